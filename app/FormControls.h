@@ -1,0 +1,33 @@
+// The main window as its handlers see it: the captions, lists and values of
+// its controls and its drawing surface. The window implements it over real
+// widgets; the command-line tool and tests implement it over plain fields.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "level/LevelReader.h"
+#include "mesh/MeshSelection.h"
+#include "render/Canvas.h"
+
+namespace facetwell {
+
+class FormControls : public LevelReaderView, public MeshListingView {
+ public:
+  // `Label3`: the chosen file's name.
+  virtual void SetLabel3(const std::string& caption) = 0;
+  // The mesh list `ComboBox1`: its selected index (-1 for none) and whether it is enabled.
+  virtual int SelectedMeshItem() const = 0;
+  virtual bool MeshListEnabled() const = 0;
+  // The ViewMode: the view-mode box's index, 0 "3 sides", 1 "3D view", -1 none.
+  virtual int ViewMode() const = 0;
+  // The scale box's selected index, 0 for "1:1", -1 for none.
+  virtual int ScaleIndex() const = 0;
+  // The value of `SpinEdit1` to `SpinEdit4` (which = 1 to 4).
+  virtual int32_t SpinValue(int which) const = 0;
+  // `Shape1`, the drawing area, and the surface the views paint on.
+  virtual ShapeBounds Shape() const = 0;
+  virtual Canvas& Surface() = 0;
+};
+
+}  // namespace facetwell

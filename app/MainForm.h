@@ -1,0 +1,67 @@
+// The program's state and the handler chain of the main window, free of any
+// widget: File/Open, the mesh selection and the two drawing routines. The
+// window (TForm1) and the command-line tool drive the same chain.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/FormControls.h"
+#include "level/ByteSource.h"
+#include "level/LevelData.h"
+#include "level/PaletteLocator.h"
+#include "mesh/CurrentMesh.h"
+#include "render/FaceList.h"
+
+namespace facetwell {
+
+// What the main window's unit keeps for the whole run; all zero at start.
+struct ProgramState {
+  LevelData level;
+  CurrentMesh mesh;
+  FaceList faces;
+  uint8_t TitleVariant = 0;  // 0 "from the full version", 1 "from Vilcabamba demo version"
+};
+
+// A file name in the form the PHD/TUB table expects it: directories separated
+// by backslashes, as the open dialog of the original platform returns them.
+std::string DesignFileName(const std::string& fileName);
+
+class MainForm {
+ public:
+  explicit MainForm(FormControls& controls) : controls_(controls) {}
+
+  ProgramState& state() { return state_; }
+  const ProgramState& state() const { return state_; }
+  // The question dialog for the title file; none answers with TitleVariant as it stands.
+  void SetTitleQuestion(TitleQuestion* question) { question_ = question; }
+
+  // File/Open once the dialog has returned `fileName`: shows the name, opens
+  // the file and reads it; a recognised level then selects its first mesh.
+  void OpenLevel(const std::string& fileName);
+  // The same with the bytes from `source` in place of the file's.
+  void OpenLevel(const std::string& fileName, ByteSource& source);
+
+  // The mesh selection: decode, list, then draw in the current ViewMode.
+  void ComboBox1Change();
+  // The three-side view.
+  void ComboBox2Change();
+  // The 3D view (only repaints the drawing area unless ViewMode is 1).
+  void SpinEdit1Change();
+  // Draws the current ViewMode's picture again, once a drawing routine has
+  // run since start (after the drawing area changed size). Errors are swallowed:
+  // the user saw them when they first arose.
+  void RedrawQuietly();
+  // The window is closing: frees the mesh data.
+  void FormClose() { state_.level.FreeMeshData(); }
+
+ private:
+  void ReadFrom(const std::string& fileName, ByteSource& source);
+
+  FormControls& controls_;
+  ProgramState state_;
+  TitleQuestion* question_ = nullptr;
+  bool drawn_ = false;  // a drawing routine has run
+};
+
+}  // namespace facetwell

@@ -1,0 +1,328 @@
+#include "app/TForm1.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+#include <QStringListModel>
+#include <new>
+
+#include "level/Errors.h"
+
+namespace facetwell {
+
+namespace {
+
+constexpr int kShapeTop = 48;
+
+QStringList ToQStringList(std::span<const std::string> lines) {
+  QStringList list;
+  list.reserve(static_cast<qsizetype>(lines.size()));
+  for (const std::string& line : lines) list.append(QString::fromStdString(line));
+  return list;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top) {
+  auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+QComboBox* MakeComboBox(QWidget* parent, QRect geometry) {
+  auto* box = new QComboBox(parent);
+  box->setGeometry(geometry);
+  box->setEnabled(false);
+  return box;
+}
+
+}  // namespace
+
+TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      ownDialogs_(dialogs ? nullptr : std::make_unique<QtDialogs>()),
+      dialogs_(dialogs ? dialogs : ownDialogs_.get()),
+      form_(*this) {
+  CreateControls();
+  ConnectHandlers();
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreateControls() {
+  setWindowTitle(QStringLiteral("Facetwell! beta 3"));
+  QFont font = this->font();
+  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                    QStringLiteral("DejaVu Sans")});
+  font.setPointSize(8);
+  setFont(font);
+
+  MainMenu1 = menuBar();
+  me1 = MainMenu1->addMenu(QStringLiteral("File"));
+  me1p1 = me1->addAction(QStringLiteral("Open"));
+  me1p2 = me1->addAction(QStringLiteral("Exit"));
+
+  client_ = new QWidget(this);
+  setCentralWidget(client_);
+
+  ComboBox1 = MakeComboBox(client_, {0, 0, 153, 21});
+  ComboBox3 = MakeComboBox(client_, {160, 0, 81, 21});
+  ComboBox3->addItems({QStringLiteral("3 sides"), QStringLiteral("3D view")});
+  Button1 = new QPushButton(QStringLiteral("0,0,0"), client_);
+  Button1->setGeometry(244, 0, 41, 25);
+  Button1->setEnabled(false);
+  Button1->hide();
+
+  ListBox2 = new QListView(client_);
+  ListBox2->setGeometry(288, 0, 209, 41);
+  ListBox2->setUniformItemSizes(true);
+  ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  infoModel_ = new QStringListModel(this);
+  ListBox2->setModel(infoModel_);
+
+  Label3 = MakeLabel(client_, "Filename", 504, 0);
+  label1 = MakeLabel(client_, "Meshdata", 504, 16);
+  label2 = MakeLabel(client_, "Meshpointer", 504, 32);
+  Label4 = MakeLabel(client_, "vertex", 616, 0);
+  Label5 = MakeLabel(client_, "normal", 616, 16);
+  Label6 = MakeLabel(client_, "rect1", 616, 32);
+  Label7 = MakeLabel(client_, "tri1", 656, 0);
+  Label8 = MakeLabel(client_, "rect2", 656, 16);
+  Label9 = MakeLabel(client_, "tri2", 656, 32);
+
+  ComboBox2 = MakeComboBox(client_, {0, 24, 81, 21});
+  ComboBox2->setEditable(true);
+  ComboBox2->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox2->setCompleter(nullptr);
+  for (int n = 1; n <= 25; ++n) ComboBox2->addItem(QStringLiteral("1:%1").arg(n));
+  {
+    const QSignalBlocker blocker(ComboBox2);
+    ComboBox2->setCurrentIndex(-1);
+    ComboBox2->setEditText(QStringLiteral("ComboBox2"));
+  }
+
+  SpinEdit1 = new SpinEdit(0, 359, 5, 0, client_);
+  SpinEdit1->setGeometry(0, 24, 57, 22);
+  SpinEdit2 = new SpinEdit(0, 359, 5, 0, client_);
+  SpinEdit2->setGeometry(72, 24, 57, 22);
+  SpinEdit3 = new SpinEdit(0, 359, 5, 0, client_);
+  SpinEdit3->setGeometry(144, 24, 57, 22);
+  SpinEdit4 = new SpinEdit(0, 5000, 10, 200, client_);
+  SpinEdit4->setGeometry(216, 24, 65, 22);
+  for (SpinEdit* spin : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4}) {
+    spin->setEnabled(false);
+    spin->hide();
+  }
+
+  Shape1 = new DrawingArea(client_);
+  Shape1->SetBounds({0, kShapeTop, 689, 309});
+  Shape1->canvas().RepaintShape();
+
+  setTabOrder(ComboBox1, ListBox2);
+  setTabOrder(ListBox2, ComboBox2);
+  setTabOrder(ComboBox2, SpinEdit1);
+  setTabOrder(SpinEdit1, SpinEdit2);
+  setTabOrder(SpinEdit2, SpinEdit3);
+  setTabOrder(SpinEdit3, ComboBox3);
+  setTabOrder(ComboBox3, Button1);
+  setTabOrder(Button1, SpinEdit4);
+
+  move(15, 148);
+  resize(763, 357 + MainMenu1->sizeHint().height());
+  client_->installEventFilter(this);
+}
+
+void TForm1::ConnectHandlers() {
+  connect(me1p1, &QAction::triggered, this, [this] { Guard([this] { me1p1Click(); }); });
+  connect(me1p2, &QAction::triggered, this, [this] { Guard([this] { me1p2Click(); }); });
+  connect(ComboBox1, &QComboBox::activated, this, [this] { Guard([this] { ComboBox1Change(); }); });
+  connect(ComboBox3, &QComboBox::activated, this, [this] { Guard([this] { ComboBox3Change(); }); });
+  connect(ComboBox2, &QComboBox::activated, this, [this](int index) {
+    committedScaleText_ = ComboBox2->itemText(index);
+    Guard([this] { ComboBox2Change(); });
+  });
+  connect(ComboBox2->lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitScaleText(); });
+  connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
+  connect(SpinEdit1, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit1Change(); }); });
+  connect(SpinEdit2, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit2Change(); }); });
+  connect(SpinEdit3, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit3Change(); }); });
+  connect(SpinEdit4, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit4Change(); }); });
+}
+
+template <class Handler>
+void TForm1::Guard(Handler&& handler) {
+  try {
+    handler();
+  } catch (const RunError& error) {
+    ShowError(QString::fromStdString(error.what()));
+  } catch (const std::bad_alloc&) {
+    ShowError(QStringLiteral("Out of memory: the viewer could not allocate the memory it needed"));
+  } catch (const std::exception& error) {
+    ShowError(QStringLiteral("Error: %1").arg(QString::fromStdString(error.what())));
+  }
+}
+
+void TForm1::ShowError(const QString& message) { dialogs_->ShowError(this, message); }
+
+void TForm1::OpenFile(const QString& fileName) {
+  Guard([&] { form_.OpenLevel(fileName.toStdString()); });
+}
+
+// ---- Handlers -------------------------------------------------------------
+
+void TForm1::me1p2Click() { close(); }
+
+void TForm1::me1p1Click() {
+  const QString fileName = dialogs_->OpenFileName(this);
+  if (fileName.isEmpty()) return;
+  form_.OpenLevel(fileName.toStdString());
+}
+
+void TForm1::FormCreate() {
+  form_.state().level.MeshDataAllocated = false;
+  ComboBox2->setCurrentIndex(0);
+  committedScaleText_ = ComboBox2->currentText();
+  ComboBox3->setCurrentIndex(0);
+}
+
+void TForm1::FormClose() { form_.FormClose(); }
+
+void TForm1::ComboBox1Change() { form_.ComboBox1Change(); }
+
+void TForm1::FormResize() {
+  Shape1->SetBounds({0, kShapeTop, client_->width(), client_->height() - kShapeTop});
+  form_.RedrawQuietly();
+}
+
+void TForm1::ComboBox3Change() {
+  if (ViewMode() == 0) {
+    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3,
+                                                            SpinEdit4, Button1}) {
+      control->hide();
+    }
+    ComboBox2->show();
+    QCoreApplication::processEvents();
+    form_.ComboBox2Change();
+  }
+  if (ViewMode() == 1) {
+    ComboBox2->hide();
+    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3,
+                                                            SpinEdit4, Button1}) {
+      control->show();
+    }
+    QCoreApplication::processEvents();
+    form_.SpinEdit1Change();
+  }
+}
+
+void TForm1::Button1Click() {
+  SpinEdit1->setValue(0);
+  SpinEdit2->setValue(0);
+  SpinEdit3->setValue(0);
+  QCoreApplication::processEvents();
+}
+
+void TForm1::SpinEdit1Change() { form_.SpinEdit1Change(); }
+void TForm1::SpinEdit4Change() { form_.SpinEdit1Change(); }
+void TForm1::SpinEdit3Change() { form_.SpinEdit1Change(); }
+void TForm1::SpinEdit2Change() { form_.SpinEdit1Change(); }
+void TForm1::ComboBox2Change() { form_.ComboBox2Change(); }
+
+void TForm1::CommitScaleText() {
+  const QString text = ComboBox2->currentText();
+  if (text == committedScaleText_) return;
+  committedScaleText_ = text;
+  const int index = ComboBox2->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (index != ComboBox2->currentIndex()) {
+    const QSignalBlocker blocker(ComboBox2);
+    ComboBox2->setCurrentIndex(index);
+    ComboBox2->setEditText(text);
+  }
+  Guard([this] { ComboBox2Change(); });
+}
+
+// ---- Window events --------------------------------------------------------
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QMainWindow::closeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::Resize) FormResize();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// ---- What the handlers see of the window ----------------------------------
+
+void TForm1::SetCaption(QLabel* label, const QString& caption) {
+  label->setText(caption);
+  label->adjustSize();
+}
+
+void TForm1::ClearMeshList() { ComboBox1->clear(); }
+
+void TForm1::SetViewControlsEnabled(bool enabled) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           ComboBox1, ComboBox2, ComboBox3, SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {
+    control->setEnabled(enabled);
+  }
+}
+
+void TForm1::SetLabel1(const std::string& caption) {
+  SetCaption(label1, QString::fromStdString(caption));
+}
+
+void TForm1::SetLabel2(const std::string& caption) {
+  SetCaption(label2, QString::fromStdString(caption));
+}
+
+void TForm1::SetLabel3(const std::string& caption) {
+  SetCaption(Label3, QString::fromStdString(caption));
+}
+
+void TForm1::AddMeshItems(std::span<const std::string> items) {
+  // Adding to an empty list would select its first item; the selection stays as it was.
+  const int selected = ComboBox1->currentIndex();
+  ComboBox1->addItems(ToQStringList(items));
+  ComboBox1->setCurrentIndex(selected);
+}
+
+void TForm1::SelectFirstMesh() {
+  if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
+}
+
+void TForm1::SetInfoLines(std::vector<std::string> lines) {
+  infoModel_->setStringList(ToQStringList(lines));
+}
+
+void TForm1::SetCountLabel(int section, int16_t count) {
+  QLabel* const labels[] = {Label4, Label5, Label6, Label7, Label8, Label9};
+  SetCaption(labels[section], QString::number(count));
+}
+
+int TForm1::SelectedMeshItem() const { return ComboBox1->currentIndex(); }
+bool TForm1::MeshListEnabled() const { return ComboBox1->isEnabled(); }
+int TForm1::ViewMode() const { return ComboBox3->currentIndex(); }
+int TForm1::ScaleIndex() const { return ComboBox2->currentIndex(); }
+
+int32_t TForm1::SpinValue(int which) const {
+  const SpinEdit* const spins[] = {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4};
+  return spins[which - 1]->value();
+}
+
+ShapeBounds TForm1::Shape() const { return Shape1->Bounds(); }
+Canvas& TForm1::Surface() { return Shape1->canvas(); }
+
+QStringList TForm1::InfoLines() const { return infoModel_->stringList(); }
+
+}  // namespace facetwell

@@ -1,0 +1,127 @@
+// The main window: the controls, the File menu, the switch between the two
+// drawing modes, and the handlers wired to the controls. The work of File/Open,
+// the mesh selection and the drawing is done by MainForm; every slot wired to
+// a widget goes through one guard that shows our errors in a message box.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <memory>
+
+#include "app/Dialogs.h"
+#include "app/DrawingArea.h"
+#include "app/FormControls.h"
+#include "app/MainForm.h"
+#include "app/SpinEdit.h"
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QListView;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QStringListModel;
+
+namespace facetwell {
+
+class TForm1 : public QMainWindow, public FormControls {
+  Q_OBJECT
+
+ public:
+  // `dialogs` answers the open dialog and shows error messages; null uses the real ones.
+  explicit TForm1(Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  MainForm& form() { return form_; }
+  ProgramState& state() { return form_.state(); }
+  // Opens `fileName` as File/Open does once its dialog has returned that name;
+  // an error is shown in the message box.
+  void OpenFile(const QString& fileName);
+
+  // The controls, by their designer names.
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* me1 = nullptr;
+  QAction* me1p1 = nullptr;
+  QAction* me1p2 = nullptr;
+  QLabel* label1 = nullptr;
+  QLabel* label2 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QListView* ListBox2 = nullptr;
+  DrawingArea* Shape1 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QLabel* Label3 = nullptr;
+  SpinEdit* SpinEdit1 = nullptr;
+  SpinEdit* SpinEdit2 = nullptr;
+  SpinEdit* SpinEdit3 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  QPushButton* Button1 = nullptr;
+  SpinEdit* SpinEdit4 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
+
+  // The handlers. Each raises our errors; the slots wired to the widgets
+  // run them through the guard.
+  void me1p2Click();
+  void me1p1Click();
+  void FormCreate();
+  void FormClose();
+  void ComboBox1Change();
+  void FormResize();
+  void ComboBox3Change();
+  void Button1Click();
+  void SpinEdit1Change();
+  void SpinEdit4Change();
+  void SpinEdit3Change();
+  void SpinEdit2Change();
+  void ComboBox2Change();
+
+  // FormControls.
+  void ClearMeshList() override;
+  void SetViewControlsEnabled(bool enabled) override;
+  void SetLabel1(const std::string& caption) override;
+  void SetLabel2(const std::string& caption) override;
+  void AddMeshItems(std::span<const std::string> items) override;
+  void SelectFirstMesh() override;
+  void SetInfoLines(std::vector<std::string> lines) override;
+  void SetCountLabel(int section, int16_t count) override;
+  void SetLabel3(const std::string& caption) override;
+  int SelectedMeshItem() const override;
+  bool MeshListEnabled() const override;
+  int ViewMode() const override;
+  int ScaleIndex() const override;
+  int32_t SpinValue(int which) const override;
+  ShapeBounds Shape() const override;
+  Canvas& Surface() override;
+
+  // The lines of the info list, for tests and tools.
+  QStringList InfoLines() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // Runs a handler; shows our error, if it raises one, in the message box.
+  template <class Handler>
+  void Guard(Handler&& handler);
+  void ShowError(const QString& message);
+  void CreateControls();
+  void ConnectHandlers();
+  // Text typed into the scale box counts as a change once committed.
+  void CommitScaleText();
+  static void SetCaption(QLabel* label, const QString& caption);
+
+  std::unique_ptr<Dialogs> ownDialogs_;
+  Dialogs* dialogs_;
+  QWidget* client_ = nullptr;
+  QStringListModel* infoModel_ = nullptr;
+  QString committedScaleText_;
+  MainForm form_;
+};
+
+}  // namespace facetwell

@@ -1,0 +1,53 @@
+// Where the level reader gets its bytes from: a file on disk, or a block of
+// memory (tests, fuzzing, benchmarks). The reader itself keeps the position
+// and turns short reads into errors (see LevelFile).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace facetwell {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Size in bytes.
+  virtual int64_t Size() const = 0;
+  // Copies up to out.size() bytes from `offset` (0 <= offset) and returns how many it copied.
+  virtual size_t ReadAt(int64_t offset, std::span<uint8_t> out) = 0;
+};
+
+// A file opened for reading as raw bytes; closed when the object goes.
+class FileByteSource : public ByteSource {
+ public:
+  // Raises the file error when the file cannot be opened.
+  explicit FileByteSource(const std::string& path);
+  ~FileByteSource() override;
+  FileByteSource(const FileByteSource&) = delete;
+  FileByteSource& operator=(const FileByteSource&) = delete;
+
+  int64_t Size() const override { return size_; }
+  size_t ReadAt(int64_t offset, std::span<uint8_t> out) override;
+
+ private:
+  std::FILE* file_ = nullptr;
+  int64_t size_ = 0;
+  int64_t position_ = -1;  // where the stream stands, to avoid needless seeks
+};
+
+// Bytes held in memory.
+class MemoryByteSource : public ByteSource {
+ public:
+  explicit MemoryByteSource(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+  int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
+  size_t ReadAt(int64_t offset, std::span<uint8_t> out) override;
+
+ private:
+  std::span<const uint8_t> bytes_;
+};
+
+}  // namespace facetwell

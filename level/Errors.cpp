@@ -1,0 +1,21 @@
+#include "level/Errors.h"
+
+namespace facetwell {
+
+const char* ErrorKindName(ErrorKind kind) {
+  switch (kind) {
+    case ErrorKind::Range: return "Range error";
+    case ErrorKind::IntegerOverflow: return "Integer overflow";
+    case ErrorKind::DivisionByZero: return "Division by zero";
+    case ErrorKind::File: return "File error";
+    case ErrorKind::OutOfMemory: return "Out of memory";
+  }
+  return "Error";
+}
+
+RunError::RunError(ErrorKind kind, const std::string& detail)
+    : std::runtime_error(std::string(ErrorKindName(kind)) + ": " + detail),
+      kind_(kind),
+      detail_(detail) {}
+
+}  // namespace facetwell

@@ -1,0 +1,55 @@
+#include "level/LevelFile.h"
+
+#include <algorithm>
+
+#include "level/Checked.h"
+#include "level/Errors.h"
+
+namespace facetwell {
+
+void LevelFile::Seek(int64_t position) {
+  if (position < 0) {
+    throw FileError(Cat("seek to offset ", position, " before the start of ", name_,
+                        " (from offset ", position_, ")"));
+  }
+  position_ = Fit32(position, [&] { return Cat("the seek to offset ", position, " in ", name_); });
+}
+
+void LevelFile::Require(int64_t count) const {
+  const int64_t left = std::max<int64_t>(0, Size() - position_);
+  if (count > left) {
+    throw FileError(Cat("read past the end of ", name_, " at offset ", position_, " (", count,
+                        " bytes needed, ", left, " left)"));
+  }
+}
+
+void LevelFile::Read(std::span<uint8_t> out) {
+  Require(static_cast<int64_t>(out.size()));
+  if (source_.ReadAt(position_, out) != out.size()) {
+    throw FileError(Cat("cannot read ", out.size(), " bytes of ", name_, " at offset ", position_,
+                        ": the file changed or could not be read"));
+  }
+  position_ = Fit32(int64_t{position_} + static_cast<int64_t>(out.size()),
+                    [&] { return Cat("the position after reading ", name_); });
+}
+
+uint8_t LevelFile::ReadU8() {
+  uint8_t b[1];
+  Read(b);
+  return b[0];
+}
+
+uint16_t LevelFile::ReadU16() {
+  uint8_t b[2];
+  Read(b);
+  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+}
+
+int32_t LevelFile::ReadI32() {
+  uint8_t b[4];
+  Read(b);
+  return static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
+                              (uint32_t{b[3]} << 24));
+}
+
+}  // namespace facetwell

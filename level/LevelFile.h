@@ -1,0 +1,41 @@
+// The level reader's cursor over a ByteSource: the current position, seeks,
+// exact little-endian reads, and the file errors that name the file, the
+// offset and how many bytes were missing.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "level/ByteSource.h"
+
+namespace facetwell {
+
+class LevelFile {
+ public:
+  LevelFile(ByteSource& source, std::string name) : source_(source), name_(std::move(name)) {}
+
+  const std::string& Name() const { return name_; }
+  int64_t Size() const { return source_.Size(); }
+  // The current position; always within the signed 32-bit range.
+  int32_t Position() const { return position_; }
+
+  // Seeks to an absolute position. A position before the start is the file
+  // error; one past the end is not (the next read fails).
+  void Seek(int64_t position);
+
+  // Raises the read-past-the-end file error unless `count` bytes remain at the position.
+  void Require(int64_t count) const;
+  // Reads exactly out.size() bytes at the position, or raises the file error.
+  void Read(std::span<uint8_t> out);
+  uint8_t ReadU8();
+  uint16_t ReadU16();
+  int32_t ReadI32();
+
+ private:
+  ByteSource& source_;
+  std::string name_;
+  int32_t position_ = 0;
+};
+
+}  // namespace facetwell

@@ -1,0 +1,34 @@
+// The mesh selection: decodes the selected mesh record into the CurrentMesh
+// while it lists every value it reads, and shows the six counts.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "level/LevelData.h"
+#include "mesh/CurrentMesh.h"
+
+namespace facetwell {
+
+// The parts of the main window the mesh selection writes.
+class MeshListingView {
+ public:
+  virtual ~MeshListingView() = default;
+  // Replaces the lines of the info list `ListBox2`.
+  virtual void SetInfoLines(std::vector<std::string> lines) = 0;
+  // Sets the caption of a count label: 0 `Label4` (vertices), 1 `Label5`
+  // (normals), 2 `Label6` (rect1), 3 `Label7` (tri1), 4 `Label8` (rect2),
+  // 5 `Label9` (tri2).
+  virtual void SetCountLabel(int section, int16_t count) = 0;
+};
+
+// Clears the info list, checks `selectedIndex` (the mesh list's selection,
+// -1 for none), and decodes and lists the record at that mesh pointer. On a
+// failure it raises the range error; the info list then keeps the lines made
+// so far, ending with the line of the value that failed, and nothing is
+// rolled back in the CurrentMesh.
+void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
+                MeshListingView& view);
+
+}  // namespace facetwell

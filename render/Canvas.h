@@ -1,0 +1,54 @@
+// The drawing surface the views paint on: the few operations they need, in
+// the main window's client coordinates. One implementation paints with
+// QPainter (the window, the tools, image tests); tests can also record calls.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace facetwell {
+
+// A 24-bit colour packed as red + 256 * green + 65536 * blue.
+using Color = uint32_t;
+inline constexpr Color kBlack = 0x000000;
+inline constexpr Color kWhite = 0xFFFFFF;
+inline constexpr Color kRed = 0x0000FF;
+inline constexpr Color kShapeGrey = 0xDADADA;  // the drawing area's fill
+
+inline constexpr Color PackColor(uint8_t red, uint8_t green, uint8_t blue) {
+  return Color{red} | (Color{green} << 8) | (Color{blue} << 16);
+}
+
+struct Point {
+  int32_t x = 0;
+  int32_t y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// The drawing area, `Shape1`: left and top in client coordinates, width and
+// height. The height goes negative in a window less than 48 pixels high.
+struct ShapeBounds {
+  int32_t left = 0;
+  int32_t top = 48;
+  int32_t width = 689;
+  int32_t height = 309;
+  bool operator==(const ShapeBounds&) const = default;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  // Paints the drawing area again at once, grey with its one-pixel black
+  // outline, wiping whatever was drawn on it.
+  virtual void RepaintShape() = 0;
+  virtual void SetPenColor(Color color) = 0;
+  virtual void SetBrushColor(Color color) = 0;
+  virtual void MoveTo(int32_t x, int32_t y) = 0;
+  // A line from the current point to (x, y), which becomes the current point.
+  virtual void LineTo(int32_t x, int32_t y) = 0;
+  // A closed polygon outlined with the pen and filled with the brush
+  // (alternate fill rule).
+  virtual void Polygon(std::span<const Point> points) = 0;
+};
+
+}  // namespace facetwell

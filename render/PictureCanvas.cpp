@@ -1,0 +1,85 @@
+#include "render/PictureCanvas.h"
+
+#include <QPolygon>
+#include <algorithm>
+
+namespace facetwell {
+
+QColor ToQColor(Color color) {
+  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+PictureCanvas::PictureCanvas(std::function<ShapeBounds()> bounds, qreal devicePixelRatio)
+    : bounds_(std::move(bounds)), devicePixelRatio_(devicePixelRatio) {}
+
+PictureCanvas::~PictureCanvas() { EndPainting(); }
+
+void PictureCanvas::RepaintShape() {
+  EndPainting();
+  origin_ = bounds_();
+  const int width = std::max(0, origin_.width);
+  const int height = std::max(0, origin_.height);
+  picture_ = QImage(QSize(width, height) * devicePixelRatio_, QImage::Format_RGB32);
+  picture_.setDevicePixelRatio(devicePixelRatio_);
+  picture_.fill(ToQColor(kShapeGrey));
+  if (width > 0 && height > 0) {
+    QPainter& painter = Painter();
+    painter.save();
+    painter.resetTransform();
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(0, 0, width - 1, height - 1);
+    painter.restore();
+  }
+  if (repainted_) repainted_();
+  Changed();
+}
+
+QPainter& PictureCanvas::Painter() {
+  if (!painter_) {
+    painter_ = std::make_unique<QPainter>(&picture_);
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->translate(-origin_.left, -origin_.top);
+  }
+  return *painter_;
+}
+
+void PictureCanvas::EndPainting() { painter_.reset(); }
+
+void PictureCanvas::Changed() {
+  if (changed_) changed_();
+}
+
+void PictureCanvas::SetPenColor(Color color) { pen_ = ToQColor(color); }
+
+void PictureCanvas::SetBrushColor(Color color) { brush_ = ToQColor(color); }
+
+void PictureCanvas::MoveTo(int32_t x, int32_t y) { current_ = {x, y}; }
+
+void PictureCanvas::LineTo(int32_t x, int32_t y) {
+  if (!picture_.isNull()) {
+    QPainter& painter = Painter();
+    painter.setPen(QPen(pen_, 0));
+    painter.drawLine(current_.x, current_.y, x, y);
+    Changed();
+  }
+  current_ = {x, y};
+}
+
+void PictureCanvas::Polygon(std::span<const Point> points) {
+  if (picture_.isNull() || points.empty()) return;
+  QPolygon polygon(static_cast<int>(points.size()));
+  for (size_t i = 0; i < points.size(); ++i) polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
+  QPainter& painter = Painter();
+  painter.setPen(QPen(pen_, 0));
+  painter.setBrush(brush_);
+  painter.drawPolygon(polygon, Qt::OddEvenFill);
+  Changed();
+}
+
+const QImage& PictureCanvas::Picture() {
+  EndPainting();
+  return picture_;
+}
+
+}  // namespace facetwell

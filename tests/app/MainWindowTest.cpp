@@ -1,0 +1,283 @@
+// The main window on the offscreen platform: its controls at start, the
+// drawing area following the window, the view-mode switch, "0,0,0", the spin
+// edits and the scale box as a user types into them, File/Open and its errors.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "app/TForm1.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/TempFile.h"
+#include "tools/LevelBuilder.h"
+
+namespace facetwell {
+namespace {
+
+using testing::FakeDialogs;
+using testing::TempDir;
+
+std::vector<uint8_t> SmallLevel(int32_t version = 45, int pointers = 3) {
+  build::Level level;
+  level.version = version;
+  level.palette = build::GradientPalette();
+  level.rooms = {build::Room{2, 1, 1, 1, 1, 1}};
+  build::Record record;
+  record.vertices = {{-50, -50, 0}, {50, -50, 0}, {0, 50, 0}};
+  record.tri2 = {{0, 1, 2, 7}};
+  level.meshData = build::BuildRecord(record);
+  for (int i = 0; i < pointers; ++i) level.pointers.push_back(0);
+  return build::BuildLevel(level);
+}
+
+// The next widget after `widget` in the focus chain that is not one of its own parts.
+const QWidget* NextTabStop(const QWidget* widget) {
+  const QWidget* next = widget->nextInFocusChain();
+  while (next != widget && (widget->isAncestorOf(next) || !(next->focusPolicy() & Qt::TabFocus))) {
+    next = next->nextInFocusChain();
+  }
+  return next;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TForm1>(&dialogs);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  // File/Open with the open dialog answering `path`.
+  void Open(const std::string& path) {
+    dialogs.fileNames = {QString::fromStdString(path)};
+    form->me1p1->trigger();
+  }
+
+  // A user's choice in a drop-down list, by the keyboard.
+  static void Choose(QComboBox* box, int index) {
+    box->setFocus();
+    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
+  }
+
+  static void TypeInto(QLineEdit* edit, const QString& text) {
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
+  }
+
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+  TempDir dir;
+};
+
+TEST_F(MainWindow, StartsWithTheDesignTimeControls) {
+  EXPECT_EQ(form->windowTitle(), "Facetwell! beta 3");
+  EXPECT_EQ(form->me1->title(), "File");
+  EXPECT_EQ(form->me1p1->text(), "Open");
+  EXPECT_EQ(form->me1p2->text(), "Exit");
+  EXPECT_EQ(form->Label3->text(), "Filename");
+  EXPECT_EQ(form->label1->text(), "Meshdata");
+  EXPECT_EQ(form->label2->text(), "Meshpointer");
+  const QLabel* counts[] = {form->Label4, form->Label5, form->Label6,
+                            form->Label7, form->Label8, form->Label9};
+  const char* captions[] = {"vertex", "normal", "rect1", "tri1", "rect2", "tri2"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(counts[i]->text(), captions[i]);
+  EXPECT_EQ(form->ComboBox1->geometry(), QRect(0, 0, 153, 21));
+  EXPECT_EQ(form->ListBox2->geometry(), QRect(288, 0, 209, 41));
+  EXPECT_EQ(form->SpinEdit4->geometry(), QRect(216, 24, 65, 22));
+  EXPECT_EQ(form->ComboBox2->count(), 25);
+  EXPECT_EQ(form->ComboBox2->itemText(24), "1:25");
+  EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
+  EXPECT_EQ(form->ComboBox3->currentText(), "3 sides");
+  EXPECT_EQ(form->SpinEdit4->value(), 200);
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           form->ComboBox1, form->ComboBox2, form->ComboBox3, form->SpinEdit1, form->SpinEdit2,
+           form->SpinEdit3, form->SpinEdit4, form->Button1}) {
+    EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
+  }
+  EXPECT_TRUE(form->ComboBox2->isVisible());
+  EXPECT_FALSE(form->SpinEdit1->isVisible());
+  EXPECT_FALSE(form->Button1->isVisible());
+  EXPECT_TRUE(form->ListBox2->isEnabled());
+  // Tab order: ComboBox1, ListBox2, ComboBox2, SpinEdit1..3, ComboBox3, Button1, SpinEdit4.
+  const QWidget* order[] = {form->ComboBox1, form->ListBox2,  form->ComboBox2,
+                           form->SpinEdit1, form->SpinEdit2,  form->SpinEdit3,
+                           form->ComboBox3, form->Button1,    form->SpinEdit4};
+  for (size_t i = 0; i + 1 < std::size(order); ++i) {
+    const QWidget* next = NextTabStop(order[i]);
+    EXPECT_TRUE(next == order[i + 1] || order[i + 1]->isAncestorOf(next)) << i;
+  }
+}
+
+TEST_F(MainWindow, DrawingAreaFollowsTheClientArea) {
+  form->resize(500, 300);
+  QTest::qWait(1);
+  const QWidget* client = form->centralWidget();
+  EXPECT_EQ(form->Shape().width, client->width());
+  EXPECT_EQ(form->Shape().height, client->height() - 48);
+  EXPECT_EQ(form->Shape1->geometry(), QRect(0, 48, client->width(), client->height() - 48));
+  const QImage picture = form->Shape1->canvas().Picture();
+  ASSERT_EQ(picture.size(), QSize(client->width(), client->height() - 48));
+  EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));  // the outline
+  EXPECT_EQ(picture.pixelColor(5, 5), QColor(0xDA, 0xDA, 0xDA));
+
+  // A client area lower than 48 pixels gives a negative height; the widget shows nothing.
+  form->centralWidget()->setMinimumSize(0, 0);
+  form->setMinimumSize(0, 0);
+  form->resize(200, form->menuBar()->height() + 30);
+  QTest::qWait(1);
+  if (form->centralWidget()->height() < 48) {
+    EXPECT_EQ(form->Shape().height, form->centralWidget()->height() - 48);
+    EXPECT_EQ(form->Shape1->height(), 0);
+  }
+}
+
+TEST_F(MainWindow, OpenFillsTheLabelsAndTheMeshListAndEnablesTheViewControls) {
+  const std::string path = dir.Write("castle.tr2", SmallLevel(45, 3));
+  Open(path);
+  EXPECT_EQ(form->Label3->text().toStdString(), path);
+  EXPECT_TRUE(form->label1->text().startsWith("Meshdata: "));
+  EXPECT_EQ(form->label2->text(), "Meshpointer: 3");
+  ASSERT_EQ(form->ComboBox1->count(), 3);
+  EXPECT_EQ(form->ComboBox1->itemText(2), "2: 0");
+  EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
+  EXPECT_TRUE(form->ComboBox1->isEnabled());
+  EXPECT_TRUE(form->SpinEdit4->isEnabled());
+  EXPECT_TRUE(form->Button1->isEnabled());
+  // Labels fit their captions.
+  EXPECT_GE(form->Label3->width(), form->Label3->fontMetrics().horizontalAdvance(form->Label3->text()));
+  EXPECT_GE(form->label2->width(), form->label2->fontMetrics().horizontalAdvance(form->label2->text()));
+}
+
+TEST_F(MainWindow, CancelledOpenChangesNothing) {
+  form->me1p1->trigger();
+  EXPECT_EQ(dialogs.openDialogs, 1);
+  EXPECT_EQ(form->Label3->text(), "Filename");
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(MainWindow, AnErrorIsShownOnceAndTheWindowGoesOn) {
+  const std::string good = dir.Write("good.tr2", SmallLevel());
+  Open(good);
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  const std::string bad = dir.Write("bad.tr2", std::vector<uint8_t>{45, 0, 0});
+  Open(bad);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0].toStdString(),
+            "File error: read past the end of " + bad + " at offset 0 (4 bytes needed, 3 left)");
+  EXPECT_EQ(form->ComboBox1->count(), 0);
+  EXPECT_FALSE(form->ComboBox1->isEnabled());
+  EXPECT_EQ(form->Label3->text().toStdString(), bad);
+  Open(good);
+  EXPECT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(form->ComboBox1->count(), 3);
+}
+
+TEST_F(MainWindow, UnknownVersionLeavesTheControlsDisabled) {
+  Open(dir.Write("readme.txt", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+  EXPECT_EQ(form->label1->text(), "no TR2 Level");
+  EXPECT_FALSE(form->ComboBox1->isEnabled());
+  EXPECT_FALSE(form->ComboBox3->isEnabled());
+}
+
+TEST_F(MainWindow, ViewModeSwitchShowsEachModesControls) {
+  Open(dir.Write("level.tr2", SmallLevel()));
+  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+  Choose(form->ComboBox3, 1);
+  EXPECT_EQ(form->ViewMode(), 1);
+  EXPECT_FALSE(form->ComboBox2->isVisible());
+  for (QWidget* control : std::initializer_list<QWidget*>{form->SpinEdit1, form->SpinEdit2,
+                                                          form->SpinEdit3, form->SpinEdit4,
+                                                          form->Button1}) {
+    EXPECT_TRUE(control->isVisible());
+  }
+  EXPECT_EQ(pictures.count(), 1);
+  Choose(form->ComboBox3, 0);
+  EXPECT_TRUE(form->ComboBox2->isVisible());
+  EXPECT_FALSE(form->SpinEdit1->isVisible());
+  EXPECT_FALSE(form->Button1->isVisible());
+  EXPECT_EQ(pictures.count(), 2);
+}
+
+TEST_F(MainWindow, ResetButtonRedrawsOncePerAngleThatChangesAndKeepsTheDistance) {
+  Open(dir.Write("level.tr2", SmallLevel()));
+  Choose(form->ComboBox3, 1);
+  form->SpinEdit2->setValue(30);
+  form->SpinEdit4->setValue(450);
+  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  EXPECT_EQ(pictures.count(), 1);
+  EXPECT_EQ(form->SpinEdit2->value(), 0);
+  EXPECT_EQ(form->SpinEdit4->value(), 450);
+  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  EXPECT_EQ(pictures.count(), 1);
+}
+
+TEST_F(MainWindow, SpinEditUsesTypedValuesAsTheyStandAndStepsWithinItsRange) {
+  Open(dir.Write("level.tr2", SmallLevel()));
+  Choose(form->ComboBox3, 1);
+  QLineEdit* edit = form->SpinEdit1->findChild<QLineEdit*>();
+  ASSERT_NE(edit, nullptr);
+  struct Case {
+    const char* typed;
+    int32_t value;
+  } cases[] = {{"400", 400}, {"-90", -90}, {"abc", 0}, {"", 0}, {" 42 ", 42}, {"12x", 0}};
+  for (const Case& c : cases) {
+    TypeInto(edit, c.typed);
+    EXPECT_EQ(form->SpinEdit1->value(), c.value) << c.typed;
+    EXPECT_EQ(form->SpinValue(1), c.value) << c.typed;
+  }
+  TypeInto(edit, "400");
+  QTest::keyClick(edit, Qt::Key_Up);
+  EXPECT_EQ(form->SpinEdit1->value(), 359);
+  TypeInto(edit, "357");
+  QTest::keyClick(edit, Qt::Key_Up);
+  EXPECT_EQ(form->SpinEdit1->value(), 359);
+  TypeInto(edit, "3");
+  QTest::keyClick(edit, Qt::Key_Down);
+  EXPECT_EQ(form->SpinEdit1->value(), 0);
+  QTest::keyClick(edit, Qt::Key_Up);
+  EXPECT_EQ(form->SpinEdit1->value(), 5);
+}
+
+TEST_F(MainWindow, TypedScaleTextSelectsTheItemItNamesWhenCommitted) {
+  Open(dir.Write("level.tr2", SmallLevel()));
+  QLineEdit* edit = form->ComboBox2->lineEdit();
+  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+  TypeInto(edit, "1:7");
+  EXPECT_EQ(pictures.count(), 0);  // not at every keystroke
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(form->ScaleIndex(), 6);
+  EXPECT_EQ(pictures.count(), 1);
+  TypeInto(edit, "7");
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(form->ScaleIndex(), -1);
+  EXPECT_EQ(form->ComboBox2->currentText(), "7");
+  EXPECT_EQ(pictures.count(), 2);
+  // Enter again on the same text is no change.
+  QTest::keyClick(edit, Qt::Key_Return);
+  EXPECT_EQ(pictures.count(), 2);
+  // A choice from the list selects as usual.
+  Choose(form->ComboBox2, 2);
+  EXPECT_EQ(form->ScaleIndex(), 2);
+}
+
+TEST_F(MainWindow, ExitClosesTheWindowAndFreesTheMeshData) {
+  Open(dir.Write("level.tr2", SmallLevel()));
+  ASSERT_TRUE(form->state().level.MeshDataAllocated);
+  form->me1p2->trigger();
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->state().level.MeshDataAllocated);
+  EXPECT_TRUE(form->state().level.MeshDataBuffer.empty());
+}
+
+}  // namespace
+}  // namespace facetwell

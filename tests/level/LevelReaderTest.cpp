@@ -1,0 +1,439 @@
+// The level reader: version recognition, the walk of each version, the mesh
+// data and pointers, the TR2/TR3 palette, and every way a file can fail.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "app/HeadlessControls.h"
+#include "app/MainForm.h"
+#include "level/ByteSource.h"
+#include "level/Errors.h"
+#include "level/LevelReader.h"
+#include "tests/support/RecordingCanvas.h"
+#include "tests/support/TempFile.h"
+#include "tools/LevelBuilder.h"
+
+namespace facetwell {
+namespace {
+
+using build::Level;
+using build::Room;
+using testing::RecordingCanvas;
+using testing::TempDir;
+
+// A ByteSource over memory that counts what is read.
+class CountingSource : public MemoryByteSource {
+ public:
+  using MemoryByteSource::MemoryByteSource;
+  size_t ReadAt(int64_t offset, std::span<uint8_t> out) override {
+    bytesRead += out.size();
+    ++reads;
+    return MemoryByteSource::ReadAt(offset, out);
+  }
+  size_t bytesRead = 0;
+  int reads = 0;
+};
+
+// A small valid mesh record: one coloured triangle.
+std::vector<uint8_t> TriangleRecord() {
+  build::Record r;
+  r.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+  r.tri2 = {{0, 1, 2, 5}};
+  return build::BuildRecord(r);
+}
+
+// A level of `version` with two rooms that use every counted field.
+Level RichLevel(int32_t version) {
+  Level level;
+  level.version = version;
+  level.palette = build::GradientPalette();
+  level.textiles = 1;
+  level.rooms = {Room{3, 2, 2, 3, 1, 2}, Room{0, 1, 1, 1, 2, 1}};
+  level.floorWords = 5;
+  level.meshData = TriangleRecord();
+  level.meshData.resize(2000, 0);  // 1000 words of mesh data
+  for (int i = 0; i < 12; ++i) level.pointers.push_back(i == 0 ? 0 : 40 * i);
+  return level;
+}
+
+struct Reading {
+  explicit Reading(std::vector<uint8_t> bytes, std::string name = "level.tr2")
+      : file(std::move(bytes)), fileName(std::move(name)) {}
+
+  // Reads the file; returns the error it raised, if any.
+  std::optional<RunError> Read() {
+    MemoryByteSource source(file);
+    try {
+      version = ReadLevel(source, fileName, level, controls, {});
+    } catch (const RunError& error) {
+      return error;
+    }
+    return std::nullopt;
+  }
+
+  std::vector<uint8_t> file;
+  std::string fileName;
+  LevelData level;
+  RecordingCanvas canvas;
+  HeadlessControls controls{canvas};
+  LevelVersion version = LevelVersion::Unknown;
+};
+
+TEST(VersionRecognition, TestsFortyFiveThenThirtyTwoThenTheLowestByte) {
+  struct Case {
+    int32_t word;
+    LevelVersion version;
+    const char* label;
+  } cases[] = {
+      {45, LevelVersion::Tr2, "TR2 Level"},
+      {32, LevelVersion::PhdTub, "PHD/TUB Level"},
+      {56, LevelVersion::Tr3, "TR3 Level"},
+      {0x12345638, LevelVersion::Tr3, "TR3 Level"},
+      {static_cast<int32_t>(0xFF000038), LevelVersion::Tr3, "TR3 Level"},
+      {0, LevelVersion::Unknown, "no TR2 Level"},
+      {46, LevelVersion::Unknown, "no TR2 Level"},
+      {0x3800, LevelVersion::Unknown, "no TR2 Level"},
+      {45 + 256, LevelVersion::Unknown, "no TR2 Level"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(RecognizeVersion(c.word), c.version);
+    EXPECT_STREQ(VersionLabel(c.version), c.label);
+  }
+}
+
+TEST(LevelReader, UnknownVersionStopsAfterTheVersionWithTheControlsDisabled) {
+  Reading reading({46, 0, 0, 0});
+  reading.controls.meshItems = {"0: 7"};
+  reading.controls.label2 = "Meshpointer: 1";
+  reading.level.MeshDataAllocated = true;
+  reading.level.MeshDataBuffer = {1, 2};
+  EXPECT_FALSE(reading.Read());
+  EXPECT_EQ(reading.version, LevelVersion::Unknown);
+  EXPECT_EQ(reading.controls.label1, "no TR2 Level");
+  EXPECT_FALSE(reading.controls.viewControlsEnabled);
+  EXPECT_TRUE(reading.controls.meshItems.empty());
+  // What the last load left stays.
+  EXPECT_EQ(reading.controls.label2, "Meshpointer: 1");
+  EXPECT_TRUE(reading.level.MeshDataAllocated);
+  EXPECT_EQ(reading.level.MeshDataBuffer, (std::vector<uint8_t>{1, 2}));
+}
+
+class EveryVersion : public ::testing::TestWithParam<int32_t> {};
+
+TEST_P(EveryVersion, WalksRoomsToTheMeshDataAndListsThePointers) {
+  const Level level = RichLevel(GetParam());
+  Reading reading(build::BuildLevel(level));
+  ASSERT_FALSE(reading.Read());
+  EXPECT_EQ(reading.controls.label1, "Meshdata: 2000");
+  EXPECT_EQ(reading.controls.label2, "Meshpointer: 12");
+  ASSERT_EQ(reading.controls.meshItems.size(), 12u);
+  EXPECT_EQ(reading.controls.meshItems[0], "0: 0");
+  EXPECT_EQ(reading.controls.meshItems[11], "11: 440");
+  EXPECT_EQ(reading.controls.meshSelected, 0);
+  EXPECT_TRUE(reading.controls.viewControlsEnabled);
+  EXPECT_EQ(reading.level.MeshWordCount, 1000);
+  EXPECT_EQ(reading.level.MeshDataBuffer, level.meshData);
+  EXPECT_TRUE(reading.level.MeshDataAllocated);
+  EXPECT_EQ(reading.level.MeshPointerCount, 12);
+  EXPECT_EQ(reading.level.MeshPointerTable[11], 440);
+}
+
+TEST_P(EveryVersion, ReadsOnlyTheCountsTheMeshDataThePointersAndThePalette) {
+  const Level level = RichLevel(GetParam());
+  const std::vector<uint8_t> file = build::BuildLevel(level);
+  CountingSource source(file);
+  LevelData data;
+  RecordingCanvas canvas;
+  HeadlessControls controls(canvas);
+  // For PHD/TUB the unknown file's palette comes from offset 0.
+  ReadLevel(source, "x", data, controls, [](const std::string&, int32_t) { return 0; });
+  const size_t roomCounts = 14 * level.rooms.size();
+  const size_t counts = 4 /*version*/ + 4 /*textiles*/ + 2 /*rooms*/ + roomCounts + 4 /*floor*/ +
+                        4 /*mesh words*/ + 4 /*pointer count*/;
+  EXPECT_EQ(source.bytesRead, counts + level.meshData.size() + 4 * level.pointers.size() + 768);
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, EveryVersion, ::testing::Values(45, 32, 0x38, 0x00AB0138));
+
+TEST(LevelReader, RoomFieldsDifferByVersion) {
+  // A TR3 room walked with TR2 sizes (or the other way round) lands off the
+  // counts, in filler; only the right sizes reach the mesh data.
+  for (int32_t version : {45, 0x38, 32}) {
+    SCOPED_TRACE(version);
+    Level level = RichLevel(version);
+    level.rooms = {Room{0, 0, 0, 0, 3, 3}};
+    Reading reading(build::BuildLevel(level));
+    EXPECT_FALSE(reading.Read());
+    EXPECT_EQ(reading.controls.label2, "Meshpointer: 12");
+  }
+  // The same bytes read under another version's sizes fail.
+  Level tr3 = RichLevel(0x38);
+  tr3.rooms = {Room{0, 0, 0, 0, 3, 3}};
+  std::vector<uint8_t> bytes = build::BuildLevel(tr3);
+  build::PutI32(bytes, 0, 45);
+  Reading asTr2(bytes);
+  EXPECT_TRUE(asTr2.Read());
+}
+
+TEST(LevelReader, PaletteComponentsAreTimesFour) {
+  Level level = RichLevel(45);
+  level.palette.fill(63);
+  level.palette[0] = 0;
+  level.palette[4] = 1;
+  Reading reading(build::BuildLevel(level));
+  ASSERT_FALSE(reading.Read());
+  EXPECT_EQ(reading.level.LevelPalette[0], (PaletteEntry{0, 252, 252}));
+  EXPECT_EQ(reading.level.LevelPalette[1], (PaletteEntry{252, 4, 252}));
+  EXPECT_EQ(reading.level.LevelPalette[255], (PaletteEntry{252, 252, 252}));
+}
+
+TEST(LevelReader, PaletteByteOfSixtyFourStopsWithTheRangeError) {
+  Level level = RichLevel(0x38);
+  level.palette.fill(10);
+  level.palette[3 * 5 + 1] = 64;  // entry 5, green
+  Reading reading(build::BuildLevel(level));
+  const auto error = reading.Read();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind(), ErrorKind::Range);
+  EXPECT_NE(std::string(error->what()).find("palette entry 5"), std::string::npos);
+  EXPECT_NE(std::string(error->what()).find("offset 20"), std::string::npos);
+  EXPECT_NE(std::string(error->what()).find("green 64"), std::string::npos);
+  // Stopped right after label1 and the view controls were set.
+  EXPECT_EQ(reading.controls.label1, "TR3 Level");
+  EXPECT_TRUE(reading.controls.viewControlsEnabled);
+  EXPECT_EQ(reading.controls.label2, "Meshpointer");
+  // The bytes before it are multiplied, the rest are not.
+  EXPECT_EQ(reading.level.LevelPalette[5].red, 40);
+  EXPECT_EQ(reading.level.LevelPalette[5].green, 64);
+  EXPECT_EQ(reading.level.LevelPalette[5].blue, 10);
+  EXPECT_EQ(reading.level.LevelPalette[6].red, 10);
+}
+
+TEST(LevelReader, PhdTubTextileProductWrapsWithoutAnError) {
+  // 65536 textiles of 65536 bytes make 2^32, which wraps to a skip of 0.
+  Level level = RichLevel(32);
+  level.textiles = 0;
+  build::Layout layout;
+  std::vector<uint8_t> bytes = build::BuildLevel(level, &layout);
+  build::PutI32(bytes, layout.textileCount, 65536);
+  Reading reading(bytes, "level.phd");
+  EXPECT_FALSE(reading.Read());
+  EXPECT_EQ(reading.controls.label2, "Meshpointer: 12");
+}
+
+TEST(LevelReader, MeshPointerCountZeroListsNothing) {
+  Level level = RichLevel(45);
+  level.pointers.clear();
+  Reading reading(build::BuildLevel(level));
+  EXPECT_FALSE(reading.Read());
+  EXPECT_EQ(reading.controls.label2, "Meshpointer: 0");
+  EXPECT_TRUE(reading.controls.meshItems.empty());
+  EXPECT_EQ(reading.controls.meshSelected, -1);
+  EXPECT_TRUE(reading.controls.viewControlsEnabled);
+}
+
+TEST(LevelReader, ListsAllOf1001PointersAndStopsAtThe1002nd) {
+  Level level = RichLevel(45);
+  level.pointers.resize(1001);
+  std::iota(level.pointers.begin(), level.pointers.end(), 0);
+  Reading full(build::BuildLevel(level));
+  EXPECT_FALSE(full.Read());
+  EXPECT_EQ(full.controls.meshItems.size(), 1001u);
+  EXPECT_EQ(full.controls.meshItems[1000], "1000: 1000");
+
+  level.pointers.resize(1002);
+  Reading over(build::BuildLevel(level));
+  const auto error = over.Read();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind(), ErrorKind::Range);
+  EXPECT_NE(std::string(error->what()).find("1002 meshes"), std::string::npos);
+  EXPECT_EQ(over.controls.label2, "Meshpointer: 1002");
+  EXPECT_EQ(over.controls.meshItems.size(), 1001u);
+  EXPECT_EQ(over.controls.meshSelected, -1);
+  EXPECT_EQ(over.level.MeshPointerCount, 1002);
+}
+
+// A file damaged on purpose, and what the reader must answer.
+struct Damage {
+  const char* name;
+  int32_t version;
+  // Changes the built file; gets the layout of the undamaged file.
+  std::function<void(std::vector<uint8_t>&, const build::Layout&)> damage;
+  ErrorKind kind;
+  const char* message;  // a piece the message must hold
+};
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+class DamagedFile : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(DamagedFile, FailsWithTheRightErrorKind) {
+  const Damage& d = GetParam();
+  build::Layout layout;
+  std::vector<uint8_t> bytes = build::BuildLevel(RichLevel(d.version), &layout);
+  d.damage(bytes, layout);
+  Reading reading(bytes);
+  reading.level.MeshDataAllocated = true;
+  reading.level.MeshDataBuffer = {9, 9, 9, 9};
+  const auto error = reading.Read();
+  ASSERT_TRUE(error) << "no error";
+  EXPECT_EQ(error->kind(), d.kind) << error->what();
+  EXPECT_NE(std::string(error->what()).find(d.message), std::string::npos) << error->what();
+  EXPECT_NE(std::string(error->what()).find("level.tr2"), std::string::npos) << error->what();
+}
+
+void CutAt(std::vector<uint8_t>& bytes, size_t size) { bytes.resize(size); }
+
+const Damage kDamages[] = {
+    {"ShortVersion", 45, [](auto& b, auto&) { CutAt(b, 3); }, ErrorKind::File,
+     "read past the end of level.tr2 at offset 0 (4 bytes needed, 3 left)"},
+    {"InPalette", 45, [](auto& b, auto&) { CutAt(b, 500); }, ErrorKind::File,
+     "at offset 4 (768 bytes needed, 496 left)"},
+    {"BeforeWalk", 45, [](auto& b, auto&) { CutAt(b, 1796); }, ErrorKind::File,
+     "at offset 1796 (4 bytes needed, 0 left)"},
+    {"InTextiles", 45, [](auto& b, auto& l) { CutAt(b, l.textileCount + 100); }, ErrorKind::File,
+     "read past the end"},
+    {"InRoom", 0x38, [](auto& b, auto& l) { CutAt(b, l.rooms[1] + 20); }, ErrorKind::File,
+     "read past the end"},
+    {"AtFloorCount", 32, [](auto& b, auto& l) { CutAt(b, l.floorCount + 2); }, ErrorKind::File,
+     "(4 bytes needed, 2 left)"},
+    {"InMeshData", 45, [](auto& b, auto& l) { CutAt(b, l.meshData + 10); }, ErrorKind::File,
+     "(2000 bytes needed, 10 left)"},
+    {"AtPointerCount", 45, [](auto& b, auto& l) { CutAt(b, l.pointerCount); }, ErrorKind::File,
+     "(4 bytes needed, 0 left)"},
+    {"InPointers", 45, [](auto& b, auto& l) { CutAt(b, l.pointers + 6); }, ErrorKind::File,
+     "(4 bytes needed, 2 left)"},
+    {"NegativeTextiles", 45, [](auto& b, auto& l) { build::PutI32(b, l.textileCount, -1); },
+     ErrorKind::File, "before the start of level.tr2"},
+    {"NegativeFloorWords", 45,
+     [](auto& b, auto& l) { build::PutI32(b, l.floorCount, -100000); }, ErrorKind::File,
+     "before the start"},
+    {"TextileProductOverflows", 45,
+     [](auto& b, auto& l) { build::PutI32(b, l.textileCount, 20000); },
+     ErrorKind::IntegerOverflow, "20000 textiles"},
+    {"SectorProductOverflows", 45,
+     [](auto& b, auto& l) {
+       build::PutU16(b, l.rooms[0] + 16 + 4 + 6 + 2 + 64, 65535);
+       build::PutU16(b, l.rooms[0] + 16 + 4 + 6 + 2 + 64 + 2, 65535);
+     },
+     ErrorKind::IntegerOverflow, "65535 × 65535 × 8"},
+    {"SkipPastThe32BitRange", 45,
+     [](auto& b, auto& l) { build::PutI32(b, l.floorCount, 0x3FFFFFFF); },
+     ErrorKind::IntegerOverflow, "skipping 2147483646 bytes"},
+    {"FloorProductOverflows", 45,
+     [](auto& b, auto& l) { build::PutI32(b, l.floorCount, 0x7FFFFFF0); },
+     ErrorKind::IntegerOverflow, "floor data"},
+    {"NegativeMeshWordCount", 45, [](auto& b, auto& l) { build::PutI32(b, l.meshWordCount, -20); },
+     ErrorKind::Range, "-20 words of mesh data"},
+    {"MeshDataBeyondTheFile", 45,
+     [](auto& b, auto& l) { build::PutI32(b, l.meshWordCount, 50000000); }, ErrorKind::File,
+     "(100000000 bytes needed"},
+    {"MeshDataSizeOverflows", 45,
+     [](auto& b, auto& l) { build::PutI32(b, l.meshWordCount, 0x40000000); },
+     ErrorKind::IntegerOverflow, "mesh data size"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Failures, DamagedFile, ::testing::ValuesIn(kDamages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelReader, BadMeshWordCountsFreeTheOldBufferAndAllocateNothing) {
+  for (int32_t words : {-20, 50000000, 0x40000000}) {
+    SCOPED_TRACE(words);
+    build::Layout layout;
+    std::vector<uint8_t> bytes = build::BuildLevel(RichLevel(45), &layout);
+    build::PutI32(bytes, layout.meshWordCount, words);
+    Reading reading(bytes);
+    reading.level.MeshDataAllocated = true;
+    reading.level.MeshDataBuffer = {9, 9, 9, 9};
+    ASSERT_TRUE(reading.Read());
+    EXPECT_FALSE(reading.level.MeshDataAllocated);
+    EXPECT_EQ(reading.level.MeshDataBuffer.capacity(), 0u);
+    EXPECT_EQ(reading.controls.label1, "Meshdata: " + std::to_string(2 * int64_t{words}));
+    EXPECT_EQ(reading.controls.label2, "Meshpointer");
+  }
+}
+
+// File/Open as the window runs it, from the chosen name to the first mesh.
+struct Opening {
+  Opening() { form.SetTitleQuestion(nullptr); }
+  std::optional<RunError> Open(const std::string& path) {
+    try {
+      form.OpenLevel(path);
+    } catch (const RunError& error) {
+      return error;
+    }
+    return std::nullopt;
+  }
+  RecordingCanvas canvas;
+  HeadlessControls controls{canvas};
+  MainForm form{controls};
+};
+
+TEST(FileOpen, AFileThatCannotBeOpenedChangesOnlyTheFileName) {
+  TempDir dir;
+  Opening opening;
+  opening.controls.meshItems = {"0: 0"};
+  opening.controls.viewControlsEnabled = true;
+  const std::string missing = (dir.path() / "missing.tr2").string();
+  const auto error = opening.Open(missing);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind(), ErrorKind::File);
+  EXPECT_NE(std::string(error->what()).find("cannot open " + missing), std::string::npos);
+  EXPECT_EQ(opening.controls.label3, missing);
+  EXPECT_EQ(opening.controls.meshItems.size(), 1u);
+  EXPECT_TRUE(opening.controls.viewControlsEnabled);
+  EXPECT_EQ(opening.controls.label1, "Meshdata");
+}
+
+TEST(FileOpen, AShortFileEmptiesTheListAndDisablesTheControlsBeforeTheError) {
+  TempDir dir;
+  Opening opening;
+  opening.controls.meshItems = {"0: 0"};
+  opening.controls.viewControlsEnabled = true;
+  opening.controls.label1 = "Meshdata: 8";
+  const std::string path = dir.Write("short.tr2", std::vector<uint8_t>{45, 0});
+  const auto error = opening.Open(path);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(std::string(error->what()),
+            "File error: read past the end of " + path + " at offset 0 (4 bytes needed, 2 left)");
+  EXPECT_TRUE(opening.controls.meshItems.empty());
+  EXPECT_FALSE(opening.controls.viewControlsEnabled);
+  EXPECT_EQ(opening.controls.label1, "Meshdata: 8");
+}
+
+TEST(FileOpen, ALoadedLevelSelectsItsFirstMeshAndASecondLevelReplacesTheFirst) {
+  TempDir dir;
+  Opening opening;
+  Level first = RichLevel(45);
+  ASSERT_FALSE(opening.Open(dir.Write("first.tr2", build::BuildLevel(first))));
+  EXPECT_EQ(opening.controls.label3, (dir.path() / "first.tr2").string());
+  EXPECT_EQ(opening.controls.label1, "Meshdata: 2000");
+  EXPECT_EQ(opening.controls.meshSelected, 0);
+
+  Level second = RichLevel(0x38);
+  second.meshData = TriangleRecord();
+  second.pointers = {0, 0, 0};
+  ASSERT_FALSE(opening.Open(dir.Write("second.tr3", build::BuildLevel(second))));
+  EXPECT_EQ(opening.controls.label1, "Meshdata: " + std::to_string(second.meshData.size()));
+  EXPECT_EQ(opening.controls.label2, "Meshpointer: 3");
+  EXPECT_EQ(opening.controls.meshItems.size(), 3u);
+  EXPECT_EQ(opening.form.state().level.MeshDataBuffer, second.meshData);
+  // Slots beyond the new count keep the first level's pointers.
+  EXPECT_EQ(opening.form.state().level.MeshPointerTable[11], 440);
+}
+
+TEST(FileOpen, NoPointersStillRunsTheMeshSelectionWhichFailsOnNoSelection) {
+  TempDir dir;
+  Opening opening;
+  Level level = RichLevel(45);
+  level.pointers.clear();
+  const auto error = opening.Open(dir.Write("empty.tr2", build::BuildLevel(level)));
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind(), ErrorKind::Range);
+  EXPECT_TRUE(opening.controls.viewControlsEnabled);
+  EXPECT_TRUE(opening.controls.infoLines.empty());
+}
+
+}  // namespace
+}  // namespace facetwell

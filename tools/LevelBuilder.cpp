@@ -1,0 +1,175 @@
+#include "tools/LevelBuilder.h"
+
+#include <fstream>
+
+namespace facetwell::build {
+
+namespace {
+
+class Writer {
+ public:
+  explicit Writer(std::vector<uint8_t>& out) : out_(out) {}
+  size_t Position() const { return out_.size(); }
+  void U8(uint8_t v) { out_.push_back(v); }
+  void U16(uint16_t v) {
+    U8(static_cast<uint8_t>(v & 0xFF));
+    U8(static_cast<uint8_t>(v >> 8));
+  }
+  void I16(int16_t v) { U16(static_cast<uint16_t>(v)); }
+  void I32(int32_t v) {
+    const auto u = static_cast<uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) U8(static_cast<uint8_t>((u >> shift) & 0xFF));
+  }
+  void Fill(int64_t count) {
+    if (count > 0) out_.insert(out_.end(), static_cast<size_t>(count), kFiller);
+  }
+  void Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+
+ private:
+  std::vector<uint8_t>& out_;
+};
+
+struct RoomSizes {
+  int fieldI, light, statik, fieldN;
+};
+
+RoomSizes SizesFor(int32_t version) {
+  if (version == 45) return {6, 24, 20, 4};
+  if (version == 32) return {2, 18, 18, 4};
+  return {4, 24, 20, 7};  // TR3
+}
+
+}  // namespace
+
+RawPalette GradientPalette() {
+  RawPalette palette{};
+  for (int i = 0; i < 256; ++i) {
+    palette[3 * i] = static_cast<uint8_t>(i % 64);
+    palette[3 * i + 1] = static_cast<uint8_t>((i / 4) % 64);
+    palette[3 * i + 2] = static_cast<uint8_t>(63 - i % 64);
+  }
+  return palette;
+}
+
+std::vector<uint8_t> BuildLevel(const Level& level, Layout* layout) {
+  Layout where;
+  std::vector<uint8_t> out;
+  Writer w(out);
+  const bool phd = level.version == 32;
+  w.I32(level.version);
+  if (!phd) {
+    w.Bytes(level.palette);
+    w.Fill(1024);
+  }
+  where.textileCount = w.Position();
+  w.I32(level.textiles);
+  w.Fill(int64_t{level.textiles} * (phd ? 65536 : 196608));
+  w.Fill(4);
+  where.roomCount = w.Position();
+  w.U16(static_cast<uint16_t>(level.rooms.size()));
+  const RoomSizes sizes = SizesFor(level.version);
+  for (const Room& room : level.rooms) {
+    where.rooms.push_back(w.Position());
+    w.Fill(16);
+    w.I32(room.dataWords);
+    w.Fill(int64_t{room.dataWords} * 2);
+    w.U16(room.portals);
+    w.Fill(int64_t{room.portals} * 32);
+    w.U16(room.sectorsX);
+    w.U16(room.sectorsZ);
+    w.Fill(int64_t{room.sectorsX} * room.sectorsZ * 8);
+    w.Fill(sizes.fieldI);
+    w.U16(room.lights);
+    w.Fill(int64_t{room.lights} * sizes.light);
+    w.U16(room.statics);
+    w.Fill(int64_t{room.statics} * sizes.statik);
+    w.Fill(sizes.fieldN);
+  }
+  where.floorCount = w.Position();
+  w.I32(level.floorWords);
+  w.Fill(int64_t{level.floorWords} * 2);
+  where.meshWordCount = w.Position();
+  const auto words = static_cast<int32_t>((level.meshData.size() + 1) / 2);
+  w.I32(level.meshWordCount.value_or(words));
+  where.meshData = w.Position();
+  w.Bytes(level.meshData);
+  if (level.meshData.size() % 2 != 0) w.U8(0);
+  where.pointerCount = w.Position();
+  w.I32(level.pointerCount.value_or(static_cast<int32_t>(level.pointers.size())));
+  where.pointers = w.Position();
+  for (int32_t pointer : level.pointers) w.I32(pointer);
+  where.trailing = w.Position();
+  w.Bytes(level.trailing);
+  where.end = w.Position();
+  if (layout) *layout = where;
+  return out;
+}
+
+void PadTo(std::vector<uint8_t>& file, size_t size) {
+  if (file.size() < size) file.resize(size, kFiller);
+}
+
+void PlaceAt(std::vector<uint8_t>& file, size_t offset, std::span<const uint8_t> bytes) {
+  PadTo(file, offset + bytes.size());
+  std::copy(bytes.begin(), bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(offset));
+}
+
+void PutI32(std::vector<uint8_t>& file, size_t offset, int32_t value) {
+  std::vector<uint8_t> bytes;
+  Writer(bytes).I32(value);
+  PlaceAt(file, offset, bytes);
+}
+
+void PutU16(std::vector<uint8_t>& file, size_t offset, uint16_t value) {
+  std::vector<uint8_t> bytes;
+  Writer(bytes).U16(value);
+  PlaceAt(file, offset, bytes);
+}
+
+std::vector<uint8_t> BuildRecord(const Record& r) {
+  std::vector<uint8_t> out;
+  Writer w(out);
+  w.Bytes(r.header);
+  w.I16(r.vertexCount.value_or(static_cast<int16_t>(r.vertices.size())));
+  for (const auto& v : r.vertices) {
+    for (int16_t c : v) w.I16(c);
+  }
+  if (!r.normalValues.empty()) {
+    w.I16(r.normalCount.value_or(static_cast<int16_t>(-static_cast<int>(r.normalValues.size()))));
+    for (int16_t value : r.normalValues) w.I16(value);
+  } else {
+    w.I16(r.normalCount.value_or(static_cast<int16_t>(r.normals.size())));
+    for (const auto& n : r.normals) {
+      for (int16_t c : n) w.I16(c);
+    }
+  }
+  auto faces = [&](const auto& list, std::optional<int16_t> count) {
+    w.I16(count.value_or(static_cast<int16_t>(list.size())));
+    for (const auto& face : list) {
+      for (uint16_t word : face) w.U16(word);
+    }
+  };
+  faces(r.rect1, r.rect1Count);
+  faces(r.tri1, r.tri1Count);
+  faces(r.rect2, r.rect2Count);
+  faces(r.tri2, r.tri2Count);
+  return out;
+}
+
+std::vector<uint8_t> JoinRecords(const std::vector<std::vector<uint8_t>>& records,
+                                 std::vector<int32_t>* offsets) {
+  std::vector<uint8_t> data;
+  for (const auto& record : records) {
+    if (offsets) offsets->push_back(static_cast<int32_t>(data.size()));
+    data.insert(data.end(), record.begin(), record.end());
+  }
+  return data;
+}
+
+bool WriteFile(const std::string& path, std::span<const uint8_t> bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace facetwell::build
