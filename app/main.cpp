@@ -1,11 +1,15 @@
-// Program start: the application, the main window, the message loop.
+// Program start: the application, the main window, then the question dialog
+// (hidden until a title file needs it), then the message loop.
 #include <QApplication>
 
 #include "app/TForm1.h"
+#include "level/TForm2.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   facetwell::TForm1 form1;
+  facetwell::TForm2 form2(form1.state().TitleVariant);
+  form1.form().SetTitleQuestion(&form2);
   form1.show();
   return application.exec();
 }

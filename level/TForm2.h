@@ -1,0 +1,42 @@
+// The question dialog: asks which edition a title file of the first game comes
+// from, the full version or the demo. Created once at start and hidden between
+// uses; it keeps its selection, and the selection is the answer.
+#pragma once
+
+#include <QDialog>
+#include <cstdint>
+
+#include "level/PaletteLocator.h"
+
+class QButtonGroup;
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace facetwell {
+
+class TForm2 : public QDialog, public TitleQuestion {
+  Q_OBJECT
+
+ public:
+  // `TitleVariant` receives the index of the chosen item.
+  explicit TForm2(uint8_t& TitleVariant, QWidget* parent = nullptr);
+
+  QGroupBox* RadioGroup1 = nullptr;
+  QRadioButton* fullVersion = nullptr;  // item 0
+  QRadioButton* demoVersion = nullptr;  // item 1
+  QPushButton* Button1 = nullptr;
+
+  void Button1Click();
+  void RadioGroup1Click();
+
+  // Shows the dialog modally, centred on the screen, until it is closed by
+  // "Continue" or by its close box.
+  void Ask() override;
+
+ private:
+  uint8_t& titleVariant_;
+  QButtonGroup* items_ = nullptr;
+};
+
+}  // namespace facetwell
