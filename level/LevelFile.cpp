@@ -33,6 +33,11 @@ void LevelFile::Read(std::span<uint8_t> out) {
                     [&] { return Cat("the position after reading ", name_); });
 }
 
+bool LevelFile::Peek(int64_t offset, std::span<uint8_t> out) const {
+  return offset >= 0 && static_cast<int64_t>(out.size()) <= Size() - offset &&
+         source_.ReadAt(offset, out) == out.size();
+}
+
 uint8_t LevelFile::ReadU8() {
   uint8_t b[1];
   Read(b);

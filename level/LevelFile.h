@@ -28,6 +28,10 @@ class LevelFile {
   void Require(int64_t count) const;
   // Reads exactly out.size() bytes at the position, or raises the file error.
   void Read(std::span<uint8_t> out);
+  // Copies out.size() bytes from an absolute offset without moving the
+  // position; false (and no error) when the file does not hold them all.
+  bool Peek(int64_t offset, std::span<uint8_t> out) const;
+
   uint8_t ReadU8();
   uint16_t ReadU16();
   int32_t ReadI32();

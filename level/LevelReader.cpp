@@ -4,6 +4,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <optional>
 #include <vector>
 
 #include "level/Checked.h"
@@ -196,6 +197,68 @@ void ReadMeshPointers(LevelFile& file, LevelData& level, LevelReaderView& view) 
   view.AddMeshItems(items);
 }
 
+bool IsSixBit(const std::array<uint8_t, kPaletteBytes>& raw) {
+  return *std::max_element(raw.begin(), raw.end()) <= 63;
+}
+
+// A section of a PHD/TUB level between the mesh pointers and the palette.
+struct TailSection {
+  enum Kind { kCounted, kBoxes, kZones, kFixed } kind;
+  int32_t size;  // bytes per record; for kZones per box; for kFixed in all
+};
+
+constexpr TailSection kPhdTubTail[] = {
+    {TailSection::kCounted, 32},   // animations
+    {TailSection::kCounted, 6},    // state changes
+    {TailSection::kCounted, 8},    // animation dispatches
+    {TailSection::kCounted, 2},    // animation commands
+    {TailSection::kCounted, 4},    // mesh trees
+    {TailSection::kCounted, 2},    // frames
+    {TailSection::kCounted, 18},   // models
+    {TailSection::kCounted, 32},   // static meshes
+    {TailSection::kCounted, 20},   // object textures
+    {TailSection::kCounted, 16},   // sprite textures
+    {TailSection::kCounted, 8},    // sprite sequences
+    {TailSection::kCounted, 16},   // cameras
+    {TailSection::kCounted, 16},   // sound sources
+    {TailSection::kBoxes, 20},     // boxes
+    {TailSection::kCounted, 2},    // overlaps
+    {TailSection::kZones, 12},     // zones: 12 bytes per box, no count
+    {TailSection::kCounted, 2},    // animated textures, counted in 16-bit words
+    {TailSection::kCounted, 22},   // entities
+    {TailSection::kFixed, 8192},   // light map
+};
+
+// Walks a PHD/TUB level from the end of its mesh pointers (`start`) to its
+// palette the way the reader walks to the mesh data, each section passed
+// after its count. Gives the palette when the walk stays inside the file and
+// every byte of it is 6-bit; never raises an error and never allocates.
+std::optional<std::array<uint8_t, kPaletteBytes>> WalkToPhdTubPalette(const LevelFile& file,
+                                                                     int64_t start) {
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  int64_t position = start;
+  int64_t boxes = 0;
+  for (const TailSection& section : kPhdTubTail) {
+    int64_t bytes = section.size;
+    if (section.kind == TailSection::kCounted || section.kind == TailSection::kBoxes) {
+      uint8_t b[4];
+      if (!file.Peek(position, b)) return std::nullopt;
+      const auto count = static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) |
+                                              (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24));
+      position += 4;
+      if (section.kind == TailSection::kBoxes) boxes = count;
+      bytes = int64_t{count} * section.size;
+    } else if (section.kind == TailSection::kZones) {
+      bytes = boxes * section.size;
+    }
+    position += bytes;
+    if (bytes < -kMax - 1 || bytes > kMax || position < 0 || position > kMax) return std::nullopt;
+  }
+  std::array<uint8_t, kPaletteBytes> raw;
+  if (!file.Peek(position, raw) || !IsSixBit(raw)) return std::nullopt;
+  return raw;
+}
+
 void ReadPhdTubPalette(LevelFile& file, LevelData& level,
                        const PaletteOffsetLocator& locatePalette) {
   const int64_t size = file.Size();
@@ -203,10 +266,19 @@ void ReadPhdTubPalette(LevelFile& file, LevelData& level,
       (locatePalette && size <= std::numeric_limits<int32_t>::max())
           ? locatePalette(file.Name(), static_cast<int32_t>(size))
           : 0;
+  if (offset == 0) {
+    // A level the table does not know: its palette lies at a fixed place in
+    // its structure, behind the data that follows the mesh pointers.
+    if (const auto walked = WalkToPhdTubPalette(file, file.Position())) {
+      StorePalette(level.LevelPalette, *walked);
+      ScalePalette(level.LevelPalette, 0, file.Name());  // cannot fail: every byte <= 63
+      return;
+    }
+  }
   file.Seek(offset);
   std::array<uint8_t, kPaletteBytes> raw;
   file.Read(raw);
-  if (*std::max_element(raw.begin(), raw.end()) <= 63) {
+  if (IsSixBit(raw)) {
     StorePalette(level.LevelPalette, raw);
     ScalePalette(level.LevelPalette, offset, file.Name());  // cannot fail: every byte <= 63
   } else {

@@ -105,6 +105,40 @@ std::vector<uint8_t> BuildLevel(const Level& level, Layout* layout) {
   return out;
 }
 
+std::vector<uint8_t> BuildPhdTubTail(const PhdTubTail& tail, PhdTubTailLayout* layout) {
+  std::vector<uint8_t> out;
+  Writer w(out);
+  PhdTubTailLayout where;
+  auto section = [&](int32_t count, int64_t recordSize) {
+    where.counts.push_back(w.Position());
+    w.I32(count);
+    w.Fill(count * recordSize);
+  };
+  section(tail.animations, 32);
+  section(tail.stateChanges, 6);
+  section(tail.animationDispatches, 8);
+  section(tail.animationCommands, 2);
+  section(tail.meshTrees, 4);
+  section(tail.frames, 2);
+  section(tail.models, 18);
+  section(tail.staticMeshes, 32);
+  section(tail.objectTextures, 20);
+  section(tail.spriteTextures, 16);
+  section(tail.spriteSequences, 8);
+  section(tail.cameras, 16);
+  section(tail.soundSources, 16);
+  section(tail.boxes, 20);
+  section(tail.overlaps, 2);
+  w.Fill(int64_t{tail.boxes} * 12);  // zones
+  section(tail.animatedTextureWords, 2);
+  section(tail.entities, 22);
+  w.Fill(8192);  // light map
+  where.palette = w.Position();
+  w.Bytes(tail.palette);
+  if (layout) *layout = where;
+  return out;
+}
+
 void PadTo(std::vector<uint8_t>& file, size_t size) {
   if (file.size() < size) file.resize(size, kFiller);
 }

@@ -45,6 +45,38 @@ struct Level {
   std::vector<uint8_t> trailing;          // bytes after the pointers
 };
 
+// What follows the mesh pointers in a PHD/TUB level, up to and with its
+// palette: each section's count (its records are filler), the 8192-byte light
+// map, then the palette. Put it in Level::trailing.
+struct PhdTubTail {
+  int32_t animations = 0;
+  int32_t stateChanges = 0;
+  int32_t animationDispatches = 0;
+  int32_t animationCommands = 0;
+  int32_t meshTrees = 0;
+  int32_t frames = 0;
+  int32_t models = 0;
+  int32_t staticMeshes = 0;
+  int32_t objectTextures = 0;
+  int32_t spriteTextures = 0;
+  int32_t spriteSequences = 0;
+  int32_t cameras = 0;
+  int32_t soundSources = 0;
+  int32_t boxes = 0;  // also sizes the zones, 12 bytes per box
+  int32_t overlaps = 0;
+  int32_t animatedTextureWords = 0;
+  int32_t entities = 0;
+  RawPalette palette{};
+};
+
+// Where the parts of a PHD/TUB tail lie within it.
+struct PhdTubTailLayout {
+  std::vector<size_t> counts;  // each section's count, in file order (boxes is the 14th)
+  size_t palette = 0;
+};
+
+std::vector<uint8_t> BuildPhdTubTail(const PhdTubTail& tail, PhdTubTailLayout* layout = nullptr);
+
 // Where the builder put each part of a level, in bytes from the file's start.
 struct Layout {
   size_t textileCount = 0;

@@ -1,0 +1,154 @@
+// A PHD/TUB level the table does not know gets the palette found by walking
+// on from its mesh pointers; where the walk fails, the old rule holds.
+#include <gtest/gtest.h>
+
+#include "app/HeadlessControls.h"
+#include "app/MainForm.h"
+#include "level/ByteSource.h"
+#include "level/LevelReader.h"
+#include "tests/support/RecordingCanvas.h"
+#include "tests/support/TempFile.h"
+#include "tools/LevelBuilder.h"
+
+namespace facetwell {
+namespace {
+
+using testing::CanvasCall;
+using testing::RecordingCanvas;
+using testing::TempDir;
+
+constexpr uint16_t kColourIndex = 9;
+
+build::PhdTubTail FullTail() {
+  build::PhdTubTail tail;
+  int32_t count = 1;
+  for (int32_t* field : {&tail.animations, &tail.stateChanges, &tail.animationDispatches,
+                         &tail.animationCommands, &tail.meshTrees, &tail.frames, &tail.models,
+                         &tail.staticMeshes, &tail.objectTextures, &tail.spriteTextures,
+                         &tail.spriteSequences, &tail.cameras, &tail.soundSources, &tail.boxes,
+                         &tail.overlaps, &tail.animatedTextureWords, &tail.entities}) {
+    *field = count++;  // a different number of records in every section
+  }
+  for (size_t i = 0; i < tail.palette.size(); ++i) tail.palette[i] = static_cast<uint8_t>(i % 50);
+  tail.palette[3 * kColourIndex] = 33;
+  tail.palette[3 * kColourIndex + 1] = 22;
+  tail.palette[3 * kColourIndex + 2] = 11;
+  return tail;
+}
+
+// Where the parts of a complete level lie in its file.
+struct CompleteLayout {
+  build::Layout level;
+  std::vector<size_t> counts;  // the tail's counts
+  size_t palette = 0;
+};
+
+// A complete PHD/TUB level: rooms, one coloured triangle, the tail up to the palette.
+std::vector<uint8_t> CompleteLevel(const build::PhdTubTail& tail,
+                                   CompleteLayout* layout = nullptr) {
+  build::Level level;
+  level.version = 32;
+  level.textiles = 2;
+  level.rooms = {build::Room{4, 1, 2, 2, 1, 1}};
+  level.floorWords = 3;
+  build::Record record;
+  record.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+  record.tri2 = {{0, 1, 2, kColourIndex}};
+  level.meshData = build::BuildRecord(record);
+  level.pointers = {0};
+  build::PhdTubTailLayout inTail;
+  level.trailing = build::BuildPhdTubTail(tail, &inTail);
+  CompleteLayout where;
+  std::vector<uint8_t> bytes = build::BuildLevel(level, &where.level);
+  for (size_t count : inTail.counts) where.counts.push_back(where.level.trailing + count);
+  where.palette = where.level.trailing + inTail.palette;
+  if (layout) *layout = where;
+  return bytes;
+}
+
+struct Opened {
+  PaletteEntry entry;  // the level palette's entry 9
+  Color brush;         // the fill of the face the 3D view painted
+};
+
+Opened Open(const std::string& path) {
+  RecordingCanvas canvas;
+  HeadlessControls controls(canvas);
+  controls.viewMode = 1;
+  MainForm form(controls);
+  form.OpenLevel(path);  // raises nothing: a failed walk shows no error
+  const auto brushes = canvas.Of(CanvasCall::kBrush);
+  return {form.state().level.LevelPalette[kColourIndex],
+          brushes.empty() ? 0xFFFFFFFFu : brushes.back().color};
+}
+
+TEST(PhdTubWalk, UnknownLevelGetsThePaletteBehindItsMeshPointers) {
+  TempDir dir;
+  const Opened opened = Open(dir.Write("fanmade.phd", CompleteLevel(FullTail())));
+  EXPECT_EQ(opened.entry, (PaletteEntry{132, 88, 44}));
+  EXPECT_EQ(opened.brush, PackColor(132, 88, 44));
+}
+
+TEST(PhdTubWalk, AFailedWalkKeepsTheRuleOfTheFirstBytes) {
+  TempDir dir;
+  const PaletteEntry fallback{255, kColourIndex, kColourIndex};
+  constexpr size_t kBoxes = 13, kEntities = 16;  // positions among the tail's counts
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&, const CompleteLayout&)> damage;
+  } cases[] = {
+      {"cut in the light map", [](auto& b, auto& l) { b.resize(l.palette - 100); }},
+      {"cut in the palette", [](auto& b, auto& l) { b.resize(l.palette + 700); }},
+      {"palette byte of 64", [](auto& b, auto& l) { b[l.palette + 100] = 64; }},
+      {"entity count past the end",
+       [](auto& b, auto& l) { build::PutI32(b, l.counts[kEntities], 1000000); }},
+      {"negative box count before the start",
+       [](auto& b, auto& l) { build::PutI32(b, l.counts[kBoxes], -100000000); }},
+      {"box count past the 32-bit range",
+       [](auto& b, auto& l) { build::PutI32(b, l.counts[kBoxes], 0x7FFFFFFF); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CompleteLayout layout;
+    std::vector<uint8_t> bytes = CompleteLevel(FullTail(), &layout);
+    c.damage(bytes, layout);
+    const Opened opened = Open(dir.Write("renamed.phd", bytes));
+    EXPECT_EQ(opened.entry, fallback);
+  }
+}
+
+TEST(PhdTubWalk, KnownFilesKeepTheTablesOffset) {
+  TempDir dir;
+  std::vector<uint8_t> bytes = CompleteLevel(FullTail());
+  build::RawPalette table{};
+  table[3 * kColourIndex] = 1;
+  build::PlaceAt(bytes, 434718, table);
+  const Opened opened = Open(dir.Write("CUT3.PHD", bytes));
+  EXPECT_EQ(opened.entry, (PaletteEntry{4, 0, 0}));
+}
+
+TEST(PhdTubWalk, PassesTheTailBySeeksReadingOnlyItsCountsAndThePalette) {
+  CompleteLayout layout;
+  const std::vector<uint8_t> bytes = CompleteLevel(FullTail(), &layout);
+  struct Counting : MemoryByteSource {
+    using MemoryByteSource::MemoryByteSource;
+    size_t ReadAt(int64_t offset, std::span<uint8_t> out) override {
+      read += out.size();
+      return MemoryByteSource::ReadAt(offset, out);
+    }
+    size_t read = 0;
+  } source(bytes);
+  LevelData level;
+  RecordingCanvas canvas;
+  HeadlessControls controls(canvas);
+  ReadLevel(source, "x.phd", level, controls, [](const std::string&, int32_t) { return 0; });
+  const size_t counts = 4 /*version*/ + 4 /*textiles*/ + 2 /*rooms*/ + 14 /*one room*/ +
+                        4 /*floor*/ + 4 /*mesh words*/ + 4 /*pointer count*/ + 17 * 4 /*tail*/;
+  const size_t meshData = layout.level.pointerCount - layout.level.meshData;
+  const size_t pointers = layout.level.trailing - layout.level.pointers;
+  EXPECT_EQ(source.read, counts + meshData + pointers + 768);
+  EXPECT_EQ(level.LevelPalette[kColourIndex], (PaletteEntry{132, 88, 44}));
+}
+
+}  // namespace
+}  // namespace facetwell
