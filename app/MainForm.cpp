@@ -17,22 +17,27 @@ std::string DesignFileName(const std::string& fileName) {
 }
 
 void MainForm::OpenLevel(const std::string& fileName) {
-  controls_.SetLabel3(fileName);
-  FileByteSource source(fileName);
-  ReadFrom(fileName, source);
+  LoadLevel(fileName);
+  if (controls_.MeshListEnabled()) ComboBox1Change();
 }
 
 void MainForm::OpenLevel(const std::string& fileName, ByteSource& source) {
   controls_.SetLabel3(fileName);
   ReadFrom(fileName, source);
+  if (controls_.MeshListEnabled()) ComboBox1Change();
 }
 
-void MainForm::ReadFrom(const std::string& fileName, ByteSource& source) {
+LevelVersion MainForm::LoadLevel(const std::string& fileName) {
+  controls_.SetLabel3(fileName);
+  FileByteSource source(fileName);
+  return ReadFrom(fileName, source);
+}
+
+LevelVersion MainForm::ReadFrom(const std::string& fileName, ByteSource& source) {
   auto locate = [this](const std::string& name, int32_t size) {
     return PhdTubPaletteOffset(DesignFileName(name), size, state_.TitleVariant, question_);
   };
-  ReadLevel(source, fileName, state_.level, controls_, locate);
-  if (controls_.MeshListEnabled()) ComboBox1Change();
+  return ReadLevel(source, fileName, state_.level, controls_, locate);
 }
 
 void MainForm::ComboBox1Change() {

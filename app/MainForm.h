@@ -9,6 +9,7 @@
 #include "app/FormControls.h"
 #include "level/ByteSource.h"
 #include "level/LevelData.h"
+#include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/CurrentMesh.h"
 #include "render/FaceList.h"
@@ -41,6 +42,8 @@ class MainForm {
   void OpenLevel(const std::string& fileName);
   // The same with the bytes from `source` in place of the file's.
   void OpenLevel(const std::string& fileName, ByteSource& source);
+  // File/Open short of the mesh selection at its end; returns the version read.
+  LevelVersion LoadLevel(const std::string& fileName);
 
   // The mesh selection: decode, list, then draw in the current ViewMode.
   void ComboBox1Change();
@@ -56,7 +59,7 @@ class MainForm {
   void FormClose() { state_.level.FreeMeshData(); }
 
  private:
-  void ReadFrom(const std::string& fileName, ByteSource& source);
+  LevelVersion ReadFrom(const std::string& fileName, ByteSource& source);
 
   FormControls& controls_;
   ProgramState state_;

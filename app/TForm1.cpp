@@ -5,6 +5,9 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -136,6 +139,7 @@ void TForm1::CreateControls() {
   setTabOrder(ComboBox3, Button1);
   setTabOrder(Button1, SpinEdit4);
 
+  setAcceptDrops(true);
   move(15, 148);
   resize(763, 357 + MainMenu1->sizeHint().height());
   client_->installEventFilter(this);
@@ -255,6 +259,28 @@ void TForm1::CommitScaleText() {
 void TForm1::closeEvent(QCloseEvent* event) {
   FormClose();
   QMainWindow::closeEvent(event);
+}
+
+namespace {
+
+// The local file a drag carries, when it carries exactly one.
+QString DroppedFile(const QMimeData* data) {
+  if (data == nullptr || !data->hasUrls() || data->urls().size() != 1) return {};
+  const QUrl url = data->urls().front();
+  return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+}  // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event) {
+  if (!DroppedFile(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event) {
+  const QString fileName = DroppedFile(event->mimeData());
+  if (fileName.isEmpty()) return;
+  event->acceptProposedAction();
+  OpenFile(fileName);
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {

@@ -103,6 +103,9 @@ class TForm1 : public QMainWindow, public FormControls {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A single file dropped on the window is opened as File/Open opens it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:

@@ -12,6 +12,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QMimeData>
+#include <QUrl>
+
+#include "app/Startup.h"
 #include "app/TForm1.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempFile.h"
@@ -277,6 +281,41 @@ TEST_F(MainWindow, ExitClosesTheWindowAndFreesTheMeshData) {
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(form->state().level.MeshDataAllocated);
   EXPECT_TRUE(form->state().level.MeshDataBuffer.empty());
+}
+
+TEST_F(MainWindow, ALevelNamedOnTheCommandLineOpensOnceTheWindowRuns) {
+  const std::string path = dir.Write("start.tr2", SmallLevel(0x38, 2));
+  OpenFromCommandLine(*form, {"facetwell", QString::fromStdString(path)});
+  EXPECT_EQ(form->Label3->text(), "Filename");  // not before the event loop runs
+  QTest::qWait(1);
+  EXPECT_EQ(form->Label3->text().toStdString(), path);
+  EXPECT_EQ(form->label2->text(), "Meshpointer: 2");
+  EXPECT_EQ(dialogs.openDialogs, 0);
+
+  OpenFromCommandLine(*form, {"facetwell", QString::fromStdString(path + ".missing")});
+  QTest::qWait(1);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].startsWith("File error: cannot open"));
+}
+
+TEST_F(MainWindow, ADroppedFileOpensLikeFileOpen) {
+  const std::string path = dir.Write("dropped.tr2", SmallLevel(45, 4));
+  QMimeData data;
+  auto drag = [&](const QList<QUrl>& urls) {
+    data.setUrls(urls);
+    QDragEnterEvent enter(QPoint(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(form.get(), &enter);
+    return enter.isAccepted();
+  };
+  const QUrl url = QUrl::fromLocalFile(QString::fromStdString(path));
+  EXPECT_FALSE(drag({url, url}));  // two files: refused
+  EXPECT_FALSE(drag({QUrl("https://example.com/level.tr2")}));
+  ASSERT_TRUE(drag({url}));
+  QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(form.get(), &drop);
+  EXPECT_EQ(form->Label3->text().toStdString(), path);
+  EXPECT_EQ(form->ComboBox1->count(), 4);
+  EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 }  // namespace

@@ -1,0 +1,198 @@
+#include "cli/Cli.h"
+
+#include <QImage>
+#include <QString>
+#include <charconv>
+#include <optional>
+
+#include "app/HeadlessControls.h"
+#include "app/MainForm.h"
+#include "level/Errors.h"
+#include "render/PictureCanvas.h"
+
+namespace facetwell {
+
+const char* const kCliUsageText =
+    "Usage:\n"
+    "  facetwell-cli [--title-variant full|demo] open FILE\n"
+    "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX]\n"
+    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX] -o OUT.png\n"
+    "                [--view sides|3d] [--scale N] [--angles A,B,C] [--distance D] [--size WxH]\n"
+    "\n"
+    "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
+    "mesh    prints every value of mesh INDEX (default 0)\n"
+    "render  draws mesh INDEX (default 0) as the window would and saves the drawing area as PNG\n"
+    "\n"
+    "Exit status: 0 done, 1 the window would show an error (message on standard error),\n"
+    "2 usage error, 3 the file is not a level this viewer knows.\n";
+
+namespace {
+
+struct UsageError {
+  std::string message;
+};
+
+std::optional<int32_t> ParseInt(std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
+int32_t RequireInt(std::string_view text, const char* what) {
+  const auto value = ParseInt(text);
+  if (!value) throw UsageError{Cat(what, " must be a whole number, not \"", text, "\"")};
+  return *value;
+}
+
+// Splits "a<sep>b<sep>c" into whole numbers.
+std::vector<int32_t> ParseList(std::string_view text, char separator, size_t count,
+                               const char* what) {
+  std::vector<int32_t> values;
+  size_t start = 0;
+  while (true) {
+    const size_t end = text.find(separator, start);
+    values.push_back(RequireInt(text.substr(start, end - start), what));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (values.size() != count) throw UsageError{Cat(what, " needs ", count, " numbers")};
+  return values;
+}
+
+struct Options {
+  std::string command;
+  std::string file;
+  int index = 0;
+  std::string output;
+  int viewMode = 0;
+  int scaleIndex = 0;
+  std::array<int32_t, 4> spins = {0, 0, 0, 200};
+  int32_t width = 689;
+  int32_t height = 309;
+  uint8_t titleVariant = 0;
+};
+
+Options Parse(const std::vector<std::string>& args) {
+  Options options;
+  std::vector<std::string> positional;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs a value"};
+      return args[++i];
+    };
+    if (arg == "--title-variant") {
+      const std::string& v = value();
+      if (v != "full" && v != "demo") throw UsageError{"--title-variant is full or demo"};
+      options.titleVariant = v == "demo" ? 1 : 0;
+    } else if (arg == "-o") {
+      options.output = value();
+    } else if (arg == "--view") {
+      const std::string& v = value();
+      if (v != "sides" && v != "3d") throw UsageError{"--view is sides or 3d"};
+      options.viewMode = v == "3d" ? 1 : 0;
+    } else if (arg == "--scale") {
+      const int32_t n = RequireInt(value(), "--scale");
+      if (n < 1 || n > 25) throw UsageError{"--scale is a number from 1 to 25 (1:1 to 1:25)"};
+      options.scaleIndex = n - 1;
+    } else if (arg == "--angles") {
+      const auto angles = ParseList(value(), ',', 3, "--angles");
+      std::copy(angles.begin(), angles.end(), options.spins.begin());
+    } else if (arg == "--distance") {
+      options.spins[3] = RequireInt(value(), "--distance");
+    } else if (arg == "--size") {
+      const auto size = ParseList(value(), 'x', 2, "--size");
+      if (size[0] < 1 || size[1] < 1 || size[0] > 16384 || size[1] > 16384) {
+        throw UsageError{"--size is WxH, each from 1 to 16384"};
+      }
+      options.width = size[0];
+      options.height = size[1];
+    } else if (arg.size() > 1 && arg[0] == '-' && !ParseInt(arg)) {
+      throw UsageError{"unknown option " + arg};
+    } else {
+      positional.push_back(arg);
+    }
+  }
+  if (positional.empty()) throw UsageError{"no command given"};
+  options.command = positional[0];
+  const bool takesIndex = options.command == "mesh" || options.command == "render";
+  if (options.command != "open" && !takesIndex) {
+    throw UsageError{"unknown command " + options.command};
+  }
+  if (positional.size() < 2) throw UsageError{options.command + " needs a FILE"};
+  options.file = positional[1];
+  if (positional.size() > (takesIndex ? 3u : 2u)) throw UsageError{"too many arguments"};
+  if (positional.size() == 3) options.index = RequireInt(positional[2], "INDEX");
+  if (options.command == "render" && options.output.empty()) {
+    throw UsageError{"render needs -o OUT.png"};
+  }
+  if (options.command != "render" && !options.output.empty()) {
+    throw UsageError{"-o goes with render"};
+  }
+  return options;
+}
+
+void PrintLines(std::ostream& out, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) out << line << '\n';
+}
+
+int Run(const Options& options, std::ostream& out, std::ostream& err) {
+  const ShapeBounds shape{0, 48, options.width, options.height};
+  PictureCanvas canvas([&shape] { return shape; });
+  HeadlessControls controls(canvas);
+  controls.viewMode = options.viewMode;
+  controls.scaleIndex = options.scaleIndex;
+  controls.spins = options.spins;
+  controls.shape = shape;
+  MainForm form(controls);
+  form.state().TitleVariant = options.titleVariant;
+
+  // File/Open, with the first mesh for "open" and the chosen one otherwise.
+  int status = kCliOk;
+  LevelVersion version = LevelVersion::Unknown;
+  try {
+    version = form.LoadLevel(options.file);
+    if (version != LevelVersion::Unknown) {
+      if (options.command != "open") {
+        const bool listed = options.index >= 0 &&
+                            options.index < static_cast<int>(controls.meshItems.size());
+        controls.meshSelected = listed ? options.index : -1;
+      }
+      form.ComboBox1Change();
+    }
+  } catch (const RunError& error) {
+    err << "facetwell-cli: " << error.what() << '\n';
+    status = kCliError;
+  }
+
+  if (options.command == "open") {
+    out << controls.label3 << '\n' << controls.label1 << '\n' << controls.label2 << '\n';
+    PrintLines(out, controls.meshItems);
+  } else if (options.command == "mesh") {
+    PrintLines(out, controls.infoLines);
+  } else {
+    if (canvas.Picture().isNull()) canvas.RepaintShape();  // nothing drawn: the empty area
+    if (!canvas.Picture().save(QString::fromStdString(options.output), "PNG")) {
+      err << "facetwell-cli: File error: cannot write " << options.output << '\n';
+      status = kCliError;
+    }
+  }
+  if (status == kCliOk && version == LevelVersion::Unknown) return kCliUnknown;
+  return status;
+}
+
+}  // namespace
+
+int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  Options options;
+  try {
+    options = Parse(args);
+  } catch (const UsageError& usage) {
+    err << "facetwell-cli: " << usage.message << "\n\n" << kCliUsageText;
+    return kCliUsage;
+  }
+  return Run(options, out, err);
+}
+
+}  // namespace facetwell

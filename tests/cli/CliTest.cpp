@@ -1,0 +1,308 @@
+// facetwell-cli against the window: for the same file and the same choices it
+// prints what the window shows and draws what the window draws; its exit
+// statuses and its output on errors.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QTest>
+#include <sstream>
+
+#include "app/TForm1.h"
+#include "cli/Cli.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/TempFile.h"
+#include "tools/LevelBuilder.h"
+
+namespace facetwell {
+namespace {
+
+using testing::FakeDialogs;
+using testing::TempDir;
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+};
+
+CliRun Cli(std::vector<std::string> args) {
+  std::ostringstream out, err;
+  const int status = RunCli(args, out, err);
+  return {status, out.str(), err.str()};
+}
+
+// The record of the listing's worked example, at offset 40 of the mesh data.
+std::vector<uint8_t> WorkedExampleData() {
+  std::vector<uint8_t> data(40, 0);  // pointers 0 to 2 point at an empty record here
+  const uint8_t record[] = {
+      0x00, 0x00, 0xF6, 0xFF, 0x00, 0x00, 0x20, 0x03, 0x00, 0x00,  // header
+      0x03, 0x00,                                                  // 3 vertices
+      0x9C, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00,  // (-100,0,0) (100,
+      0x00, 0x00, 0x00, 0x00, 0x38, 0xFF, 0x32, 0x00,              // 0,0) (0,-200,50)
+      0xFD, 0xFF, 0x58, 0x02, 0xBC, 0x02, 0x20, 0x03,              // N = -3: 600 700 800
+      0x00, 0x00,                                                  // no rect1
+      0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x02, 0x00, 0x11, 0x00,  // tri1 (0,1,2) tex 17
+      0x00, 0x00,                                                  // no rect2
+      0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0xB4, 0x00,  // tri2 (2,1,0) 0x00B4
+  };
+  data.insert(data.end(), std::begin(record), std::end(record));
+  return data;
+}
+
+std::vector<uint8_t> Level(int32_t version, std::vector<uint8_t> meshData,
+                           std::vector<int32_t> pointers) {
+  build::Level level;
+  level.version = version;
+  level.palette = build::GradientPalette();
+  level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  level.meshData = std::move(meshData);
+  level.pointers = std::move(pointers);
+  std::vector<uint8_t> bytes = build::BuildLevel(level);
+  // A PHD/TUB level the table does not know takes its palette from its first 768 bytes.
+  build::PadTo(bytes, 1000);
+  return bytes;
+}
+
+std::vector<uint8_t> WorkedExampleLevel(int32_t version = 45) {
+  return Level(version, WorkedExampleData(), {0, 0, 0, 40});
+}
+
+class CliAgainstWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window = std::make_unique<TForm1>(&dialogs);
+    window->show();
+    // A drawing area of 689 × 309, as the tool draws by default.
+    window->resize(689, window->height() - window->centralWidget()->height() + 357);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_EQ(window->Shape().width, 689);
+    ASSERT_EQ(window->Shape().height, 309);
+  }
+
+  void OpenInWindow(const std::string& path) {
+    dialogs.fileNames = {QString::fromStdString(path)};
+    window->me1p1->trigger();
+  }
+
+  static void Choose(QComboBox* box, int index) {
+    box->setFocus();
+    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
+  }
+
+  std::vector<std::string> WindowCaptionsAndItems() const {
+    std::vector<std::string> lines = {window->Label3->text().toStdString(),
+                                      window->label1->text().toStdString(),
+                                      window->label2->text().toStdString()};
+    for (int i = 0; i < window->ComboBox1->count(); ++i) {
+      lines.push_back(window->ComboBox1->itemText(i).toStdString());
+    }
+    return lines;
+  }
+
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> window;
+  TempDir dir;
+};
+
+TEST_F(CliAgainstWindow, OpenPrintsWhatTheWindowShowsForEachVersion) {
+  for (int32_t version : {45, 32, 0x38}) {
+    SCOPED_TRACE(version);
+    const std::string path = dir.Write("level" + std::to_string(version), WorkedExampleLevel(version));
+    const CliRun run = Cli({"open", path});
+    EXPECT_EQ(run.status, kCliOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    OpenInWindow(path);
+    EXPECT_EQ(run.Lines(), WindowCaptionsAndItems());
+    EXPECT_EQ(run.Lines()[6], "3: 40");
+  }
+}
+
+TEST_F(CliAgainstWindow, MeshPrintsTheListingOfTheChosenMesh) {
+  const std::string path = dir.Write("example.tr2", WorkedExampleLevel());
+  const CliRun run = Cli({"mesh", path, "3"});
+  ASSERT_EQ(run.status, kCliOk) << run.err;
+  const std::vector<std::string> lines = run.Lines();
+  ASSERT_EQ(lines.size(), 27u);
+  EXPECT_EQ(lines[0], "Meshinfo: 0x0000F6FF000020030000");
+  EXPECT_EQ(lines[1], "# Vertex: 3      offset: 50");
+  EXPECT_EQ(lines[11], "# normal: -3      offset: 70");
+  EXPECT_EQ(lines[26], "1: color: 00B4");
+
+  OpenInWindow(path);
+  Choose(window->ComboBox1, 3);
+  std::vector<std::string> shown;
+  for (const QString& line : window->InfoLines()) shown.push_back(line.toStdString());
+  EXPECT_EQ(lines, shown);
+  EXPECT_EQ(window->Label4->text(), "3");
+}
+
+TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
+  const std::string path = dir.Write("example.tr2", WorkedExampleLevel());
+  struct Case {
+    std::vector<std::string> options;
+    int viewMode;
+    int scale;
+    std::array<int, 4> spins;
+  } cases[] = {
+      {{}, 0, 1, {0, 0, 0, 200}},
+      {{"--scale", "2"}, 0, 2, {0, 0, 0, 200}},
+      {{"--view", "3d", "--angles", "0,180,0", "--distance", "150"}, 1, 1, {0, 180, 0, 150}},
+  };
+  OpenInWindow(path);
+  for (const Case& c : cases) {
+    const std::string png = (dir.path() / "out.png").string();
+    std::vector<std::string> args = {"render", path, "3", "-o", png};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const CliRun run = Cli(args);
+    ASSERT_EQ(run.status, kCliOk) << run.err;
+    const QImage drawn(QString::fromStdString(png));
+    ASSERT_EQ(drawn.size(), QSize(689, 309));
+    EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::black));
+    EXPECT_EQ(drawn.pixelColor(3, 3), QColor(0xDA, 0xDA, 0xDA));
+
+    window->ComboBox3->setCurrentIndex(c.viewMode);
+    window->ComboBox2->setCurrentIndex(c.scale - 1);
+    window->SpinEdit1->setValue(c.spins[0]);
+    window->SpinEdit2->setValue(c.spins[1]);
+    window->SpinEdit3->setValue(c.spins[2]);
+    window->SpinEdit4->setValue(c.spins[3]);
+    Choose(window->ComboBox1, 3);
+    const QImage shown = window->Shape1->canvas().Picture();
+    EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32),
+              shown.convertToFormat(QImage::Format_RGB32));
+    Choose(window->ComboBox1, 0);
+  }
+}
+
+TEST(Cli, ExitStatusesAndOutputOnErrors) {
+  TempDir dir;
+  const std::string good = dir.Write("good.tr2", WorkedExampleLevel());
+  const std::string text = dir.Write("notes.txt", std::vector<uint8_t>{'n', 'o', 't', 'e', 's'});
+  build::Level level;
+  level.meshData = WorkedExampleData();
+  level.pointers = {0, 0, 0, 40};
+  build::Layout layout;
+  std::vector<uint8_t> cut = build::BuildLevel(level, &layout);
+  cut.resize(layout.pointers + 3 * 4 + 2);  // into the last pointer
+  const std::string truncated = dir.Write("cut.tr2", cut);
+  std::vector<int32_t> many(1002, 0);
+  const std::string tooMany = dir.Write("many.tr2", Level(45, WorkedExampleData(), many));
+
+  // An unknown version: the captions the command reached, status 3.
+  CliRun run = Cli({"open", text});
+  EXPECT_EQ(run.status, kCliUnknown);
+  EXPECT_EQ(run.out, text + "\nno TR2 Level\nMeshpointer\n");
+
+  // A truncated file: what the window would show up to the error, status 1.
+  run = Cli({"open", truncated});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_EQ(run.Lines().size(), 3u + 3u);  // captions, then the three pointers read
+  EXPECT_EQ(run.Lines()[2], "Meshpointer: 4");
+  EXPECT_NE(run.err.find("File error: read past the end of " + truncated), std::string::npos);
+
+  run = Cli({"open", tooMany});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_EQ(run.Lines().size(), 3u + 1001u);
+  EXPECT_NE(run.err.find("Range error"), std::string::npos);
+
+  // A mesh the list does not hold is a range error, like no selection.
+  run = Cli({"mesh", good, "4"});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("Range error"), std::string::npos);
+  run = Cli({"mesh", good, "-1"});
+  EXPECT_EQ(run.status, kCliError);
+
+  // A missing file.
+  run = Cli({"mesh", (dir.path() / "missing.tr2").string()});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_NE(run.err.find("cannot open"), std::string::npos);
+
+  // Usage errors.
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {},
+           {"list", good},
+           {"open"},
+           {"open", good, "3"},
+           {"render", good},
+           {"mesh", good, "-o", "x.png"},
+           {"render", good, "-o", "x.png", "--scale", "26"},
+           {"render", good, "-o", "x.png", "--angles", "1,2"},
+           {"render", good, "-o", "x.png", "--size", "0x10"},
+           {"render", good, "-o", "x.png", "--view", "top"},
+           {"--title-variant", "beta", "open", good},
+           {"mesh", good, "two"},
+       }) {
+    run = Cli(args);
+    EXPECT_EQ(run.status, kCliUsage) << ::testing::PrintToString(args);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST(Cli, RenderWritesWhatWasDrawnBeforeAnError) {
+  TempDir dir;
+  // Three sides with faces and a face naming vertex 300: the divider lines,
+  // then the range error before any outline.
+  build::Record record;
+  record.vertices = {{0, 0, 0}, {30, 0, 0}, {0, 30, 0}};
+  record.tri2 = {{0, 1, 300, 1}};
+  const std::string path = dir.Write("bad.tr2", Level(45, build::BuildRecord(record), {0}));
+  const std::string png = (dir.path() / "bad.png").string();
+  const CliRun run = Cli({"render", path, "-o", png});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_NE(run.err.find("Range error"), std::string::npos);
+  const QImage drawn(QString::fromStdString(png));
+  ASSERT_EQ(drawn.size(), QSize(689, 309));
+  EXPECT_EQ(drawn.pixelColor(344, 100), QColor(Qt::black));  // the vertical divider
+}
+
+TEST(Cli, TitleVariantAnswersTheQuestion) {
+  TempDir dir;
+  build::Level level;
+  level.version = 32;
+  build::Record record;
+  record.vertices = {{-60, -60, 0}, {60, -60, 0}, {-60, 60, 0}};
+  record.tri2 = {{0, 1, 2, 1}};
+  level.meshData = build::BuildRecord(record);
+  level.pointers = {0};
+  std::vector<uint8_t> bytes = build::BuildLevel(level);
+  build::RawPalette full{}, demo{};
+  full[3] = 63;  // entry 1 red in the full edition
+  demo[5] = 63;  // entry 1 blue in the demo
+  build::PlaceAt(bytes, 215336, full);
+  build::PlaceAt(bytes, 207028, demo);
+  build::PadTo(bytes, 316138);
+  const std::string path = dir.Write("TITLE.PHD", bytes);
+  const std::string png = (dir.path() / "title.png").string();
+  for (auto [variant, colour] : {std::pair{"full", QColor(252, 0, 0)}, {"demo", QColor(0, 0, 252)}}) {
+    const CliRun run = Cli({"--title-variant", variant, "render", path, "-o", png, "--view", "3d"});
+    ASSERT_EQ(run.status, kCliOk) << run.err;
+    // The triangle covers the area's centre, up and left of it.
+    EXPECT_EQ(QImage(QString::fromStdString(png)).pixelColor(330, 140), colour) << variant;
+  }
+}
+
+TEST(Cli, TheProgramRunsAsAProcess) {
+  TempDir dir;
+  const std::string text = dir.Write("notes.txt", std::vector<uint8_t>{'n', 'o', 't', 'e', 's'});
+  const std::string out = (dir.path() / "out.txt").string();
+  const int status = std::system(
+      (std::string(FACETWELL_CLI) + " open '" + text + "' > '" + out + "' 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), kCliUnknown);
+  const int usage = std::system((std::string(FACETWELL_CLI) + " > /dev/null 2>&1").c_str());
+  EXPECT_EQ(WEXITSTATUS(usage), kCliUsage);
+}
+
+}  // namespace
+}  // namespace facetwell

@@ -1,0 +1,272 @@
+#include "tools/SampleLevel.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <optional>
+
+#include "tools/LevelBuilder.h"
+
+namespace facetwell::build {
+
+namespace {
+
+using Vec = std::array<double, 3>;
+
+Vec Sub(const Vec& a, const Vec& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
+Vec Cross(const Vec& a, const Vec& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+double Dot(const Vec& a, const Vec& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
+int16_t Round(double value) { return static_cast<int16_t>(std::lround(value)); }
+
+constexpr double kPi = std::numbers::pi;
+
+// The palette: 16 greys, then 15 hues of 16 shades each, dark to light.
+// Index 16 + 16 * hue + shade.
+constexpr uint16_t Hue(int hue, int shade) { return static_cast<uint16_t>(16 + 16 * hue + shade); }
+
+RawPalette SamplePalette() {
+  RawPalette palette{};
+  for (int i = 0; i < 16; ++i) {
+    for (int c = 0; c < 3; ++c) palette[3 * i + c] = static_cast<uint8_t>(i * 63 / 15);
+  }
+  for (int hue = 0; hue < 15; ++hue) {
+    const double h = hue / 15.0 * 6.0;  // hue sector 0..6
+    for (int shade = 0; shade < 16; ++shade) {
+      const double value = 0.35 + 0.65 * shade / 15.0;
+      const double saturation = 0.55;
+      const double chroma = value * saturation;
+      const double x = chroma * (1 - std::fabs(std::fmod(h, 2.0) - 1));
+      Vec rgb{};
+      switch (static_cast<int>(h)) {
+        case 0: rgb = {chroma, x, 0}; break;
+        case 1: rgb = {x, chroma, 0}; break;
+        case 2: rgb = {0, chroma, x}; break;
+        case 3: rgb = {0, x, chroma}; break;
+        case 4: rgb = {x, 0, chroma}; break;
+        default: rgb = {chroma, 0, x}; break;
+      }
+      const int index = Hue(hue, shade);
+      for (int c = 0; c < 3; ++c) {
+        palette[3 * index + c] = static_cast<uint8_t>(std::lround((rgb[c] + value - chroma) * 63));
+      }
+    }
+  }
+  return palette;
+}
+
+// A mesh under construction. Corners are given by position (equal positions
+// share a vertex) and in any winding: each face is turned so that it is seen
+// from outside the solid.
+class MeshMaker {
+ public:
+  int Vertex(const Vec& p) {
+    for (size_t i = 0; i < vertices_.size(); ++i) {
+      if (Dot(Sub(vertices_[i], p), Sub(vertices_[i], p)) < 0.25) return static_cast<int>(i);
+    }
+    vertices_.push_back(p);
+    return static_cast<int>(vertices_.size()) - 1;
+  }
+  // A quadrilateral (rect1 when textured, rect2 when coloured). `inside` is a
+  // point inside the solid behind the face (by default the mesh's centre).
+  void Quad(const Vec& a, const Vec& b, const Vec& c, const Vec& d, uint16_t surface,
+            bool coloured, std::optional<Vec> inside = std::nullopt) {
+    quads_.push_back({{Vertex(a), Vertex(b), Vertex(c), Vertex(d)}, surface, coloured, inside});
+  }
+  // A triangle (tri1 when textured, tri2 when coloured).
+  void Tri(const Vec& a, const Vec& b, const Vec& c, uint16_t surface, bool coloured) {
+    tris_.push_back({{Vertex(a), Vertex(b), Vertex(c)}, surface, coloured, std::nullopt});
+  }
+
+  // The record; with `lighting` the normals are stored as one lighting value
+  // per vertex (a negative normal count), else as vectors.
+  std::vector<uint8_t> Build(bool lighting) const {
+    Vec centre{0, 0, 0};
+    for (const Vec& v : vertices_) {
+      for (int k = 0; k < 3; ++k) centre[k] += v[k] / static_cast<double>(vertices_.size());
+    }
+    Record record;
+    double radius = 0;
+    for (const Vec& v : vertices_) {
+      const Vec d = Sub(v, centre);
+      const double length = std::max(1e-9, std::sqrt(Dot(d, d)));
+      radius = std::max(radius, length);
+      record.vertices.push_back({Round(v[0]), Round(v[1]), Round(v[2])});
+      if (lighting) {
+        record.normalValues.push_back(Round(4096 - 2048 * d[1] / length));
+      } else {
+        record.normals.push_back(
+            {Round(16384 * d[0] / length), Round(16384 * d[1] / length), Round(16384 * d[2] / length)});
+      }
+    }
+    // The header: the centre (three words) and the radius (a 32-bit word).
+    const int32_t header[] = {Round(centre[0]), Round(centre[1]), Round(centre[2])};
+    for (int i = 0; i < 3; ++i) {
+      record.header[2 * i] = static_cast<uint8_t>(header[i] & 0xFF);
+      record.header[2 * i + 1] = static_cast<uint8_t>((header[i] >> 8) & 0xFF);
+    }
+    const auto r = static_cast<uint32_t>(std::lround(radius));
+    for (int i = 0; i < 4; ++i) record.header[6 + i] = static_cast<uint8_t>((r >> (8 * i)) & 0xFF);
+
+    for (const auto& q : quads_) {
+      const auto c = Outward(q.v, q.inside.value_or(centre));
+      (q.coloured ? record.rect2 : record.rect1).push_back({c[0], c[1], c[2], c[3], q.surface});
+    }
+    for (const auto& t : tris_) {
+      const auto c = Outward(t.v, t.inside.value_or(centre));
+      (t.coloured ? record.tri2 : record.tri1).push_back({c[0], c[1], c[2], t.surface});
+    }
+    return BuildRecord(record);
+  }
+
+ private:
+  template <size_t N>
+  struct Face {
+    std::array<int, N> v;
+    uint16_t surface;
+    bool coloured;
+    std::optional<Vec> inside;
+  };
+
+  // The viewer shows a face whose first three corners run clockwise on the
+  // screen, which is when (B - A) × (C - A) points away from the eye: into
+  // the solid, for a face seen from outside.
+  template <size_t N>
+  std::array<uint16_t, N> Outward(const std::array<int, N>& v, const Vec& inside) const {
+    const Vec& a = vertices_[v[0]];
+    const Vec normal = Cross(Sub(vertices_[v[1]], a), Sub(vertices_[v[2]], a));
+    Vec middle{0, 0, 0};
+    for (int i : v) {
+      for (int k = 0; k < 3; ++k) middle[k] += vertices_[i][k] / N;
+    }
+    std::array<uint16_t, N> out;
+    for (size_t i = 0; i < N; ++i) out[i] = static_cast<uint16_t>(v[i]);
+    if (Dot(normal, Sub(middle, inside)) > 0) std::reverse(out.begin(), out.end());
+    return out;
+  }
+
+  std::vector<Vec> vertices_;
+  std::vector<Face<4>> quads_;
+  std::vector<Face<3>> tris_;
+};
+
+// A house: walls and a door of coloured quadrilaterals under a roof of
+// coloured triangles (y runs downward, so the roof lies at negative y).
+std::vector<uint8_t> House() {
+  MeshMaker m;
+  const double w = 40, h = 25, top = -65;
+  auto p = [&](double x, double y, double z) { return Vec{x, y, z}; };
+  const uint16_t wall = Hue(1, 12), wallSide = Hue(1, 9), floor = 6, door = Hue(0, 6);
+  m.Quad(p(-w, h, -w), p(w, h, -w), p(w, h, w), p(-w, h, w), floor, true);           // floor
+  m.Quad(p(-w, -h, -w), p(-w, h, -w), p(-w, h, w), p(-w, -h, w), wallSide, true);    // left
+  m.Quad(p(w, -h, -w), p(w, h, -w), p(w, h, w), p(w, -h, w), wallSide, true);        // right
+  m.Quad(p(-w, -h, w), p(w, -h, w), p(w, h, w), p(-w, h, w), wall, true);            // back
+  // The front wall, around the door.
+  m.Quad(p(-w, -h, -w), p(w, -h, -w), p(w, -5, -w), p(-w, -5, -w), wall, true);
+  m.Quad(p(-w, -5, -w), p(-12, -5, -w), p(-12, h, -w), p(-w, h, -w), wall, true);
+  m.Quad(p(12, -5, -w), p(w, -5, -w), p(w, h, -w), p(12, h, -w), wall, true);
+  m.Quad(p(-12, -5, -w), p(12, -5, -w), p(12, h, -w), p(-12, h, -w), door, true);
+  const uint16_t roof = Hue(13, 8), roofSide = Hue(13, 5);
+  m.Tri(p(-w, -h, -w), p(w, -h, -w), p(0, top, 0), roof, true);
+  m.Tri(p(w, -h, -w), p(w, -h, w), p(0, top, 0), roofSide, true);
+  m.Tri(p(w, -h, w), p(-w, -h, w), p(0, top, 0), roof, true);
+  m.Tri(p(-w, -h, w), p(-w, -h, -w), p(0, top, 0), roofSide, true);
+  return m.Build(false);
+}
+
+// An octagonal pillar, all textured: quadrilateral sides, triangle caps.
+std::vector<uint8_t> Pillar() {
+  MeshMaker m;
+  const int sides = 8;
+  const double r = 35, h = 55;
+  for (int i = 0; i < sides; ++i) {
+    const double a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
+    const Vec t0{r * std::cos(a0), -h, r * std::sin(a0)}, t1{r * std::cos(a1), -h, r * std::sin(a1)};
+    const Vec b0{t0[0], h, t0[2]}, b1{t1[0], h, t1[2]};
+    m.Quad(t0, t1, b1, b0, static_cast<uint16_t>(i), false);
+    m.Tri(t0, t1, {0, -h, 0}, static_cast<uint16_t>(8 + i), false);
+    m.Tri(b0, b1, {0, h, 0}, static_cast<uint16_t>(16 + i), false);
+  }
+  return m.Build(true);
+}
+
+// A cut gem: a textured table and crown, coloured girdle and pavilion.
+std::vector<uint8_t> Gem() {
+  MeshMaker m;
+  const int facets = 8;
+  auto ring = [&](int i, double radius, double y) {
+    const double a = 2 * kPi * i / facets;
+    return Vec{radius * std::cos(a), y, radius * std::sin(a)};
+  };
+  for (int i = 0; i < facets; ++i) {
+    m.Tri(ring(i, 25, -30), ring(i + 1, 25, -30), {0, -30, 0}, static_cast<uint16_t>(i), false);
+    m.Quad(ring(i, 25, -30), ring(i + 1, 25, -30), ring(i + 1, 50, -10), ring(i, 50, -10),
+           static_cast<uint16_t>(8 + i), false);
+    m.Quad(ring(i, 50, -10), ring(i + 1, 50, -10), ring(i + 1, 50, 0), ring(i, 50, 0),
+           Hue(8, 10 + i % 2 * 3), true);
+    m.Tri(ring(i, 50, 0), ring(i + 1, 50, 0), {0, 55, 0}, Hue(9, 6 + i % 4 * 3), true);
+  }
+  return m.Build(false);
+}
+
+// A ring (a torus) of coloured quadrilaterals in alternating shades.
+std::vector<uint8_t> Ring() {
+  MeshMaker m;
+  const int around = 16, across = 6;
+  const double big = 42, small = 14;
+  auto point = [&](int i, int j) {
+    const double a = 2 * kPi * i / around, b = 2 * kPi * j / across;
+    const double d = big + small * std::cos(b);
+    return Vec{d * std::cos(a), small * std::sin(b), d * std::sin(a)};
+  };
+  for (int i = 0; i < around; ++i) {
+    for (int j = 0; j < across; ++j) {
+      // A ring is not convex: what lies behind a face is the tube's core.
+      const double a = 2 * kPi * (i + 0.5) / around;
+      const Vec core{big * std::cos(a), 0, big * std::sin(a)};
+      m.Quad(point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1),
+             Hue(4, 4 + 2 * j + (i % 2)), true, core);
+    }
+  }
+  return m.Build(false);
+}
+
+// A globe: coloured bands of quadrilaterals, triangles at the poles.
+std::vector<uint8_t> Globe() {
+  MeshMaker m;
+  const int around = 12, bands = 6;
+  const double r = 50;
+  auto point = [&](int i, int j) {
+    const double a = 2 * kPi * i / around, b = kPi * j / bands;
+    return Vec{r * std::sin(b) * std::cos(a), -r * std::cos(b), r * std::sin(b) * std::sin(a)};
+  };
+  for (int i = 0; i < around; ++i) {
+    for (int j = 0; j < bands; ++j) {
+      const uint16_t colour = Hue(j < bands / 2 ? 6 : 7, 4 + 2 * j + (i % 2));
+      if (j == 0) {
+        m.Tri(point(i, 0), point(i, 1), point(i + 1, 1), colour, true);
+      } else if (j == bands - 1) {
+        m.Tri(point(i, j), point(i + 1, j), point(i, bands), colour, true);
+      } else {
+        m.Quad(point(i, j), point(i + 1, j), point(i + 1, j + 1), point(i, j + 1), colour, true);
+      }
+    }
+  }
+  return m.Build(true);
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildSampleLevel() {
+  Level level;
+  level.version = 45;
+  level.palette = SamplePalette();
+  level.rooms = {Room{4, 1, 1, 1, 1, 0}};
+  level.floorWords = 2;
+  level.meshData = JoinRecords({House(), Pillar(), Gem(), Ring(), Globe()}, &level.pointers);
+  return BuildLevel(level);
+}
+
+}  // namespace facetwell::build

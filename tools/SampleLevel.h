@@ -1,0 +1,14 @@
+// The sample level that ships with the viewer (samples/demo.tr2): a few
+// meshes that show what the viewer does, built by our level-file builder.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace facetwell::build {
+
+// The bytes of samples/demo.tr2: a TR2 level with a coloured house, a
+// textured crate, a mixed gem, a ring and a globe, and a palette of soft hues.
+std::vector<uint8_t> BuildSampleLevel();
+
+}  // namespace facetwell::build
