@@ -79,31 +79,27 @@ struct FaceSection {
   const std::array<FaceWord<Face>, Words>& words;
 };
 
-const FaceSection<QuadFace, 5> kRect1 = {"rect1",
-                                         "# rect1: ",
-                                         kRect1Label,
-                                         false,
-                                         &CurrentMesh::rect1Count,
-                                         &CurrentMesh::rect1,
+// clang-format off
+const FaceSection<QuadFace, 5> kRect1 = {"rect1", "# rect1: ", kRect1Label, false,
+                                         &CurrentMesh::rect1Count, &CurrentMesh::rect1,
                                          kTexturedQuadWords};
-const FaceSection<TriFace, 4> kTri1 = {
-    "tri1",           "tr1: ", kTri1Label, false, &CurrentMesh::tri1Count, &CurrentMesh::tri1,
-    kTexturedTriWords};
-const FaceSection<QuadFace, 5> kRect2 = {
-    "rect2",           "rect2: ", kRect2Label, true, &CurrentMesh::rect2Count, &CurrentMesh::rect2,
-    kColouredQuadWords};
-const FaceSection<TriFace, 4> kTri2 = {
-    "tri2",           "tr2: ", kTri2Label, true, &CurrentMesh::tri2Count, &CurrentMesh::tri2,
-    kColouredTriWords};
+const FaceSection<TriFace, 4> kTri1 = {"tri1", "tr1: ", kTri1Label, false,
+                                       &CurrentMesh::tri1Count, &CurrentMesh::tri1,
+                                       kTexturedTriWords};
+const FaceSection<QuadFace, 5> kRect2 = {"rect2", "rect2: ", kRect2Label, true,
+                                         &CurrentMesh::rect2Count, &CurrentMesh::rect2,
+                                         kColouredQuadWords};
+const FaceSection<TriFace, 4> kTri2 = {"tri2", "tr2: ", kTri2Label, true,
+                                       &CurrentMesh::tri2Count, &CurrentMesh::tri2,
+                                       kColouredTriWords};
+// clang-format on
 
+// "0x" and four upper-case hex digits, for a face word in a message.
 std::string Hex4(uint16_t word) {
   static constexpr char kDigits[] = "0123456789ABCDEF";
-  return {'0',
-          'x',
-          kDigits[word >> 12],
-          kDigits[(word >> 8) & 0xF],
-          kDigits[(word >> 4) & 0xF],
-          kDigits[word & 0xF]};
+  std::string text = "0x";
+  for (int shift = 12; shift >= 0; shift -= 4) text += kDigits[(word >> shift) & 0xF];
+  return text;
 }
 
 // Lines a section can add before its capacity stops the decode, for reserving.
@@ -206,7 +202,7 @@ class RecordDecoder {
     // A negative count announces -count single values, one per normal slot.
     if (count == std::numeric_limits<int16_t>::min()) {
       throw RangeError(Cat(Where(), "the normal count at offset ", offset,
-                           " is -32768; its entry count 32768 does not fit a signed 16-bit count"));
+                           " is -32768; a negative normal count must be at least -32767"));
     }
     const int16_t entries = static_cast<int16_t>(-count);
     mesh_.normalCount = entries;

@@ -229,7 +229,7 @@ const Case kCases[] = {
        return r;
      }()),
      1,
-     {"mesh 1 at offset 0:", "normal count at offset 18 is -32768"},
+     {"mesh 1 at offset 0:", "normal count at offset 18 is -32768", "at least -32767"},
      6,
      "# normal: -32768      offset: 18",
      {"1", "-32768", "1", "2", "3", "4"},
@@ -496,14 +496,14 @@ TEST_P(SelectionCase, ListsDecodesAndStopsWhereItShould) {
           << "'" << piece << "' missing in: " << error->what();
     }
   }
-  const std::vector<std::string>& lines = s.controls.infoLines;
-  EXPECT_EQ(lines.size(), c.lineCount);
-  EXPECT_EQ(lines.empty() ? std::string() : lines.back(), c.lastLine);
   EXPECT_EQ(s.controls.countLabels, c.captions);
   for (int section = c.keptFrom; section < kNoSection; ++section) {
     SCOPED_TRACE(section);
     ExpectKept(static_cast<Section>(section), s.mesh, before);
   }
+  const std::vector<std::string>& lines = s.controls.infoLines;
+  ASSERT_EQ(lines.size(), c.lineCount);
+  EXPECT_EQ(lines.empty() ? std::string() : lines.back(), c.lastLine);
   if (c.check) c.check(s.mesh, before, lines);
 }
 
@@ -527,6 +527,7 @@ TEST(MeshSelectionHandler, DrawsAfterADecodeAndNotAfterAFailure) {
   canvas.calls.clear();
   form.state().level.MeshDataBuffer[101] = 0x80;  // the high byte of tri2 face 1's colour word
   EXPECT_THROW(form.ComboBox1Change(), RangeError);
+  ASSERT_EQ(controls.infoLines.size(), 27u);
   EXPECT_EQ(controls.infoLines.back(), "1: color: 80B4");
   EXPECT_TRUE(canvas.calls.empty());
 }
