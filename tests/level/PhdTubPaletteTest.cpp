@@ -19,11 +19,12 @@ using testing::TempDir;
 constexpr uint16_t kColourIndex = 5;
 
 // A PHD/TUB level with one coloured triangle facing the eye, in palette entry 5.
+// Every byte up to its mesh pointers stays below 64.
 std::vector<uint8_t> PhdLevel(build::Layout* layout = nullptr) {
   build::Level level;
   level.version = 32;
   build::Record record;
-  record.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+  record.vertices = {{0, 0, 0}, {60, 0, 0}, {0, 60, 0}};
   record.tri2 = {{0, 1, 2, static_cast<uint16_t>(0x0100 | kColourIndex)}};
   level.meshData = build::BuildRecord(record);
   level.pointers = {0};

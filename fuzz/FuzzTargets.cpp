@@ -1,0 +1,111 @@
+#include "fuzz/FuzzTargets.h"
+
+#include <string>
+#include <vector>
+
+#include "app/HeadlessControls.h"
+#include "app/MainForm.h"
+#include "level/ByteSource.h"
+#include "level/Errors.h"
+#include "level/LevelReader.h"
+#include "level/PaletteLocator.h"
+#include "mesh/MeshSelection.h"
+#include "render/PictureCanvas.h"
+#include "render/ThreeSideView.h"
+#include "render/View3D.h"
+
+namespace facetwell::fuzz {
+
+namespace {
+
+// The file the first byte asks for: a version word in front of the rest.
+std::vector<uint8_t> WithVersion(const uint8_t* data, size_t size) {
+  if (size == 0) return {};
+  static const int32_t kVersions[] = {32, 45, 0x38};
+  std::vector<uint8_t> file;
+  if (data[0] < 3) {
+    const auto version = static_cast<uint32_t>(kVersions[data[0]]);
+    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<uint8_t>(version >> shift));
+  }
+  file.insert(file.end(), data + 1, data + size);
+  return file;
+}
+
+class NullCanvas : public Canvas {
+ public:
+  void RepaintShape() override {}
+  void SetPenColor(Color) override {}
+  void SetBrushColor(Color) override {}
+  void MoveTo(int32_t, int32_t) override {}
+  void LineTo(int32_t, int32_t) override {}
+  void Polygon(std::span<const Point>) override {}
+};
+
+int32_t NoPalette(const std::string&, int32_t) { return 0; }
+
+}  // namespace
+
+int ReadLevelTarget(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = WithVersion(data, size);
+  MemoryByteSource source(file);
+  LevelData level;
+  NullCanvas canvas;
+  HeadlessControls controls(canvas);
+  try {
+    ReadLevel(source, "fuzz.lvl", level, controls, NoPalette);
+  } catch (const RunError&) {
+  }
+  return 0;
+}
+
+int OpenAndDrawTarget(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = WithVersion(data, size);
+  MemoryByteSource source(file);
+  const ShapeBounds shape{0, 48, 96, 64};
+  PictureCanvas canvas([&shape] { return shape; });
+  HeadlessControls controls(canvas);
+  controls.shape = shape;
+  MainForm form(controls);
+  try {
+    form.OpenLevel("fuzz.lvl", source);
+  } catch (const RunError&) {
+  }
+  ProgramState& state = form.state();
+  // Every mesh the list holds, in both views, with angles taken from the input.
+  const int32_t angle = size > 1 ? data[1] * 3 : 0;
+  const ViewSettings settings{angle, 2 * angle, -angle, 40 + angle, 1};
+  for (int i = 0; i < static_cast<int>(controls.meshItems.size()); ++i) {
+    try {
+      SelectMesh(i, state.level, state.mesh, controls);
+    } catch (const RunError&) {
+    }
+    try {
+      DrawThreeSideView(state.mesh, i % 25, shape, state.faces, canvas);
+    } catch (const RunError&) {
+    }
+    try {
+      DrawView3D(state.mesh, state.level.LevelPalette, settings, shape, state.faces, canvas);
+    } catch (const RunError&) {
+    }
+  }
+  return 0;
+}
+
+int PaletteLocatorTarget(const uint8_t* data, size_t size) {
+  if (size < 5) return 0;
+  const auto fileSize = static_cast<int32_t>(uint32_t{data[0]} | (uint32_t{data[1]} << 8) |
+                                             (uint32_t{data[2]} << 16) | (uint32_t{data[3]} << 24));
+  uint8_t variant = 0;
+  struct Answer : TitleQuestion {
+    Answer(uint8_t& variant, uint8_t answer) : variant(variant), answer(answer) {}
+    void Ask() override { variant = answer; }
+    uint8_t& variant;
+    uint8_t answer;
+  } question(variant, data[4]);
+  const std::string name(reinterpret_cast<const char*>(data + 5), size - 5);
+  const int32_t offset = PhdTubPaletteOffset(name, fileSize, variant, &question);
+  if (offset < 0) __builtin_trap();  // no row gives a negative offset
+  return 0;
+}
+
+}  // namespace facetwell::fuzz
