@@ -1,7 +1,9 @@
 #include "render/PictureCanvas.h"
 
+#include <QPoint>
 #include <QPolygon>
 #include <algorithm>
+#include <array>
 
 namespace facetwell {
 
@@ -44,7 +46,11 @@ QPainter& PictureCanvas::Painter() {
   return *painter_;
 }
 
-void PictureCanvas::EndPainting() { painter_.reset(); }
+void PictureCanvas::EndPainting() {
+  painter_.reset();
+  painterPen_.reset();
+  painterBrush_.reset();
+}
 
 void PictureCanvas::Changed() {
   if (changed_) changed_();
@@ -59,7 +65,7 @@ void PictureCanvas::MoveTo(int32_t x, int32_t y) { current_ = {x, y}; }
 void PictureCanvas::LineTo(int32_t x, int32_t y) {
   if (!picture_.isNull()) {
     QPainter& painter = Painter();
-    painter.setPen(QPen(pen_, 0));
+    ApplyPen(painter);
     painter.drawLine(current_.x, current_.y, x, y);
     Changed();
   }
@@ -68,13 +74,30 @@ void PictureCanvas::LineTo(int32_t x, int32_t y) {
 
 void PictureCanvas::Polygon(std::span<const Point> points) {
   if (picture_.isNull() || points.empty()) return;
-  QPolygon polygon(static_cast<int>(points.size()));
-  for (size_t i = 0; i < points.size(); ++i) polygon.setPoint(static_cast<int>(i), points[i].x, points[i].y);
   QPainter& painter = Painter();
-  painter.setPen(QPen(pen_, 0));
-  painter.setBrush(brush_);
-  painter.drawPolygon(polygon, Qt::OddEvenFill);
+  ApplyPen(painter);
+  if (!painterBrush_ || *painterBrush_ != brush_) {
+    painter.setBrush(brush_);
+    painterBrush_ = brush_;
+  }
+  // The views' faces have three or four corners: no heap for those.
+  std::array<QPoint, 4> few;
+  QPolygon many;
+  QPoint* corners = few.data();
+  if (points.size() > few.size()) {
+    many.resize(static_cast<qsizetype>(points.size()));
+    corners = many.data();
+  }
+  for (size_t i = 0; i < points.size(); ++i) corners[i] = QPoint(points[i].x, points[i].y);
+  painter.drawPolygon(corners, static_cast<int>(points.size()), Qt::OddEvenFill);
   Changed();
+}
+
+void PictureCanvas::ApplyPen(QPainter& painter) {
+  // Setting a pen allocates; the views set the same colour again and again.
+  if (painterPen_ && *painterPen_ == pen_) return;
+  painter.setPen(QPen(pen_, 0));
+  painterPen_ = pen_;
 }
 
 const QImage& PictureCanvas::Picture() {

@@ -39,6 +39,7 @@ class PictureCanvas : public Canvas {
  private:
   QPainter& Painter();
   void EndPainting();
+  void ApplyPen(QPainter& painter);
   void Changed();
 
   std::function<ShapeBounds()> bounds_;
@@ -50,6 +51,9 @@ class PictureCanvas : public Canvas {
   std::unique_ptr<QPainter> painter_;
   QColor pen_ = Qt::black;
   QColor brush_ = Qt::white;
+  // The pen and brush colours the painter holds, none for a new painter.
+  std::optional<QColor> painterPen_;
+  std::optional<QColor> painterBrush_;
   Point current_;
 };
 

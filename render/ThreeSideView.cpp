@@ -1,10 +1,145 @@
 #include "render/ThreeSideView.h"
 
+#include <array>
+#include <cstdint>
+
+#include "level/Checked.h"
+#include "level/Errors.h"
+#include "render/FaceCorners.h"
+
 namespace facetwell {
 
-void DrawThreeSideView(const CurrentMesh& /*mesh*/, int /*scaleIndex*/,
-                       const ShapeBounds& /*shape*/, FaceList& /*faces*/, Canvas& canvas) {
+namespace {
+
+// Halves and quarters of the area's size are taken with the size read as an
+// unsigned 32-bit number, so a negative height gives a huge half that
+// overflows the sum it is added to instead of moving the picture.
+int64_t Shifted(int32_t size, int bits) { return static_cast<uint32_t>(size) >> bits; }
+
+// One of the three views: where its origin lies and which model axes run
+// across and down (0 x, 1 y, 2 z).
+struct SideView {
+  const char* name;
+  int across;
+  int down;
+  int quartersAcross;  // the origin lies this many quarters of W right of L
+  int quartersDown;    // and this many quarters of H below T
+};
+
+constexpr std::array<SideView, 3> kViews = {{
+    {"A", 0, 1, 1, 1},
+    {"B", 2, 1, 3, 1},
+    {"C", 0, 2, 1, 3},
+}};
+
+// Copies one face into the list: its kind, its corners' coordinates divided by
+// the scale divisor, and its surface word.
+template <class Face>
+void AppendFace(const Face& face, FaceKind kind, int faceNumber, int32_t divisor,
+                const CurrentMesh& mesh, FaceList& faces) {
+  FaceEntry& entry = faces.Append(kind);
+  const int corners = CornerCount(kind);
+  for (int k = 1; k <= corners; ++k) {
+    const int16_t index = VertexIndex(face, k);
+    CheckRange(index, 0, kMaxVertices - 1, [&] {
+      return Cat("the vertex index of corner ", k, " of ", KindName(kind), " face ", faceNumber);
+    });
+    const MeshVertex& vertex = mesh.vertices[static_cast<size_t>(index)];
+    if (divisor == 0) {
+      throw DivisionByZeroError(Cat("no scale is selected, so the scale divisor is 0 (corner ", k,
+                                    " of ", KindName(kind), " face ", faceNumber,
+                                    "); choose a scale from 1:1 to 1:25"));
+    }
+    // Integer division truncates toward zero, as the view requires (-7 / 3 = -2).
+    CornerX(entry, k) = vertex.x / divisor;
+    CornerY(entry, k) = vertex.y / divisor;
+    CornerZ(entry, k) = vertex.z / divisor;
+  }
+  entry.surface = face.surface;
+}
+
+template <class Face>
+void AppendList(const FaceSlots<Face>& list, int16_t count, FaceKind kind, int32_t divisor,
+                const CurrentMesh& mesh, FaceList& faces) {
+  for (int number = 1; number <= count; ++number) {
+    CheckFaceSlot(kind, number, count);
+    AppendFace(list[static_cast<size_t>(number)], kind, number, divisor, mesh, faces);
+  }
+}
+
+}  // namespace
+
+void DrawThreeSideView(const CurrentMesh& mesh, int scaleIndex, const ShapeBounds& shape,
+                       FaceList& faces, Canvas& canvas) {
   canvas.RepaintShape();
+
+  const int32_t left = shape.left;
+  const int32_t top = shape.top;
+  const int32_t width = shape.width;
+  const int32_t height = shape.height;
+  const int32_t cx = Fit32(left + Shifted(width, 1), [&] {
+    return Cat("the middle of the drawing area (left ", left, " plus half the width ", width, ")");
+  });
+  const int32_t cy = Fit32(top + Shifted(height, 1), [&] {
+    return Cat("the middle of the drawing area (top ", top, " plus half the height ", height, ")");
+  });
+  const int32_t right = Fit32(int64_t{left} + width, [&] {
+    return Cat("the right edge of the drawing area (left ", left, " plus width ", width, ")");
+  });
+  const int32_t bottom = Fit32(int64_t{top} + height, [&] {
+    return Cat("the bottom edge of the drawing area (top ", top, " plus height ", height, ")");
+  });
+
+  canvas.SetPenColor(kBlack);
+  canvas.MoveTo(left, cy);
+  canvas.LineTo(right, cy);
+  canvas.MoveTo(cx, top);
+  canvas.LineTo(cx, bottom);
+  canvas.MoveTo(cx, cy);
+  canvas.LineTo(right, bottom);
+
+  faces.Reset();
+  const int32_t divisor = Fit32(int64_t{scaleIndex} + 1, [&] {
+    return Cat("the scale divisor (scale index ", scaleIndex, " plus 1)");
+  });
+  AppendList(mesh.rect1, mesh.rect1Count, kRect1, divisor, mesh, faces);
+  AppendList(mesh.tri1, mesh.tri1Count, kTri1, divisor, mesh, faces);
+  AppendList(mesh.rect2, mesh.rect2Count, kRect2, divisor, mesh, faces);
+  AppendList(mesh.tri2, mesh.tri2Count, kTri2, divisor, mesh, faces);
+
+  for (const SideView& view : kViews) {
+    const int32_t ox = Fit32(left + view.quartersAcross * Shifted(width, 2), [&] {
+      return Cat("the origin of view ", view.name, " (left ", left, " plus ", view.quartersAcross,
+                 " quarters of the width ", width, ")");
+    });
+    const int32_t oy = Fit32(top + view.quartersDown * Shifted(height, 2), [&] {
+      return Cat("the origin of view ", view.name, " (top ", top, " plus ", view.quartersDown,
+                 " quarters of the height ", height, ")");
+    });
+    for (int position = 1; position <= faces.count(); ++position) {
+      const FaceEntry& entry = faces[position];
+      canvas.SetPenColor(IsTextured(entry.kind) ? kBlack : kRed);
+      auto at = [&](int k) {
+        const std::array<int32_t, 3> model = {CornerX(entry, k), CornerY(entry, k),
+                                              CornerZ(entry, k)};
+        auto place = [&](int32_t origin, int axis, const char* direction) {
+          return Fit32(int64_t{origin} + model[static_cast<size_t>(axis)], [&] {
+            return Cat(direction, " coordinate of corner ", k, " of face ", position, " in view ",
+                       view.name);
+          });
+        };
+        return Point{place(ox, view.across, "the across"), place(oy, view.down, "the down")};
+      };
+      const Point first = at(1);
+      canvas.MoveTo(first.x, first.y);
+      const int corners = CornerCount(entry.kind);
+      for (int k = 2; k <= corners; ++k) {
+        const Point corner = at(k);
+        canvas.LineTo(corner.x, corner.y);
+      }
+      canvas.LineTo(first.x, first.y);
+    }
+  }
 }
 
 }  // namespace facetwell

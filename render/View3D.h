@@ -2,6 +2,7 @@
 // culled and painted from far to near in white and palette colours.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "level/LevelData.h"
@@ -20,8 +21,30 @@ struct ViewSettings {
   int viewMode = 1;        // the view-mode box: draws only in mode 1
 };
 
+// One vertex of the 3D view's working table: its place in view space (x to
+// the right, y down, z away from the eye) and its projected offset from the
+// centre of the drawing area in pixels.
+struct ViewVertex {
+  float vx = 0;
+  float vy = 0;
+  float vz = 0;
+  int32_t sx = 0;
+  int32_t sy = 0;
+};
+
+// The working table: ten slots more than the mesh has vertex slots.
+inline constexpr int kViewVertexSlots = 261;
+using ViewVertexTable = std::array<ViewVertex, kViewVertexSlots>;
+
+// Fills entries 0 to vertex count - 1 of `table`: each vertex turned about x,
+// then y, then z, pushed away by the distance, moved back so that none lies
+// nearer than depth 1, and projected. Returns the number of entries computed
+// (0 for a count of 0 or less). Raises the range error for a vertex count the
+// mesh cannot hold.
+int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewVertexTable& table);
+
 // Repaints the drawing area; in view mode 1 draws the 3D view. Raises our
-// errors; what was drawn before an error stays.
+// errors; nothing is painted from a build that fails.
 void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,
                 const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
 
