@@ -59,7 +59,11 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
   FormCreate();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+  // The controls outlive this part of the window while it is torn down; a
+  // focus change then (the scale box finishing its edit) must not reach the handlers.
+  for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
+}
 
 void TForm1::CreateControls() {
   setWindowTitle(QStringLiteral("Facetwell! beta 3"));

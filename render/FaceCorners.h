@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "level/Errors.h"
 #include "mesh/CurrentMesh.h"
@@ -30,6 +31,10 @@ inline void CheckFaceSlot(uint8_t kind, int number, int16_t count) {
                          ")"));
   }
 }
+
+// The number of corners of a face record type.
+template <class Face>
+inline constexpr int kCornersOf = std::is_same_v<Face, QuadFace> ? 4 : 3;
 
 // The vertex index of corner k of a face record.
 inline int16_t VertexIndex(const QuadFace& face, int k) {

@@ -60,7 +60,7 @@ bool FacesTheEye(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c) 
 
 template <class Face>
 void AppendFace(const Build& build, const Face& face, uint8_t kind, int faceNumber) {
-  const int corners = CornerCount(kind);
+  constexpr int corners = kCornersOf<Face>;
   std::array<const ViewVertex*, 4> vertex{};
   for (int k = 1; k <= 3; ++k) {
     vertex[static_cast<size_t>(k - 1)] =
@@ -71,7 +71,9 @@ void AppendFace(const Build& build, const Face& face, uint8_t kind, int faceNumb
   FaceEntry& entry = build.faces.Append(kind);
   double depthSum = 0;
   for (int k = 1; k <= corners; ++k) {
-    if (k == 4) vertex[3] = &CornerVertex(build, VertexIndex(face, 4), kind, faceNumber, 4);
+    if constexpr (corners == 4) {
+      if (k == 4) vertex[3] = &CornerVertex(build, VertexIndex(face, 4), kind, faceNumber, 4);
+    }
     const ViewVertex& v = *vertex[static_cast<size_t>(k - 1)];
     auto describe = [&](const char* axis) {
       return [&, axis] {
