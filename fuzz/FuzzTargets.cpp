@@ -43,6 +43,11 @@ class NullCanvas : public Canvas {
 
 int32_t NoPalette(const std::string&, int32_t) { return 0; }
 
+// A load never holds more mesh data than the file had bytes.
+void CheckMemoryBound(const LevelData& level, size_t fileSize) {
+  if (level.MeshDataBuffer.capacity() > fileSize) __builtin_trap();
+}
+
 }  // namespace
 
 int ReadLevelTarget(const uint8_t* data, size_t size) {
@@ -55,6 +60,7 @@ int ReadLevelTarget(const uint8_t* data, size_t size) {
     ReadLevel(source, "fuzz.lvl", level, controls, NoPalette);
   } catch (const RunError&) {
   }
+  CheckMemoryBound(level, file.size());
   return 0;
 }
 
@@ -71,6 +77,7 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
   } catch (const RunError&) {
   }
   ProgramState& state = form.state();
+  CheckMemoryBound(state.level, file.size());
   // Every mesh the list holds, in both views, with angles taken from the input.
   const int32_t angle = size > 1 ? data[1] * 3 : 0;
   const ViewSettings settings{angle, 2 * angle, -angle, 40 + angle, 1};
