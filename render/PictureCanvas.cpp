@@ -28,7 +28,8 @@ void PictureCanvas::RepaintShape() {
     QPainter& painter = Painter();
     painter.save();
     painter.resetTransform();
-    painter.setPen(QPen(Qt::black, 0));
+    AlignLines(painter);
+    painter.setPen(LinePen(Qt::black));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(0, 0, width - 1, height - 1);
     painter.restore();
@@ -42,6 +43,7 @@ QPainter& PictureCanvas::Painter() {
     painter_ = std::make_unique<QPainter>(&picture_);
     painter_->setRenderHint(QPainter::Antialiasing, false);
     painter_->translate(-origin_.left, -origin_.top);
+    AlignLines(*painter_);
   }
   return *painter_;
 }
@@ -96,8 +98,25 @@ void PictureCanvas::Polygon(std::span<const Point> points) {
 void PictureCanvas::ApplyPen(QPainter& painter) {
   // Setting a pen allocates; the views set the same colour again and again.
   if (painterPen_ && *painterPen_ == pen_) return;
-  painter.setPen(QPen(pen_, 0));
+  painter.setPen(LinePen(pen_));
   painterPen_ = pen_;
+}
+
+// Lines are one pixel of the picture wide at every device pixel ratio, and
+// cover the same pixels as at ratio 1, only finer: at ratio 1 a cosmetic pen
+// draws the pixel to the right of and below each point; at a higher ratio a
+// pen one pixel wide, shifted by half a pixel, covers exactly that pixel's
+// device pixels (two by two at ratio 2), and mitred corners close outlines.
+// Fills shift with it and stay inside their outlines.
+QPen PictureCanvas::LinePen(const QColor& color) const {
+  if (devicePixelRatio_ == 1.0) return QPen(color, 0);
+  QPen pen(color, 1.0);
+  pen.setJoinStyle(Qt::MiterJoin);
+  return pen;
+}
+
+void PictureCanvas::AlignLines(QPainter& painter) const {
+  if (devicePixelRatio_ != 1.0) painter.translate(0.5, 0.5);
 }
 
 const QImage& PictureCanvas::Picture() {

@@ -30,7 +30,9 @@ class PictureCanvas : public Canvas {
 
   // The picture as drawn so far (an empty area gives an empty image).
   const QImage& Picture();
+  // The ratio takes effect with the next picture (RepaintShape).
   void SetDevicePixelRatio(qreal ratio) { devicePixelRatio_ = ratio; }
+  qreal DevicePixelRatio() const { return devicePixelRatio_; }
   // Called after every change of the picture (the window schedules a repaint).
   void SetChangedHandler(std::function<void()> changed) { changed_ = std::move(changed); }
   // Called when a new picture starts (RepaintShape).
@@ -40,6 +42,9 @@ class PictureCanvas : public Canvas {
   QPainter& Painter();
   void EndPainting();
   void ApplyPen(QPainter& painter);
+  // A pen one pixel of the picture wide (see LinePen in the source).
+  QPen LinePen(const QColor& color) const;
+  void AlignLines(QPainter& painter) const;
   void Changed();
 
   std::function<ShapeBounds()> bounds_;
