@@ -1,5 +1,5 @@
-// The dialogs the main window shows: the file-open dialog and the error
-// message box. Tests pass their own to answer and record them.
+// The dialogs the main window shows: the file-open and file-save dialogs and
+// the error message box. Tests pass their own to answer and record them.
 #pragma once
 
 #include <QString>
@@ -13,14 +13,24 @@ class Dialogs {
   virtual ~Dialogs() = default;
   // The file the user chose to open, or an empty string when cancelled.
   virtual QString OpenFileName(QWidget* parent) = 0;
+  // The file the user chose to write, or an empty string when cancelled.
+  // `suggested` is the name offered at first; `filter` names the one file
+  // type, e.g. "PNG image (*.png)", whose suffix a bare name gets. Dialogs
+  // that never save (a benchmark's, say) may leave it cancelling.
+  virtual QString SaveFileName(QWidget* /*parent*/, const QString& /*caption*/,
+                               const QString& /*suggested*/, const QString& /*filter*/) {
+    return {};
+  }
   // Shows an error message and waits until the user dismisses it.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
 };
 
-// The real ones: QFileDialog without a filter, and a modal QMessageBox.
+// The real ones: QFileDialog (opening without a filter), and a modal QMessageBox.
 class QtDialogs : public Dialogs {
  public:
   QString OpenFileName(QWidget* parent) override;
+  QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                       const QString& filter) override;
   void ShowError(QWidget* parent, const QString& message) override;
 };
 

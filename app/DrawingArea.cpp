@@ -1,14 +1,30 @@
 #include "app/DrawingArea.h"
 
+#include <QEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 #include <algorithm>
+#include <cmath>
+
+#include "level/Errors.h"
 
 namespace facetwell {
+
+namespace {
+
+constexpr int kWheelNotch = 120;  // QWheelEvent::angleDelta of one notch
+constexpr double kInchesPerMetre = 1 / 0.0254;
+
+}  // namespace
 
 DrawingArea::DrawingArea(QWidget* parent)
     : QWidget(parent), canvas_([this] { return bounds_; }, devicePixelRatioF()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
-  canvas_.SetChangedHandler([this] { update(); });
+  canvas_.SetChangedHandler([this] {
+    framePending_ = true;
+    update();
+  });
   canvas_.SetRepaintHandler([this] { emit pictureStarted(); });
 }
 
@@ -17,10 +33,109 @@ void DrawingArea::SetBounds(const ShapeBounds& bounds) {
   setGeometry(bounds.left, bounds.top, std::max(0, bounds.width), std::max(0, bounds.height));
 }
 
+void DrawingArea::SavePicture(const QString& fileName) {
+  QImage picture = canvas_.Picture();
+  const int dotsPerMetre = static_cast<int>(std::lround(96 * picture.devicePixelRatio() *
+                                                        kInchesPerMetre));
+  picture.setDotsPerMeterX(dotsPerMetre);
+  picture.setDotsPerMeterY(dotsPerMetre);
+  if (picture.isNull() || !picture.save(fileName, "PNG")) {
+    throw FileError(Cat("cannot write the picture to ", fileName.toStdString(),
+                        picture.isNull() ? ": the drawing area is empty" : ""));
+  }
+}
+
+bool DrawingArea::InputPending() const {
+  return !pendingDrag_.isNull() || std::abs(pendingWheel_) >= kWheelNotch;
+}
+
+bool DrawingArea::event(QEvent* event) {
+  // Moving to another screen can change the ratio; the paint after any other
+  // change of it finds it out too (paintEvent).
+  if (event->type() == QEvent::ScreenChangeInternal) FollowDevicePixelRatio();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+  if (event->type() == QEvent::DevicePixelRatioChange) FollowDevicePixelRatio();
+#endif
+  return QWidget::event(event);
+}
+
 void DrawingArea::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   painter.fillRect(rect(), ToQColor(kShapeGrey));
   painter.drawImage(QPoint(0, 0), canvas_.Picture());
+  framePending_ = false;
+  if (devicePixelRatioF() != canvas_.DevicePixelRatio()) {
+    QMetaObject::invokeMethod(this, &DrawingArea::FollowDevicePixelRatio, Qt::QueuedConnection);
+  }
+  if (InputPending()) ReportInputLater();
+}
+
+void DrawingArea::FollowDevicePixelRatio() {
+  const qreal ratio = devicePixelRatioF();
+  if (ratio == canvas_.DevicePixelRatio()) return;
+  canvas_.SetDevicePixelRatio(ratio);
+  emit devicePixelRatioChanged();
+}
+
+void DrawingArea::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
+  dragging_ = true;
+  lastPosition_ = event->position().toPoint();
+  event->accept();
+}
+
+void DrawingArea::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
+    dragging_ = false;
+    return QWidget::mouseMoveEvent(event);
+  }
+  const QPoint position = event->position().toPoint();
+  pendingDrag_ += position - lastPosition_;
+  lastPosition_ = position;
+  event->accept();
+  ReportInput();
+}
+
+void DrawingArea::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  // What moved up to here is reported as the drag goes on: at once, or after
+  // the picture waiting to be shown.
+  if (dragging_) pendingDrag_ += event->position().toPoint() - lastPosition_;
+  dragging_ = false;
+  event->accept();
+  ReportInput();
+}
+
+void DrawingArea::wheelEvent(QWheelEvent* event) {
+  pendingWheel_ += event->angleDelta().y();
+  event->accept();
+  ReportInput();
+}
+
+void DrawingArea::ReportInputLater() {
+  if (reportQueued_) return;
+  reportQueued_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        reportQueued_ = false;
+        ReportInput();
+      },
+      Qt::QueuedConnection);
+}
+
+void DrawingArea::ReportInput() {
+  // Each report may draw a new picture; the next waits until it is painted.
+  if (!framePending_ && !pendingDrag_.isNull()) {
+    const QPoint movement = pendingDrag_;
+    pendingDrag_ = {};
+    emit dragged(movement);
+  }
+  if (!framePending_ && std::abs(pendingWheel_) >= kWheelNotch) {
+    const int steps = pendingWheel_ / kWheelNotch;  // the part of a notch stays
+    pendingWheel_ -= steps * kWheelNotch;
+    emit wheelTurned(steps);
+  }
 }
 
 }  // namespace facetwell

@@ -1,8 +1,16 @@
 // `Shape1`: the grey drawing area. It shows the picture the views painted into
 // its PictureCanvas, whenever the window system asks, so covering and
-// uncovering the window loses nothing.
+// uncovering the window loses nothing. The picture is made at the widget's
+// device pixel ratio, and made anew when that changes.
+//
+// It also reports what the mouse does over it: left-button drags and wheel
+// turns. They come at the pace of the screen: while a new picture waits to be
+// shown, further movement is added up and reported once that picture has been
+// painted, so a fast drag never asks for more pictures than the screen shows.
 #pragma once
 
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 
 #include "render/Canvas.h"
@@ -23,16 +31,51 @@ class DrawingArea : public QWidget {
 
   PictureCanvas& canvas() { return canvas_; }
 
+  // Writes the picture as shown to `fileName` as a PNG, at its full
+  // resolution: at a device pixel ratio of 2 the file has twice the pixels in
+  // each direction and says so in its resolution (192 dots per inch in place
+  // of 96). Raises the file error naming the file when it cannot be written.
+  void SavePicture(const QString& fileName);
+
+  // Whether mouse movement or wheel turns wait to be reported.
+  bool InputPending() const;
+
  signals:
   // A drawing routine started a new picture (the area was repainted grey).
   void pictureStarted();
+  // The mouse moved by `movement` pixels with the left button held, since the
+  // last report (right and down are positive).
+  void dragged(QPoint movement);
+  // The wheel turned by `steps` notches since the last report, positive away
+  // from the user.
+  void wheelTurned(int steps);
+  // The device pixel ratio changed: the picture must be drawn again.
+  void devicePixelRatioChanged();
 
  protected:
+  bool event(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Reports the movement and turns added up so far, unless a new picture
+  // still waits to be painted.
+  void ReportInput();
+  void ReportInputLater();
+  // Makes the next picture at the widget's ratio when it differs.
+  void FollowDevicePixelRatio();
+
   ShapeBounds bounds_;
   PictureCanvas canvas_;
+  bool framePending_ = false;   // the picture changed and is not painted yet
+  bool reportQueued_ = false;   // ReportInput is queued
+  bool dragging_ = false;
+  QPoint lastPosition_;
+  QPoint pendingDrag_;
+  int pendingWheel_ = 0;  // in eighths of a degree, 120 to a notch
 };
 
 }  // namespace facetwell

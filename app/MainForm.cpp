@@ -34,6 +34,7 @@ LevelVersion MainForm::LoadLevel(const std::string& fileName) {
 }
 
 LevelVersion MainForm::ReadFrom(const std::string& fileName, ByteSource& source) {
+  meshShown_ = false;
   auto locate = [this](const std::string& name, int32_t size) {
     return PhdTubPaletteOffset(DesignFileName(name), size, state_.TitleVariant, question_);
   };
@@ -41,7 +42,9 @@ LevelVersion MainForm::ReadFrom(const std::string& fileName, ByteSource& source)
 }
 
 void MainForm::ComboBox1Change() {
+  meshShown_ = false;
   SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
+  meshShown_ = true;
   if (controls_.ViewMode() == 1) SpinEdit1Change();
   if (controls_.ViewMode() == 0) ComboBox2Change();
 }

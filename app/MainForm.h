@@ -57,6 +57,9 @@ class MainForm {
   void RedrawQuietly();
   // The window is closing: frees the mesh data.
   void FormClose() { state_.level.FreeMeshData(); }
+  // Whether the CurrentMesh holds a mesh of the open level that the mesh
+  // selection decoded to its end: what the picture shows and an export writes.
+  bool MeshShown() const { return meshShown_; }
 
  private:
   LevelVersion ReadFrom(const std::string& fileName, ByteSource& source);
@@ -65,6 +68,7 @@ class MainForm {
   ProgramState state_;
   TitleQuestion* question_ = nullptr;
   bool drawn_ = false;  // a drawing routine has run
+  bool meshShown_ = false;
 };
 
 }  // namespace facetwell

@@ -27,9 +27,13 @@ void SpinEdit::setValue(int32_t value) {
   if (lineEdit()->text() != text) lineEdit()->setText(text);
 }
 
-void SpinEdit::stepBy(int steps) {
+int32_t SpinEdit::SteppedValue(int steps) const {
   const int64_t next = int64_t{value()} + int64_t{steps} * step_;
-  setValue(static_cast<int32_t>(std::clamp<int64_t>(next, minimum_, maximum_)));
+  return static_cast<int32_t>(std::clamp<int64_t>(next, minimum_, maximum_));
+}
+
+void SpinEdit::stepBy(int steps) {
+  setValue(SteppedValue(steps));
   selectAll();
 }
 

@@ -24,6 +24,8 @@ class SpinEdit : public QAbstractSpinBox {
   int32_t maximum() const { return maximum_; }
   int32_t singleStep() const { return step_; }
 
+  // The value `steps` steps on from the current one, kept within the range.
+  int32_t SteppedValue(int steps) const;
   void stepBy(int steps) override;
 
  signals:

@@ -6,7 +6,11 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDragEnterEvent>
+#include <QDir>
 #include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,15 +20,31 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QStringListModel>
+#include <algorithm>
 #include <new>
 
 #include "level/Errors.h"
+#include "mesh/ObjExport.h"
 
 namespace facetwell {
 
 namespace {
 
 constexpr int kShapeTop = 48;
+
+// An angle moved by `degrees`, wrapped into 0 to 359.
+int32_t TurnAngle(int32_t angle, int degrees) {
+  const int64_t turned = (int64_t{angle} + degrees) % 360;
+  return static_cast<int32_t>(turned < 0 ? turned + 360 : turned);
+}
+
+// Sets a spin edit without its change signal; returns whether its text changed.
+bool SetQuietly(SpinEdit* spin, int32_t value) {
+  const QSignalBlocker blocker(spin);
+  const QString before = spin->text();
+  spin->setValue(value);
+  return spin->text() != before;
+}
 
 QStringList ToQStringList(std::span<const std::string> lines) {
   QStringList list;
@@ -76,7 +96,14 @@ void TForm1::CreateControls() {
   MainMenu1 = menuBar();
   me1 = MainMenu1->addMenu(QStringLiteral("File"));
   me1p1 = me1->addAction(QStringLiteral("Open"));
+  me1p1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  me1p3 = me1->addAction(QStringLiteral("Save picture..."));
+  me1p4 = me1->addAction(QStringLiteral("Export mesh..."));
+  me1->addSeparator();
   me1p2 = me1->addAction(QStringLiteral("Exit"));
+  me1p2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  me1p3->setEnabled(false);
+  me1p4->setEnabled(false);
 
   client_ = new QWidget(this);
   setCentralWidget(client_);
@@ -147,11 +174,14 @@ void TForm1::CreateControls() {
   move(15, 148);
   resize(763, 357 + MainMenu1->sizeHint().height());
   client_->installEventFilter(this);
+  ComboBox1->installEventFilter(this);
 }
 
 void TForm1::ConnectHandlers() {
   connect(me1p1, &QAction::triggered, this, [this] { Guard([this] { me1p1Click(); }); });
   connect(me1p2, &QAction::triggered, this, [this] { Guard([this] { me1p2Click(); }); });
+  connect(me1p3, &QAction::triggered, this, [this] { Guard([this] { me1p3Click(); }); });
+  connect(me1p4, &QAction::triggered, this, [this] { Guard([this] { me1p4Click(); }); });
   connect(ComboBox1, &QComboBox::activated, this, [this] { Guard([this] { ComboBox1Change(); }); });
   connect(ComboBox3, &QComboBox::activated, this, [this] { Guard([this] { ComboBox3Change(); }); });
   connect(ComboBox2, &QComboBox::activated, this, [this](int index) {
@@ -164,6 +194,12 @@ void TForm1::ConnectHandlers() {
   connect(SpinEdit2, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit2Change(); }); });
   connect(SpinEdit3, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit3Change(); }); });
   connect(SpinEdit4, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit4Change(); }); });
+  connect(Shape1, &DrawingArea::dragged, this,
+          [this](QPoint movement) { Guard([&] { Shape1Drag(movement); }); });
+  connect(Shape1, &DrawingArea::wheelTurned, this,
+          [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
+  connect(Shape1, &DrawingArea::devicePixelRatioChanged, this,
+          [this] { Guard([this] { form_.RedrawQuietly(); }); });
 }
 
 template <class Handler>
@@ -177,6 +213,12 @@ void TForm1::Guard(Handler&& handler) {
   } catch (const std::exception& error) {
     ShowError(QStringLiteral("Error: %1").arg(QString::fromStdString(error.what())));
   }
+  UpdateFileActions();
+}
+
+void TForm1::UpdateFileActions() {
+  me1p3->setEnabled(form_.MeshShown());
+  me1p4->setEnabled(form_.MeshShown());
 }
 
 void TForm1::ShowError(const QString& message) { dialogs_->ShowError(this, message); }
@@ -245,6 +287,70 @@ void TForm1::SpinEdit3Change() { form_.SpinEdit1Change(); }
 void TForm1::SpinEdit2Change() { form_.SpinEdit1Change(); }
 void TForm1::ComboBox2Change() { form_.ComboBox2Change(); }
 
+QString TForm1::SuggestedFileName(const QString& suffix) const {
+  const QFileInfo level(Label3->text());
+  return level.dir().filePath(QStringLiteral("%1-mesh%2.%3")
+                                  .arg(level.completeBaseName())
+                                  .arg(ComboBox1->currentIndex())
+                                  .arg(suffix));
+}
+
+void TForm1::me1p3Click() {
+  const QString fileName =
+      dialogs_->SaveFileName(this, QStringLiteral("Save picture"), SuggestedFileName("png"),
+                             QStringLiteral("PNG image (*.png)"));
+  if (fileName.isEmpty()) return;
+  Shape1->SavePicture(fileName);
+}
+
+void TForm1::me1p4Click() {
+  const QString fileName =
+      dialogs_->SaveFileName(this, QStringLiteral("Export mesh"), SuggestedFileName("obj"),
+                             QStringLiteral("Wavefront OBJ (*.obj)"));
+  if (fileName.isEmpty()) return;
+  const QString objectName = QFileInfo(SuggestedFileName("obj")).completeBaseName();
+  ExportObj(form_.state().mesh, form_.state().level.LevelPalette, fileName.toStdString(),
+            objectName.toStdString());
+}
+
+void TForm1::Shape1Drag(QPoint movement) {
+  if (ViewMode() != 1 || !SpinEdit1->isEnabled()) return;
+  // Both angles change quietly, then the 3D view is drawn once.
+  bool changed = false;
+  if (movement.y() != 0) {
+    changed |= SetQuietly(SpinEdit1, TurnAngle(SpinEdit1->value(), movement.y()));
+  }
+  if (movement.x() != 0) {
+    changed |= SetQuietly(SpinEdit2, TurnAngle(SpinEdit2->value(), -movement.x()));
+  }
+  if (changed) SpinEdit1Change();
+}
+
+void TForm1::Shape1Wheel(int steps) {
+  if (ViewMode() == 1 && SpinEdit4->isEnabled()) {
+    // Redraws through SpinEdit4's own change handler when the value changes.
+    SpinEdit4->setValue(SpinEdit4->SteppedValue(-steps));
+  } else if (ViewMode() == 0 && ComboBox2->isEnabled()) {
+    const int current = ComboBox2->currentIndex();
+    const int next =
+        current < 0 ? 0 : std::clamp(current - steps, 0, ComboBox2->count() - 1);
+    if (next == current) return;
+    ComboBox2->setCurrentIndex(next);
+    committedScaleText_ = ComboBox2->itemText(next);
+    ComboBox2Change();
+  }
+}
+
+void TForm1::MeshListPage(int pages) {
+  if (!ComboBox1->isEnabled() || ComboBox1->count() == 0) return;
+  const int current = ComboBox1->currentIndex();
+  const int next = std::clamp(current + pages * ComboBox1->maxVisibleItems(), 0,
+                              ComboBox1->count() - 1);
+  if (next == current) return;
+  ComboBox1->setCurrentIndex(next);
+  ComboBox1Change();
+}
+
 void TForm1::CommitScaleText() {
   const QString text = ComboBox2->currentText();
   if (text == committedScaleText_) return;
@@ -289,6 +395,16 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) FormResize();
+  // The list steps one mesh on the arrow keys by itself, and only one on
+  // Page Up and Page Down too: those go a page.
+  if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<const QKeyEvent*>(event);
+    if (key->modifiers() == Qt::NoModifier &&
+        (key->key() == Qt::Key_PageUp || key->key() == Qt::Key_PageDown)) {
+      Guard([&] { MeshListPage(key->key() == Qt::Key_PageDown ? 1 : -1); });
+      return true;
+    }
+  }
   return QMainWindow::eventFilter(watched, event);
 }
 

@@ -2,6 +2,10 @@
 // drawing modes, and the handlers wired to the controls. The work of File/Open,
 // the mesh selection and the drawing is done by MainForm; every slot wired to
 // a widget goes through one guard that shows our errors in a message box.
+//
+// Beyond the controls: the mouse turns the mesh and changes the distance or
+// the scale over the drawing area, the keyboard opens, exits and steps through
+// the mesh list, and the File menu saves the picture and exports the mesh.
 #pragma once
 
 #include <QMainWindow>
@@ -42,8 +46,10 @@ class TForm1 : public QMainWindow, public FormControls {
   // The controls, by their designer names.
   QMenuBar* MainMenu1 = nullptr;
   QMenu* me1 = nullptr;
-  QAction* me1p1 = nullptr;
-  QAction* me1p2 = nullptr;
+  QAction* me1p1 = nullptr;  // "Open", Ctrl+O
+  QAction* me1p3 = nullptr;  // "Save picture..."
+  QAction* me1p4 = nullptr;  // "Export mesh..."
+  QAction* me1p2 = nullptr;  // "Exit", Ctrl+Q
   QLabel* label1 = nullptr;
   QLabel* label2 = nullptr;
   QComboBox* ComboBox1 = nullptr;
@@ -79,6 +85,22 @@ class TForm1 : public QMainWindow, public FormControls {
   void SpinEdit3Change();
   void SpinEdit2Change();
   void ComboBox2Change();
+  // "Save picture...": the drawing area as a PNG file.
+  void me1p3Click();
+  // "Export mesh...": the CurrentMesh as an OBJ file with its MTL file.
+  void me1p4Click();
+  // A left-button drag over the drawing area in "3D view": right and left
+  // turn the mesh about y (SpinEdit2), down and up about x (SpinEdit1), one
+  // degree per pixel, the near side following the mouse; angles wrap within
+  // 0 to 359. One redraw for both angles.
+  void Shape1Drag(QPoint movement);
+  // The wheel over the drawing area: in "3D view" the distance (SpinEdit4) by
+  // its step within its range, nearer when turned away from the user; in
+  // "3 sides" the next larger or smaller scale, chosen as from the list.
+  void Shape1Wheel(int steps);
+  // Page Up and Page Down in the mesh list: a page of meshes back or on,
+  // chosen as from the list.
+  void MeshListPage(int pages);
 
   // FormControls.
   void ClearMeshList() override;
@@ -113,6 +135,10 @@ class TForm1 : public QMainWindow, public FormControls {
   template <class Handler>
   void Guard(Handler&& handler);
   void ShowError(const QString& message);
+  // Save picture and Export mesh are there once a mesh is shown.
+  void UpdateFileActions();
+  // A name to offer in a save dialog: beside the level, after it and the mesh.
+  QString SuggestedFileName(const QString& suffix) const;
   void CreateControls();
   void ConnectHandlers();
   // Text typed into the scale box counts as a change once committed.

@@ -13,11 +13,24 @@ class FakeDialogs : public Dialogs {
     ++openDialogs;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
   }
+  QString SaveFileName(QWidget* /*parent*/, const QString& caption, const QString& suggested,
+                       const QString& filter) override {
+    saveDialogs.append({caption, suggested, filter});
+    return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
+  }
   void ShowError(QWidget* /*parent*/, const QString& message) override { errors.append(message); }
 
+  struct SaveDialog {
+    QString caption;
+    QString suggested;
+    QString filter;
+  };
+
   QStringList fileNames;  // the answers of the open dialog, in turn; empty cancels
+  QStringList saveNames;  // the answers of the save dialog, in turn; empty cancels
   QStringList errors;
   int openDialogs = 0;
+  QList<SaveDialog> saveDialogs;  // each save dialog shown, in turn
 };
 
 }  // namespace facetwell::testing

@@ -1,0 +1,449 @@
+// What a user of a desktop viewer expects beyond the controls, in the real
+// window on the offscreen platform: the mouse over the drawing area (dragging
+// turns the mesh, the wheel changes the distance or the scale), the keyboard
+// (Ctrl+O, Ctrl+Q, stepping through the mesh list) and the File menu's
+// "Save picture..." and "Export mesh...".
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWheelEvent>
+#include <filesystem>
+
+#include "app/TForm1.h"
+#include "tests/support/FakeDialogs.h"
+#include "tests/support/ImageCheck.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/TestMesh.h"
+#include "tools/LevelBuilder.h"
+
+namespace facetwell {
+namespace {
+
+using testing::AddFace;
+using testing::AddVertex;
+using testing::FakeDialogs;
+using testing::PixelColor;
+using testing::SaveIfFailed;
+using testing::TempDir;
+
+constexpr int16_t kSurface = 5;
+
+// A coloured square in front of the model's origin (z = -60), facing the eye:
+// turning the mesh with the mouse moves it the way the mouse goes.
+CurrentMesh NearSquare() {
+  CurrentMesh mesh;
+  const int16_t a = AddVertex(mesh, -20, -20, -60);
+  const int16_t b = AddVertex(mesh, 20, -20, -60);
+  const int16_t c = AddVertex(mesh, 20, 20, -60);
+  const int16_t d = AddVertex(mesh, -20, 20, -60);
+  AddFace(mesh, kRect2, {a, b, c, d}, kSurface);
+  return mesh;
+}
+
+// `count` meshes; mesh i has 3 + i vertices and one triangle.
+std::vector<CurrentMesh> CountedMeshes(int count) {
+  std::vector<CurrentMesh> meshes;
+  for (int i = 0; i < count; ++i) {
+    CurrentMesh mesh;
+    for (int v = 0; v < 3 + i; ++v) AddVertex(mesh, static_cast<int16_t>(v * 10), 0, 0);
+    AddFace(mesh, kTri2, {0, 1, 2}, kSurface);
+    meshes.push_back(mesh);
+  }
+  return meshes;
+}
+
+class ViewerInput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    form = std::make_unique<TForm1>(&dialogs);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+  }
+
+  // A TR2 level of `meshes`, each with its own pointer, plus pointers at
+  // `extraOffsets`; opened by File/Open.
+  std::string OpenLevelWith(const std::vector<CurrentMesh>& meshes,
+                            const std::vector<int32_t>& extraOffsets = {}) {
+    build::Level level;
+    level.version = 45;
+    level.palette = build::GradientPalette();
+    level.rooms = {build::Room{2, 1, 1, 1, 1, 1}};
+    std::vector<std::vector<uint8_t>> records;
+    for (const CurrentMesh& mesh : meshes) records.push_back(build::BuildRecord(testing::RecordOf(mesh)));
+    level.meshData = build::JoinRecords(records, &level.pointers);
+    for (int32_t offset : extraOffsets) level.pointers.push_back(offset);
+    const std::string path = dir.Write("level.tr2", build::BuildLevel(level));
+    dialogs.fileNames = {QString::fromStdString(path)};
+    form->me1p1->trigger();
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+    return path;
+  }
+
+  // A user's choice in a drop-down list, by the keyboard.
+  static void Choose(QComboBox* box, int index) {
+    box->setFocus();
+    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
+    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
+  }
+
+  // Shows the picture drawn so far and lets the area report what waited for it.
+  void Settle() {
+    form->Shape1->repaint();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Shape1->InputPending(); }));
+    form->Shape1->repaint();
+  }
+
+  void Drag(QPoint from, QPoint to) {
+    QTest::mousePress(form->Shape1, Qt::LeftButton, {}, from);
+    QTest::mouseMove(form->Shape1, to);
+    QTest::mouseRelease(form->Shape1, Qt::LeftButton, {}, to);
+  }
+
+  void Wheel(int angle) {
+    const QPointF at(100, 100);
+    QWheelEvent event(at, form->Shape1->mapToGlobal(at), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form->Shape1, &event);
+  }
+
+  const QImage& Picture() { return form->Shape1->canvas().Picture(); }
+
+  // The middle of the pixels of `color` in the picture.
+  QPointF Middle(Color color) {
+    const QImage& image = Picture();
+    double x = 0, y = 0;
+    int count = 0;
+    for (int row = 0; row < image.height(); ++row) {
+      for (int column = 0; column < image.width(); ++column) {
+        if (PixelColor(image, column, row) != color) continue;
+        x += column;
+        y += row;
+        ++count;
+      }
+    }
+    EXPECT_GT(count, 0) << "no pixel of the colour";
+    return count > 0 ? QPointF(x / count, y / count) : QPointF();
+  }
+
+  Color Fill() const {
+    const PaletteEntry& entry = form->state().level.LevelPalette[kSurface];
+    return PackColor(entry.red, entry.green, entry.blue);
+  }
+
+  FakeDialogs dialogs;
+  std::unique_ptr<TForm1> form;
+  TempDir dir;
+};
+
+// ---- The mouse ---------------------------------------------------------------
+
+TEST_F(ViewerInput, DraggingTurnsTheMeshWithTheMouse) {
+  OpenLevelWith({NearSquare()});
+  Choose(form->ComboBox3, 1);
+  Settle();
+  const QPointF before = Middle(Fill());
+  Drag({200, 150}, {230, 150});
+  Settle();
+  const QPointF right = Middle(Fill());
+  EXPECT_GT(right.x(), before.x() + 20);
+  EXPECT_NEAR(right.y(), before.y(), 3);
+  form->Button1->click();
+  Settle();
+  Drag({200, 150}, {200, 180});
+  Settle();
+  const QPointF down = Middle(Fill());
+  EXPECT_GT(down.y(), before.y() + 20);
+  EXPECT_NEAR(down.x(), before.x(), 3);
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+  SaveIfFailed(Picture());
+}
+
+TEST_F(ViewerInput, ADragStepSetsBothAnglesWithOneRedrawAndWrapsThem) {
+  OpenLevelWith({NearSquare()});
+  Choose(form->ComboBox3, 1);
+  struct Case {
+    int32_t angleX, angleY;  // SpinEdit1, SpinEdit2 before
+    QPoint movement;
+    int32_t wantX, wantY;
+  } cases[] = {
+      {0, 0, {30, 0}, 0, 330},        // right: about y
+      {0, 0, {0, 20}, 20, 0},         // down: about x
+      {0, 0, {-15, -25}, 335, 15},    // up and left, both at once
+      {350, 5, {-20, 15}, 5, 25},     // past 359 and back to the start
+      {10, 200, {-725, 0}, 10, 205},  // more than two turns
+      {400, -90, {0, 0}, 400, -90},   // no movement: typed values stay
+      {400, -90, {3, 0}, 400, 267},   // only the angle that moves wraps
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.angleX << "," << c.angleY << " moved by "
+                                      << c.movement.x() << "," << c.movement.y());
+    form->SpinEdit1->setValue(c.angleX);
+    form->SpinEdit2->setValue(c.angleY);
+    Settle();
+    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    Drag({300, 150}, QPoint(300, 150) + c.movement);
+    EXPECT_EQ(form->SpinEdit1->value(), c.wantX);
+    EXPECT_EQ(form->SpinEdit2->value(), c.wantY);
+    EXPECT_EQ(pictures.count(), c.movement.isNull() ? 0 : 1);
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ViewerInput, AFastDragDrawsOncePerShownPicture) {
+  OpenLevelWith({NearSquare()});
+  Choose(form->ComboBox3, 1);
+  Settle();
+  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+  QTest::mousePress(form->Shape1, Qt::LeftButton, {}, {100, 100});
+  // Twenty moves before the screen could show anything: the first is drawn,
+  // the rest add up and wait for that picture to be shown.
+  for (int i = 1; i <= 20; ++i) QTest::mouseMove(form->Shape1, {100 + 2 * i, 100 + i});
+  QTest::mouseRelease(form->Shape1, Qt::LeftButton, {}, {140, 120});
+  EXPECT_EQ(pictures.count(), 1);
+  EXPECT_EQ(form->SpinEdit1->value(), 1);
+  EXPECT_EQ(form->SpinEdit2->value(), 358);
+  Settle();
+  EXPECT_EQ(pictures.count(), 2);
+  EXPECT_EQ(form->SpinEdit1->value(), 20);
+  EXPECT_EQ(form->SpinEdit2->value(), 320);
+  Settle();
+  EXPECT_EQ(pictures.count(), 2);
+}
+
+TEST_F(ViewerInput, TheWheelChangesTheDistanceByItsStepWithinItsRange) {
+  OpenLevelWith({NearSquare()});
+  Choose(form->ComboBox3, 1);
+  struct Case {
+    int32_t distance;
+    int angle;  // 120 to a notch, positive away from the user
+    int32_t want;
+  } cases[] = {
+      {200, 120, 190},  {200, -120, 210}, {200, -240, 220}, {5, 120, 0},
+      {0, 120, 0},      {5000, -120, 5000}, {6000, -120, 5000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.distance << " turned by " << c.angle);
+    form->SpinEdit4->setValue(c.distance);
+    Settle();
+    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    Wheel(c.angle);
+    EXPECT_EQ(form->SpinEdit4->value(), c.want);
+    EXPECT_EQ(pictures.count(), c.want == c.distance ? 0 : 1);
+  }
+  // Parts of a notch add up.
+  form->SpinEdit4->setValue(200);
+  Settle();
+  Wheel(60);
+  EXPECT_EQ(form->SpinEdit4->value(), 200);
+  Wheel(60);
+  EXPECT_EQ(form->SpinEdit4->value(), 190);
+}
+
+TEST_F(ViewerInput, TheWheelStepsThroughTheScalesAsAChoiceDoes) {
+  OpenLevelWith({NearSquare()});
+  struct Step {
+    int angle;
+    const char* want;
+    int pictures;
+  } steps[] = {
+      {120, "1:1", 0},  // the largest scale already
+      {-120, "1:2", 1}, {-360, "1:5", 1}, {120, "1:4", 1},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.want);
+    Settle();
+    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    Wheel(step.angle);
+    EXPECT_EQ(form->ComboBox2->currentText(), step.want);
+    EXPECT_EQ(form->ScaleIndex(), form->ComboBox2->findText(step.want));
+    EXPECT_EQ(pictures.count(), step.pictures);
+  }
+  Choose(form->ComboBox2, 24);
+  Settle();
+  Wheel(-120);
+  EXPECT_EQ(form->ComboBox2->currentText(), "1:25");
+  // A typed scale that names no item: the wheel starts from the first.
+  form->ComboBox2->lineEdit()->selectAll();
+  QTest::keyClicks(form->ComboBox2->lineEdit(), "7");
+  QTest::keyClick(form->ComboBox2->lineEdit(), Qt::Key_Return);
+  ASSERT_EQ(form->ScaleIndex(), -1);
+  dialogs.errors.clear();  // the division error of a scale that names no item
+  Settle();
+  Wheel(-120);
+  EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ViewerInput, TheMouseDoesNothingBeforeALevelNorDragsInThreeSides) {
+  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+  Drag({100, 100}, {150, 140});
+  Wheel(-240);
+  Settle();
+  EXPECT_EQ(pictures.count(), 0);
+  EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
+  EXPECT_EQ(form->SpinEdit4->value(), 200);
+
+  OpenLevelWith({NearSquare()});
+  Settle();
+  pictures.clear();
+  Drag({100, 100}, {150, 140});
+  Settle();
+  EXPECT_EQ(pictures.count(), 0);
+  EXPECT_EQ(form->SpinEdit1->value(), 0);
+  EXPECT_EQ(form->SpinEdit2->value(), 0);
+}
+
+// ---- The keyboard --------------------------------------------------------------
+
+TEST_F(ViewerInput, CtrlOOpensAndCtrlQExits) {
+  form->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+  build::Level level;
+  level.rooms = {build::Room{2, 1, 1, 1, 1, 1}};
+  level.meshData = build::BuildRecord(testing::RecordOf(NearSquare()));
+  level.pointers = {0};
+  dialogs.fileNames = {QString::fromStdString(dir.Write("keys.tr2", build::BuildLevel(level)))};
+  QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(dialogs.openDialogs, 1);
+  EXPECT_EQ(form->ComboBox1->count(), 1);
+  EXPECT_TRUE(form->state().level.MeshDataAllocated);
+  QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(form->isVisible());
+  EXPECT_FALSE(form->state().level.MeshDataAllocated);
+}
+
+TEST_F(ViewerInput, KeysInTheMeshListStepThroughTheMeshesAsChoicesDo) {
+  OpenLevelWith(CountedMeshes(25));
+  form->ComboBox1->setFocus();
+  struct Step {
+    Qt::Key key;
+    int want;
+  } steps[] = {
+      {Qt::Key_Down, 1},     {Qt::Key_Down, 2},     {Qt::Key_Up, 1},
+      {Qt::Key_PageDown, 11}, {Qt::Key_PageDown, 21}, {Qt::Key_PageDown, 24},
+      {Qt::Key_PageDown, 24}, {Qt::Key_Down, 24},     {Qt::Key_PageUp, 14},
+      {Qt::Key_PageUp, 4},   {Qt::Key_PageUp, 0},   {Qt::Key_Up, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::Message() << "key " << step.key << " to " << step.want);
+    const int before = form->ComboBox1->currentIndex();
+    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    QTest::keyClick(form->ComboBox1, step.key);
+    EXPECT_EQ(form->ComboBox1->currentIndex(), step.want);
+    // Decoded, listed and drawn once, as a choice from the list is.
+    EXPECT_EQ(form->Label4->text(), QString::number(3 + step.want));
+    EXPECT_EQ(form->state().mesh.vertexCount, 3 + step.want);
+    EXPECT_EQ(pictures.count(), step.want == before ? 0 : 1);
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+// ---- Save picture and Export mesh ------------------------------------------------
+
+TEST_F(ViewerInput, TheFileMenuOffersSaveAndExportBetweenOpenAndExit) {
+  QStringList texts;
+  for (const QAction* action : form->me1->actions()) {
+    if (!action->isSeparator()) texts.append(action->text());
+  }
+  EXPECT_EQ(texts, (QStringList{"Open", "Save picture...", "Export mesh...", "Exit"}));
+  EXPECT_EQ(form->me1p1->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(form->me1p2->shortcut(), QKeySequence("Ctrl+Q"));
+}
+
+TEST_F(ViewerInput, SaveAndExportAreThereOnceAMeshIsShown) {
+  auto enabled = [&] {
+    EXPECT_EQ(form->me1p3->isEnabled(), form->me1p4->isEnabled());
+    return form->me1p3->isEnabled();
+  };
+  EXPECT_FALSE(enabled());
+  // Mesh 1's pointer lies past the mesh data: its decode fails.
+  OpenLevelWith({NearSquare()}, {100000});
+  EXPECT_TRUE(enabled());
+  Choose(form->ComboBox1, 1);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].startsWith("Range error")) << dialogs.errors[0].toStdString();
+  EXPECT_FALSE(enabled());
+  Choose(form->ComboBox1, 0);
+  EXPECT_TRUE(enabled());
+  dialogs.fileNames = {QString::fromStdString(dir.Write("notes.txt", std::vector<uint8_t>(8, 'x')))};
+  form->me1p1->trigger();
+  ASSERT_EQ(form->label1->text(), "no TR2 Level");
+  EXPECT_FALSE(enabled());
+}
+
+TEST_F(ViewerInput, SavePictureWritesTheDrawingAreaAsShown) {
+  OpenLevelWith({NearSquare()});
+  Choose(form->ComboBox3, 1);
+  const QString path = QString::fromStdString((dir.path() / "shot.png").string());
+  dialogs.saveNames = {path};
+  form->me1p3->trigger();
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  ASSERT_EQ(dialogs.saveDialogs.size(), 1);
+  EXPECT_EQ(dialogs.saveDialogs[0].suggested,
+            QString::fromStdString((dir.path() / "level-mesh0.png").string()));
+  EXPECT_TRUE(dialogs.saveDialogs[0].filter.contains("*.png"));
+  QImage saved(path);
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
+            Picture().convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(saved.size(), form->Shape1->size());
+
+  // Cancelled: nothing written, nothing said.
+  form->me1p3->trigger();
+  EXPECT_EQ(dialogs.saveDialogs.size(), 2);
+  EXPECT_TRUE(dialogs.errors.isEmpty());
+}
+
+TEST_F(ViewerInput, ExportMeshWritesTheObjAndItsMaterials) {
+  OpenLevelWith({NearSquare()});
+  const QString path = QString::fromStdString((dir.path() / "square.obj").string());
+  dialogs.saveNames = {path};
+  form->me1p4->trigger();
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  EXPECT_EQ(dialogs.saveDialogs[0].suggested,
+            QString::fromStdString((dir.path() / "level-mesh0.obj").string()));
+  QFile obj(path);
+  ASSERT_TRUE(obj.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(obj.readAll());
+  EXPECT_TRUE(text.contains("mtllib square.mtl\n"));
+  EXPECT_TRUE(text.contains("o level-mesh0\n"));
+  EXPECT_TRUE(text.contains("v -20 20 60\n"));
+  EXPECT_TRUE(text.contains("usemtl palette_5\nf 1 4 3 2\n"));
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "square.mtl"));
+}
+
+TEST_F(ViewerInput, AFailedWriteIsReportedNamingTheFile) {
+  OpenLevelWith({NearSquare()});
+  const std::filesystem::path missing = dir.path() / "missing";
+  struct Case {
+    QAction* action;
+    std::string file;
+    const char* start;
+  } cases[] = {
+      {form->me1p3, (missing / "shot.png").string(), "File error: cannot write the picture to "},
+      {form->me1p4, (missing / "mesh.obj").string(), "File error: cannot write "},
+  };
+  for (const Case& c : cases) {
+    dialogs.errors.clear();
+    dialogs.saveNames = {QString::fromStdString(c.file)};
+    c.action->trigger();
+    ASSERT_EQ(dialogs.errors.size(), 1) << c.file;
+    EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromLatin1(c.start) +
+                                             QString::fromStdString(c.file)))
+        << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(c.action->isEnabled());  // the mesh is still shown
+  }
+  EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+}  // namespace
+}  // namespace facetwell
