@@ -332,6 +332,7 @@ TEST_F(ViewerInput, KeysInTheMeshListStepThroughTheMeshesAsChoicesDo) {
       {Qt::Key_PageDown, 11}, {Qt::Key_PageDown, 21}, {Qt::Key_PageDown, 24},
       {Qt::Key_PageDown, 24}, {Qt::Key_Down, 24},     {Qt::Key_PageUp, 14},
       {Qt::Key_PageUp, 4},   {Qt::Key_PageUp, 0},   {Qt::Key_Up, 0},
+      {Qt::Key_End, 24},     {Qt::Key_Home, 0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "key " << step.key << " to " << step.want);
