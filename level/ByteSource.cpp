@@ -4,34 +4,39 @@
 #include <cerrno>
 #include <cstring>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "level/Errors.h"
 
 namespace facetwell {
 
 FileByteSource::FileByteSource(const std::string& path) {
-  file_ = std::fopen(path.c_str(), "rb");
-  if (file_ == nullptr) {
+  descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor_ < 0) {
     throw FileError(Cat("cannot open ", path, ": ", std::strerror(errno)));
   }
-  // Unbuffered: the reader asks for exactly what it needs, and the mesh data
-  // comes in one large read.
-  std::setvbuf(file_, nullptr, _IONBF, 0);
-  if (std::fseek(file_, 0, SEEK_END) != 0 || (size_ = std::ftell(file_)) < 0) {
+  const off_t end = ::lseek(descriptor_, 0, SEEK_END);
+  if (end < 0) {
     const std::string reason = std::strerror(errno);
-    std::fclose(file_);
+    ::close(descriptor_);
     throw FileError(Cat("cannot read the size of ", path, ": ", reason));
   }
+  size_ = end;
 }
 
-FileByteSource::~FileByteSource() { std::fclose(file_); }
+FileByteSource::~FileByteSource() { ::close(descriptor_); }
 
 size_t FileByteSource::ReadAt(int64_t offset, std::span<uint8_t> out) {
-  if (offset >= size_ || out.empty()) return 0;
-  if (position_ != offset) {
-    if (std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0) return 0;
+  if (offset < 0 || offset >= size_ || out.empty()) return 0;
+  size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::pread(descriptor_, out.data() + got, out.size() - got,
+                              static_cast<off_t>(offset + static_cast<int64_t>(got)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // the end of the file, or a read error: a short read either way
+    got += static_cast<size_t>(n);
   }
-  const size_t got = std::fread(out.data(), 1, out.size(), file_);
-  position_ = (got == out.size()) ? offset + static_cast<int64_t>(got) : -1;
   return got;
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
 #include <memory>
 #include <span>
 #include <string>
@@ -21,7 +20,10 @@ class ByteSource {
   virtual size_t ReadAt(int64_t offset, std::span<uint8_t> out) = 0;
 };
 
-// A file opened for reading as raw bytes; closed when the object goes.
+// A file opened for reading as raw bytes; closed when the object goes. Each
+// read is one positioned read of the system, with no buffer in between: the
+// reader asks for exactly what it needs and passes everything else by, so
+// nothing it skips is ever read, and a seek costs nothing.
 class FileByteSource : public ByteSource {
  public:
   // Raises the file error when the file cannot be opened.
@@ -34,9 +36,8 @@ class FileByteSource : public ByteSource {
   size_t ReadAt(int64_t offset, std::span<uint8_t> out) override;
 
  private:
-  std::FILE* file_ = nullptr;
+  int descriptor_ = -1;
   int64_t size_ = 0;
-  int64_t position_ = -1;  // where the stream stands, to avoid needless seeks
 };
 
 // Bytes held in memory.

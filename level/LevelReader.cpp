@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <limits>
 #include <new>
 #include <optional>
@@ -128,8 +129,9 @@ class Walker {
     Skip(int64_t{dataWords} * 2, field("data words", dataWords, 2));
     const uint16_t portals = file_.ReadU16();
     Skip(int64_t{portals} * 32, field("portals", portals, 32));
-    const uint16_t sectorsX = file_.ReadU16();
-    const uint16_t sectorsZ = file_.ReadU16();
+    uint16_t sectorsX = 0;
+    uint16_t sectorsZ = 0;
+    ReadU16Pair(sectorsX, sectorsZ);
     Skip(int64_t{sectorsX} * sectorsZ * 8, [&] {
       return Cat("room ", room, "'s sectors in ", file_.Name(), " (", sectorsX, " × ", sectorsZ,
                  " × 8 bytes)");
@@ -140,6 +142,20 @@ class Walker {
     const uint16_t statics = file_.ReadU16();
     Skip(int64_t{statics} * sizes.staticSize, field("static meshes", statics, sizes.staticSize));
     Skip(sizes.fieldN, [] { return ""; });
+  }
+
+  // Two 16-bit counts side by side, in one read when the file holds both;
+  // otherwise one by one, so that a cut-off file fails where it always did.
+  void ReadU16Pair(uint16_t& first, uint16_t& second) {
+    if (file_.Size() - file_.Position() < 4) {
+      first = file_.ReadU16();
+      second = file_.ReadU16();
+      return;
+    }
+    uint8_t b[4];
+    file_.Read(b);
+    first = static_cast<uint16_t>(b[0] | (b[1] << 8));
+    second = static_cast<uint16_t>(b[2] | (b[3] << 8));
   }
 
   LevelFile& file_;
@@ -173,12 +189,29 @@ void ReadMeshData(LevelFile& file, LevelData& level, LevelReaderView& view) {
   file.Read(level.MeshDataBuffer);
 }
 
+// An item of the mesh list: the index, ": ", the pointer in signed decimal.
+// Formatted without a stream: a level lists up to 1001 of them.
+std::string MeshItem(int32_t index, int32_t pointer) {
+  char text[32];
+  char* end = std::to_chars(text, text + sizeof text, index).ptr;
+  *end++ = ':';
+  *end++ = ' ';
+  end = std::to_chars(end, text + sizeof text, pointer).ptr;
+  return std::string(text, end);
+}
+
 void ReadMeshPointers(LevelFile& file, LevelData& level, LevelReaderView& view) {
   const int32_t countOffset = file.Position();
   level.MeshPointerCount = file.ReadI32();
   view.SetLabel2(Cat("Meshpointer: ", level.MeshPointerCount));
+  const int32_t slots = std::clamp(level.MeshPointerCount, 0, kMeshPointerSlots);
   std::vector<std::string> items;
-  items.reserve(static_cast<size_t>(std::clamp(level.MeshPointerCount, 0, kMeshPointerSlots)));
+  items.reserve(static_cast<size_t>(slots));
+  // The pointers the file holds whole come in one read; a pointer cut off by
+  // the file's end is then read alone, which raises the error it always did.
+  const int64_t held = std::clamp<int64_t>((file.Size() - file.Position()) / 4, 0, slots);
+  std::vector<uint8_t> block(static_cast<size_t>(held) * 4);
+  if (held > 0) file.Read(block);
   try {
     for (int32_t i = 0; i < level.MeshPointerCount; ++i) {
       if (i >= kMeshPointerSlots) {
@@ -187,8 +220,15 @@ void ReadMeshPointers(LevelFile& file, LevelData& level, LevelReaderView& view) 
                              kMeshPointerSlots, " are supported: the first ", kMeshPointerSlots,
                              " are shown"));
       }
-      level.MeshPointerTable[i] = file.ReadI32();
-      items.push_back(Cat(i, ": ", level.MeshPointerTable[i]));
+      if (i < held) {
+        const uint8_t* b = &block[static_cast<size_t>(i) * 4];
+        level.MeshPointerTable[i] =
+            static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) |
+                                 (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24));
+      } else {
+        level.MeshPointerTable[i] = file.ReadI32();
+      }
+      items.push_back(MeshItem(i, level.MeshPointerTable[i]));
     }
   } catch (...) {
     view.AddMeshItems(items);  // the items read so far stay listed

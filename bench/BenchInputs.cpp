@@ -1,0 +1,193 @@
+#include "bench/BenchInputs.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <fstream>
+#include <stdexcept>
+
+namespace facetwell::bench {
+
+namespace {
+
+constexpr int kGridAcross = 25;
+constexpr int kGridDown = 10;
+constexpr int kCells = (kGridAcross - 1) * (kGridDown - 1);  // 216
+
+uint16_t Word(int value) { return static_cast<uint16_t>(value); }
+
+// Spreads i over the whole signed 16-bit range, so listed values have every width.
+int16_t Spread(int i, int salt) {
+  return static_cast<int16_t>(static_cast<uint16_t>((i * 40503 + salt * 9973) & 0xFFFF));
+}
+
+}  // namespace
+
+build::Record ReliefRecord(int faces) {
+  faces = std::clamp(faces, 0, 500);
+  build::Record record;
+  record.header = {0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x40, 0x01, 0x00, 0x00};
+  for (int j = 0; j < kGridDown; ++j) {
+    for (int i = 0; i < kGridAcross; ++i) {
+      const double bump = 12.0 * std::sin(i * 0.5) * std::cos(j * 0.7);
+      record.vertices.push_back({static_cast<int16_t>(-72 + 6 * i), static_cast<int16_t>(-36 + 8 * j),
+                                 static_cast<int16_t>(std::lround(bump))});
+      record.normals.push_back({static_cast<int16_t>(i * 100), static_cast<int16_t>(j * 100),
+                                int16_t{-16000}});
+    }
+  }
+  // Corners run clockwise on the screen (y down), so every face faces the eye
+  // at the view's starting angles.
+  auto at = [](int i, int j) { return Word(j * kGridAcross + i); };
+  int made = 0;
+  constexpr int kDoubledCells = 142;  // cells that also carry two triangles: 216 + 2 × 142 = 500
+  for (int cell = 0; cell < kCells && made < faces; ++cell) {
+    const int i = cell % (kGridAcross - 1);
+    const int j = cell / (kGridAcross - 1);
+    const uint16_t tl = at(i, j), tr = at(i + 1, j), br = at(i + 1, j + 1), bl = at(i, j + 1);
+    const uint16_t texture = Word(cell % 300);
+    const uint16_t colour = Word((cell * 7) % 256);
+    if (cell % 2 == 0) {
+      record.rect1.push_back({tl, tr, br, bl, texture});
+    } else {
+      record.rect2.push_back({tl, tr, br, bl, colour});
+    }
+    ++made;
+    if (cell < kDoubledCells && made < faces) {
+      record.tri1.push_back({tl, tr, br, texture});
+      ++made;
+    }
+    if (cell < kDoubledCells && made < faces) {
+      record.tri2.push_back({tl, br, bl, colour});
+      ++made;
+    }
+  }
+  return record;
+}
+
+build::Record CapacityRecord() {
+  build::Record record;
+  record.header = {0xFF, 0x7F, 0x00, 0x80, 0x12, 0x34, 0xAB, 0xCD, 0xEF, 0x01};
+  for (int i = 0; i < kMaxVertices; ++i) {
+    record.vertices.push_back({Spread(i, 1), Spread(i, 2), Spread(i, 3)});
+  }
+  for (int i = 0; i < kMaxNormals; ++i) {
+    record.normals.push_back({Spread(i, 4), Spread(i, 5), Spread(i, 6)});
+  }
+  auto corner = [](int face, int k) { return Word((face * 7 + k * 61) % kMaxVertices); };
+  auto surface = [](int face) { return Word((face * 977) % 32768); };
+  for (int f = 0; f < kMaxFaces; ++f) {
+    record.rect1.push_back({corner(f, 0), corner(f, 1), corner(f, 2), corner(f, 3), surface(f)});
+    record.tri1.push_back({corner(f, 4), corner(f, 5), corner(f, 6), surface(f + 1)});
+    record.rect2.push_back(
+        {corner(f, 7), corner(f, 8), corner(f, 9), corner(f, 10), Word((f * 4099) % 32768)});
+    record.tri2.push_back({corner(f, 11), corner(f, 12), corner(f, 13), Word((f * 8191) % 32768)});
+  }
+  return record;
+}
+
+CurrentMesh MeshOf(const build::Record& record) {
+  CurrentMesh mesh;
+  mesh.vertexCount = static_cast<int16_t>(record.vertices.size());
+  for (size_t i = 0; i < record.vertices.size(); ++i) {
+    mesh.vertices[i] = {record.vertices[i][0], record.vertices[i][1], record.vertices[i][2]};
+  }
+  mesh.normalCount = static_cast<int16_t>(record.normals.size());
+  for (size_t i = 0; i < record.normals.size(); ++i) {
+    mesh.normals[i] = {record.normals[i][0], record.normals[i][1], record.normals[i][2]};
+  }
+  auto s = [](uint16_t word) { return static_cast<int16_t>(word); };
+  auto quads = [&](const auto& in, int16_t& count, FaceSlots<QuadFace>& out) {
+    count = static_cast<int16_t>(in.size());
+    for (size_t k = 0; k < in.size(); ++k) {
+      out[k + 1] = {s(in[k][0]), s(in[k][1]), s(in[k][2]), s(in[k][3]), s(in[k][4])};
+    }
+  };
+  auto tris = [&](const auto& in, int16_t& count, FaceSlots<TriFace>& out) {
+    count = static_cast<int16_t>(in.size());
+    for (size_t k = 0; k < in.size(); ++k) {
+      out[k + 1] = {s(in[k][0]), s(in[k][1]), s(in[k][2]), s(in[k][3])};
+    }
+  };
+  quads(record.rect1, mesh.rect1Count, mesh.rect1);
+  tris(record.tri1, mesh.tri1Count, mesh.tri1);
+  quads(record.rect2, mesh.rect2Count, mesh.rect2);
+  tris(record.tri2, mesh.tri2Count, mesh.tri2);
+  return mesh;
+}
+
+std::vector<uint8_t> LargeLevel(const LevelShape& shape, build::Layout* layout) {
+  build::Level level;
+  level.version = 45;
+  level.palette = build::GradientPalette();
+  level.textiles = shape.textiles;
+  for (int r = 0; r < shape.rooms; ++r) {
+    level.rooms.push_back(build::Room{2000 + (r * 37) % 800, 4, 10, 12, 6, 5});
+  }
+  level.floorWords = shape.floorWords;
+
+  // The relief, the capacity mesh, then smaller reliefs as long as they fit.
+  const size_t dataBytes = static_cast<size_t>(shape.meshWords) * 2;
+  std::vector<std::vector<uint8_t>> records = {build::BuildRecord(ReliefRecord()),
+                                               build::BuildRecord(CapacityRecord())};
+  size_t used = records[0].size() + records[1].size();
+  for (int n = 0;; ++n) {
+    std::vector<uint8_t> next = build::BuildRecord(ReliefRecord(50 + (n * 90) % 450));
+    if (used + next.size() > dataBytes) break;
+    used += next.size();
+    records.push_back(std::move(next));
+  }
+  std::vector<int32_t> offsets;
+  level.meshData = build::JoinRecords(records, &offsets);
+  // Pointers only go to records that the mesh data holds whole.
+  while (!offsets.empty() && static_cast<size_t>(offsets.back()) + records[offsets.size() - 1].size() >
+                                 dataBytes) {
+    offsets.pop_back();
+  }
+  level.meshData.resize(dataBytes, 0);
+  if (offsets.empty()) offsets.push_back(0);
+  for (int32_t i = 0; i < shape.pointers; ++i) {
+    level.pointers.push_back(offsets[static_cast<size_t>(i) % offsets.size()]);
+  }
+  return build::BuildLevel(level, layout);
+}
+
+int64_t NeededBytes(const LevelShape& shape) {
+  const int64_t counts = 4 /* version */ + 4 /* textiles */ + 2 /* rooms */ +
+                         int64_t{shape.rooms} * 14 /* per room: 4 + 2 + 2 + 2 + 2 + 2 */ +
+                         4 /* floor words */ + 4 /* mesh words */ + 4 /* pointers */;
+  return int64_t{shape.meshWords} * 2 + int64_t{shape.pointers} * 4 + 768 + counts;
+}
+
+int64_t ReadBound(const LevelShape& shape) { return NeededBytes(shape) + 64 * 1024; }
+
+LevelFileOnDisk::LevelFileOnDisk(const std::vector<uint8_t>& bytes, const std::string& name) {
+  static std::atomic<int> serial{0};
+  directory_ = std::filesystem::temp_directory_path() /
+               ("facetwell-bench-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
+  std::filesystem::create_directories(directory_);
+  path_ = (directory_ / name).string();
+  if (!build::WriteFile(path_, bytes)) throw std::runtime_error("cannot write " + path_);
+  size_ = static_cast<int64_t>(bytes.size());
+}
+
+LevelFileOnDisk::~LevelFileOnDisk() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory_, ignored);
+}
+
+ProcessReads ReadsSoFar() {
+  ProcessReads reads;
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  int64_t value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:") reads.bytes = value;
+    if (key == "syscr:") reads.calls = value;
+  }
+  return reads;
+}
+
+}  // namespace facetwell::bench

@@ -1,0 +1,100 @@
+// The inputs of the benchmarks, made by our level-file builder at the sizes
+// the viewer accepts: the large level, a mesh at capacity, and a relief mesh
+// of up to 500 faces. Also a byte source that counts what the reader asks for.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "level/ByteSource.h"
+#include "mesh/CurrentMesh.h"
+#include "tools/LevelBuilder.h"
+
+namespace facetwell::bench {
+
+// The size of the large level: what the viewer accepts at most, and the room
+// and floor data of a big level around it.
+struct LevelShape {
+  int32_t textiles = 40;
+  int rooms = 300;
+  int32_t floorWords = 10000;
+  int32_t meshWords = 150000;  // 300000 bytes: every byte the mesh decoder can reach
+  int32_t pointers = 1001;
+};
+
+// Where the meshes of the large level lie in its mesh list.
+inline constexpr int kReliefMesh = 0;    // the first mesh: the 500-face relief
+inline constexpr int kCapacityMesh = 1;  // 251 vertices, 251 normals, 420 faces of each kind
+
+// A relief: a 25 × 10 grid of vertices (250) seen from the front, every cell a
+// quadrilateral and, for the first cells, also two triangles over it, so that
+// at the view's starting angles all `faces` (at most 500) face the eye. The
+// kinds alternate: rect1 and rect2 for the quadrilaterals, tri1 and tri2 for
+// the triangles. Carries 250 normals, as a real mesh does.
+build::Record ReliefRecord(int faces = 500);
+
+// 251 vertices, 251 normals and 420 faces of each of the four kinds, with
+// values of every width, so that its listing is as long as a listing gets.
+build::Record CapacityRecord();
+
+// The mesh a record decodes into (valid records only).
+CurrentMesh MeshOf(const build::Record& record);
+
+// The large level (version 45): the relief first, the capacity mesh second,
+// then smaller reliefs until the mesh data holds `shape.meshWords` words.
+std::vector<uint8_t> LargeLevel(const LevelShape& shape = {}, build::Layout* layout = nullptr);
+
+// What the reader may read of a level at most: its mesh data, pointers,
+// palette and counts, plus 64 KiB.
+int64_t ReadBound(const LevelShape& shape);
+// The bytes of its mesh data, pointers, palette and counts alone.
+int64_t NeededBytes(const LevelShape& shape);
+
+// A level written to a file in a fresh temporary directory, removed with it.
+class LevelFileOnDisk {
+ public:
+  explicit LevelFileOnDisk(const std::vector<uint8_t>& bytes, const std::string& name = "large.tr2");
+  ~LevelFileOnDisk();
+  LevelFileOnDisk(const LevelFileOnDisk&) = delete;
+  LevelFileOnDisk& operator=(const LevelFileOnDisk&) = delete;
+
+  const std::string& path() const { return path_; }
+  int64_t size() const { return size_; }
+
+ private:
+  std::filesystem::path directory_;
+  std::string path_;
+  int64_t size_ = 0;
+};
+
+// Passes reads through to another source and counts them.
+class CountingByteSource : public ByteSource {
+ public:
+  explicit CountingByteSource(ByteSource& inner) : inner_(inner) {}
+  int64_t Size() const override { return inner_.Size(); }
+  size_t ReadAt(int64_t offset, std::span<uint8_t> out) override {
+    ++reads_;
+    const size_t got = inner_.ReadAt(offset, out);
+    bytes_ += static_cast<int64_t>(got);
+    return got;
+  }
+  int64_t bytes() const { return bytes_; }
+  int64_t reads() const { return reads_; }
+
+ private:
+  ByteSource& inner_;
+  int64_t bytes_ = 0;
+  int64_t reads_ = 0;
+};
+
+// The bytes this process has read through read system calls so far, and the
+// number of those calls (Linux /proc/self/io; both -1 where it is missing).
+struct ProcessReads {
+  int64_t bytes = -1;
+  int64_t calls = -1;
+};
+ProcessReads ReadsSoFar();
+
+}  // namespace facetwell::bench

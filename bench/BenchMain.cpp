@@ -1,0 +1,111 @@
+// The benchmarks' main: a QApplication on the offscreen platform (the window
+// benchmarks drive the real main window), then Google Benchmark with a
+// reporter that ends with the table of targets.
+#include <QApplication>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <iomanip>
+#include <sstream>
+
+#include "bench/Targets.h"
+
+namespace facetwell::bench {
+
+void TargetReporter::ReportRuns(const std::vector<Run>& reports) {
+  for (const Run& run : reports) {
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.error_occurred || (run.run_type == Run::RT_Aggregate && !median)) continue;
+    const std::string name = run.run_name.str();
+    Figure& figure = figures_[name];
+    if (figure.median && !median) continue;  // the median stands for the repetitions
+    figure.milliseconds =
+        run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1e3;
+    figure.counters.clear();
+    for (const auto& [key, counter] : run.counters) figure.counters[key] = counter.value;
+    figure.median = median;
+  }
+  ConsoleReporter::ReportRuns(reports);
+}
+
+void TargetReporter::Finalize() {
+  std::ostream& out = GetOutputStream();
+  struct Row {
+    const char* what;
+    const char* benchmark;
+    const char* counter;  // null: the time per iteration in milliseconds
+    const char* boundCounter;
+    double bound;
+    const char* unit;
+  };
+  const Row rows[] = {
+      {"bytes read from the large level's file", kReadLevel, "bytes_read", "bound", 0, "bytes"},
+      {"File/Open of the large level, to the first picture", kOpenInWindow, nullptr, nullptr, 10,
+       "ms"},
+      {"selecting a mesh at capacity, listing and labels", kSelectCapacity, nullptr, nullptr, 10,
+       "ms"},
+      {"one 3D-view redraw of 500 faces", kView3D500, nullptr, nullptr, 2, "ms"},
+      {"one three-side redraw of 500 faces", kThreeSide500, nullptr, nullptr, 2, "ms"},
+  };
+  out << "\nTargets";
+  if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";
+  out << "\n";
+  out << std::left << std::setw(54) << "target" << std::right << std::setw(14) << "measured"
+      << std::setw(14) << "bound" << "  unit   verdict\n";
+  for (const Row& row : rows) {
+    out << std::left << std::setw(54) << row.what << std::right;
+    const auto found = figures_.find(row.benchmark);
+    if (found == figures_.end()) {
+      out << std::setw(14) << "-" << std::setw(14) << "-" << "         not run (" << row.benchmark
+          << ")\n";
+      continue;
+    }
+    const Figure& figure = found->second;
+    double measured = figure.milliseconds;
+    double bound = row.bound;
+    if (row.counter != nullptr) {
+      measured = figure.counters.count(row.counter) ? figure.counters.at(row.counter) : -1;
+      bound = figure.counters.count(row.boundCounter) ? figure.counters.at(row.boundCounter) : -1;
+    }
+    std::ostringstream m, b;
+    const int digits = row.counter != nullptr ? 0 : 3;
+    m << std::fixed << std::setprecision(digits) << measured;
+    b << std::fixed << std::setprecision(digits) << bound;
+    out << std::setw(14) << m.str() << std::setw(14) << b.str() << "  " << std::left
+        << std::setw(7) << row.unit << (measured >= 0 && measured <= bound ? "met" : "MISSED")
+        << std::right << "\n";
+  }
+  out.flush();
+  ConsoleReporter::Finalize();
+}
+
+}  // namespace facetwell::bench
+
+namespace {
+
+QtMessageHandler defaultHandler = nullptr;
+
+// The offscreen platform warns, for every window shown, that it cannot pass
+// size hints on; that says nothing about the figures.
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  if (defaultHandler != nullptr) {
+    defaultHandler(type, context, message);
+  } else {
+    std::fprintf(stderr, "%s\n", qPrintable(message));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  defaultHandler = qInstallMessageHandler(QuietHandler);
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  facetwell::bench::TargetReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,35 @@
+// The targets the viewer is held to, and the reporter that prints them after
+// Google Benchmark's own table: each target with its measured figure (the
+// median when the benchmarks run with repetitions) and its bound.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace facetwell::bench {
+
+// The benchmarks the targets read.
+inline constexpr char kReadLevel[] = "ReadLevel/large";
+inline constexpr char kOpenInWindow[] = "OpenLargeLevelInWindow/painted:1";
+inline constexpr char kSelectCapacity[] = "SelectCapacityMeshInWindow/painted:1";
+inline constexpr char kView3D500[] = "View3D/faces:500";
+inline constexpr char kThreeSide500[] = "ThreeSideView/faces:500";
+
+class TargetReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& reports) override;
+  void Finalize() override;
+
+ private:
+  struct Figure {
+    double milliseconds = 0;
+    std::map<std::string, double> counters;
+    bool median = false;
+  };
+  std::map<std::string, Figure> figures_;
+};
+
+}  // namespace facetwell::bench
