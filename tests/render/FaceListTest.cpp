@@ -45,6 +45,51 @@ TEST(FaceList, SortByDepthRunsFromFarToNear) {
   }
 }
 
+// The exchange sort as it reads, moving whole entries: the order to match.
+std::vector<int16_t> ExchangeSorted(std::vector<float> depths) {
+  std::vector<int16_t> surfaces(depths.size());
+  for (size_t i = 0; i < depths.size(); ++i) surfaces[i] = static_cast<int16_t>(i + 1);
+  for (size_t i = 0; i + 1 < depths.size(); ++i) {
+    for (size_t j = i + 1; j < depths.size(); ++j) {
+      if (depths[i] < depths[j]) {
+        std::swap(depths[i], depths[j]);
+        std::swap(surfaces[i], surfaces[j]);
+      }
+    }
+  }
+  return surfaces;
+}
+
+TEST(FaceList, SortByDepthKeepsTheExchangeSortsOrderOfEqualDepthsAtEverySize) {
+  // Few distinct depths, so that most faces tie with others; the whole entry
+  // must travel with its depth.
+  for (int size : {2, 3, 17, 100, 499, 500}) {
+    for (int distinct : {1, 3, 40}) {
+      SCOPED_TRACE(::testing::Message() << size << " faces, " << distinct << " depths");
+      std::vector<float> depths;
+      FaceList list;
+      for (int p = 1; p <= size; ++p) {
+        depths.push_back(static_cast<float>((p * 7919) % distinct) * 0.5f);
+        FaceEntry& entry = list.Append(p % 2 ? kRect1 : kTri2);
+        entry.depth = depths.back();
+        entry.surface = static_cast<int16_t>(p);
+        entry.x1 = p;
+        entry.z4 = -p;
+      }
+      list.SortByDepth();
+      const std::vector<int16_t> expected = ExchangeSorted(depths);
+      ASSERT_EQ(Surfaces(list), expected);
+      for (int p = 1; p <= size; ++p) {
+        const FaceEntry& entry = list[p];
+        ASSERT_EQ(entry.depth, depths[static_cast<size_t>(entry.surface - 1)]);
+        ASSERT_EQ(entry.kind, entry.surface % 2 ? kRect1 : kTri2);
+        ASSERT_EQ(entry.x1, entry.surface);
+        ASSERT_EQ(entry.z4, -entry.surface);
+      }
+    }
+  }
+}
+
 TEST(FaceList, HoldsFiveHundredAndRefusesTheNext) {
   FaceList list;
   for (int i = 0; i < kFaceListCapacity; ++i) list.Append(kRect2).surface = static_cast<int16_t>(i);
