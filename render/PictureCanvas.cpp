@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QPolygon>
+#include <QRectF>
 #include <algorithm>
 #include <array>
 
@@ -68,7 +69,13 @@ void PictureCanvas::LineTo(int32_t x, int32_t y) {
   if (!picture_.isNull()) {
     QPainter& painter = Painter();
     ApplyPen(painter);
-    painter.drawLine(current_.x, current_.y, x, y);
+    if (devicePixelRatio_ != 1.0 && current_ == Point{x, y}) {
+      // A wide pen strokes a line of no length wider than itself; ratio 1
+      // draws its one pixel.
+      painter.fillRect(QRectF(x - 0.5, y - 0.5, 1, 1), pen_);
+    } else {
+      painter.drawLine(current_.x, current_.y, x, y);
+    }
     Changed();
   }
   current_ = {x, y};
@@ -106,12 +113,15 @@ void PictureCanvas::ApplyPen(QPainter& painter) {
 // cover the same pixels as at ratio 1, only finer: at ratio 1 a cosmetic pen
 // draws the pixel to the right of and below each point; at a higher ratio a
 // pen one pixel wide, shifted by half a pixel, covers exactly that pixel's
-// device pixels (two by two at ratio 2), and mitred corners close outlines.
-// Fills shift with it and stay inside their outlines.
+// device pixels (two by two at ratio 2), and mitred corners close outlines;
+// the miter limit keeps square corners square but cuts the spikes of very
+// sharp corners and of edges that turn back. Fills shift with it and stay
+// inside their outlines.
 QPen PictureCanvas::LinePen(const QColor& color) const {
   if (devicePixelRatio_ == 1.0) return QPen(color, 0);
   QPen pen(color, 1.0);
   pen.setJoinStyle(Qt::MiterJoin);
+  pen.setMiterLimit(0.75);
   return pen;
 }
 

@@ -58,11 +58,11 @@ class HighDpi : public ::testing::Test {
     ASSERT_EQ(form->devicePixelRatioF(), 2.0) << "QT_SCALE_FACTOR=2 did not take";
   }
 
-  void OpenTriangle() {
+  void OpenMesh(const CurrentMesh& mesh = Triangle()) {
     build::Level level;
     level.palette = build::GradientPalette();
     level.rooms = {build::Room{2, 1, 1, 1, 1, 1}};
-    level.meshData = build::BuildRecord(testing::RecordOf(Triangle()));
+    level.meshData = build::BuildRecord(testing::RecordOf(mesh));
     level.pointers = {0};
     dialogs.fileNames = {QString::fromStdString(dir.Write("level.tr2", build::BuildLevel(level)))};
     form->me1p1->trigger();
@@ -122,7 +122,7 @@ TEST_F(HighDpi, TheLayoutStaysAndThePictureHasTheDevicesPixels) {
 }
 
 TEST_F(HighDpi, LinesStayOneLogicalPixelWideOnTheirPixels) {
-  OpenTriangle();
+  OpenMesh();
   const ShapeBounds area = form->Shape();
   const int cx = area.left + area.width / 2, cy = area.top + area.height / 2;
   // The area's outline, the dividers of "3 sides" and a red edge in view A.
@@ -145,8 +145,28 @@ TEST_F(HighDpi, LinesStayOneLogicalPixelWideOnTheirPixels) {
   SaveIfFailed(Picture(), "3d");
 }
 
+TEST_F(HighDpi, AnEdgeOnFaceIsALineWithoutBlobs) {
+  // A square in the plane z = 30: seen from the side (view B) its outline runs
+  // up and down one line, with edges of no length at both ends.
+  CurrentMesh mesh;
+  const int16_t a = AddVertex(mesh, -20, -20, 30);
+  const int16_t b = AddVertex(mesh, 20, -20, 30);
+  const int16_t c = AddVertex(mesh, 20, 20, 30);
+  const int16_t d = AddVertex(mesh, -20, 20, 30);
+  AddFace(mesh, kRect2, {a, b, c, d}, kSurface);
+  OpenMesh(mesh);
+  const ShapeBounds area = form->Shape();
+  const Point viewB{area.left + 3 * (area.width / 4), area.top + area.height / 4};
+  for (int y : {-20, 0, 20}) {
+    EXPECT_TRUE(LineAt({viewB.x + 30, viewB.y + y}, false, kRed, kShapeGrey, kShapeGrey)) << y;
+  }
+  EXPECT_TRUE(At({viewB.x + 30, viewB.y - 21}, 0, 1, kShapeGrey));
+  EXPECT_TRUE(At({viewB.x + 30, viewB.y + 21}, 0, 0, kShapeGrey));
+  SaveIfFailed(Picture());
+}
+
 TEST_F(HighDpi, ASavedPictureKeepsEveryDevicePixelAndSaysItsResolution) {
-  OpenTriangle();
+  OpenMesh();
   const std::string path = (dir.path() / "shot.png").string();
   dialogs.saveNames = {QString::fromStdString(path)};
   form->me1p3->trigger();
@@ -159,7 +179,7 @@ TEST_F(HighDpi, ASavedPictureKeepsEveryDevicePixelAndSaysItsResolution) {
 }
 
 TEST_F(HighDpi, ThePictureIsMadeAnewWhenTheRatioChanges) {
-  OpenTriangle();
+  OpenMesh();
   const ShapeBounds area = form->Shape();
   const Point a{area.left + area.width / 4, area.top + area.height / 4};
   // As if the picture had been made on a screen of ratio 1.
