@@ -154,6 +154,18 @@ std::vector<uint8_t> LargeLevel(const LevelShape& shape, build::Layout* layout) 
   return build::BuildLevel(level, layout);
 }
 
+std::vector<uint8_t> GrowingMeshesLevel() {
+  build::Level level;
+  level.palette = build::GradientPalette();
+  std::vector<std::vector<uint8_t>> records;
+  for (int faces = 100; faces <= 500; faces += 100) {
+    records.push_back(build::BuildRecord(ReliefRecord(faces)));
+  }
+  records.push_back(build::BuildRecord(CapacityRecord()));
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  return build::BuildLevel(level);
+}
+
 int64_t NeededBytes(const LevelShape& shape) {
   const int64_t counts = 4 /* version */ + 4 /* textiles */ + 2 /* rooms */ +
                          int64_t{shape.rooms} * 14 /* per room: 4 + 2 + 2 + 2 + 2 + 2 */ +

@@ -46,6 +46,11 @@ CurrentMesh MeshOf(const build::Record& record);
 // then smaller reliefs until the mesh data holds `shape.meshWords` words.
 std::vector<uint8_t> LargeLevel(const LevelShape& shape = {}, build::Layout* layout = nullptr);
 
+// A small level whose meshes grow: reliefs of 100, 200, 300, 400 and 500
+// faces (meshes 0 to 4), then the mesh at capacity (mesh 5, 1680 faces).
+std::vector<uint8_t> GrowingMeshesLevel();
+inline constexpr int kGrowingMeshFaces[] = {100, 200, 300, 400, 500, 1680};
+
 // What the reader may read of a level at most: its mesh data, pointers,
 // palette and counts, plus 64 KiB.
 int64_t ReadBound(const LevelShape& shape);

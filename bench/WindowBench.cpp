@@ -21,7 +21,7 @@ namespace {
 // The large level on disk and a window that shows it.
 class Window {
  public:
-  Window() : file_(LargeLevel()) {
+  explicit Window(const std::vector<uint8_t>& level = LargeLevel()) : file_(level) {
     form_ = std::make_unique<TForm1>(&dialogs_);
     form_->show();
     Settle();
@@ -95,6 +95,29 @@ BENCHMARK(BM_SelectCapacityMeshInWindow)
     ->Name("SelectCapacityMeshInWindow")
     ->ArgName("painted")
     ->Arg(0)->Arg(1)
+    ->Unit(benchmark::kMicrosecond);
+
+// Selecting meshes of 100 to 1680 faces: how the decode, the listing and the
+// labels grow with the mesh.
+void BM_SelectMeshInWindow(benchmark::State& state) {
+  const auto mesh = static_cast<int>(state.range(0));
+  Window window(GrowingMeshesLevel());
+  window.Open();
+  Window::Settle();
+  TForm1& form = window.form();
+  ProgramState& program = form.state();
+  for (auto _ : state) {
+    SelectMesh(mesh, program.level, program.mesh, form);
+    Window::Settle();
+  }
+  if (Failed(state, window)) return;
+  state.SetLabel("faces:" + std::to_string(kGrowingMeshFaces[mesh]));
+  state.counters["info_lines"] = static_cast<double>(form.InfoLines().size());
+}
+BENCHMARK(BM_SelectMeshInWindow)
+    ->Name("SelectMeshInWindow")
+    ->ArgName("mesh")
+    ->DenseRange(0, 5)
     ->Unit(benchmark::kMicrosecond);
 
 // Choosing the 500-face relief in the mesh list: decode, listing, labels and

@@ -36,6 +36,7 @@ void PictureCanvas::RepaintShape() {
     painter.restore();
   }
   if (repainted_) repainted_();
+  changeReported_ = false;  // a new picture: the window hears of it
   Changed();
 }
 
@@ -50,13 +51,24 @@ QPainter& PictureCanvas::Painter() {
 }
 
 void PictureCanvas::EndPainting() {
+  DrawPendingLines();
   painter_.reset();
   painterPen_.reset();
   painterBrush_.reset();
 }
 
 void PictureCanvas::Changed() {
+  // Once until the picture is taken: the window then schedules one repaint
+  // for a whole drawing instead of one for each of its thousands of lines.
+  if (changeReported_) return;
+  changeReported_ = true;
   if (changed_) changed_();
+}
+
+void PictureCanvas::DrawPendingLines() {
+  if (pendingLines_.empty()) return;
+  painter_->drawLines(pendingLines_.data(), static_cast<int>(pendingLines_.size()));
+  pendingLines_.clear();
 }
 
 void PictureCanvas::SetPenColor(Color color) { pen_ = ToQColor(color); }
@@ -72,9 +84,13 @@ void PictureCanvas::LineTo(int32_t x, int32_t y) {
     if (devicePixelRatio_ != 1.0 && current_ == Point{x, y}) {
       // A wide pen strokes a line of no length wider than itself; ratio 1
       // draws its one pixel.
+      DrawPendingLines();
       painter.fillRect(QRectF(x - 0.5, y - 0.5, 1, 1), pen_);
     } else {
-      painter.drawLine(current_.x, current_.y, x, y);
+      // Lines of one colour are drawn together, in order, when the colour
+      // changes, a polygon comes or the picture is taken: one call of the
+      // painter for hundreds of lines, on the same pixels.
+      pendingLines_.emplace_back(current_.x, current_.y, x, y);
     }
     Changed();
   }
@@ -85,6 +101,7 @@ void PictureCanvas::Polygon(std::span<const Point> points) {
   if (picture_.isNull() || points.empty()) return;
   QPainter& painter = Painter();
   ApplyPen(painter);
+  DrawPendingLines();
   if (!painterBrush_ || *painterBrush_ != brush_) {
     painter.setBrush(brush_);
     painterBrush_ = brush_;
@@ -105,6 +122,7 @@ void PictureCanvas::Polygon(std::span<const Point> points) {
 void PictureCanvas::ApplyPen(QPainter& painter) {
   // Setting a pen allocates; the views set the same colour again and again.
   if (painterPen_ && *painterPen_ == pen_) return;
+  DrawPendingLines();
   painter.setPen(LinePen(pen_));
   painterPen_ = pen_;
 }
@@ -131,6 +149,7 @@ void PictureCanvas::AlignLines(QPainter& painter) const {
 
 const QImage& PictureCanvas::Picture() {
   EndPainting();
+  changeReported_ = false;
   return picture_;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "render/Canvas.h"
 
@@ -33,7 +34,8 @@ class PictureCanvas : public Canvas {
   // The ratio takes effect with the next picture (RepaintShape).
   void SetDevicePixelRatio(qreal ratio) { devicePixelRatio_ = ratio; }
   qreal DevicePixelRatio() const { return devicePixelRatio_; }
-  // Called after every change of the picture (the window schedules a repaint).
+  // Called when the picture changes, once until the picture is next taken
+  // (the window schedules a repaint).
   void SetChangedHandler(std::function<void()> changed) { changed_ = std::move(changed); }
   // Called when a new picture starts (RepaintShape).
   void SetRepaintHandler(std::function<void()> repainted) { repainted_ = std::move(repainted); }
@@ -46,6 +48,7 @@ class PictureCanvas : public Canvas {
   QPen LinePen(const QColor& color) const;
   void AlignLines(QPainter& painter) const;
   void Changed();
+  void DrawPendingLines();
 
   std::function<ShapeBounds()> bounds_;
   qreal devicePixelRatio_;
@@ -60,6 +63,8 @@ class PictureCanvas : public Canvas {
   std::optional<QColor> painterPen_;
   std::optional<QColor> painterBrush_;
   Point current_;
+  std::vector<QLine> pendingLines_;  // drawn with the pen the painter holds
+  bool changeReported_ = false;
 };
 
 QColor ToQColor(Color color);
