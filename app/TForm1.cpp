@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QStringListModel>
+#include <QAbstractListModel>
 #include <algorithm>
 #include <new>
 
@@ -27,6 +27,39 @@
 #include "mesh/ObjExport.h"
 
 namespace facetwell {
+
+// The lines of the info list as the mesh selection made them; each becomes a
+// QString only when the list shows it (a few rows at a time), not all of them
+// (over 9,000 for a mesh at capacity) on every selection.
+class TForm1::InfoLinesModel : public QAbstractListModel {
+ public:
+  using QAbstractListModel::QAbstractListModel;
+
+  int rowCount(const QModelIndex& parent) const override {
+    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
+  }
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (!index.isValid() || index.row() >= rowCount({}) ||
+        (role != Qt::DisplayRole && role != Qt::EditRole)) {
+      return {};
+    }
+    return QString::fromStdString(lines_[static_cast<size_t>(index.row())]);
+  }
+  void SetLines(std::vector<std::string> lines) {
+    beginResetModel();
+    lines_ = std::move(lines);
+    endResetModel();
+  }
+  QStringList Lines() const {
+    QStringList list;
+    list.reserve(static_cast<qsizetype>(lines_.size()));
+    for (const std::string& line : lines_) list.append(QString::fromStdString(line));
+    return list;
+  }
+
+ private:
+  std::vector<std::string> lines_;
+};
 
 namespace {
 
@@ -120,7 +153,7 @@ void TForm1::CreateControls() {
   ListBox2->setGeometry(288, 0, 209, 41);
   ListBox2->setUniformItemSizes(true);
   ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  infoModel_ = new QStringListModel(this);
+  infoModel_ = new InfoLinesModel(this);
   ListBox2->setModel(infoModel_);
 
   Label3 = MakeLabel(client_, "Filename", 504, 0);
@@ -448,7 +481,7 @@ void TForm1::SelectFirstMesh() {
 }
 
 void TForm1::SetInfoLines(std::vector<std::string> lines) {
-  infoModel_->setStringList(ToQStringList(lines));
+  infoModel_->SetLines(std::move(lines));
 }
 
 void TForm1::SetCountLabel(int section, int16_t count) {
@@ -469,6 +502,6 @@ int32_t TForm1::SpinValue(int which) const {
 ShapeBounds TForm1::Shape() const { return Shape1->Bounds(); }
 Canvas& TForm1::Surface() { return Shape1->canvas(); }
 
-QStringList TForm1::InfoLines() const { return infoModel_->stringList(); }
+QStringList TForm1::InfoLines() const { return infoModel_->Lines(); }
 
 }  // namespace facetwell

@@ -25,7 +25,6 @@ class QListView;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QStringListModel;
 
 namespace facetwell {
 
@@ -148,7 +147,8 @@ class TForm1 : public QMainWindow, public FormControls {
   std::unique_ptr<Dialogs> ownDialogs_;
   Dialogs* dialogs_;
   QWidget* client_ = nullptr;
-  QStringListModel* infoModel_ = nullptr;
+  class InfoLinesModel;
+  InfoLinesModel* infoModel_ = nullptr;
   QString committedScaleText_;
   MainForm form_;
 };

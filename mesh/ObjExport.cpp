@@ -135,7 +135,8 @@ ObjFiles MeshToObj(const CurrentMesh& mesh, const Palette& palette, const std::s
       // Corner 1 first, then the others backwards: counter-clockwise.
       faces += "f " + std::to_string(face.corner[0] + 1);
       for (int c = face.count - 1; c >= 1; --c) {
-        faces += " " + std::to_string(face.corner[static_cast<size_t>(c)] + 1);
+        faces += ' ';
+        faces += std::to_string(face.corner[static_cast<size_t>(c)] + 1);
       }
       faces += "\n";
       ++faceCount;

@@ -22,8 +22,12 @@ void PictureCanvas::RepaintShape() {
   origin_ = bounds_();
   const int width = std::max(0, origin_.width);
   const int height = std::max(0, origin_.height);
-  picture_ = QImage(QSize(width, height) * devicePixelRatio_, QImage::Format_RGB32);
-  picture_.setDevicePixelRatio(devicePixelRatio_);
+  // A picture of the same size is painted over in place rather than made anew.
+  const QSize deviceSize = QSize(width, height) * devicePixelRatio_;
+  if (picture_.size() != deviceSize || picture_.devicePixelRatio() != devicePixelRatio_) {
+    picture_ = QImage(deviceSize, QImage::Format_RGB32);
+    picture_.setDevicePixelRatio(devicePixelRatio_);
+  }
   picture_.fill(ToQColor(kShapeGrey));
   if (width > 0 && height > 0) {
     QPainter& painter = Painter();

@@ -23,7 +23,9 @@ class Writer {
   void Fill(int64_t count) {
     if (count > 0) out_.insert(out_.end(), static_cast<size_t>(count), kFiller);
   }
-  void Bytes(std::span<const uint8_t> bytes) { out_.insert(out_.end(), bytes.begin(), bytes.end()); }
+  void Bytes(std::span<const uint8_t> bytes) {
+    for (uint8_t b : bytes) out_.push_back(b);
+  }
 
  private:
   std::vector<uint8_t>& out_;

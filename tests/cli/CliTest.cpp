@@ -41,8 +41,8 @@ CliRun Cli(std::vector<std::string> args) {
 
 // The record of the listing's worked example, at offset 40 of the mesh data.
 std::vector<uint8_t> WorkedExampleData() {
-  std::vector<uint8_t> data(40, 0);  // pointers 0 to 2 point at an empty record here
-  const uint8_t record[] = {
+  // Pointers 0 to 2 point at an empty record in the first 40 bytes.
+  std::vector<uint8_t> data = {
       0x00, 0x00, 0xF6, 0xFF, 0x00, 0x00, 0x20, 0x03, 0x00, 0x00,  // header
       0x03, 0x00,                                                  // 3 vertices
       0x9C, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x64, 0x00, 0x00, 0x00,  // (-100,0,0) (100,
@@ -53,7 +53,7 @@ std::vector<uint8_t> WorkedExampleData() {
       0x00, 0x00,                                                  // no rect2
       0x01, 0x00, 0x02, 0x00, 0x01, 0x00, 0x00, 0x00, 0xB4, 0x00,  // tri2 (2,1,0) 0x00B4
   };
-  data.insert(data.end(), std::begin(record), std::end(record));
+  data.insert(data.begin(), 40, 0);
   return data;
 }
 

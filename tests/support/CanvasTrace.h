@@ -45,7 +45,10 @@ inline std::string Trace(const RecordingCanvas& canvas, size_t first = 0) {
         break;
       case CanvasCall::kPolygon:
         out += "P";
-        for (const Point& point : call.points) out += " " + PointText(point);
+        for (const Point& point : call.points) {
+          out += ' ';
+          out += PointText(point);
+        }
         break;
     }
   }
