@@ -21,6 +21,8 @@ struct Replay {
   Target target;
 };
 
+void PrintTo(const Replay& replay, std::ostream* out) { *out << replay.name; }
+
 class FuzzReplay : public ::testing::TestWithParam<Replay> {};
 
 TEST_P(FuzzReplay, EveryKeptInputRunsCleanly) {
