@@ -35,8 +35,8 @@ void DrawingArea::SetBounds(const ShapeBounds& bounds) {
 
 void DrawingArea::SavePicture(const QString& fileName) {
   QImage picture = canvas_.Picture();
-  const int dotsPerMetre = static_cast<int>(std::lround(96 * picture.devicePixelRatio() *
-                                                        kInchesPerMetre));
+  const int dotsPerMetre =
+      static_cast<int>(std::lround(96 * picture.devicePixelRatio() * kInchesPerMetre));
   picture.setDotsPerMeterX(dotsPerMetre);
   picture.setDotsPerMeterY(dotsPerMetre);
   if (picture.isNull() || !picture.save(fileName, "PNG")) {

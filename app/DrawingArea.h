@@ -70,8 +70,8 @@ class DrawingArea : public QWidget {
 
   ShapeBounds bounds_;
   PictureCanvas canvas_;
-  bool framePending_ = false;   // the picture changed and is not painted yet
-  bool reportQueued_ = false;   // ReportInput is queued
+  bool framePending_ = false;  // the picture changed and is not painted yet
+  bool reportQueued_ = false;  // ReportInput is queued
   bool dragging_ = false;
   QPoint lastPosition_;
   QPoint pendingDrag_;

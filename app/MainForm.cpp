@@ -58,8 +58,7 @@ void MainForm::ComboBox2Change() {
 void MainForm::SpinEdit1Change() {
   drawn_ = true;
   const ViewSettings settings{controls_.SpinValue(1), controls_.SpinValue(2),
-                              controls_.SpinValue(3), controls_.SpinValue(4),
-                              controls_.ViewMode()};
+                              controls_.SpinValue(3), controls_.SpinValue(4), controls_.ViewMode()};
   DrawView3D(state_.mesh, state_.level.LevelPalette, settings, controls_.Shape(), state_.faces,
              controls_.Surface());
 }

@@ -11,8 +11,7 @@ int32_t SpinTextValue(const QString& text) {
   return ok ? value : 0;
 }
 
-SpinEdit::SpinEdit(int32_t minimum, int32_t maximum, int32_t step, int32_t value,
-                   QWidget* parent)
+SpinEdit::SpinEdit(int32_t minimum, int32_t maximum, int32_t step, int32_t value, QWidget* parent)
     : QAbstractSpinBox(parent), minimum_(minimum), maximum_(maximum), step_(step) {
   setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
   setKeyboardTracking(true);

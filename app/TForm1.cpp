@@ -1,28 +1,29 @@
 #include "app/TForm1.h"
 
+#include <QAbstractListModel>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDragEnterEvent>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QMimeData>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
-#include <QAbstractListModel>
 #include <algorithm>
 #include <new>
 
+#include "app/DesignFont.h"
 #include "level/Errors.h"
 #include "mesh/ObjExport.h"
 
@@ -120,11 +121,7 @@ TForm1::~TForm1() {
 
 void TForm1::CreateControls() {
   setWindowTitle(QStringLiteral("Facetwell! beta 3"));
-  QFont font = this->font();
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("DejaVu Sans")});
-  font.setPointSize(8);
-  setFont(font);
+  UseDesignFont(*this);
 
   MainMenu1 = menuBar();
   me1 = MainMenu1->addMenu(QStringLiteral("File"));
@@ -288,8 +285,8 @@ void TForm1::FormResize() {
 
 void TForm1::ComboBox3Change() {
   if (ViewMode() == 0) {
-    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3,
-                                                            SpinEdit4, Button1}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {
       control->hide();
     }
     ComboBox2->show();
@@ -298,8 +295,8 @@ void TForm1::ComboBox3Change() {
   }
   if (ViewMode() == 1) {
     ComboBox2->hide();
-    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3,
-                                                            SpinEdit4, Button1}) {
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {
       control->show();
     }
     QCoreApplication::processEvents();
@@ -365,8 +362,7 @@ void TForm1::Shape1Wheel(int steps) {
     SpinEdit4->setValue(SpinEdit4->SteppedValue(-steps));
   } else if (ViewMode() == 0 && ComboBox2->isEnabled()) {
     const int current = ComboBox2->currentIndex();
-    const int next =
-        current < 0 ? 0 : std::clamp(current - steps, 0, ComboBox2->count() - 1);
+    const int next = current < 0 ? 0 : std::clamp(current - steps, 0, ComboBox2->count() - 1);
     if (next == current) return;
     ComboBox2->setCurrentIndex(next);
     committedScaleText_ = ComboBox2->itemText(next);
@@ -377,8 +373,8 @@ void TForm1::Shape1Wheel(int steps) {
 void TForm1::MeshListPage(int pages) {
   if (!ComboBox1->isEnabled() || ComboBox1->count() == 0) return;
   const int current = ComboBox1->currentIndex();
-  const int next = std::clamp(current + pages * ComboBox1->maxVisibleItems(), 0,
-                              ComboBox1->count() - 1);
+  const int next =
+      std::clamp(current + pages * ComboBox1->maxVisibleItems(), 0, ComboBox1->count() - 1);
   if (next == current) return;
   ComboBox1->setCurrentIndex(next);
   ComboBox1Change();

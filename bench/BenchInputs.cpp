@@ -32,10 +32,11 @@ build::Record ReliefRecord(int faces) {
   for (int j = 0; j < kGridDown; ++j) {
     for (int i = 0; i < kGridAcross; ++i) {
       const double bump = 12.0 * std::sin(i * 0.5) * std::cos(j * 0.7);
-      record.vertices.push_back({static_cast<int16_t>(-72 + 6 * i), static_cast<int16_t>(-36 + 8 * j),
+      record.vertices.push_back({static_cast<int16_t>(-72 + 6 * i),
+                                 static_cast<int16_t>(-36 + 8 * j),
                                  static_cast<int16_t>(std::lround(bump))});
-      record.normals.push_back({static_cast<int16_t>(i * 100), static_cast<int16_t>(j * 100),
-                                int16_t{-16000}});
+      record.normals.push_back(
+          {static_cast<int16_t>(i * 100), static_cast<int16_t>(j * 100), int16_t{-16000}});
     }
   }
   // Corners run clockwise on the screen (y down), so every face faces the eye
@@ -142,8 +143,8 @@ std::vector<uint8_t> LargeLevel(const LevelShape& shape, build::Layout* layout) 
   std::vector<int32_t> offsets;
   level.meshData = build::JoinRecords(records, &offsets);
   // Pointers only go to records that the mesh data holds whole.
-  while (!offsets.empty() && static_cast<size_t>(offsets.back()) + records[offsets.size() - 1].size() >
-                                 dataBytes) {
+  while (!offsets.empty() &&
+         static_cast<size_t>(offsets.back()) + records[offsets.size() - 1].size() > dataBytes) {
     offsets.pop_back();
   }
   level.meshData.resize(dataBytes, 0);

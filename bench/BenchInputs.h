@@ -60,7 +60,8 @@ int64_t NeededBytes(const LevelShape& shape);
 // A level written to a file in a fresh temporary directory, removed with it.
 class LevelFileOnDisk {
  public:
-  explicit LevelFileOnDisk(const std::vector<uint8_t>& bytes, const std::string& name = "large.tr2");
+  explicit LevelFileOnDisk(const std::vector<uint8_t>& bytes,
+                           const std::string& name = "large.tr2");
   ~LevelFileOnDisk();
   LevelFileOnDisk(const LevelFileOnDisk&) = delete;
   LevelFileOnDisk& operator=(const LevelFileOnDisk&) = delete;

@@ -1,8 +1,8 @@
 // The benchmarks' main: a QApplication on the offscreen platform (the window
 // benchmarks drive the real main window), then Google Benchmark with a
 // reporter that ends with the table of targets.
-#include <QApplication>
 #include <benchmark/benchmark.h>
+#include <QApplication>
 
 #include <cstdio>
 #include <iomanip>
@@ -51,13 +51,14 @@ void TargetReporter::Finalize() {
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";
   out << "\n";
   out << std::left << std::setw(54) << "target" << std::right << std::setw(14) << "measured"
-      << std::setw(14) << "bound" << "  unit   verdict\n";
+      << std::setw(14) << "bound"
+      << "  unit   verdict\n";
   for (const Row& row : rows) {
     out << std::left << std::setw(54) << row.what << std::right;
     const auto found = figures_.find(row.benchmark);
     if (found == figures_.end()) {
-      out << std::setw(14) << "-" << std::setw(14) << "-" << "         not run (" << row.benchmark
-          << ")\n";
+      out << std::setw(14) << "-" << std::setw(14) << "-"
+          << "         not run (" << row.benchmark << ")\n";
       continue;
     }
     const Figure& figure = found->second;
@@ -71,9 +72,9 @@ void TargetReporter::Finalize() {
     const int digits = row.counter != nullptr ? 0 : 3;
     m << std::fixed << std::setprecision(digits) << measured;
     b << std::fixed << std::setprecision(digits) << bound;
-    out << std::setw(14) << m.str() << std::setw(14) << b.str() << "  " << std::left
-        << std::setw(7) << row.unit << (measured >= 0 && measured <= bound ? "met" : "MISSED")
-        << std::right << "\n";
+    out << std::setw(14) << m.str() << std::setw(14) << b.str() << "  " << std::left << std::setw(7)
+        << row.unit << (measured >= 0 && measured <= bound ? "met" : "MISSED") << std::right
+        << "\n";
   }
   out.flush();
   ConsoleReporter::Finalize();

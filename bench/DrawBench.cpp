@@ -83,9 +83,8 @@ void BM_View3DAngleSweep(benchmark::State& state) {
   }
   state.counters["faces_painted_per_redraw"] =
       static_cast<double>(painted) / static_cast<double>(redraws);
-  state.counters["time_per_redraw"] =
-      benchmark::Counter(static_cast<double>(redraws), benchmark::Counter::kIsRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["time_per_redraw"] = benchmark::Counter(
+      static_cast<double>(redraws), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_View3DAngleSweep)->Name("View3DAngleSweep")->Unit(benchmark::kMillisecond);
 

@@ -60,7 +60,11 @@ void BM_ReadLevelRooms(benchmark::State& state) {
 BENCHMARK(BM_ReadLevelRooms)
     ->Name("ReadLevel")
     ->ArgName("rooms")
-    ->Arg(0)->Arg(150)->Arg(300)->Arg(600)->Arg(1200)
+    ->Arg(0)
+    ->Arg(150)
+    ->Arg(300)
+    ->Arg(600)
+    ->Arg(1200)
     ->Unit(benchmark::kMicrosecond);
 
 // The same with less mesh data.
@@ -72,7 +76,10 @@ void BM_ReadLevelMeshWords(benchmark::State& state) {
 BENCHMARK(BM_ReadLevelMeshWords)
     ->Name("ReadLevel")
     ->ArgName("mesh_words")
-    ->Arg(15000)->Arg(37500)->Arg(75000)->Arg(150000)
+    ->Arg(15000)
+    ->Arg(37500)
+    ->Arg(75000)
+    ->Arg(150000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,10 +2,10 @@
 // large level, selecting the mesh at capacity, choosing a 500-face mesh, and
 // the 3D view while an angle steps round. "painted:1" includes the window's
 // repaint that follows each handler (the event loop runs until it is idle).
+#include <benchmark/benchmark.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QStringList>
-#include <benchmark/benchmark.h>
 
 #include <memory>
 
@@ -67,7 +67,8 @@ void BM_OpenLargeLevelInWindow(benchmark::State& state) {
 BENCHMARK(BM_OpenLargeLevelInWindow)
     ->Name("OpenLargeLevelInWindow")
     ->ArgName("painted")
-    ->Arg(0)->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
 // Selecting the mesh at capacity: the decode, its 9073 lines in the info list
@@ -94,7 +95,8 @@ void BM_SelectCapacityMeshInWindow(benchmark::State& state) {
 BENCHMARK(BM_SelectCapacityMeshInWindow)
     ->Name("SelectCapacityMeshInWindow")
     ->ArgName("painted")
-    ->Arg(0)->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMicrosecond);
 
 // Selecting meshes of 100 to 1680 faces: how the decode, the listing and the
@@ -157,9 +159,8 @@ void BM_View3DAngleSweepInWindow(benchmark::State& state) {
   }
   if (Failed(state, window)) return;
   state.counters["redraws"] = 72;
-  state.counters["time_per_redraw"] =
-      benchmark::Counter(static_cast<double>(redraws), benchmark::Counter::kIsRate |
-                                                           benchmark::Counter::kInvert);
+  state.counters["time_per_redraw"] = benchmark::Counter(
+      static_cast<double>(redraws), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_View3DAngleSweepInWindow)
     ->Name("View3DAngleSweepInWindow")

@@ -155,8 +155,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     version = form.LoadLevel(options.file);
     if (version != LevelVersion::Unknown) {
       if (options.command != "open") {
-        const bool listed = options.index >= 0 &&
-                            options.index < static_cast<int>(controls.meshItems.size());
+        const bool listed =
+            options.index >= 0 && options.index < static_cast<int>(controls.meshItems.size());
         controls.meshSelected = listed ? options.index : -1;
       }
       form.ComboBox1Change();

@@ -11,7 +11,7 @@ namespace facetwell {
 
 // Exit statuses.
 inline constexpr int kCliOk = 0;
-inline constexpr int kCliError = 1;    // the window would have shown an error
+inline constexpr int kCliError = 1;  // the window would have shown an error
 inline constexpr int kCliUsage = 2;
 inline constexpr int kCliUnknown = 3;  // the file's version is not recognised
 

@@ -25,7 +25,8 @@ std::vector<uint8_t> WithVersion(const uint8_t* data, size_t size) {
   std::vector<uint8_t> file;
   if (data[0] < 3) {
     const auto version = static_cast<uint32_t>(kVersions[data[0]]);
-    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<uint8_t>(version >> shift));
+    for (int shift = 0; shift < 32; shift += 8)
+      file.push_back(static_cast<uint8_t>(version >> shift));
   }
   file.insert(file.end(), data + 1, data + size);
   return file;

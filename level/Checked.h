@@ -17,8 +17,8 @@ namespace facetwell {
 template <class Describe>
 int32_t Fit32(int64_t value, Describe&& describe) {
   if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
-    throw IntegerOverflowError(Cat(describe(), " gives ", value,
-                                   ", outside the signed 32-bit range"));
+    throw IntegerOverflowError(
+        Cat(describe(), " gives ", value, ", outside the signed 32-bit range"));
   }
   return static_cast<int32_t>(value);
 }

@@ -4,11 +4,16 @@ namespace facetwell {
 
 const char* ErrorKindName(ErrorKind kind) {
   switch (kind) {
-    case ErrorKind::Range: return "Range error";
-    case ErrorKind::IntegerOverflow: return "Integer overflow";
-    case ErrorKind::DivisionByZero: return "Division by zero";
-    case ErrorKind::File: return "File error";
-    case ErrorKind::OutOfMemory: return "Out of memory";
+    case ErrorKind::Range:
+      return "Range error";
+    case ErrorKind::IntegerOverflow:
+      return "Integer overflow";
+    case ErrorKind::DivisionByZero:
+      return "Division by zero";
+    case ErrorKind::File:
+      return "File error";
+    case ErrorKind::OutOfMemory:
+      return "Out of memory";
   }
   return "Error";
 }

@@ -23,10 +23,14 @@ LevelVersion RecognizeVersion(int32_t version) {
 
 const char* VersionLabel(LevelVersion version) {
   switch (version) {
-    case LevelVersion::Tr2: return "TR2 Level";
-    case LevelVersion::PhdTub: return "PHD/TUB Level";
-    case LevelVersion::Tr3: return "TR3 Level";
-    case LevelVersion::Unknown: break;
+    case LevelVersion::Tr2:
+      return "TR2 Level";
+    case LevelVersion::PhdTub:
+      return "PHD/TUB Level";
+    case LevelVersion::Tr3:
+      return "TR3 Level";
+    case LevelVersion::Unknown:
+      break;
   }
   return "no TR2 Level";
 }
@@ -39,17 +43,20 @@ constexpr int32_t kTr2WalkStart = 1796;
 
 // The sizes in a room record that differ between the versions.
 struct RoomSizes {
-  int32_t fieldI;        // skipped after the sector block
-  int32_t lightSize;     // bytes per light
-  int32_t staticSize;    // bytes per static mesh
-  int32_t fieldN;        // skipped at the end of the room
+  int32_t fieldI;      // skipped after the sector block
+  int32_t lightSize;   // bytes per light
+  int32_t staticSize;  // bytes per static mesh
+  int32_t fieldN;      // skipped at the end of the room
 };
 
 RoomSizes RoomSizesOf(LevelVersion version) {
   switch (version) {
-    case LevelVersion::Tr2: return {6, 24, 20, 4};
-    case LevelVersion::Tr3: return {4, 24, 20, 7};
-    default: return {2, 18, 18, 4};
+    case LevelVersion::Tr2:
+      return {6, 24, 20, 4};
+    case LevelVersion::Tr3:
+      return {4, 24, 20, 7};
+    default:
+      return {2, 18, 18, 4};
   }
 }
 
@@ -65,8 +72,8 @@ void ScalePalette(Palette& palette, int32_t fileOffset, const std::string& fileN
     PaletteEntry& entry = palette[k / 3];
     uint8_t& component = (k % 3 == 0) ? entry.red : (k % 3 == 1) ? entry.green : entry.blue;
     if (component > 63) {
-      throw RangeError(Cat("palette entry ", k / 3, " of ", fileName, " has ", ColourName(k),
-                           " ", int{component}, " at offset ", int64_t{fileOffset} + k,
+      throw RangeError(Cat("palette entry ", k / 3, " of ", fileName, " has ", ColourName(k), " ",
+                           int{component}, " at offset ", int64_t{fileOffset} + k,
                            "; a level palette holds values from 0 to 63"));
     }
     component = static_cast<uint8_t>(component * 4);
@@ -100,8 +107,8 @@ class Walker {
       Skip(static_cast<int32_t>(static_cast<uint32_t>(textiles) * 65536u), [] { return ""; });
     } else {
       Skip(int64_t{textiles} * 196608, [&] {
-        return Cat("the textile block of ", file_.Name(), " (", textiles,
-                   " textiles at offset ", countOffset, ", 196608 bytes each)");
+        return Cat("the textile block of ", file_.Name(), " (", textiles, " textiles at offset ",
+                   countOffset, ", 196608 bytes each)");
       });
     }
     Skip(4, [] { return ""; });
@@ -182,8 +189,8 @@ void ReadMeshData(LevelFile& file, LevelData& level, LevelReaderView& view) {
   try {
     level.MeshDataBuffer.resize(static_cast<size_t>(size));
   } catch (const std::bad_alloc&) {
-    throw OutOfMemoryError(Cat("cannot allocate ", size, " bytes for the mesh data of ",
-                               file.Name()));
+    throw OutOfMemoryError(
+        Cat("cannot allocate ", size, " bytes for the mesh data of ", file.Name()));
   }
   level.MeshDataAllocated = true;
   file.Read(level.MeshDataBuffer);
@@ -223,8 +230,8 @@ void ReadMeshPointers(LevelFile& file, LevelData& level, LevelReaderView& view) 
       if (i < held) {
         const uint8_t* b = &block[static_cast<size_t>(i) * 4];
         level.MeshPointerTable[i] =
-            static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) |
-                                 (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24));
+            static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
+                                 (uint32_t{b[3]} << 24));
       } else {
         level.MeshPointerTable[i] = file.ReadI32();
       }
@@ -247,6 +254,7 @@ struct TailSection {
   int32_t size;  // bytes per record; for kZones per box; for kFixed in all
 };
 
+// clang-format off
 constexpr TailSection kPhdTubTail[] = {
     {TailSection::kCounted, 32},   // animations
     {TailSection::kCounted, 6},    // state changes
@@ -268,13 +276,14 @@ constexpr TailSection kPhdTubTail[] = {
     {TailSection::kCounted, 22},   // entities
     {TailSection::kFixed, 8192},   // light map
 };
+// clang-format on
 
 // Walks a PHD/TUB level from the end of its mesh pointers (`start`) to its
 // palette the way the reader walks to the mesh data, each section passed
 // after its count. Gives the palette when the walk stays inside the file and
 // every byte of it is 6-bit; never raises an error and never allocates.
 std::optional<std::array<uint8_t, kPaletteBytes>> WalkToPhdTubPalette(const LevelFile& file,
-                                                                     int64_t start) {
+                                                                      int64_t start) {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   int64_t position = start;
   int64_t boxes = 0;
@@ -302,10 +311,9 @@ std::optional<std::array<uint8_t, kPaletteBytes>> WalkToPhdTubPalette(const Leve
 void ReadPhdTubPalette(LevelFile& file, LevelData& level,
                        const PaletteOffsetLocator& locatePalette) {
   const int64_t size = file.Size();
-  const int32_t offset =
-      (locatePalette && size <= std::numeric_limits<int32_t>::max())
-          ? locatePalette(file.Name(), static_cast<int32_t>(size))
-          : 0;
+  const int32_t offset = (locatePalette && size <= std::numeric_limits<int32_t>::max())
+                             ? locatePalette(file.Name(), static_cast<int32_t>(size))
+                             : 0;
   if (offset == 0) {
     // A level the table does not know: its palette lies at a fixed place in
     // its structure, behind the data that follows the mesh pointers.

@@ -20,6 +20,7 @@ constexpr int32_t kFullTitleOffset = 215336;
 constexpr int32_t kDemoTitleOffset = 207028;
 
 // Tested in this order; at most one row matches.
+// clang-format off
 constexpr KnownFile kKnownFiles[] = {
     {"TITLE.PHD", 316518, 215658},
     {"TITLE.PHD", 316138, kAsked},
@@ -67,6 +68,7 @@ constexpr KnownFile kKnownFiles[] = {
     {"LEVEL10B.PHD", 3094020, 1604192},
     {"LEVEL10C.PHD", 3531702, 1626908},
 };
+// clang-format on
 
 constexpr size_t kTitleQuestionRow = 1;
 

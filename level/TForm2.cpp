@@ -7,19 +7,16 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include "app/DesignFont.h"
+
 namespace facetwell {
 
 TForm2::TForm2(uint8_t& TitleVariant, QWidget* parent)
-    : QDialog(parent,
-              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       titleVariant_(TitleVariant) {
   setWindowTitle(QStringLiteral("one question..."));
-  QFont font = this->font();
-  font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                    QStringLiteral("DejaVu Sans")});
-  font.setPointSize(8);
-  setFont(font);
+  UseDesignFont(*this);
   setFixedSize(193, 104);
   setModal(true);
 

@@ -162,15 +162,16 @@ ObjFiles MeshToObj(const CurrentMesh& mesh, const Palette& palette, const std::s
                  "\n" + "Ks 0.000000 0.000000 0.000000\n" + "d 1.000000\n" + "illum 1\n";
   };
   if (textured) addMaterial(kTexturedMaterial, PaletteEntry{255, 255, 255});
-  for (int entry : colours) addMaterial(PaletteMaterial(entry), palette[static_cast<size_t>(entry)]);
+  for (int entry : colours)
+    addMaterial(PaletteMaterial(entry), palette[static_cast<size_t>(entry)]);
   return files;
 }
 
 void ExportObj(const CurrentMesh& mesh, const Palette& palette, const std::string& objPath,
                const std::string& objectName) {
   const std::string mtlPath = MtlPathFor(objPath);
-  const ObjFiles files = MeshToObj(mesh, palette, objectName,
-                                   std::filesystem::path(mtlPath).filename().string());
+  const ObjFiles files =
+      MeshToObj(mesh, palette, objectName, std::filesystem::path(mtlPath).filename().string());
   WriteFile(objPath, files.obj);
   WriteFile(mtlPath, files.mtl);
 }

@@ -10,8 +10,8 @@ namespace facetwell {
 
 FaceEntry& FaceList::Append(uint8_t kind) {
   if (count_ >= kFaceListCapacity) {
-    throw RangeError(Cat("the face list holds at most ", kFaceListCapacity,
-                         " faces; face ", count_ + 1, " cannot be added"));
+    throw RangeError(Cat("the face list holds at most ", kFaceListCapacity, " faces; face ",
+                         count_ + 1, " cannot be added"));
   }
   ++count_;
   FaceEntry& entry = entries_[count_];

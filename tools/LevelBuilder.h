@@ -33,16 +33,16 @@ using RawPalette = std::array<uint8_t, 768>;
 RawPalette GradientPalette();
 
 struct Level {
-  int32_t version = 45;      // 32 PHD/TUB, 45 TR2, 0x38 in the low byte TR3
-  RawPalette palette{};      // TR2 and TR3: at offset 4
-  int32_t textiles = 0;      // 256 × 256 textile blocks (196608 or 65536 bytes each)
+  int32_t version = 45;  // 32 PHD/TUB, 45 TR2, 0x38 in the low byte TR3
+  RawPalette palette{};  // TR2 and TR3: at offset 4
+  int32_t textiles = 0;  // 256 × 256 textile blocks (196608 or 65536 bytes each)
   std::vector<Room> rooms;
   int32_t floorWords = 0;
-  std::vector<uint8_t> meshData;          // written as is; padded to whole words
-  std::optional<int32_t> meshWordCount;   // written in place of the true count
+  std::vector<uint8_t> meshData;         // written as is; padded to whole words
+  std::optional<int32_t> meshWordCount;  // written in place of the true count
   std::vector<int32_t> pointers;
-  std::optional<int32_t> pointerCount;    // written in place of the true count
-  std::vector<uint8_t> trailing;          // bytes after the pointers
+  std::optional<int32_t> pointerCount;  // written in place of the true count
+  std::vector<uint8_t> trailing;        // bytes after the pointers
 };
 
 // What follows the mesh pointers in a PHD/TUB level, up to and with its

@@ -41,12 +41,24 @@ RawPalette SamplePalette() {
       const double x = chroma * (1 - std::fabs(std::fmod(h, 2.0) - 1));
       Vec rgb{};
       switch (static_cast<int>(h)) {
-        case 0: rgb = {chroma, x, 0}; break;
-        case 1: rgb = {x, chroma, 0}; break;
-        case 2: rgb = {0, chroma, x}; break;
-        case 3: rgb = {0, x, chroma}; break;
-        case 4: rgb = {x, 0, chroma}; break;
-        default: rgb = {chroma, 0, x}; break;
+        case 0:
+          rgb = {chroma, x, 0};
+          break;
+        case 1:
+          rgb = {x, chroma, 0};
+          break;
+        case 2:
+          rgb = {0, chroma, x};
+          break;
+        case 3:
+          rgb = {0, x, chroma};
+          break;
+        case 4:
+          rgb = {x, 0, chroma};
+          break;
+        default:
+          rgb = {chroma, 0, x};
+          break;
       }
       const int index = Hue(hue, shade);
       for (int c = 0; c < 3; ++c) {
@@ -71,8 +83,8 @@ class MeshMaker {
   }
   // A quadrilateral (rect1 when textured, rect2 when coloured). `inside` is a
   // point inside the solid behind the face (by default the mesh's centre).
-  void Quad(const Vec& a, const Vec& b, const Vec& c, const Vec& d, uint16_t surface,
-            bool coloured, std::optional<Vec> inside = std::nullopt) {
+  void Quad(const Vec& a, const Vec& b, const Vec& c, const Vec& d, uint16_t surface, bool coloured,
+            std::optional<Vec> inside = std::nullopt) {
     quads_.push_back({{Vertex(a), Vertex(b), Vertex(c), Vertex(d)}, surface, coloured, inside});
   }
   // A triangle (tri1 when textured, tri2 when coloured).
@@ -97,8 +109,8 @@ class MeshMaker {
       if (lighting) {
         record.normalValues.push_back(Round(4096 - 2048 * d[1] / length));
       } else {
-        record.normals.push_back(
-            {Round(16384 * d[0] / length), Round(16384 * d[1] / length), Round(16384 * d[2] / length)});
+        record.normals.push_back({Round(16384 * d[0] / length), Round(16384 * d[1] / length),
+                                  Round(16384 * d[2] / length)});
       }
     }
     // The header: the centre (three words) and the radius (a 32-bit word).
@@ -159,10 +171,10 @@ std::vector<uint8_t> House() {
   const double w = 40, h = 25, top = -65;
   auto p = [&](double x, double y, double z) { return Vec{x, y, z}; };
   const uint16_t wall = Hue(1, 12), wallSide = Hue(1, 9), floor = 6, door = Hue(0, 6);
-  m.Quad(p(-w, h, -w), p(w, h, -w), p(w, h, w), p(-w, h, w), floor, true);           // floor
-  m.Quad(p(-w, -h, -w), p(-w, h, -w), p(-w, h, w), p(-w, -h, w), wallSide, true);    // left
-  m.Quad(p(w, -h, -w), p(w, h, -w), p(w, h, w), p(w, -h, w), wallSide, true);        // right
-  m.Quad(p(-w, -h, w), p(w, -h, w), p(w, h, w), p(-w, h, w), wall, true);            // back
+  m.Quad(p(-w, h, -w), p(w, h, -w), p(w, h, w), p(-w, h, w), floor, true);         // floor
+  m.Quad(p(-w, -h, -w), p(-w, h, -w), p(-w, h, w), p(-w, -h, w), wallSide, true);  // left
+  m.Quad(p(w, -h, -w), p(w, h, -w), p(w, h, w), p(w, -h, w), wallSide, true);      // right
+  m.Quad(p(-w, -h, w), p(w, -h, w), p(w, h, w), p(-w, h, w), wall, true);          // back
   // The front wall, around the door.
   m.Quad(p(-w, -h, -w), p(w, -h, -w), p(w, -5, -w), p(-w, -5, -w), wall, true);
   m.Quad(p(-w, -5, -w), p(-12, -5, -w), p(-12, h, -w), p(-w, h, -w), wall, true);
@@ -183,7 +195,8 @@ std::vector<uint8_t> Pillar() {
   const double r = 35, h = 55;
   for (int i = 0; i < sides; ++i) {
     const double a0 = 2 * kPi * i / sides, a1 = 2 * kPi * (i + 1) / sides;
-    const Vec t0{r * std::cos(a0), -h, r * std::sin(a0)}, t1{r * std::cos(a1), -h, r * std::sin(a1)};
+    const Vec t0{r * std::cos(a0), -h, r * std::sin(a0)},
+        t1{r * std::cos(a1), -h, r * std::sin(a1)};
     const Vec b0{t0[0], h, t0[2]}, b1{t1[0], h, t1[2]};
     m.Quad(t0, t1, b1, b0, static_cast<uint16_t>(i), false);
     m.Tri(t0, t1, {0, -h, 0}, static_cast<uint16_t>(8 + i), false);

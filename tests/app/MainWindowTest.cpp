@@ -112,8 +112,8 @@ TEST_F(MainWindow, StartsWithTheDesignTimeControls) {
   EXPECT_TRUE(form->ListBox2->isEnabled());
   // Tab order: ComboBox1, ListBox2, ComboBox2, SpinEdit1..3, ComboBox3, Button1, SpinEdit4.
   const QWidget* order[] = {form->ComboBox1, form->ListBox2,  form->ComboBox2,
-                           form->SpinEdit1, form->SpinEdit2,  form->SpinEdit3,
-                           form->ComboBox3, form->Button1,    form->SpinEdit4};
+                            form->SpinEdit1, form->SpinEdit2, form->SpinEdit3,
+                            form->ComboBox3, form->Button1,   form->SpinEdit4};
   for (size_t i = 0; i + 1 < std::size(order); ++i) {
     const QWidget* next = NextTabStop(order[i]);
     EXPECT_TRUE(next == order[i + 1] || order[i + 1]->isAncestorOf(next)) << i;
@@ -156,8 +156,10 @@ TEST_F(MainWindow, OpenFillsTheLabelsAndTheMeshListAndEnablesTheViewControls) {
   EXPECT_TRUE(form->SpinEdit4->isEnabled());
   EXPECT_TRUE(form->Button1->isEnabled());
   // Labels fit their captions.
-  EXPECT_GE(form->Label3->width(), form->Label3->fontMetrics().horizontalAdvance(form->Label3->text()));
-  EXPECT_GE(form->label2->width(), form->label2->fontMetrics().horizontalAdvance(form->label2->text()));
+  EXPECT_GE(form->Label3->width(),
+            form->Label3->fontMetrics().horizontalAdvance(form->Label3->text()));
+  EXPECT_GE(form->label2->width(),
+            form->label2->fontMetrics().horizontalAdvance(form->label2->text()));
 }
 
 TEST_F(MainWindow, CancelledOpenChangesNothing) {
@@ -198,9 +200,8 @@ TEST_F(MainWindow, ViewModeSwitchShowsEachModesControls) {
   Choose(form->ComboBox3, 1);
   EXPECT_EQ(form->ViewMode(), 1);
   EXPECT_FALSE(form->ComboBox2->isVisible());
-  for (QWidget* control : std::initializer_list<QWidget*>{form->SpinEdit1, form->SpinEdit2,
-                                                          form->SpinEdit3, form->SpinEdit4,
-                                                          form->Button1}) {
+  for (QWidget* control : std::initializer_list<QWidget*>{
+           form->SpinEdit1, form->SpinEdit2, form->SpinEdit3, form->SpinEdit4, form->Button1}) {
     EXPECT_TRUE(control->isVisible());
   }
   EXPECT_EQ(pictures.count(), 1);

@@ -196,7 +196,8 @@ TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesAndColours) {
     ASSERT_EQ(model.vertices.size(), static_cast<size_t>(mesh.vertexCount));
     for (int i = 0; i < mesh.vertexCount; ++i) {
       const MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
-      EXPECT_EQ(model.vertices[static_cast<size_t>(i)], (Vec{double(v.x), -double(v.y), -double(v.z)}))
+      EXPECT_EQ(model.vertices[static_cast<size_t>(i)],
+                (Vec{double(v.x), -double(v.y), -double(v.z)}))
           << "vertex " << i;
     }
 

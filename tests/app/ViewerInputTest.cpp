@@ -78,7 +78,8 @@ class ViewerInput : public ::testing::Test {
     level.palette = build::GradientPalette();
     level.rooms = {build::Room{2, 1, 1, 1, 1, 1}};
     std::vector<std::vector<uint8_t>> records;
-    for (const CurrentMesh& mesh : meshes) records.push_back(build::BuildRecord(testing::RecordOf(mesh)));
+    for (const CurrentMesh& mesh : meshes)
+      records.push_back(build::BuildRecord(testing::RecordOf(mesh)));
     level.meshData = build::JoinRecords(records, &level.pointers);
     for (int32_t offset : extraOffsets) level.pointers.push_back(offset);
     const std::string path = dir.Write("level.tr2", build::BuildLevel(level));
@@ -110,8 +111,8 @@ class ViewerInput : public ::testing::Test {
 
   void Wheel(int angle) {
     const QPointF at(100, 100);
-    QWheelEvent event(at, form->Shape1->mapToGlobal(at), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent event(at, form->Shape1->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(form->Shape1, &event);
   }
 
@@ -227,8 +228,8 @@ TEST_F(ViewerInput, TheWheelChangesTheDistanceByItsStepWithinItsRange) {
     int angle;  // 120 to a notch, positive away from the user
     int32_t want;
   } cases[] = {
-      {200, 120, 190},  {200, -120, 210}, {200, -240, 220}, {5, 120, 0},
-      {0, 120, 0},      {5000, -120, 5000}, {6000, -120, 5000},
+      {200, 120, 190}, {200, -120, 210},   {200, -240, 220},   {5, 120, 0},
+      {0, 120, 0},     {5000, -120, 5000}, {6000, -120, 5000},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.distance << " turned by " << c.angle);
@@ -256,7 +257,9 @@ TEST_F(ViewerInput, TheWheelStepsThroughTheScalesAsAChoiceDoes) {
     int pictures;
   } steps[] = {
       {120, "1:1", 0},  // the largest scale already
-      {-120, "1:2", 1}, {-360, "1:5", 1}, {120, "1:4", 1},
+      {-120, "1:2", 1},
+      {-360, "1:5", 1},
+      {120, "1:4", 1},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.want);
@@ -328,11 +331,11 @@ TEST_F(ViewerInput, KeysInTheMeshListStepThroughTheMeshesAsChoicesDo) {
     Qt::Key key;
     int want;
   } steps[] = {
-      {Qt::Key_Down, 1},     {Qt::Key_Down, 2},     {Qt::Key_Up, 1},
+      {Qt::Key_Down, 1},      {Qt::Key_Down, 2},      {Qt::Key_Up, 1},
       {Qt::Key_PageDown, 11}, {Qt::Key_PageDown, 21}, {Qt::Key_PageDown, 24},
       {Qt::Key_PageDown, 24}, {Qt::Key_Down, 24},     {Qt::Key_PageUp, 14},
-      {Qt::Key_PageUp, 4},   {Qt::Key_PageUp, 0},   {Qt::Key_Up, 0},
-      {Qt::Key_End, 24},     {Qt::Key_Home, 0},
+      {Qt::Key_PageUp, 4},    {Qt::Key_PageUp, 0},    {Qt::Key_Up, 0},
+      {Qt::Key_End, 24},      {Qt::Key_Home, 0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "key " << step.key << " to " << step.want);
@@ -375,7 +378,8 @@ TEST_F(ViewerInput, SaveAndExportAreThereOnceAMeshIsShown) {
   EXPECT_FALSE(enabled());
   Choose(form->ComboBox1, 0);
   EXPECT_TRUE(enabled());
-  dialogs.fileNames = {QString::fromStdString(dir.Write("notes.txt", std::vector<uint8_t>(8, 'x')))};
+  dialogs.fileNames = {
+      QString::fromStdString(dir.Write("notes.txt", std::vector<uint8_t>(8, 'x')))};
   form->me1p1->trigger();
   ASSERT_EQ(form->label1->text(), "no TR2 Level");
   EXPECT_FALSE(enabled());
@@ -438,8 +442,8 @@ TEST_F(ViewerInput, AFailedWriteIsReportedNamingTheFile) {
     dialogs.saveNames = {QString::fromStdString(c.file)};
     c.action->trigger();
     ASSERT_EQ(dialogs.errors.size(), 1) << c.file;
-    EXPECT_TRUE(dialogs.errors[0].startsWith(QString::fromLatin1(c.start) +
-                                             QString::fromStdString(c.file)))
+    EXPECT_TRUE(
+        dialogs.errors[0].startsWith(QString::fromLatin1(c.start) + QString::fromStdString(c.file)))
         << dialogs.errors[0].toStdString();
     EXPECT_TRUE(c.action->isEnabled());  // the mesh is still shown
   }

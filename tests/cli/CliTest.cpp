@@ -116,7 +116,8 @@ class CliAgainstWindow : public ::testing::Test {
 TEST_F(CliAgainstWindow, OpenPrintsWhatTheWindowShowsForEachVersion) {
   for (int32_t version : {45, 32, 0x38}) {
     SCOPED_TRACE(version);
-    const std::string path = dir.Write("level" + std::to_string(version), WorkedExampleLevel(version));
+    const std::string path =
+        dir.Write("level" + std::to_string(version), WorkedExampleLevel(version));
     const CliRun run = Cli({"open", path});
     EXPECT_EQ(run.status, kCliOk) << run.err;
     EXPECT_EQ(run.err, "");
@@ -284,7 +285,8 @@ TEST(Cli, TitleVariantAnswersTheQuestion) {
   build::PadTo(bytes, 316138);
   const std::string path = dir.Write("TITLE.PHD", bytes);
   const std::string png = (dir.path() / "title.png").string();
-  for (auto [variant, colour] : {std::pair{"full", QColor(252, 0, 0)}, {"demo", QColor(0, 0, 252)}}) {
+  for (auto [variant, colour] :
+       {std::pair{"full", QColor(252, 0, 0)}, {"demo", QColor(0, 0, 252)}}) {
     const CliRun run = Cli({"--title-variant", variant, "render", path, "-o", png, "--view", "3d"});
     ASSERT_EQ(run.status, kCliOk) << run.err;
     // The triangle covers the area's centre, up and left of it.

@@ -34,8 +34,8 @@ TEST(SampleLevel, EveryMeshListsAndDrawsInBothViews) {
   for (int i = 0; i < meshes; ++i) {
     for (const char* view : {"sides", "3d"}) {
       std::ostringstream o, e;
-      EXPECT_EQ(RunCli({"render", kSample, std::to_string(i), "-o", png, "--view", view,
-                        "--angles", "20,35,0"},
+      EXPECT_EQ(RunCli({"render", kSample, std::to_string(i), "-o", png, "--view", view, "--angles",
+                        "20,35,0"},
                        o, e),
                 kCliOk)
           << i << " " << view << ": " << e.str();

@@ -30,7 +30,7 @@ TEST_P(FuzzReplay, EveryKeptInputRunsCleanly) {
   const fs::path root = FACETWELL_SOURCE_DIR;
   int inputs = 0;
   for (const fs::path& dir : {root / "fuzz" / "corpus" / replay.name,
-                             root / "tests" / "fuzz" / "regressions" / replay.name}) {
+                              root / "tests" / "fuzz" / "regressions" / replay.name}) {
     ASSERT_TRUE(fs::is_directory(dir)) << dir;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
       if (!entry.is_regular_file() || entry.path().filename() == ".keep") continue;
@@ -45,12 +45,11 @@ TEST_P(FuzzReplay, EveryKeptInputRunsCleanly) {
   EXPECT_GT(inputs, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Targets, FuzzReplay,
-    ::testing::Values(Replay{"read_level", fuzz::ReadLevelTarget},
-                      Replay{"open_and_draw", fuzz::OpenAndDrawTarget},
-                      Replay{"palette_locator", fuzz::PaletteLocatorTarget}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
+                         ::testing::Values(Replay{"read_level", fuzz::ReadLevelTarget},
+                                           Replay{"open_and_draw", fuzz::OpenAndDrawTarget},
+                                           Replay{"palette_locator", fuzz::PaletteLocatorTarget}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace facetwell

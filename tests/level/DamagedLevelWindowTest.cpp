@@ -50,8 +50,14 @@ struct Shown {
     }
     QStringList items;
     for (int i = 0; i < w.ComboBox1->count(); ++i) items << w.ComboBox1->itemText(i);
-    return {w.label1->text(), w.label2->text(), w.Label3->text(), items, w.InfoLines(), counts,
-            w.ComboBox1->currentIndex(), w.ComboBox1->isEnabled(),
+    return {w.label1->text(),
+            w.label2->text(),
+            w.Label3->text(),
+            items,
+            w.InfoLines(),
+            counts,
+            w.ComboBox1->currentIndex(),
+            w.ComboBox1->isEnabled(),
             w.Shape1->canvas().Picture().copy()};
   }
 };
@@ -75,8 +81,8 @@ const Damage kDamages[] = {
     {"CutInVersion", [](auto& b, auto&) { b.resize(2); }, "", "", 0, false},
     {"CutInPalette", [](auto& b, auto&) { b.resize(300); }, "TR2 Level", "", 0, true},
     {"CutBeforeTheWalk", [](auto& b, auto&) { b.resize(1796); }, "TR2 Level", "", 0, true},
-    {"CutInTextiles", [](auto& b, auto& l) { b.resize(l.textileCount + 1000); }, "TR2 Level", "",
-     0, true},
+    {"CutInTextiles", [](auto& b, auto& l) { b.resize(l.textileCount + 1000); }, "TR2 Level", "", 0,
+     true},
     {"CutInARoom", [](auto& b, auto& l) { b.resize(l.rooms[1] + 10); }, "TR2 Level", "", 0, true},
     {"CutInFloorData", [](auto& b, auto& l) { b.resize(l.floorCount + 5); }, "TR2 Level", "", 0,
      true},

@@ -32,8 +32,8 @@ TEST(FileByteSource, ReadsAtAnyOffsetAndStopsAtTheEnd) {
   FileByteSource source(dir.Write("bytes.bin", bytes));
   EXPECT_EQ(source.Size(), 1000);
   const FileRead cases[] = {
-      {0, 4, 4}, {500, 100, 100}, {996, 4, 4}, {990, 20, 10}, {1000, 4, 0}, {5000, 4, 0},
-      {-1, 4, 0}, {10, 0, 0},
+      {0, 4, 4},    {500, 100, 100}, {996, 4, 4}, {990, 20, 10},
+      {1000, 4, 0}, {5000, 4, 0},    {-1, 4, 0},  {10, 0, 0},
   };
   for (const FileRead& c : cases) {
     SCOPED_TRACE(::testing::Message() << "offset " << c.offset << ", " << c.asked << " bytes");
@@ -114,10 +114,9 @@ TEST(FileRead, ACutOffFileFailsWhereTheCutLiesWithThePointersBeforeItListed) {
       ReadLevel(source, "cut.tr2", level, controls, {});
       FAIL() << "no error";
     } catch (const FileError& error) {
-      const std::string expected = "read past the end of cut.tr2 at offset " +
-                                   std::to_string(cut.offset(layout)) + " (" +
-                                   std::to_string(cut.needed) + " bytes needed, " +
-                                   std::to_string(cut.left) + " left)";
+      const std::string expected =
+          "read past the end of cut.tr2 at offset " + std::to_string(cut.offset(layout)) + " (" +
+          std::to_string(cut.needed) + " bytes needed, " + std::to_string(cut.left) + " left)";
       EXPECT_NE(std::string(error.what()).find(expected), std::string::npos)
           << error.what() << "\nexpected: " << expected;
     }

@@ -306,12 +306,11 @@ const Damage kDamages[] = {
      "(4 bytes needed, 2 left)"},
     {"NegativeTextiles", 45, [](auto& b, auto& l) { build::PutI32(b, l.textileCount, -1); },
      ErrorKind::File, "before the start of level.tr2"},
-    {"NegativeFloorWords", 45,
-     [](auto& b, auto& l) { build::PutI32(b, l.floorCount, -100000); }, ErrorKind::File,
-     "before the start"},
+    {"NegativeFloorWords", 45, [](auto& b, auto& l) { build::PutI32(b, l.floorCount, -100000); },
+     ErrorKind::File, "before the start"},
     {"TextileProductOverflows", 45,
-     [](auto& b, auto& l) { build::PutI32(b, l.textileCount, 20000); },
-     ErrorKind::IntegerOverflow, "20000 textiles"},
+     [](auto& b, auto& l) { build::PutI32(b, l.textileCount, 20000); }, ErrorKind::IntegerOverflow,
+     "20000 textiles"},
     {"SectorProductOverflows", 45,
      [](auto& b, auto& l) {
        build::PutU16(b, l.rooms[0] + 16 + 4 + 6 + 2 + 64, 65535);

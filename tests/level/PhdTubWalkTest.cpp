@@ -22,11 +22,11 @@ constexpr uint16_t kColourIndex = 9;
 build::PhdTubTail FullTail() {
   build::PhdTubTail tail;
   int32_t count = 1;
-  for (int32_t* field : {&tail.animations, &tail.stateChanges, &tail.animationDispatches,
-                         &tail.animationCommands, &tail.meshTrees, &tail.frames, &tail.models,
-                         &tail.staticMeshes, &tail.objectTextures, &tail.spriteTextures,
-                         &tail.spriteSequences, &tail.cameras, &tail.soundSources, &tail.boxes,
-                         &tail.overlaps, &tail.animatedTextureWords, &tail.entities}) {
+  for (int32_t* field :
+       {&tail.animations, &tail.stateChanges, &tail.animationDispatches, &tail.animationCommands,
+        &tail.meshTrees, &tail.frames, &tail.models, &tail.staticMeshes, &tail.objectTextures,
+        &tail.spriteTextures, &tail.spriteSequences, &tail.cameras, &tail.soundSources, &tail.boxes,
+        &tail.overlaps, &tail.animatedTextureWords, &tail.entities}) {
     *field = count++;  // a different number of records in every section
   }
   for (size_t i = 0; i < tail.palette.size(); ++i) tail.palette[i] = static_cast<uint8_t>(i % 50);

@@ -97,11 +97,17 @@ TEST(PictureCanvas, BothViewsOfA500FaceMeshDrawTheSamePixelsAsLineByLine) {
   class EachCallShown : public Canvas {
    public:
     explicit EachCallShown(PictureCanvas& inner) : inner_(inner) {}
-    void RepaintShape() override { inner_.RepaintShape(); inner_.Picture(); }
+    void RepaintShape() override {
+      inner_.RepaintShape();
+      inner_.Picture();
+    }
     void SetPenColor(Color color) override { inner_.SetPenColor(color); }
     void SetBrushColor(Color color) override { inner_.SetBrushColor(color); }
     void MoveTo(int32_t x, int32_t y) override { inner_.MoveTo(x, y); }
-    void LineTo(int32_t x, int32_t y) override { inner_.LineTo(x, y); inner_.Picture(); }
+    void LineTo(int32_t x, int32_t y) override {
+      inner_.LineTo(x, y);
+      inner_.Picture();
+    }
     void Polygon(std::span<const Point> points) override {
       inner_.Polygon(points);
       inner_.Picture();
