@@ -442,6 +442,28 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::SetCaption(QLabel* label, const QString& caption) {
   label->setText(caption);
   label->adjustSize();
+  LayoutCountLabels();
+}
+
+void TForm1::LayoutCountLabels() {
+  // The count labels stand at 616 and 656 unless a long file name, mesh data
+  // size or pointer count reaches them; then they move right so that no text
+  // covers another.
+  constexpr int kDesignLeft = 616, kColumnGap = 40, kMargin = 4;
+  int left = kDesignLeft;
+  for (const QLabel* label : {Label3, label1, label2}) {
+    left = std::max(left, label->geometry().right() + 1 + kMargin);
+  }
+  int second = left + kColumnGap;
+  for (const QLabel* label : {Label4, Label5, Label6}) {
+    second = std::max(second, left + label->width() + kMargin);
+  }
+  Label4->move(left, 0);
+  Label5->move(left, 16);
+  Label6->move(left, 32);
+  Label7->move(second, 0);
+  Label8->move(second, 16);
+  Label9->move(second, 32);
 }
 
 void TForm1::ClearMeshList() { ComboBox1->clear(); }

@@ -142,7 +142,8 @@ class TForm1 : public QMainWindow, public FormControls {
   void ConnectHandlers();
   // Text typed into the scale box counts as a change once committed.
   void CommitScaleText();
-  static void SetCaption(QLabel* label, const QString& caption);
+  void SetCaption(QLabel* label, const QString& caption);
+  void LayoutCountLabels();
 
   std::unique_ptr<Dialogs> ownDialogs_;
   Dialogs* dialogs_;

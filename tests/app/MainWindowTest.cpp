@@ -162,6 +162,23 @@ TEST_F(MainWindow, OpenFillsTheLabelsAndTheMeshListAndEnablesTheViewControls) {
             form->label2->fontMetrics().horizontalAdvance(form->label2->text()));
 }
 
+TEST_F(MainWindow, CountLabelsMoveAsideForALongFileNameAndReturn) {
+  EXPECT_EQ(form->Label4->x(), 616);
+  EXPECT_EQ(form->Label7->x(), 656);
+  const std::string longName = "a-level-file-with-a-long-name-in-a-deep-folder.tr2";
+  const std::string path = dir.Write(longName, SmallLevel());
+  Open(path);
+  const int rightOfTheName = form->Label3->geometry().right();
+  EXPECT_GT(form->Label4->x(), rightOfTheName);
+  EXPECT_GT(form->Label7->x(), form->Label4->geometry().right());
+  EXPECT_EQ(form->Label4->y(), 0);
+  EXPECT_EQ(form->Label9->y(), 32);
+  form->SetLabel3("a.tr2");
+  form->SetLabel1("Meshdata");
+  form->SetLabel2("Meshpointer");
+  EXPECT_EQ(form->Label4->x(), 616);
+}
+
 TEST_F(MainWindow, CancelledOpenChangesNothing) {
   form->me1p1->trigger();
   EXPECT_EQ(dialogs.openDialogs, 1);
