@@ -17,10 +17,13 @@
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
+#include "tests/support/WindowDriver.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
 namespace {
+
+using testing::Choose;
 
 // Before the test main creates the application, which reads it.
 [[maybe_unused]] const bool kScaledByTwo = [] {
@@ -67,12 +70,6 @@ class HighDpi : public ::testing::Test {
     dialogs.fileNames = {QString::fromStdString(dir.Write("level.tr2", build::BuildLevel(level)))};
     form->me1p1->trigger();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
-  }
-
-  static void Choose(QComboBox* box, int index) {
-    box->setFocus();
-    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
   }
 
   const QImage& Picture() { return form->Shape1->canvas().Picture(); }

@@ -19,10 +19,13 @@
 #include "app/TForm1.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/WindowDriver.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
 namespace {
+
+using testing::Choose;
 
 using testing::FakeDialogs;
 using testing::TempDir;
@@ -61,13 +64,6 @@ class MainWindow : public ::testing::Test {
   void Open(const std::string& path) {
     dialogs.fileNames = {QString::fromStdString(path)};
     form->me1p1->trigger();
-  }
-
-  // A user's choice in a drop-down list, by the keyboard.
-  static void Choose(QComboBox* box, int index) {
-    box->setFocus();
-    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
   }
 
   static void TypeInto(QLineEdit* edit, const QString& text) {

@@ -23,10 +23,13 @@
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
+#include "tests/support/WindowDriver.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
 namespace {
+
+using testing::Choose;
 
 using testing::AddFace;
 using testing::AddVertex;
@@ -87,13 +90,6 @@ class ViewerInput : public ::testing::Test {
     form->me1p1->trigger();
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
     return path;
-  }
-
-  // A user's choice in a drop-down list, by the keyboard.
-  static void Choose(QComboBox* box, int index) {
-    box->setFocus();
-    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
   }
 
   // Shows the picture drawn so far and lets the area report what waited for it.

@@ -13,10 +13,13 @@
 #include "cli/Cli.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/WindowDriver.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
 namespace {
+
+using testing::Choose;
 
 using testing::FakeDialogs;
 using testing::TempDir;
@@ -90,12 +93,6 @@ class CliAgainstWindow : public ::testing::Test {
   void OpenInWindow(const std::string& path) {
     dialogs.fileNames = {QString::fromStdString(path)};
     window->me1p1->trigger();
-  }
-
-  static void Choose(QComboBox* box, int index) {
-    box->setFocus();
-    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
   }
 
   std::vector<std::string> WindowCaptionsAndItems() const {

@@ -12,6 +12,7 @@
 #include "tests/mesh/WorkedExample.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/WindowDriver.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
@@ -46,10 +47,7 @@ class MeshWindow : public ::testing::Test {
   }
 
   // Chooses entry `index` of the mesh list as a user does, by the keyboard.
-  void ChooseMesh(int index) {
-    form->ComboBox1->setFocus();
-    while (form->ComboBox1->currentIndex() < index) QTest::keyClick(form->ComboBox1, Qt::Key_Down);
-  }
+  void ChooseMesh(int index) { testing::Choose(form->ComboBox1, index); }
 
   std::vector<std::string> InfoLines() const {
     std::vector<std::string> lines;

@@ -18,10 +18,13 @@
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
+#include "tests/support/WindowDriver.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
 namespace {
+
+using testing::Choose;
 
 using testing::AddFace;
 using testing::AddVertex;
@@ -66,13 +69,6 @@ class WindowDrawing : public ::testing::Test {
     form->me1p1->trigger();
     ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
     ASSERT_EQ(form->state().mesh.tri2Count, mesh.tri2Count);
-  }
-
-  // A user's choice in a drop-down list, by the keyboard.
-  static void Choose(QComboBox* box, int index) {
-    box->setFocus();
-    while (box->currentIndex() < index) QTest::keyClick(box, Qt::Key_Down);
-    while (box->currentIndex() > index) QTest::keyClick(box, Qt::Key_Up);
   }
 
   void Resize(int width, int height) {
