@@ -47,14 +47,13 @@ uint8_t LevelFile::ReadU8() {
 uint16_t LevelFile::ReadU16() {
   uint8_t b[2];
   Read(b);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return LoadU16(b);
 }
 
 int32_t LevelFile::ReadI32() {
   uint8_t b[4];
   Read(b);
-  return static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
-                              (uint32_t{b[3]} << 24));
+  return LoadI32(b);
 }
 
 }  // namespace facetwell

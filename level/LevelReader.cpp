@@ -161,8 +161,8 @@ class Walker {
     }
     uint8_t b[4];
     file_.Read(b);
-    first = static_cast<uint16_t>(b[0] | (b[1] << 8));
-    second = static_cast<uint16_t>(b[2] | (b[3] << 8));
+    first = LoadU16(b);
+    second = LoadU16(b + 2);
   }
 
   LevelFile& file_;
@@ -229,9 +229,7 @@ void ReadMeshPointers(LevelFile& file, LevelData& level, LevelReaderView& view) 
       }
       if (i < held) {
         const uint8_t* b = &block[static_cast<size_t>(i) * 4];
-        level.MeshPointerTable[i] =
-            static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
-                                 (uint32_t{b[3]} << 24));
+        level.MeshPointerTable[i] = LoadI32(b);
       } else {
         level.MeshPointerTable[i] = file.ReadI32();
       }
@@ -292,8 +290,7 @@ std::optional<std::array<uint8_t, kPaletteBytes>> WalkToPhdTubPalette(const Leve
     if (section.kind == TailSection::kCounted || section.kind == TailSection::kBoxes) {
       uint8_t b[4];
       if (!file.Peek(position, b)) return std::nullopt;
-      const auto count = static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) |
-                                              (uint32_t{b[2]} << 16) | (uint32_t{b[3]} << 24));
+      const int32_t count = LoadI32(b);
       position += 4;
       if (section.kind == TailSection::kBoxes) boxes = count;
       bytes = int64_t{count} * section.size;
