@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 
 namespace facetwell {
 

@@ -13,8 +13,8 @@
 #include <QString>
 #include <QWidget>
 
+#include "paint/PictureCanvas.h"
 #include "render/Canvas.h"
-#include "render/PictureCanvas.h"
 
 namespace facetwell {
 

@@ -24,8 +24,8 @@
 #include <new>
 
 #include "app/DesignFont.h"
-#include "level/Errors.h"
-#include "mesh/ObjExport.h"
+#include "base/Errors.h"
+#include "export/ObjExport.h"
 
 namespace facetwell {
 

@@ -14,9 +14,9 @@
 
 #include "app/Dialogs.h"
 #include "app/DrawingArea.h"
-#include "app/FormControls.h"
-#include "app/MainForm.h"
 #include "app/SpinEdit.h"
+#include "viewer/FormControls.h"
+#include "viewer/MainForm.h"
 
 class QAction;
 class QComboBox;

@@ -5,7 +5,7 @@
 
 #include "app/Startup.h"
 #include "app/TForm1.h"
-#include "level/TForm2.h"
+#include "app/TForm2.h"
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "level/ByteSource.h"
+#include "base/ByteSource.h"
 #include "mesh/CurrentMesh.h"
 #include "tools/LevelBuilder.h"
 

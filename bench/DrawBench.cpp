@@ -6,7 +6,7 @@
 #include "bench/BenchInputs.h"
 #include "bench/Targets.h"
 #include "level/LevelData.h"
-#include "render/PictureCanvas.h"
+#include "paint/PictureCanvas.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 

@@ -2,11 +2,11 @@
 // reads, both as the reader asks for it and as the system counts it.
 #include <benchmark/benchmark.h>
 
-#include "app/HeadlessControls.h"
 #include "bench/BenchInputs.h"
 #include "bench/Targets.h"
 #include "level/LevelReader.h"
-#include "render/PictureCanvas.h"
+#include "paint/PictureCanvas.h"
+#include "viewer/HeadlessControls.h"
 
 namespace facetwell::bench {
 namespace {

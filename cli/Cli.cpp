@@ -5,10 +5,10 @@
 #include <charconv>
 #include <optional>
 
-#include "app/HeadlessControls.h"
-#include "app/MainForm.h"
-#include "level/Errors.h"
-#include "render/PictureCanvas.h"
+#include "base/Errors.h"
+#include "paint/PictureCanvas.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
 
 namespace facetwell {
 

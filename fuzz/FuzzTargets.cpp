@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessControls.h"
-#include "app/MainForm.h"
-#include "level/ByteSource.h"
-#include "level/Errors.h"
+#include "base/ByteSource.h"
+#include "base/Errors.h"
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
-#include "render/PictureCanvas.h"
+#include "paint/PictureCanvas.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
 
 namespace facetwell::fuzz {
 

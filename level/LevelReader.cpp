@@ -8,9 +8,9 @@
 #include <optional>
 #include <vector>
 
-#include "level/Checked.h"
-#include "level/Errors.h"
-#include "level/LevelFile.h"
+#include "base/ByteReader.h"
+#include "base/Checked.h"
+#include "base/Errors.h"
 
 namespace facetwell {
 
@@ -87,7 +87,7 @@ void StorePalette(Palette& palette, const std::array<uint8_t, kPaletteBytes>& ra
 // Walks the file from its start to the mesh data word count.
 class Walker {
  public:
-  Walker(LevelFile& file, LevelVersion version) : file_(file), version_(version) {}
+  Walker(ByteReader& file, LevelVersion version) : file_(file), version_(version) {}
 
   // Passes `bytes` bytes by a seek from the current position.
   template <class Describe>
@@ -165,11 +165,11 @@ class Walker {
     second = LoadU16(b + 2);
   }
 
-  LevelFile& file_;
+  ByteReader& file_;
   LevelVersion version_;
 };
 
-void ReadMeshData(LevelFile& file, LevelData& level, LevelReaderView& view) {
+void ReadMeshData(ByteReader& file, LevelData& level, LevelReaderView& view) {
   const int32_t countOffset = file.Position();
   level.MeshWordCount = file.ReadI32();
   const int64_t byteCount = int64_t{2} * level.MeshWordCount;
@@ -207,7 +207,7 @@ std::string MeshItem(int32_t index, int32_t pointer) {
   return std::string(text, end);
 }
 
-void ReadMeshPointers(LevelFile& file, LevelData& level, LevelReaderView& view) {
+void ReadMeshPointers(ByteReader& file, LevelData& level, LevelReaderView& view) {
   const int32_t countOffset = file.Position();
   level.MeshPointerCount = file.ReadI32();
   view.SetLabel2(Cat("Meshpointer: ", level.MeshPointerCount));
@@ -280,7 +280,7 @@ constexpr TailSection kPhdTubTail[] = {
 // palette the way the reader walks to the mesh data, each section passed
 // after its count. Gives the palette when the walk stays inside the file and
 // every byte of it is 6-bit; never raises an error and never allocates.
-std::optional<std::array<uint8_t, kPaletteBytes>> WalkToPhdTubPalette(const LevelFile& file,
+std::optional<std::array<uint8_t, kPaletteBytes>> WalkToPhdTubPalette(const ByteReader& file,
                                                                       int64_t start) {
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   int64_t position = start;
@@ -305,7 +305,7 @@ std::optional<std::array<uint8_t, kPaletteBytes>> WalkToPhdTubPalette(const Leve
   return raw;
 }
 
-void ReadPhdTubPalette(LevelFile& file, LevelData& level,
+void ReadPhdTubPalette(ByteReader& file, LevelData& level,
                        const PaletteOffsetLocator& locatePalette) {
   const int64_t size = file.Size();
   const int32_t offset = (locatePalette && size <= std::numeric_limits<int32_t>::max())
@@ -337,7 +337,7 @@ void ReadPhdTubPalette(LevelFile& file, LevelData& level,
 
 LevelVersion ReadLevel(ByteSource& source, const std::string& fileName, LevelData& level,
                        LevelReaderView& view, const PaletteOffsetLocator& locatePalette) {
-  LevelFile file(source, fileName);
+  ByteReader file(source, fileName);
   view.ClearMeshList();
   view.SetViewControlsEnabled(false);
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "level/ByteSource.h"
+#include "base/ByteSource.h"
 #include "level/LevelData.h"
 
 namespace facetwell {

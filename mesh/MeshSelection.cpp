@@ -6,7 +6,7 @@
 #include <span>
 #include <string_view>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 #include "mesh/InfoListing.h"
 
 namespace facetwell {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 #include "mesh/CurrentMesh.h"
 #include "render/FaceList.h"
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <utility>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 
 namespace facetwell {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "level/Checked.h"
-#include "level/Errors.h"
+#include "base/Checked.h"
+#include "base/Errors.h"
 #include "render/FaceCorners.h"
 
 namespace facetwell {

@@ -6,8 +6,8 @@
 #include <limits>
 #include <span>
 
-#include "level/Checked.h"
-#include "level/Errors.h"
+#include "base/Checked.h"
+#include "base/Errors.h"
 #include "render/FaceCorners.h"
 
 namespace facetwell {

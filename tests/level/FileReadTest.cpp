@@ -5,13 +5,13 @@
 
 #include <numeric>
 
-#include "app/HeadlessControls.h"
-#include "level/ByteSource.h"
-#include "level/Errors.h"
+#include "base/ByteSource.h"
+#include "base/Errors.h"
 #include "level/LevelReader.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tools/LevelBuilder.h"
+#include "viewer/HeadlessControls.h"
 
 namespace facetwell {
 namespace {

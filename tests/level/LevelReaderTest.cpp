@@ -4,14 +4,14 @@
 
 #include <numeric>
 
-#include "app/HeadlessControls.h"
-#include "app/MainForm.h"
-#include "level/ByteSource.h"
-#include "level/Errors.h"
+#include "base/ByteSource.h"
+#include "base/Errors.h"
 #include "level/LevelReader.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tools/LevelBuilder.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
 
 namespace facetwell {
 namespace {

@@ -2,12 +2,12 @@
 // coloured face in the 3D view.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessControls.h"
-#include "app/MainForm.h"
-#include "level/Errors.h"
+#include "base/Errors.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tools/LevelBuilder.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
 
 namespace facetwell {
 namespace {

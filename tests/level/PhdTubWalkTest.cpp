@@ -2,13 +2,13 @@
 // on from its mesh pointers; where the walk fails, the old rule holds.
 #include <gtest/gtest.h>
 
-#include "app/HeadlessControls.h"
-#include "app/MainForm.h"
-#include "level/ByteSource.h"
+#include "base/ByteSource.h"
 #include "level/LevelReader.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tools/LevelBuilder.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
 
 namespace facetwell {
 namespace {

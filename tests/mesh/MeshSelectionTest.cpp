@@ -5,13 +5,13 @@
 #include <functional>
 #include <optional>
 
-#include "app/HeadlessControls.h"
-#include "app/MainForm.h"
-#include "level/Errors.h"
+#include "base/Errors.h"
 #include "mesh/MeshSelection.h"
 #include "tests/mesh/WorkedExample.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tools/LevelBuilder.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
 
 namespace facetwell {
 namespace {

@@ -1,7 +1,7 @@
 // The face list: capacity and the exchange sort by depth.
 #include <gtest/gtest.h>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 #include "render/FaceList.h"
 
 namespace facetwell {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 #include "render/ThreeSideView.h"
 #include "tests/support/CanvasTrace.h"
 #include "tests/support/RecordingCanvas.h"

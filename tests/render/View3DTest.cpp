@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 #include "render/View3D.h"
 #include "tests/support/CanvasTrace.h"
 #include "tests/support/RecordingCanvas.h"

@@ -7,20 +7,14 @@
 #include <span>
 #include <string>
 
-#include "level/ByteSource.h"
+#include "base/ByteSource.h"
+#include "base/LittleEndian.h"
 
 namespace facetwell {
 
-// Little-endian values from bytes, assembled byte by byte.
-inline uint16_t LoadU16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
-inline int32_t LoadI32(const uint8_t* b) {
-  return static_cast<int32_t>(uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16) |
-                              (uint32_t{b[3]} << 24));
-}
-
-class LevelFile {
+class ByteReader {
  public:
-  LevelFile(ByteSource& source, std::string name) : source_(source), name_(std::move(name)) {}
+  ByteReader(ByteSource& source, std::string name) : source_(source), name_(std::move(name)) {}
 
   const std::string& Name() const { return name_; }
   int64_t Size() const { return source_.Size(); }

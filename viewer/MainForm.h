@@ -6,13 +6,13 @@
 #include <cstdint>
 #include <string>
 
-#include "app/FormControls.h"
-#include "level/ByteSource.h"
+#include "base/ByteSource.h"
 #include "level/LevelData.h"
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/CurrentMesh.h"
 #include "render/FaceList.h"
+#include "viewer/FormControls.h"
 
 namespace facetwell {
 

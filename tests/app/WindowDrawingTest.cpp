@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "app/TForm1.h"
-#include "render/PictureCanvas.h"
+#include "paint/PictureCanvas.h"
 #include "render/View3D.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/ImageCheck.h"

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "app/HeadlessControls.h"
-#include "app/MainForm.h"
-#include "level/Errors.h"
-#include "mesh/ObjExport.h"
+#include "base/Errors.h"
+#include "export/ObjExport.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
 #include "tools/SampleLevel.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
 
 namespace facetwell {
 namespace {

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 
 namespace facetwell {
 

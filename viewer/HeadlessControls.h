@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/FormControls.h"
+#include "viewer/FormControls.h"
 
 namespace facetwell {
 

@@ -7,8 +7,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "app/TForm2.h"
 #include "level/PaletteLocator.h"
-#include "level/TForm2.h"
 
 namespace facetwell {
 namespace {

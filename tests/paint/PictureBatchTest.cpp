@@ -8,7 +8,7 @@
 #include <QImage>
 #include <vector>
 
-#include "render/PictureCanvas.h"
+#include "paint/PictureCanvas.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 #include "tests/support/ImageCheck.h"

@@ -1,4 +1,4 @@
-#include "mesh/ObjExport.h"
+#include "export/ObjExport.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 
 namespace facetwell {
 

@@ -1,4 +1,4 @@
-#include "level/TForm2.h"
+#include "app/TForm2.h"
 
 #include <QButtonGroup>
 #include <QGroupBox>

@@ -1,4 +1,4 @@
-#include "level/Errors.h"
+#include "base/Errors.h"
 
 namespace facetwell {
 

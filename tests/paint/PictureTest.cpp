@@ -5,7 +5,7 @@
 
 #include <QImage>
 
-#include "render/PictureCanvas.h"
+#include "paint/PictureCanvas.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 #include "tests/support/ImageCheck.h"

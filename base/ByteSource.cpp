@@ -1,4 +1,4 @@
-#include "level/ByteSource.h"
+#include "base/ByteSource.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 
 namespace facetwell {
 

@@ -1,4 +1,4 @@
-#include "render/PictureCanvas.h"
+#include "paint/PictureCanvas.h"
 
 #include <QPoint>
 #include <QPolygon>

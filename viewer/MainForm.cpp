@@ -1,8 +1,8 @@
-#include "app/MainForm.h"
+#include "viewer/MainForm.h"
 
 #include <algorithm>
 
-#include "level/Errors.h"
+#include "base/Errors.h"
 #include "level/LevelReader.h"
 #include "mesh/MeshSelection.h"
 #include "render/ThreeSideView.h"

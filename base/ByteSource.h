@@ -1,6 +1,6 @@
 // Where the level reader gets its bytes from: a file on disk, or a block of
 // memory (tests, fuzzing, benchmarks). The reader itself keeps the position
-// and turns short reads into errors (see LevelFile).
+// and turns short reads into errors (see ByteReader).
 #pragma once
 
 #include <cstdint>
