@@ -26,51 +26,16 @@ std::string Fraction(uint8_t component) {
   return std::to_string(micro / 1000000) + "." + std::string(6 - digits.size(), '0') + digits;
 }
 
-// One face as the writer walks it: its corners in the viewer's order.
-struct FaceCorners {
-  std::array<int16_t, 4> corner{};
-  int count = 0;
-  int16_t surface = 0;
-};
-
-FaceCorners CornersOf(const QuadFace& face) {
-  return {{face.vertice1, face.vertice2, face.vertice3, face.vertice4}, 4, face.surface};
-}
-FaceCorners CornersOf(const TriFace& face) {
-  return {{face.vertice1, face.vertice2, face.vertice3, 0}, 3, face.surface};
-}
-
-struct FaceListRef {
-  const char* name;
-  bool coloured;
-  int16_t count;
-  // Face k of the list, k from 1 to count.
-  FaceCorners (*face)(const CurrentMesh&, int);
-};
-
-template <auto List>
-FaceCorners FaceAt(const CurrentMesh& mesh, int k) {
-  return CornersOf((mesh.*List)[static_cast<size_t>(k)]);
-}
-
-std::array<FaceListRef, 4> FaceLists(const CurrentMesh& mesh) {
-  return {{
-      {"rect1", false, mesh.rect1Count, &FaceAt<&CurrentMesh::rect1>},
-      {"tri1", false, mesh.tri1Count, &FaceAt<&CurrentMesh::tri1>},
-      {"rect2", true, mesh.rect2Count, &FaceAt<&CurrentMesh::rect2>},
-      {"tri2", true, mesh.tri2Count, &FaceAt<&CurrentMesh::tri2>},
-  }};
-}
-
 void CheckCounts(const CurrentMesh& mesh) {
   if (mesh.vertexCount > kMaxVertices) {
     throw RangeError(Cat("the mesh has ", mesh.vertexCount, " vertices; at most ", kMaxVertices,
                          " are supported"));
   }
-  for (const FaceListRef& list : FaceLists(mesh)) {
-    if (list.count > kMaxFaces) {
-      throw RangeError(Cat("the mesh has ", list.count, " ", list.name, " faces; at most ",
-                           kMaxFaces, " are supported"));
+  for (const FaceKindInfo& info : kFaceKinds) {
+    const int16_t count = FaceCount(mesh, info.kind);
+    if (count > info.capacity) {
+      throw RangeError(Cat("the mesh has ", count, " ", info.name, " faces; at most ",
+                           info.capacity, " are supported"));
     }
   }
 }
@@ -102,46 +67,43 @@ ObjFiles MeshToObj(const CurrentMesh& mesh, const Palette& palette, const std::s
                    const std::string& mtlName) {
   CheckCounts(mesh);
   const int vertexCount = std::max<int>(0, mesh.vertexCount);
-  const auto lists = FaceLists(mesh);
 
   std::string faces;
   std::set<int> colours;
   bool textured = false;
   std::string material;  // the one in use
   int faceCount = 0;
-  for (const FaceListRef& list : lists) {
-    for (int k = 1; k <= list.count; ++k) {
-      const FaceCorners face = list.face(mesh, k);
-      for (int c = 0; c < face.count; ++c) {
-        const int vertex = face.corner[static_cast<size_t>(c)];
-        if (vertex < 0 || vertex >= vertexCount) {
-          throw RangeError(Cat(list.name, " face ", k, " corner ", c + 1, " names vertex ", vertex,
-                               "; the mesh has ", vertexCount, " vertices"));
-        }
+  ForEachFace(mesh, [&](const MeshFace& face) {
+    for (int c = 0; c < face.corners(); ++c) {
+      const int vertex = face.vertex[static_cast<size_t>(c)];
+      if (vertex < 0 || vertex >= vertexCount) {
+        throw RangeError(Cat(KindName(face.kind), " face ", face.number, " corner ", c + 1,
+                             " names vertex ", vertex, "; the mesh has ", vertexCount,
+                             " vertices"));
       }
-      std::string wanted;
-      if (list.coloured) {
-        const int entry = face.surface & 0xFF;
-        colours.insert(entry);
-        wanted = PaletteMaterial(entry);
-      } else {
-        textured = true;
-        wanted = kTexturedMaterial;
-      }
-      if (wanted != material) {
-        material = wanted;
-        faces += "usemtl " + material + "\n";
-      }
-      // Corner 1 first, then the others backwards: counter-clockwise.
-      faces += "f " + std::to_string(face.corner[0] + 1);
-      for (int c = face.count - 1; c >= 1; --c) {
-        faces += ' ';
-        faces += std::to_string(face.corner[static_cast<size_t>(c)] + 1);
-      }
-      faces += "\n";
-      ++faceCount;
     }
-  }
+    std::string wanted;
+    if (IsTextured(face.kind)) {
+      textured = true;
+      wanted = kTexturedMaterial;
+    } else {
+      const int entry = face.surface & 0xFF;
+      colours.insert(entry);
+      wanted = PaletteMaterial(entry);
+    }
+    if (wanted != material) {
+      material = wanted;
+      faces += "usemtl " + material + "\n";
+    }
+    // Corner 1 first, then the others backwards: counter-clockwise.
+    faces += "f " + std::to_string(face.vertex[0] + 1);
+    for (int c = face.corners() - 1; c >= 1; --c) {
+      faces += ' ';
+      faces += std::to_string(face.vertex[static_cast<size_t>(c)] + 1);
+    }
+    faces += "\n";
+    ++faceCount;
+  });
 
   ObjFiles files;
   files.obj = "# Facetwell mesh: " + std::to_string(vertexCount) + " vertices, " +

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 
+#include "base/Errors.h"
+#include "mesh/FaceKind.h"
+
 namespace facetwell {
 
 inline constexpr int kMaxVertices = 251;  // vertex slots 0 to 250
 inline constexpr int kMaxNormals = 251;   // normal slots 0 to 250
-inline constexpr int kMaxFaces = 420;     // face slots 1 to 420, per kind
 
 struct MeshVertex {
   int16_t x = 0;
@@ -58,5 +60,78 @@ struct CurrentMesh {
   int16_t tri2Count = 0;  // coloured triangles
   FaceSlots<TriFace> tri2{};
 };
+
+// One face of any kind, as the views and the export walk it.
+struct MeshFace {
+  FaceKind kind = kRect1;
+  int number = 0;                   // from 1
+  std::array<int16_t, 4> vertex{};  // corner k's vertex index at k - 1; [3] unused for triangles
+  int16_t surface = 0;              // the texture or colour word
+  int corners() const { return CornerCount(kind); }
+};
+
+// The count of a kind's list, as read (negative values included).
+inline int16_t FaceCount(const CurrentMesh& mesh, FaceKind kind) {
+  constexpr int16_t CurrentMesh::*kCounts[] = {&CurrentMesh::rect1Count, &CurrentMesh::tri1Count,
+                                               &CurrentMesh::rect2Count, &CurrentMesh::tri2Count};
+  return mesh.*kCounts[kind];
+}
+
+// Face `number` (1 to 420) of a kind's list.
+inline MeshFace FaceAt(const CurrentMesh& mesh, FaceKind kind, int number) {
+  const auto slot = static_cast<size_t>(number);
+  switch (kind) {
+    case kRect1:
+    case kRect2: {
+      const QuadFace& f = (kind == kRect1 ? mesh.rect1 : mesh.rect2)[slot];
+      return {kind, number, {f.vertice1, f.vertice2, f.vertice3, f.vertice4}, f.surface};
+    }
+    case kTri1:
+    case kTri2: {
+      const TriFace& f = (kind == kTri1 ? mesh.tri1 : mesh.tri2)[slot];
+      return {kind, number, {f.vertice1, f.vertice2, f.vertice3, 0}, f.surface};
+    }
+  }
+  return {};
+}
+
+// Stores word `word` of face `number` of a kind's list: the corner indices
+// 0 to corners - 1, then the surface word.
+inline void StoreFaceWord(CurrentMesh& mesh, FaceKind kind, int number, int word, int16_t value) {
+  const auto slot = static_cast<size_t>(number);
+  if (IsQuad(kind)) {
+    QuadFace& f = (kind == kRect1 ? mesh.rect1 : mesh.rect2)[slot];
+    int16_t* const fields[] = {&f.vertice1, &f.vertice2, &f.vertice3, &f.vertice4, &f.surface};
+    *fields[word] = value;
+  } else {
+    TriFace& f = (kind == kTri1 ? mesh.tri1 : mesh.tri2)[slot];
+    int16_t* const fields[] = {&f.vertice1, &f.vertice2, &f.vertice3, &f.surface};
+    *fields[word] = value;
+  }
+}
+
+inline void SetFaceCount(CurrentMesh& mesh, FaceKind kind, int16_t count) {
+  constexpr int16_t CurrentMesh::*kCounts[] = {&CurrentMesh::rect1Count, &CurrentMesh::tri1Count,
+                                               &CurrentMesh::rect2Count, &CurrentMesh::tri2Count};
+  mesh.*kCounts[kind] = count;
+}
+
+// Calls `visit(face)` for every face of the mesh in the order the views draw
+// them: rect1 from face 1 to its count, then tri1, rect2 and tri2. A count
+// above the slots, which only a failed decode leaves, is the range error once
+// the walk reaches the face beyond the last slot.
+template <class Visit>
+void ForEachFace(const CurrentMesh& mesh, Visit&& visit) {
+  for (const FaceKindInfo& info : kFaceKinds) {
+    const int16_t count = FaceCount(mesh, info.kind);
+    for (int number = 1; number <= count; ++number) {
+      if (number > info.capacity) {
+        throw RangeError(Cat(info.name, " face ", number, " lies beyond the ", info.capacity,
+                             " face slots of the mesh (its ", info.name, " count is ", count, ")"));
+      }
+      visit(FaceAt(mesh, info.kind, number));
+    }
+  }
+}
 
 }  // namespace facetwell

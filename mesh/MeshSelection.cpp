@@ -33,66 +33,28 @@ constexpr std::array<Axis, 3> kAxes = {{
     {" z ", 'z', &MeshVertex::z},
 }};
 
-template <class Face>
+// The words of a face in record order: the corner indices, then the surface word.
 struct FaceWord {
   std::string_view piece;  // as listed, e.g. ": vertice1: "
-  const char* name;
-  int16_t Face::*field;
-};
-
-constexpr std::array<FaceWord<QuadFace>, 5> kTexturedQuadWords = {{
-    {": vertice1: ", "vertice1", &QuadFace::vertice1},
-    {": vertice2: ", "vertice2", &QuadFace::vertice2},
-    {": vertice3: ", "vertice3", &QuadFace::vertice3},
-    {": vertice4: ", "vertice4", &QuadFace::vertice4},
-    {": texture: ", "texture", &QuadFace::surface},
-}};
-constexpr std::array<FaceWord<QuadFace>, 5> kColouredQuadWords = {{
-    kTexturedQuadWords[0],
-    kTexturedQuadWords[1],
-    kTexturedQuadWords[2],
-    kTexturedQuadWords[3],
-    {": color: ", "color", &QuadFace::surface},
-}};
-constexpr std::array<FaceWord<TriFace>, 4> kTexturedTriWords = {{
-    {": vertice1: ", "vertice1", &TriFace::vertice1},
-    {": vertice2: ", "vertice2", &TriFace::vertice2},
-    {": vertice3: ", "vertice3", &TriFace::vertice3},
-    {": texture: ", "texture", &TriFace::surface},
-}};
-constexpr std::array<FaceWord<TriFace>, 4> kColouredTriWords = {{
-    kTexturedTriWords[0],
-    kTexturedTriWords[1],
-    kTexturedTriWords[2],
-    {": color: ", "color", &TriFace::surface},
-}};
-
-// One of the four face lists of a record.
-template <class Face, size_t Words>
-struct FaceSection {
   const char* name;        // in messages
-  std::string_view title;  // the heading line's first piece
-  CountLabel label;
-  bool coloured;  // the last word is a colour word, listed in hexadecimal
-  int16_t CurrentMesh::*count;
-  FaceSlots<Face> CurrentMesh::*slots;
-  const std::array<FaceWord<Face>, Words>& words;
 };
+constexpr std::array<FaceWord, 4> kCornerWords = {{
+    {": vertice1: ", "vertice1"},
+    {": vertice2: ", "vertice2"},
+    {": vertice3: ", "vertice3"},
+    {": vertice4: ", "vertice4"},
+}};
+constexpr FaceWord kTextureWord = {": texture: ", "texture"};
+constexpr FaceWord kColourWord = {": color: ", "color"};
 
-// clang-format off
-const FaceSection<QuadFace, 5> kRect1 = {"rect1", "# rect1: ", kRect1Label, false,
-                                         &CurrentMesh::rect1Count, &CurrentMesh::rect1,
-                                         kTexturedQuadWords};
-const FaceSection<TriFace, 4> kTri1 = {"tri1", "tr1: ", kTri1Label, false,
-                                       &CurrentMesh::tri1Count, &CurrentMesh::tri1,
-                                       kTexturedTriWords};
-const FaceSection<QuadFace, 5> kRect2 = {"rect2", "rect2: ", kRect2Label, true,
-                                         &CurrentMesh::rect2Count, &CurrentMesh::rect2,
-                                         kColouredQuadWords};
-const FaceSection<TriFace, 4> kTri2 = {"tri2", "tr2: ", kTri2Label, true,
-                                       &CurrentMesh::tri2Count, &CurrentMesh::tri2,
-                                       kColouredTriWords};
-// clang-format on
+// Word w (0 to corners) of a face of `info`'s kind.
+const FaceWord& WordOf(const FaceKindInfo& info, int w) {
+  if (w < info.corners) return kCornerWords[static_cast<size_t>(w)];
+  return info.textured ? kTextureWord : kColourWord;
+}
+
+// The count label of a kind: they follow the vertex and normal labels in kind order.
+CountLabel LabelOf(FaceKind kind) { return static_cast<CountLabel>(int{kRect1Label} + int{kind}); }
 
 // "0x" and four upper-case hex digits, for a face word in a message.
 std::string Hex4(uint16_t word) {
@@ -127,10 +89,7 @@ class RecordDecoder {
     Header();
     Vertices();
     Normals();
-    Faces(kRect1);
-    Faces(kTri1);
-    Faces(kRect2);
-    Faces(kTri2);
+    for (const FaceKindInfo& info : kFaceKinds) Faces(info);
   }
 
  private:
@@ -240,38 +199,36 @@ class RecordDecoder {
     }
   }
 
-  template <class Face, size_t Words>
-  void Faces(const FaceSection<Face, Words>& section) {
+  void Faces(const FaceKindInfo& info) {
     const int32_t offset = cursor_;
-    const int16_t count = SignedWord([&] { return Cat("the ", section.name, " count"); });
-    mesh_.*section.count = count;
-    listing_.AddHeading(section.title, count, offset);
-    view_.SetCountLabel(section.label, count);
-    listing_.Reserve(LinesFor(count, kMaxFaces, static_cast<int>(Words)));
-    FaceSlots<Face>& slots = mesh_.*section.slots;
+    const int16_t count = SignedWord([&] { return Cat("the ", info.name, " count"); });
+    SetFaceCount(mesh_, info.kind, count);
+    listing_.AddHeading(info.heading, count, offset);
+    view_.SetCountLabel(LabelOf(info.kind), count);
+    const int words = info.corners + 1;
+    listing_.Reserve(LinesFor(count, info.capacity, words));
     for (int face = 1; face <= count; ++face) {
-      for (size_t w = 0; w < Words; ++w) {
-        const FaceWord<Face>& field = section.words[w];
+      for (int w = 0; w < words; ++w) {
+        const FaceWord& field = WordOf(info, w);
         const int32_t at = cursor_;
-        const uint16_t word = Word(
-            [&] { return Cat("the ", field.name, " word of ", section.name, " face ", face); });
-        const bool colour = section.coloured && w == Words - 1;
-        if (colour) {
+        const uint16_t word =
+            Word([&] { return Cat("the ", field.name, " word of ", info.name, " face ", face); });
+        if (w == info.corners && !info.textured) {
           listing_.AddColourWord(face, word);
         } else {
           listing_.AddFaceWord(face, field.piece, word);
         }
         if (word > kMaxFaceWord) {
-          throw RangeError(Cat(Where(), "the ", field.name, " word of ", section.name, " face ",
-                               face, " at offset ", at, " is ", word, " (", Hex4(word),
+          throw RangeError(Cat(Where(), "the ", field.name, " word of ", info.name, " face ", face,
+                               " at offset ", at, " is ", word, " (", Hex4(word),
                                "); face words must be at most ", kMaxFaceWord));
         }
-        if (face > kMaxFaces) {
-          throw RangeError(Cat(Where(), section.name, " face ", face, " at offset ", at,
-                               " has no slot; at most ", kMaxFaces, " ", section.name,
+        if (face > info.capacity) {
+          throw RangeError(Cat(Where(), info.name, " face ", face, " at offset ", at,
+                               " has no slot; at most ", info.capacity, " ", info.name,
                                " faces are supported"));
         }
-        slots[static_cast<size_t>(face)].*field.field = static_cast<int16_t>(word);
+        StoreFaceWord(mesh_, info.kind, face, w, static_cast<int16_t>(word));
       }
     }
   }

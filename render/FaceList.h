@@ -5,17 +5,14 @@
 #include <array>
 #include <cstdint>
 
+#include "mesh/FaceKind.h"
+
 namespace facetwell {
 
 inline constexpr int kFaceListCapacity = 500;
 
-// Face kinds, by the face list of the mesh they come from.
-enum FaceKind : uint8_t { kRect1 = 0, kTri1 = 1, kRect2 = 2, kTri2 = 3 };
-
-inline constexpr bool IsQuad(uint8_t kind) { return kind == kRect1 || kind == kRect2; }
-
 struct FaceEntry {
-  uint8_t kind = 0;
+  uint8_t kind = 0;  // a FaceKind
   int32_t x1 = 0, y1 = 0, z1 = 0;
   int32_t x2 = 0, y2 = 0, z2 = 0;
   int32_t x3 = 0, y3 = 0, z3 = 0;
@@ -23,6 +20,21 @@ struct FaceEntry {
   float depth = 0;                 // the 3D view's sort key
   int16_t surface = 0;             // the face's texture or colour word, unchanged
 };
+
+// The coordinate fields of corner k (1 to 4) of an entry.
+inline constexpr int32_t FaceEntry::*kCornerX[] = {&FaceEntry::x1, &FaceEntry::x2, &FaceEntry::x3,
+                                                   &FaceEntry::x4};
+inline constexpr int32_t FaceEntry::*kCornerY[] = {&FaceEntry::y1, &FaceEntry::y2, &FaceEntry::y3,
+                                                   &FaceEntry::y4};
+inline constexpr int32_t FaceEntry::*kCornerZ[] = {&FaceEntry::z1, &FaceEntry::z2, &FaceEntry::z3,
+                                                   &FaceEntry::z4};
+
+inline int32_t& CornerX(FaceEntry& entry, int k) { return entry.*kCornerX[k - 1]; }
+inline int32_t& CornerY(FaceEntry& entry, int k) { return entry.*kCornerY[k - 1]; }
+inline int32_t& CornerZ(FaceEntry& entry, int k) { return entry.*kCornerZ[k - 1]; }
+inline int32_t CornerX(const FaceEntry& entry, int k) { return entry.*kCornerX[k - 1]; }
+inline int32_t CornerY(const FaceEntry& entry, int k) { return entry.*kCornerY[k - 1]; }
+inline int32_t CornerZ(const FaceEntry& entry, int k) { return entry.*kCornerZ[k - 1]; }
 
 class FaceList {
  public:

@@ -5,7 +5,6 @@
 
 #include "base/Checked.h"
 #include "base/Errors.h"
-#include "render/FaceCorners.h"
 
 namespace facetwell {
 
@@ -34,20 +33,18 @@ constexpr std::array<SideView, 3> kViews = {{
 
 // Copies one face into the list: its kind, its corners' coordinates divided by
 // the scale divisor, and its surface word.
-template <class Face>
-void AppendFace(const Face& face, FaceKind kind, int faceNumber, int32_t divisor,
-                const CurrentMesh& mesh, FaceList& faces) {
-  FaceEntry& entry = faces.Append(kind);
-  const int corners = CornerCount(kind);
-  for (int k = 1; k <= corners; ++k) {
-    const int16_t index = VertexIndex(face, k);
+void AppendFace(const MeshFace& face, int32_t divisor, const CurrentMesh& mesh, FaceList& faces) {
+  FaceEntry& entry = faces.Append(face.kind);
+  for (int k = 1; k <= face.corners(); ++k) {
+    const int16_t index = face.vertex[static_cast<size_t>(k - 1)];
     CheckRange(index, 0, kMaxVertices - 1, [&] {
-      return Cat("the vertex index of corner ", k, " of ", KindName(kind), " face ", faceNumber);
+      return Cat("the vertex index of corner ", k, " of ", KindName(face.kind), " face ",
+                 face.number);
     });
     const MeshVertex& vertex = mesh.vertices[static_cast<size_t>(index)];
     if (divisor == 0) {
       throw DivisionByZeroError(Cat("no scale is selected, so the scale divisor is 0 (corner ", k,
-                                    " of ", KindName(kind), " face ", faceNumber,
+                                    " of ", KindName(face.kind), " face ", face.number,
                                     "); choose a scale from 1:1 to 1:25"));
     }
     // Integer division truncates toward zero, as the view requires (-7 / 3 = -2).
@@ -56,15 +53,6 @@ void AppendFace(const Face& face, FaceKind kind, int faceNumber, int32_t divisor
     CornerZ(entry, k) = vertex.z / divisor;
   }
   entry.surface = face.surface;
-}
-
-template <class Face>
-void AppendList(const FaceSlots<Face>& list, int16_t count, FaceKind kind, int32_t divisor,
-                const CurrentMesh& mesh, FaceList& faces) {
-  for (int number = 1; number <= count; ++number) {
-    CheckFaceSlot(kind, number, count);
-    AppendFace(list[static_cast<size_t>(number)], kind, number, divisor, mesh, faces);
-  }
 }
 
 }  // namespace
@@ -102,10 +90,7 @@ void DrawThreeSideView(const CurrentMesh& mesh, int scaleIndex, const ShapeBound
   const int32_t divisor = Fit32(int64_t{scaleIndex} + 1, [&] {
     return Cat("the scale divisor (scale index ", scaleIndex, " plus 1)");
   });
-  AppendList(mesh.rect1, mesh.rect1Count, kRect1, divisor, mesh, faces);
-  AppendList(mesh.tri1, mesh.tri1Count, kTri1, divisor, mesh, faces);
-  AppendList(mesh.rect2, mesh.rect2Count, kRect2, divisor, mesh, faces);
-  AppendList(mesh.tri2, mesh.tri2Count, kTri2, divisor, mesh, faces);
+  ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(face, divisor, mesh, faces); });
 
   for (const SideView& view : kViews) {
     const int32_t ox = Fit32(left + view.quartersAcross * Shifted(width, 2), [&] {

@@ -8,7 +8,6 @@
 
 #include "base/Checked.h"
 #include "base/Errors.h"
-#include "render/FaceCorners.h"
 
 namespace facetwell {
 
@@ -58,27 +57,24 @@ bool FacesTheEye(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c) 
   return static_cast<float>(t) > 0.0f;
 }
 
-template <class Face>
-void AppendFace(const Build& build, const Face& face, uint8_t kind, int faceNumber) {
-  constexpr int corners = kCornersOf<Face>;
+void AppendFace(const Build& build, const MeshFace& face) {
   std::array<const ViewVertex*, 4> vertex{};
-  for (int k = 1; k <= 3; ++k) {
-    vertex[static_cast<size_t>(k - 1)] =
-        &CornerVertex(build, VertexIndex(face, k), kind, faceNumber, k);
-  }
+  auto corner = [&](int k) -> const ViewVertex& {
+    return CornerVertex(build, face.vertex[static_cast<size_t>(k - 1)], face.kind, face.number, k);
+  };
+  for (int k = 1; k <= 3; ++k) vertex[static_cast<size_t>(k - 1)] = &corner(k);
   if (!FacesTheEye(*vertex[0], *vertex[1], *vertex[2])) return;
 
-  FaceEntry& entry = build.faces.Append(kind);
+  FaceEntry& entry = build.faces.Append(face.kind);
+  const int corners = face.corners();
   double depthSum = 0;
   for (int k = 1; k <= corners; ++k) {
-    if constexpr (corners == 4) {
-      if (k == 4) vertex[3] = &CornerVertex(build, VertexIndex(face, 4), kind, faceNumber, 4);
-    }
+    if (k == 4) vertex[3] = &corner(4);
     const ViewVertex& v = *vertex[static_cast<size_t>(k - 1)];
     auto describe = [&](const char* axis) {
       return [&, axis] {
-        return Cat("the ", axis, " coordinate of corner ", k, " of ", KindName(kind), " face ",
-                   faceNumber);
+        return Cat("the ", axis, " coordinate of corner ", k, " of ", KindName(face.kind), " face ",
+                   face.number);
       };
     };
     CornerX(entry, k) = Fit32(int64_t{v.sx} + build.cx, describe("x"));
@@ -87,14 +83,6 @@ void AppendFace(const Build& build, const Face& face, uint8_t kind, int faceNumb
   }
   entry.depth = static_cast<float>(depthSum * (corners == 4 ? 0.25 : 1.0 / 3.0));
   entry.surface = face.surface;
-}
-
-template <class Face>
-void AppendList(const Build& build, const FaceSlots<Face>& list, int16_t count, uint8_t kind) {
-  for (int number = 1; number <= count; ++number) {
-    CheckFaceSlot(kind, number, count);
-    AppendFace(build, list[static_cast<size_t>(number)], kind, number);
-  }
 }
 
 Color PaletteColor(const Palette& palette, int16_t surface) {
@@ -183,10 +171,7 @@ void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSetti
 
   faces.Reset();
   const Build build{table, computed, cx, cy, faces};
-  AppendList(build, mesh.rect1, mesh.rect1Count, kRect1);
-  AppendList(build, mesh.tri1, mesh.tri1Count, kTri1);
-  AppendList(build, mesh.rect2, mesh.rect2Count, kRect2);
-  AppendList(build, mesh.tri2, mesh.tri2Count, kTri2);
+  ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(build, face); });
   faces.SortByDepth();
 
   std::array<Point, 4> points;
