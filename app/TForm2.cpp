@@ -11,10 +11,9 @@
 
 namespace facetwell {
 
-TForm2::TForm2(uint8_t& TitleVariant, QWidget* parent)
+TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      titleVariant_(TitleVariant) {
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(QStringLiteral("one question..."));
   UseDesignFont(*this);
   setFixedSize(193, 104);
@@ -42,17 +41,18 @@ TForm2::TForm2(uint8_t& TitleVariant, QWidget* parent)
   connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
 }
 
-void TForm2::RadioGroup1Click() { titleVariant_ = static_cast<uint8_t>(items_->checkedId()); }
+void TForm2::RadioGroup1Click() { TitleVariant = static_cast<uint8_t>(items_->checkedId()); }
 
 void TForm2::Button1Click() { close(); }
 
-void TForm2::Ask() {
+uint8_t TForm2::Ask() {
   if (const QScreen* screen = this->screen()) {
     QRect frame = frameGeometry();
     frame.moveCenter(screen->availableGeometry().center());
     move(frame.topLeft());
   }
   exec();
+  return TitleVariant;
 }
 
 }  // namespace facetwell

@@ -19,8 +19,7 @@ class TForm2 : public QDialog, public TitleQuestion {
   Q_OBJECT
 
  public:
-  // `TitleVariant` receives the index of the chosen item.
-  explicit TForm2(uint8_t& TitleVariant, QWidget* parent = nullptr);
+  explicit TForm2(QWidget* parent = nullptr);
 
   QGroupBox* RadioGroup1 = nullptr;
   QRadioButton* fullVersion = nullptr;  // item 0
@@ -31,11 +30,14 @@ class TForm2 : public QDialog, public TitleQuestion {
   void RadioGroup1Click();
 
   // Shows the dialog modally, centred on the screen, until it is closed by
-  // "Continue" or by its close box.
-  void Ask() override;
+  // "Continue" or by its close box; the answer is the item then selected.
+  uint8_t Ask() override;
+
+  // The index of the chosen item: 0 "from the full version", 1 "from
+  // Vilcabamba demo version". Written only by RadioGroup1Click.
+  uint8_t TitleVariant = 0;
 
  private:
-  uint8_t& titleVariant_;
   QButtonGroup* items_ = nullptr;
 };
 

@@ -10,7 +10,7 @@
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   facetwell::TForm1 form1;
-  facetwell::TForm2 form2(form1.state().TitleVariant);
+  facetwell::TForm2 form2;
   form1.form().SetTitleQuestion(&form2);
   form1.show();
   facetwell::OpenFromCommandLine(form1, QApplication::arguments());

@@ -47,4 +47,26 @@ size_t MemoryByteSource::ReadAt(int64_t offset, std::span<uint8_t> out) {
   return n;
 }
 
+std::unique_ptr<ByteSource> FileOrigin::Open() const {
+  return std::make_unique<FileByteSource>(path_);
+}
+
+namespace {
+
+// Memory bytes with a share in their keeping, so they outlive the origin if need be.
+class SharedMemorySource : public MemoryByteSource {
+ public:
+  explicit SharedMemorySource(std::shared_ptr<const std::vector<uint8_t>> bytes)
+      : MemoryByteSource(*bytes), bytes_(std::move(bytes)) {}
+
+ private:
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;
+};
+
+}  // namespace
+
+std::unique_ptr<ByteSource> MemoryOrigin::Open() const {
+  return std::make_unique<SharedMemorySource>(bytes_);
+}
+
 }  // namespace facetwell

@@ -51,4 +51,35 @@ class MemoryByteSource : public ByteSource {
   std::span<const uint8_t> bytes_;
 };
 
+// Where a level's bytes come from, so that the parts File/Open passed by can
+// be read when they are first needed, after the file was closed.
+class ByteOrigin {
+ public:
+  virtual ~ByteOrigin() = default;
+  // The bytes anew. Raises the file error when they can no longer be opened.
+  virtual std::unique_ptr<ByteSource> Open() const = 0;
+};
+
+// A file on disk, opened anew each time.
+class FileOrigin : public ByteOrigin {
+ public:
+  explicit FileOrigin(std::string path) : path_(std::move(path)) {}
+  std::unique_ptr<ByteSource> Open() const override;
+
+ private:
+  std::string path_;
+};
+
+// Bytes in memory that the origin keeps alive (tests, fuzzing, benchmarks).
+class MemoryOrigin : public ByteOrigin {
+ public:
+  explicit MemoryOrigin(std::vector<uint8_t> bytes)
+      : bytes_(std::make_shared<const std::vector<uint8_t>>(std::move(bytes))) {}
+  std::unique_ptr<ByteSource> Open() const override;
+  std::span<const uint8_t> Bytes() const { return *bytes_; }
+
+ private:
+  std::shared_ptr<const std::vector<uint8_t>> bytes_;
+};
+
 }  // namespace facetwell

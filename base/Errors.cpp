@@ -23,4 +23,20 @@ RunError::RunError(ErrorKind kind, const std::string& detail)
       kind_(kind),
       detail_(detail) {}
 
+void Raise(const RunError& error) {
+  switch (error.kind()) {
+    case ErrorKind::Range:
+      throw RangeError(error.detail());
+    case ErrorKind::IntegerOverflow:
+      throw IntegerOverflowError(error.detail());
+    case ErrorKind::DivisionByZero:
+      throw DivisionByZeroError(error.detail());
+    case ErrorKind::File:
+      throw FileError(error.detail());
+    case ErrorKind::OutOfMemory:
+      throw OutOfMemoryError(error.detail());
+  }
+  throw error;
+}
+
 }  // namespace facetwell

@@ -48,6 +48,10 @@ struct OutOfMemoryError : RunError {
   explicit OutOfMemoryError(const std::string& detail) : RunError(ErrorKind::OutOfMemory, detail) {}
 };
 
+// Raises `error` again as the kind it is (a RangeError as a RangeError, and
+// so on), for errors that were kept as values and are raised later.
+[[noreturn]] void Raise(const RunError& error);
+
 // Joins the pieces of a message as text, numbers in plain decimal.
 template <class... Pieces>
 std::string Cat(const Pieces&... pieces) {

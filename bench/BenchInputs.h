@@ -75,26 +75,6 @@ class LevelFileOnDisk {
   int64_t size_ = 0;
 };
 
-// Passes reads through to another source and counts them.
-class CountingByteSource : public ByteSource {
- public:
-  explicit CountingByteSource(ByteSource& inner) : inner_(inner) {}
-  int64_t Size() const override { return inner_.Size(); }
-  size_t ReadAt(int64_t offset, std::span<uint8_t> out) override {
-    ++reads_;
-    const size_t got = inner_.ReadAt(offset, out);
-    bytes_ += static_cast<int64_t>(got);
-    return got;
-  }
-  int64_t bytes() const { return bytes_; }
-  int64_t reads() const { return reads_; }
-
- private:
-  ByteSource& inner_;
-  int64_t bytes_ = 0;
-  int64_t reads_ = 0;
-};
-
 // The bytes this process has read through read system calls so far, and the
 // number of those calls (Linux /proc/self/io; both -1 where it is missing).
 struct ProcessReads {

@@ -5,33 +5,30 @@
 #include "bench/BenchInputs.h"
 #include "bench/Targets.h"
 #include "level/LevelReader.h"
-#include "paint/PictureCanvas.h"
-#include "viewer/HeadlessControls.h"
+#include "tests/support/CountingOrigin.h"
 
 namespace facetwell::bench {
 namespace {
 
 void ReadLevelOnDisk(benchmark::State& state, const LevelShape& shape) {
   const LevelFileOnDisk file(LargeLevel(shape));
-  PictureCanvas canvas([] { return ShapeBounds{}; });
-  HeadlessControls controls(canvas);
-  LevelData level;
-  CountingByteSource* last = nullptr;
+  const auto origin =
+      std::make_shared<testing::CountingOrigin>(std::make_shared<FileOrigin>(file.path()));
   int64_t askedBytes = 0;
   int64_t askedReads = 0;
+  bool whole = false;
 
   const ProcessReads before = ReadsSoFar();
   for (auto _ : state) {
-    FileByteSource source(file.path());
-    CountingByteSource counting(source);
-    ReadLevel(counting, file.path(), level, controls, nullptr);
-    benchmark::DoNotOptimize(level.MeshDataBuffer.data());
-    askedBytes = counting.bytes();
-    askedReads = counting.reads();
-    last = &counting;
+    origin->Reset();
+    const LevelRead read = ReadLevel(file.path(), origin, nullptr);
+    benchmark::DoNotOptimize(read.level.MeshDataBuffer.data());
+    askedBytes = origin->count().bytes;
+    askedReads = origin->count().reads;
+    whole = read.Complete() && read.pointersRead == shape.pointers;
   }
   const ProcessReads after = ReadsSoFar();
-  if (last == nullptr || controls.meshItems.size() != static_cast<size_t>(shape.pointers)) {
+  if (!whole) {
     state.SkipWithError("the level was not read whole");
     return;
   }

@@ -146,13 +146,18 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   controls.spins = options.spins;
   controls.shape = shape;
   MainForm form(controls);
-  form.state().TitleVariant = options.titleVariant;
+  FixedTitleAnswer titleAnswer(options.titleVariant);
+  form.SetTitleQuestion(&titleAnswer);
 
-  // File/Open, with the first mesh for "open" and the chosen one otherwise.
+  // File/Open, showing what the read gave as far as it came, then the mesh
+  // selection of the first mesh for "open" and of the chosen one otherwise.
   int status = kCliOk;
-  LevelVersion version = LevelVersion::Unknown;
+  LevelRead read = form.ReadLevel(options.file, std::make_shared<FileOrigin>(options.file));
+  const LevelVersion version = read.version;
+  const std::optional<RunError> readError = read.error;
+  form.ShowLevel(std::move(read));
   try {
-    version = form.LoadLevel(options.file);
+    if (readError) Raise(*readError);
     if (version != LevelVersion::Unknown) {
       if (options.command != "open") {
         const bool listed =

@@ -53,30 +53,21 @@ void CheckMemoryBound(const LevelData& level, size_t fileSize) {
 
 int ReadLevelTarget(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file = WithVersion(data, size);
-  MemoryByteSource source(file);
-  LevelData level;
-  NullCanvas canvas;
-  HeadlessControls controls(canvas);
-  try {
-    ReadLevel(source, "fuzz.lvl", level, controls, NoPalette);
-  } catch (const RunError&) {
-  }
-  CheckMemoryBound(level, file.size());
+  const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
+  CheckMemoryBound(read.level, file.size());
   return 0;
 }
 
 int OpenAndDrawTarget(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file = WithVersion(data, size);
-  MemoryByteSource source(file);
   const ShapeBounds shape{0, 48, 96, 64};
   PictureCanvas canvas([&shape] { return shape; });
   HeadlessControls controls(canvas);
   controls.shape = shape;
   MainForm form(controls);
-  try {
-    form.OpenLevel("fuzz.lvl", source);
-  } catch (const RunError&) {
-  }
+  // What the read gave is shown however far it came, so that the meshes of a
+  // level cut short are decoded and drawn too.
+  form.ShowLevel(form.ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file)));
   ProgramState& state = form.state();
   CheckMemoryBound(state.level, file.size());
   // Every mesh the list holds, in both views, with angles taken from the input.
@@ -103,15 +94,9 @@ int PaletteLocatorTarget(const uint8_t* data, size_t size) {
   if (size < 5) return 0;
   const auto fileSize = static_cast<int32_t>(uint32_t{data[0]} | (uint32_t{data[1]} << 8) |
                                              (uint32_t{data[2]} << 16) | (uint32_t{data[3]} << 24));
-  uint8_t variant = 0;
-  struct Answer : TitleQuestion {
-    Answer(uint8_t& variant, uint8_t answer) : variant(variant), answer(answer) {}
-    void Ask() override { variant = answer; }
-    uint8_t& variant;
-    uint8_t answer;
-  } question(variant, data[4]);
+  FixedTitleAnswer question(data[4]);
   const std::string name(reinterpret_cast<const char*>(data + 5), size - 5);
-  const int32_t offset = PhdTubPaletteOffset(name, fileSize, variant, &question);
+  const int32_t offset = PhdTubPaletteOffset(name, fileSize, &question);
   if (offset < 0) __builtin_trap();  // no row gives a negative offset
   return 0;
 }

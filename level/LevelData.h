@@ -1,21 +1,19 @@
 // The level data that File/Open leaves behind: the palette, the mesh data and
-// the mesh pointers. One instance lives as long as the program; all zero at start.
+// the mesh pointers, and what the parts of the viewer that read more of the
+// level later need to find their way back into the file.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "base/ByteSource.h"
+#include "level/LevelVersion.h"
+#include "level/Palette.h"
+
 namespace facetwell {
-
-struct PaletteEntry {
-  uint8_t red = 0;
-  uint8_t green = 0;
-  uint8_t blue = 0;
-  bool operator==(const PaletteEntry&) const = default;
-};
-
-using Palette = std::array<PaletteEntry, 256>;
 
 inline constexpr int kMeshPointerSlots = 1001;  // slots 0 to 1000
 
@@ -29,9 +27,18 @@ struct LevelData {
   bool MeshDataAllocated = false;
   // Number of mesh pointers the file declares.
   int32_t MeshPointerCount = 0;
-  // Slot i: byte offset into MeshDataBuffer of mesh i's record. Slots from
-  // MeshPointerCount on keep what an earlier level put there.
+  // Slot i: byte offset into MeshDataBuffer of mesh i's record.
   std::array<int32_t, kMeshPointerSlots> MeshPointerTable{};
+
+  // Where the level came from and what File/Open passed by, for the parts
+  // read when first needed (texture pages, object textures, objects).
+  LevelVersion version = LevelVersion::Unknown;
+  std::string fileName;
+  int64_t fileSize = 0;
+  std::shared_ptr<const ByteOrigin> origin;
+  int32_t pageCount = 0;    // the texture pages' count, A
+  int64_t pagesOffset = 0;  // the first 8-bit texture page
+  int64_t tailOffset = 0;   // the first byte after the mesh pointers
 
   // Releases the mesh data block, if any.
   void FreeMeshData() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <limits>
 #include <new>
 #include <optional>
@@ -14,32 +15,11 @@
 
 namespace facetwell {
 
-LevelVersion RecognizeVersion(int32_t version) {
-  if (version == 45) return LevelVersion::Tr2;
-  if (version == 32) return LevelVersion::PhdTub;
-  if ((version & 0xFF) == 0x38) return LevelVersion::Tr3;
-  return LevelVersion::Unknown;
-}
-
-const char* VersionLabel(LevelVersion version) {
-  switch (version) {
-    case LevelVersion::Tr2:
-      return "TR2 Level";
-    case LevelVersion::PhdTub:
-      return "PHD/TUB Level";
-    case LevelVersion::Tr3:
-      return "TR3 Level";
-    case LevelVersion::Unknown:
-      break;
-  }
-  return "no TR2 Level";
-}
-
 namespace {
 
-constexpr int kPaletteBytes = 768;
-constexpr int32_t kTr2PaletteOffset = 4;
 constexpr int32_t kTr2WalkStart = 1796;
+constexpr int64_t kPhdTubPagesOffset = 8;
+constexpr int64_t kTr2PagesOffset = 1800;
 
 // The sizes in a room record that differ between the versions.
 struct RoomSizes {
@@ -60,30 +40,6 @@ RoomSizes RoomSizesOf(LevelVersion version) {
   }
 }
 
-const char* ColourName(int component) {
-  static const char* const kNames[] = {"red", "green", "blue"};
-  return kNames[component % 3];
-}
-
-// Multiplies the 6-bit components by 4 in file order; the first one of 64 or
-// more stops with the range error, those before it already multiplied.
-void ScalePalette(Palette& palette, int32_t fileOffset, const std::string& fileName) {
-  for (int k = 0; k < kPaletteBytes; ++k) {
-    PaletteEntry& entry = palette[k / 3];
-    uint8_t& component = (k % 3 == 0) ? entry.red : (k % 3 == 1) ? entry.green : entry.blue;
-    if (component > 63) {
-      throw RangeError(Cat("palette entry ", k / 3, " of ", fileName, " has ", ColourName(k), " ",
-                           int{component}, " at offset ", int64_t{fileOffset} + k,
-                           "; a level palette holds values from 0 to 63"));
-    }
-    component = static_cast<uint8_t>(component * 4);
-  }
-}
-
-void StorePalette(Palette& palette, const std::array<uint8_t, kPaletteBytes>& raw) {
-  for (int i = 0; i < 256; ++i) palette[i] = {raw[3 * i], raw[3 * i + 1], raw[3 * i + 2]};
-}
-
 // Walks the file from its start to the mesh data word count.
 class Walker {
  public:
@@ -99,7 +55,8 @@ class Walker {
     }));
   }
 
-  void WalkToMeshData() {
+  // Walks to the mesh data word count; gives the count of texture pages.
+  int32_t WalkToMeshData() {
     const int32_t countOffset = file_.Position();
     const int32_t textiles = file_.ReadI32();
     if (version_ == LevelVersion::PhdTub) {
@@ -120,6 +77,7 @@ class Walker {
       return Cat("the floor data of ", file_.Name(), " (", floorWords, " words at offset ",
                  floorOffset, ")");
     });
+    return textiles;
   }
 
  private:
@@ -169,18 +127,17 @@ class Walker {
   LevelVersion version_;
 };
 
-void ReadMeshData(ByteReader& file, LevelData& level, LevelReaderView& view) {
+void ReadMeshData(ByteReader& file, LevelRead& read) {
+  LevelData& level = read.level;
   const int32_t countOffset = file.Position();
   level.MeshWordCount = file.ReadI32();
-  const int64_t byteCount = int64_t{2} * level.MeshWordCount;
-  view.SetLabel1(Cat("Meshdata: ", byteCount));
-  level.FreeMeshData();
+  read.meshDataCounted = true;
   if (level.MeshWordCount < 0) {
     throw RangeError(Cat(file.Name(), " gives ", level.MeshWordCount,
                          " words of mesh data at offset ", countOffset,
                          "; the count cannot be negative"));
   }
-  const int32_t size = Fit32(byteCount, [&] {
+  const int32_t size = Fit32(int64_t{2} * level.MeshWordCount, [&] {
     return Cat("the mesh data size of ", file.Name(), " (2 × ", level.MeshWordCount,
                " words, count at offset ", countOffset, ")");
   });
@@ -196,6 +153,32 @@ void ReadMeshData(ByteReader& file, LevelData& level, LevelReaderView& view) {
   file.Read(level.MeshDataBuffer);
 }
 
+void ReadMeshPointers(ByteReader& file, LevelRead& read) {
+  LevelData& level = read.level;
+  const int32_t countOffset = file.Position();
+  level.MeshPointerCount = file.ReadI32();
+  read.pointersCounted = true;
+  const int32_t slots = std::clamp(level.MeshPointerCount, 0, kMeshPointerSlots);
+  // The pointers the file holds whole come in one read; a pointer cut off by
+  // the file's end is then read alone, which raises the error it always did.
+  const int64_t held = std::clamp<int64_t>((file.Size() - file.Position()) / 4, 0, slots);
+  std::vector<uint8_t> block(static_cast<size_t>(held) * 4);
+  if (held > 0) file.Read(block);
+  for (int32_t i = 0; i < level.MeshPointerCount; ++i) {
+    if (i >= kMeshPointerSlots) {
+      throw RangeError(Cat(file.Name(), " lists ", level.MeshPointerCount,
+                           " meshes (count at offset ", countOffset, "); at most ",
+                           kMeshPointerSlots, " are supported"));
+    }
+    if (i < held) {
+      level.MeshPointerTable[i] = LoadI32(&block[static_cast<size_t>(i) * 4]);
+    } else {
+      level.MeshPointerTable[i] = file.ReadI32();
+    }
+    read.pointersRead = i + 1;
+  }
+}
+
 // An item of the mesh list: the index, ": ", the pointer in signed decimal.
 // Formatted without a stream: a level lists up to 1001 of them.
 std::string MeshItem(int32_t index, int32_t pointer) {
@@ -207,162 +190,86 @@ std::string MeshItem(int32_t index, int32_t pointer) {
   return std::string(text, end);
 }
 
-void ReadMeshPointers(ByteReader& file, LevelData& level, LevelReaderView& view) {
-  const int32_t countOffset = file.Position();
-  level.MeshPointerCount = file.ReadI32();
-  view.SetLabel2(Cat("Meshpointer: ", level.MeshPointerCount));
-  const int32_t slots = std::clamp(level.MeshPointerCount, 0, kMeshPointerSlots);
-  std::vector<std::string> items;
-  items.reserve(static_cast<size_t>(slots));
-  // The pointers the file holds whole come in one read; a pointer cut off by
-  // the file's end is then read alone, which raises the error it always did.
-  const int64_t held = std::clamp<int64_t>((file.Size() - file.Position()) / 4, 0, slots);
-  std::vector<uint8_t> block(static_cast<size_t>(held) * 4);
-  if (held > 0) file.Read(block);
-  try {
-    for (int32_t i = 0; i < level.MeshPointerCount; ++i) {
-      if (i >= kMeshPointerSlots) {
-        throw RangeError(Cat(file.Name(), " lists ", level.MeshPointerCount,
-                             " meshes (count at offset ", countOffset, "); at most ",
-                             kMeshPointerSlots, " are supported: the first ", kMeshPointerSlots,
-                             " are shown"));
-      }
-      if (i < held) {
-        const uint8_t* b = &block[static_cast<size_t>(i) * 4];
-        level.MeshPointerTable[i] = LoadI32(b);
-      } else {
-        level.MeshPointerTable[i] = file.ReadI32();
-      }
-      items.push_back(MeshItem(i, level.MeshPointerTable[i]));
-    }
-  } catch (...) {
-    view.AddMeshItems(items);  // the items read so far stay listed
-    throw;
+void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locatePalette) {
+  ByteReader file(source, read.fileName);
+  LevelData& level = read.level;
+  read.versionWord = file.ReadI32();
+  read.version = level.version = RecognizeVersion(*read.versionWord);
+  if (read.version == LevelVersion::Unknown) return;
+  level.fileSize = file.Size();
+
+  const bool phdTub = read.version == LevelVersion::PhdTub;
+  if (!phdTub) {
+    level.LevelPalette = ReadTr2Palette(file);
+    file.Seek(kTr2WalkStart);
   }
-  view.AddMeshItems(items);
-}
-
-bool IsSixBit(const std::array<uint8_t, kPaletteBytes>& raw) {
-  return *std::max_element(raw.begin(), raw.end()) <= 63;
-}
-
-// A section of a PHD/TUB level between the mesh pointers and the palette.
-struct TailSection {
-  enum Kind { kCounted, kBoxes, kZones, kFixed } kind;
-  int32_t size;  // bytes per record; for kZones per box; for kFixed in all
-};
-
-// clang-format off
-constexpr TailSection kPhdTubTail[] = {
-    {TailSection::kCounted, 32},   // animations
-    {TailSection::kCounted, 6},    // state changes
-    {TailSection::kCounted, 8},    // animation dispatches
-    {TailSection::kCounted, 2},    // animation commands
-    {TailSection::kCounted, 4},    // mesh trees
-    {TailSection::kCounted, 2},    // frames
-    {TailSection::kCounted, 18},   // models
-    {TailSection::kCounted, 32},   // static meshes
-    {TailSection::kCounted, 20},   // object textures
-    {TailSection::kCounted, 16},   // sprite textures
-    {TailSection::kCounted, 8},    // sprite sequences
-    {TailSection::kCounted, 16},   // cameras
-    {TailSection::kCounted, 16},   // sound sources
-    {TailSection::kBoxes, 20},     // boxes
-    {TailSection::kCounted, 2},    // overlaps
-    {TailSection::kZones, 12},     // zones: 12 bytes per box, no count
-    {TailSection::kCounted, 2},    // animated textures, counted in 16-bit words
-    {TailSection::kCounted, 22},   // entities
-    {TailSection::kFixed, 8192},   // light map
-};
-// clang-format on
-
-// Walks a PHD/TUB level from the end of its mesh pointers (`start`) to its
-// palette the way the reader walks to the mesh data, each section passed
-// after its count. Gives the palette when the walk stays inside the file and
-// every byte of it is 6-bit; never raises an error and never allocates.
-std::optional<std::array<uint8_t, kPaletteBytes>> WalkToPhdTubPalette(const ByteReader& file,
-                                                                      int64_t start) {
-  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
-  int64_t position = start;
-  int64_t boxes = 0;
-  for (const TailSection& section : kPhdTubTail) {
-    int64_t bytes = section.size;
-    if (section.kind == TailSection::kCounted || section.kind == TailSection::kBoxes) {
-      uint8_t b[4];
-      if (!file.Peek(position, b)) return std::nullopt;
-      const int32_t count = LoadI32(b);
-      position += 4;
-      if (section.kind == TailSection::kBoxes) boxes = count;
-      bytes = int64_t{count} * section.size;
-    } else if (section.kind == TailSection::kZones) {
-      bytes = boxes * section.size;
-    }
-    position += bytes;
-    if (bytes < -kMax - 1 || bytes > kMax || position < 0 || position > kMax) return std::nullopt;
-  }
-  std::array<uint8_t, kPaletteBytes> raw;
-  if (!file.Peek(position, raw) || !IsSixBit(raw)) return std::nullopt;
-  return raw;
-}
-
-void ReadPhdTubPalette(ByteReader& file, LevelData& level,
-                       const PaletteOffsetLocator& locatePalette) {
-  const int64_t size = file.Size();
-  const int32_t offset = (locatePalette && size <= std::numeric_limits<int32_t>::max())
-                             ? locatePalette(file.Name(), static_cast<int32_t>(size))
-                             : 0;
-  if (offset == 0) {
-    // A level the table does not know: its palette lies at a fixed place in
-    // its structure, behind the data that follows the mesh pointers.
-    if (const auto walked = WalkToPhdTubPalette(file, file.Position())) {
-      StorePalette(level.LevelPalette, *walked);
-      ScalePalette(level.LevelPalette, 0, file.Name());  // cannot fail: every byte <= 63
-      return;
-    }
-  }
-  file.Seek(offset);
-  std::array<uint8_t, kPaletteBytes> raw;
-  file.Read(raw);
-  if (IsSixBit(raw)) {
-    StorePalette(level.LevelPalette, raw);
-    ScalePalette(level.LevelPalette, offset, file.Name());  // cannot fail: every byte <= 63
-  } else {
-    for (int i = 0; i < 256; ++i) {
-      level.LevelPalette[i] = {255, static_cast<uint8_t>(i), static_cast<uint8_t>(i)};
-    }
-  }
+  level.pagesOffset = phdTub ? kPhdTubPagesOffset : kTr2PagesOffset;
+  level.pageCount = Walker(file, read.version).WalkToMeshData();
+  ReadMeshData(file, read);
+  ReadMeshPointers(file, read);
+  level.tailOffset = file.Position();
+  if (phdTub) level.LevelPalette = ReadPhdTubPalette(file, level.tailOffset, locatePalette);
 }
 
 }  // namespace
 
-LevelVersion ReadLevel(ByteSource& source, const std::string& fileName, LevelData& level,
-                       LevelReaderView& view, const PaletteOffsetLocator& locatePalette) {
-  ByteReader file(source, fileName);
-  view.ClearMeshList();
-  view.SetViewControlsEnabled(false);
-
-  const LevelVersion version = RecognizeVersion(file.ReadI32());
-  view.SetLabel1(VersionLabel(version));
-  if (version == LevelVersion::Unknown) {
-    view.SetViewControlsEnabled(false);
-    return version;
+LevelRead ReadLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin,
+                    const PaletteOffsetLocator& locatePalette) {
+  LevelRead read;
+  read.fileName = fileName;
+  read.level.fileName = fileName;
+  read.level.origin = origin;
+  try {
+    const std::unique_ptr<ByteSource> source = origin->Open();
+    Read(*source, read, locatePalette);
+  } catch (const RunError& error) {
+    read.error = error;
+  } catch (const std::bad_alloc&) {
+    read.error = OutOfMemoryError(Cat("the viewer ran out of memory reading ", fileName));
   }
-  view.SetViewControlsEnabled(true);
+  return read;
+}
 
-  if (version != LevelVersion::PhdTub) {
-    std::array<uint8_t, kPaletteBytes> raw;
-    file.Read(raw);
-    StorePalette(level.LevelPalette, raw);
-    ScalePalette(level.LevelPalette, kTr2PaletteOffset, fileName);
-    file.Seek(kTr2WalkStart);
+LevelRead ReadLevelFile(const std::string& path, const PaletteOffsetLocator& locatePalette) {
+  return ReadLevel(path, std::make_shared<FileOrigin>(path), locatePalette);
+}
+
+std::optional<std::string> MeshDataCaption(const LevelRead& read) {
+  if (read.meshDataCounted) return Cat("Meshdata: ", int64_t{2} * read.level.MeshWordCount);
+  if (read.versionWord) return VersionLabel(read.version);
+  return std::nullopt;
+}
+
+std::optional<std::string> PointerCaption(const LevelRead& read) {
+  if (!read.pointersCounted) return std::nullopt;
+  return Cat("Meshpointer: ", read.level.MeshPointerCount);
+}
+
+std::vector<std::string> MeshItems(const LevelRead& read) {
+  std::vector<std::string> items;
+  items.reserve(static_cast<size_t>(read.pointersRead));
+  for (int32_t i = 0; i < read.pointersRead; ++i) {
+    items.push_back(MeshItem(i, read.level.MeshPointerTable[static_cast<size_t>(i)]));
   }
+  return items;
+}
 
-  Walker(file, version).WalkToMeshData();
-  ReadMeshData(file, level, view);
-  ReadMeshPointers(file, level, view);
-  if (version == LevelVersion::PhdTub) ReadPhdTubPalette(file, level, locatePalette);
-  view.SelectFirstMesh();
-  return version;
+std::string UnknownVersionMessage(const LevelRead& read) {
+  char hex[11];
+  std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(read.versionWord.value_or(0)));
+  return Cat(read.fileName, " is not a level file this viewer knows: its version word is ", hex,
+             "; it reads PHD/TUB levels (32), TR2 levels (45) and TR3 levels (0x38 in the lowest "
+             "byte)");
+}
+
+std::unique_ptr<ByteSource> ReopenLevel(const LevelData& level) {
+  if (!level.origin) throw FileError("no level is open");
+  std::unique_ptr<ByteSource> source = level.origin->Open();
+  if (source->Size() != level.fileSize) {
+    throw FileError(Cat(level.fileName, " changed since it was opened: it had ", level.fileSize,
+                        " bytes and now has ", source->Size()));
+  }
+  return source;
 }
 
 }  // namespace facetwell

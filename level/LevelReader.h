@@ -1,54 +1,65 @@
 // The level reader: recognises a level file's version, walks it to the mesh
 // data by seeks, copies the mesh data, reads the mesh pointers and loads the
-// palette. What the window shows while it reads goes through LevelReaderView,
-// so that a failure leaves the window exactly as far as the read had come.
+// palette. It is the one open path of the viewer: the window, the command-line
+// tool, the fuzz targets and the benchmarks all read levels through it.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <span>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/ByteSource.h"
+#include "base/Errors.h"
 #include "level/LevelData.h"
+#include "level/LevelVersion.h"
+#include "level/Palette.h"
 
 namespace facetwell {
 
-enum class LevelVersion { Tr2, PhdTub, Tr3, Unknown };
+// What a read of a level file gave, as far as it came.
+struct LevelRead {
+  std::string fileName;
+  // The version word, once the first four bytes were read, and what it is.
+  std::optional<int32_t> versionWord;
+  LevelVersion version = LevelVersion::Unknown;
+  // The level as far as it was read; complete when the read ran to its end.
+  LevelData level;
+  bool meshDataCounted = false;  // the mesh data's word count was read
+  bool pointersCounted = false;  // the mesh pointer count was read
+  int32_t pointersRead = 0;      // mesh pointers read into the table
+  // What stopped the read; none when it ran to its end (or stopped at an
+  // unknown version, which is no error of the file's).
+  std::optional<RunError> error;
 
-// Recognises the version word, testing 45, then 32, then a lowest byte of 0x38.
-LevelVersion RecognizeVersion(int32_t version);
-
-// The label File/Open shows for a version ("TR2 Level", "PHD/TUB Level",
-// "TR3 Level", "no TR2 Level").
-const char* VersionLabel(LevelVersion version);
-
-// The parts of the main window that File/Open writes while it reads.
-class LevelReaderView {
- public:
-  virtual ~LevelReaderView() = default;
-  virtual void ClearMeshList() = 0;
-  // The eight view controls: the mesh list, the scale and view-mode boxes,
-  // the four spin edits and "0,0,0".
-  virtual void SetViewControlsEnabled(bool enabled) = 0;
-  virtual void SetLabel1(const std::string& caption) = 0;
-  virtual void SetLabel2(const std::string& caption) = 0;
-  // Appends items to the mesh list, in order.
-  virtual void AddMeshItems(std::span<const std::string> items) = 0;
-  // Selects item 0 of the mesh list from code (no change handler runs).
-  virtual void SelectFirstMesh() = 0;
+  // A recognised level read to its end.
+  bool Complete() const { return !error && version != LevelVersion::Unknown; }
 };
 
-// Gives the byte offset of a PHD/TUB level's palette from its file name and
-// size, or 0 when the level is not a known one.
-using PaletteOffsetLocator = std::function<int32_t(const std::string& fileName, int32_t fileSize)>;
+// Reads the level `fileName` whose bytes `origin` gives. The palette locator
+// answers for PHD/TUB levels. Raises nothing of ours: a failure is kept in
+// the result's `error`, with everything read before it.
+LevelRead ReadLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin,
+                    const PaletteOffsetLocator& locatePalette);
 
-// Reads a level from `source` (steps after the file is open: clearing the
-// mesh list, the version, the palette, the walk, the mesh data, the pointers).
-// `fileName` is the name the user chose, used in messages and for the PHD/TUB
-// palette locator. Returns the recognised version; on Unknown the view
-// controls stay disabled and nothing else was read. Raises our errors.
-LevelVersion ReadLevel(ByteSource& source, const std::string& fileName, LevelData& level,
-                       LevelReaderView& view, const PaletteOffsetLocator& locatePalette);
+// The same for the file `path` on disk.
+LevelRead ReadLevelFile(const std::string& path, const PaletteOffsetLocator& locatePalette);
+
+// What File/Open shows of a read, as far as the read came.
+// `label1`: the version's label once the version is read, then "Meshdata: "
+// and the mesh data's size in bytes once its word count is read; none before.
+std::optional<std::string> MeshDataCaption(const LevelRead& read);
+// `label2`: "Meshpointer: " and the pointer count once it is read; none before.
+std::optional<std::string> PointerCaption(const LevelRead& read);
+// The items of the mesh list: "i: pointer" for every pointer read.
+std::vector<std::string> MeshItems(const LevelRead& read);
+
+// The message for a file whose version is none of the known ones.
+std::string UnknownVersionMessage(const LevelRead& read);
+
+// Opens a level's bytes again, for a part read when first needed. Raises the
+// file error when the file has vanished or its size changed since it was read.
+std::unique_ptr<ByteSource> ReopenLevel(const LevelData& level);
 
 }  // namespace facetwell

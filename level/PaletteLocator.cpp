@@ -75,7 +75,7 @@ constexpr size_t kTitleQuestionRow = 1;
 }  // namespace
 
 int32_t PhdTubPaletteOffset(const std::string& FileName, int32_t FileSize,
-                            const uint8_t& TitleVariant, TitleQuestion* question) {
+                            TitleQuestion* question) {
   // Only a to z are turned to upper case; only the backslash separates directories.
   std::string name = FileName;
   for (char& c : name) {
@@ -89,7 +89,7 @@ int32_t PhdTubPaletteOffset(const std::string& FileName, int32_t FileSize,
     if (known.name != name || (known.size && *known.size != FileSize)) continue;
     result = known.paletteOffset;
     if (row == kTitleQuestionRow) {
-      if (question) question->Ask();
+      const uint8_t TitleVariant = question ? question->Ask() : 0;
       if (TitleVariant == 0) result = kFullTitleOffset;
       if (TitleVariant == 1) result = kDemoTitleOffset;
     }

@@ -4,21 +4,32 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
-#include "level/LevelReader.h"
 #include "mesh/MeshSelection.h"
 #include "render/Canvas.h"
 
 namespace facetwell {
 
-class FormControls : public LevelReaderView, public MeshListingView {
+class FormControls : public MeshListingView {
  public:
-  // `Label3`: the chosen file's name.
+  // `Label3`, `label1`, `label2`: the file's name, the mesh data size (or the
+  // version's label), the mesh pointer count.
   virtual void SetLabel3(const std::string& caption) = 0;
-  // The mesh list `ComboBox1`: its selected index (-1 for none) and whether it is enabled.
+  virtual void SetLabel1(const std::string& caption) = 0;
+  virtual void SetLabel2(const std::string& caption) = 0;
+  // The mesh list `ComboBox1`: emptied, then items appended in order; its
+  // first item selected from code (no change handler runs); its selected
+  // index (-1 for none) and whether it is enabled.
+  virtual void ClearMeshList() = 0;
+  virtual void AddMeshItems(std::span<const std::string> items) = 0;
+  virtual void SelectFirstMesh() = 0;
   virtual int SelectedMeshItem() const = 0;
   virtual bool MeshListEnabled() const = 0;
+  // The eight view controls: the mesh list, the scale and view-mode boxes,
+  // the four spin edits and "0,0,0".
+  virtual void SetViewControlsEnabled(bool enabled) = 0;
   // The ViewMode: the view-mode box's index, 0 "3 sides", 1 "3D view", -1 none.
   virtual int ViewMode() const = 0;
   // The scale box's selected index, 0 for "1:1", -1 for none.

@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "level/LevelReader.h"
+#include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
@@ -17,28 +18,36 @@ std::string DesignFileName(const std::string& fileName) {
 }
 
 void MainForm::OpenLevel(const std::string& fileName) {
-  LoadLevel(fileName);
-  if (controls_.MeshListEnabled()) ComboBox1Change();
+  OpenLevel(fileName, std::make_shared<FileOrigin>(fileName));
 }
 
-void MainForm::OpenLevel(const std::string& fileName, ByteSource& source) {
-  controls_.SetLabel3(fileName);
-  ReadFrom(fileName, source);
-  if (controls_.MeshListEnabled()) ComboBox1Change();
+void MainForm::OpenLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin) {
+  LevelRead read = ReadLevel(fileName, std::move(origin));
+  if (read.error) Raise(*read.error);
+  if (read.version == LevelVersion::Unknown) throw FileError(UnknownVersionMessage(read));
+  ShowLevel(std::move(read));
+  ComboBox1Change();
 }
 
-LevelVersion MainForm::LoadLevel(const std::string& fileName) {
-  controls_.SetLabel3(fileName);
-  FileByteSource source(fileName);
-  return ReadFrom(fileName, source);
-}
-
-LevelVersion MainForm::ReadFrom(const std::string& fileName, ByteSource& source) {
-  meshShown_ = false;
+LevelRead MainForm::ReadLevel(const std::string& fileName,
+                              std::shared_ptr<const ByteOrigin> origin) {
   auto locate = [this](const std::string& name, int32_t size) {
-    return PhdTubPaletteOffset(DesignFileName(name), size, state_.TitleVariant, question_);
+    return PhdTubPaletteOffset(DesignFileName(name), size, question_);
   };
-  return ReadLevel(source, fileName, state_.level, controls_, locate);
+  return facetwell::ReadLevel(fileName, std::move(origin), locate);
+}
+
+void MainForm::ShowLevel(LevelRead&& read) {
+  meshShown_ = false;
+  controls_.SetLabel3(read.fileName);
+  controls_.ClearMeshList();
+  const bool known = read.version != LevelVersion::Unknown;
+  controls_.SetViewControlsEnabled(known);
+  if (const auto caption = MeshDataCaption(read)) controls_.SetLabel1(*caption);
+  if (const auto caption = PointerCaption(read)) controls_.SetLabel2(*caption);
+  controls_.AddMeshItems(MeshItems(read));
+  if (known) state_.level = std::move(read.level);
+  if (read.Complete()) controls_.SelectFirstMesh();
 }
 
 void MainForm::ComboBox1Change() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/ByteSource.h"
@@ -16,12 +17,11 @@
 
 namespace facetwell {
 
-// What the main window's unit keeps for the whole run; all zero at start.
+// What the main window keeps for the whole run; all zero at start.
 struct ProgramState {
   LevelData level;
   CurrentMesh mesh;
   FaceList faces;
-  uint8_t TitleVariant = 0;  // 0 "from the full version", 1 "from Vilcabamba demo version"
 };
 
 // A file name in the form the PHD/TUB table expects it: directories separated
@@ -34,16 +34,25 @@ class MainForm {
 
   ProgramState& state() { return state_; }
   const ProgramState& state() const { return state_; }
-  // The question dialog for the title file; none answers with TitleVariant as it stands.
+  // The question dialog for the title file; none answers "from the full version".
   void SetTitleQuestion(TitleQuestion* question) { question_ = question; }
 
-  // File/Open once the dialog has returned `fileName`: shows the name, opens
-  // the file and reads it; a recognised level then selects its first mesh.
+  // File/Open once the dialog has returned `fileName`: reads the level whole
+  // first, and only a complete read changes what is shown (ShowLevel), after
+  // which its first mesh is selected (ComboBox1Change). A read that fails, or
+  // a file of an unknown version, raises its error with nothing changed. A
+  // level whose first mesh fails to decode has opened: the mesh's error is
+  // raised after the level is shown.
   void OpenLevel(const std::string& fileName);
-  // The same with the bytes from `source` in place of the file's.
-  void OpenLevel(const std::string& fileName, ByteSource& source);
-  // File/Open short of the mesh selection at its end; returns the version read.
-  LevelVersion LoadLevel(const std::string& fileName);
+  // The same with the bytes from `origin` in place of the file's.
+  void OpenLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin);
+  // Reads a level as File/Open does, without showing anything.
+  LevelRead ReadLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin);
+  // Shows what a read gave, as far as it came: the file's name, the captions,
+  // the mesh list and the view controls (enabled for a known version). The
+  // level data of a known version becomes the program's; a complete read
+  // selects its first mesh. Runs no mesh selection.
+  void ShowLevel(LevelRead&& read);
 
   // The mesh selection: decode, list, then draw in the current ViewMode.
   void ComboBox1Change();
@@ -62,8 +71,6 @@ class MainForm {
   bool MeshShown() const { return meshShown_; }
 
  private:
-  LevelVersion ReadFrom(const std::string& fileName, ByteSource& source);
-
   FormControls& controls_;
   ProgramState state_;
   TitleQuestion* question_ = nullptr;

@@ -65,49 +65,45 @@ struct Shown {
 struct Damage {
   const char* name;
   std::function<void(std::vector<uint8_t>&, const build::Layout&)> damage;
-  // What the window then shows: label1 (empty: as before), label2 (empty: as
-  // before), the number of mesh items, whether the view controls are enabled.
-  const char* label1;
-  const char* label2;
-  int items;
-  bool enabled;
-  // The mesh selection ran and failed: the listing is emptied, nothing is drawn.
-  bool selectionFailed = false;
+  const char* message;  // a piece the one message must hold, beside the file's name
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 const Damage kDamages[] = {
-    {"CutInVersion", [](auto& b, auto&) { b.resize(2); }, "", "", 0, false},
-    {"CutInPalette", [](auto& b, auto&) { b.resize(300); }, "TR2 Level", "", 0, true},
-    {"CutBeforeTheWalk", [](auto& b, auto&) { b.resize(1796); }, "TR2 Level", "", 0, true},
-    {"CutInTextiles", [](auto& b, auto& l) { b.resize(l.textileCount + 1000); }, "TR2 Level", "", 0,
-     true},
-    {"CutInARoom", [](auto& b, auto& l) { b.resize(l.rooms[1] + 10); }, "TR2 Level", "", 0, true},
-    {"CutInFloorData", [](auto& b, auto& l) { b.resize(l.floorCount + 5); }, "TR2 Level", "", 0,
-     true},
-    {"CutAtMeshWords", [](auto& b, auto& l) { b.resize(l.meshWordCount + 1); }, "TR2 Level", "", 0,
-     true},
-    {"CutInMeshData", [](auto& b, auto& l) { b.resize(l.meshData + 8); }, "Meshdata: 72", "", 0,
-     true},
-    {"CutInPointers", [](auto& b, auto& l) { b.resize(l.pointers + 9); }, "Meshdata: 72",
-     "Meshpointer: 3", 2, true},
+    {"CutInVersion", [](auto& b, auto&) { b.resize(2); }, "read past the end"},
+    {"CutInPalette", [](auto& b, auto&) { b.resize(300); }, "at offset 4"},
+    {"CutBeforeTheWalk", [](auto& b, auto&) { b.resize(1796); }, "at offset 1796"},
+    {"CutInTextiles", [](auto& b, auto& l) { b.resize(l.textileCount + 1000); },
+     "read past the end"},
+    {"CutInARoom", [](auto& b, auto& l) { b.resize(l.rooms[1] + 10); }, "read past the end"},
+    {"CutInFloorData", [](auto& b, auto& l) { b.resize(l.floorCount + 5); }, "read past the end"},
+    {"CutAtMeshWords", [](auto& b, auto& l) { b.resize(l.meshWordCount + 1); },
+     "read past the end"},
+    {"CutInMeshData", [](auto& b, auto& l) { b.resize(l.meshData + 8); }, "72 bytes needed"},
+    {"CutInPointers", [](auto& b, auto& l) { b.resize(l.pointers + 9); }, "read past the end"},
+    {"MeshDataPastTheEnd", [](auto& b, auto& l) { build::PutI32(b, l.meshWordCount, 5000000); },
+     "10000000 bytes needed"},
     {"NegativeTextiles", [](auto& b, auto& l) { build::PutI32(b, l.textileCount, -1); },
-     "TR2 Level", "", 0, true},
+     "before the start"},
     {"NegativeRoomData", [](auto& b, auto& l) { build::PutI32(b, l.rooms[0] + 16, -5000); },
-     "TR2 Level", "", 0, true},
+     "File error"},
     {"NegativeMeshWords", [](auto& b, auto& l) { build::PutI32(b, l.meshWordCount, -1); },
-     "Meshdata: -2", "", 0, true},
-    {"PaletteByte64", [](auto& b, auto&) { b[4 + 100] = 64; }, "TR2 Level", "", 0, true},
-    {"PointerPastTheData", [](auto& b, auto& l) { build::PutI32(b, l.pointers, 5000); },
-     "Meshdata: 72", "Meshpointer: 3", 3, true, true},
-    {"UnknownVersion", [](auto& b, auto&) { build::PutI32(b, 0, 46); }, "no TR2 Level", "", 0,
-     false},
+     "-1 words of mesh data"},
+    {"TooManyMeshes",
+     [](auto& b, auto& l) {
+       b.resize(l.pointers);
+       build::PutI32(b, l.pointerCount, 1002);
+       build::PadTo(b, l.pointers + 1002 * 4);
+     },
+     "1002 meshes"},
+    {"UnknownVersion", [](auto& b, auto&) { build::PutI32(b, 0, 46); },
+     "is not a level file this viewer knows: its version word is 0x0000002E"},
 };
 
 class DamagedLevelInTheWindow : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(DamagedLevelInTheWindow, ShowsOneErrorKeepsWhatStaysAndRecovers) {
+TEST_P(DamagedLevelInTheWindow, ShowsOneErrorAndKeepsThePreviousLevelWhole) {
   const Damage& d = GetParam();
   TempDir dir;
   FakeDialogs dialogs;
@@ -124,6 +120,10 @@ TEST_P(DamagedLevelInTheWindow, ShowsOneErrorKeepsWhatStaysAndRecovers) {
   const std::string good = dir.Write("good.tr2", goodBytes);
   open(good);
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  // The user has turned the mesh in the 3D view.
+  window.ComboBox3->setFocus();
+  QTest::keyClick(window.ComboBox3, Qt::Key_Down);
+  window.SpinEdit2->setValue(30);
   const Shown before = Shown::Of(window);
   ASSERT_EQ(before.lines.size(), 32);
 
@@ -131,68 +131,66 @@ TEST_P(DamagedLevelInTheWindow, ShowsOneErrorKeepsWhatStaysAndRecovers) {
   d.damage(bytes, layout);
   const std::string damaged = dir.Write("damaged.tr2", bytes);
   open(damaged);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains(QString::fromStdString(damaged)))
+      << dialogs.errors[0].toStdString();
+  EXPECT_TRUE(dialogs.errors[0].contains(d.message)) << dialogs.errors[0].toStdString();
   const Shown after = Shown::Of(window);
-  const bool unknown = std::string(d.name) == "UnknownVersion";
-  EXPECT_EQ(dialogs.errors.size(), unknown ? 0 : 1) << dialogs.errors.join("\n").toStdString();
-  EXPECT_EQ(after.label3.toStdString(), damaged);
-  EXPECT_EQ(after.label1, *d.label1 ? QString(d.label1) : before.label1);
-  EXPECT_EQ(after.label2, *d.label2 ? QString(d.label2) : before.label2);
-  EXPECT_EQ(after.items.size(), d.items);
-  EXPECT_EQ(after.enabled, d.enabled);
-  if (d.selectionFailed) {
-    // The selection of the first mesh ran and stopped: its listing is empty,
-    // nothing was drawn, and the counts it did not reach stand.
-    EXPECT_EQ(after.selected, 0);
-    EXPECT_TRUE(after.lines.isEmpty());
-  } else {
-    // The read stopped before the mesh selection: nothing is selected, and the
-    // listing, the counts and the picture are the last level's.
-    EXPECT_EQ(after.selected, -1);
-    EXPECT_EQ(after.lines, before.lines);
-  }
+  EXPECT_EQ(after.label3, before.label3);
+  EXPECT_EQ(after.label1, before.label1);
+  EXPECT_EQ(after.label2, before.label2);
+  EXPECT_EQ(after.items, before.items);
+  EXPECT_EQ(after.selected, before.selected);
+  EXPECT_EQ(after.enabled, before.enabled);
+  EXPECT_EQ(after.lines, before.lines);
   EXPECT_EQ(after.counts, before.counts);
   EXPECT_EQ(after.picture, before.picture);
+  EXPECT_EQ(window.ViewMode(), 1);
+  EXPECT_EQ(window.SpinEdit2->value(), 30);
+  EXPECT_TRUE(window.me1p4->isEnabled());
 
-  // Meshes already listed can still be chosen.
-  if (after.items.size() >= 2) {
-    window.ComboBox1->setFocus();
-    QTest::keyClick(window.ComboBox1, Qt::Key_Down);
-    EXPECT_EQ(window.ComboBox1->currentIndex(), after.selected + 1);
-  }
+  // The previous level's mesh can still be turned, and another chosen.
+  window.SpinEdit2->setValue(0);
+  EXPECT_NE(Shown::Of(window).picture, before.picture);
+  window.ComboBox1->setFocus();
+  QTest::keyClick(window.ComboBox1, Qt::Key_Down);
+  EXPECT_EQ(window.ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(window.InfoLines(), before.lines);
+  EXPECT_EQ(dialogs.errors.size(), 1);
 
-  const int errors = dialogs.errors.size();
   open(good);
   const Shown again = Shown::Of(window);
-  EXPECT_EQ(dialogs.errors.size(), errors);
+  EXPECT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(again.label1, before.label1);
-  EXPECT_EQ(again.label2, before.label2);
   EXPECT_EQ(again.items, before.items);
   EXPECT_EQ(again.selected, 0);
   EXPECT_EQ(again.lines, before.lines);
-  EXPECT_EQ(again.counts, before.counts);
-  EXPECT_EQ(again.picture, before.picture);
 }
 
 INSTANTIATE_TEST_SUITE_P(Damages, DamagedLevelInTheWindow, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(DamagedLevelInTheWindowTooManyMeshes, ListsTheFirst1001EachOfWhichCanBeChosen) {
+TEST(DamagedLevelInTheWindow, ALevelWhoseFirstMeshFailsHasOpened) {
   TempDir dir;
   FakeDialogs dialogs;
   TForm1 window(&dialogs);
   window.show();
   build::Level level = GoodLevel();
-  level.pointers.assign(1002, 0);
-  dialogs.fileNames = {QString::fromStdString(dir.Write("many.tr2", build::BuildLevel(level)))};
+  level.pointers = {5000, 0, 0};  // the first mesh lies past the mesh data
+  dialogs.fileNames = {QString::fromStdString(dir.Write("first.tr2", build::BuildLevel(level)))};
   window.me1p1->trigger();
   ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith("Range error:"));
-  EXPECT_EQ(window.label2->text(), "Meshpointer: 1002");
-  EXPECT_EQ(window.ComboBox1->count(), 1001);
-  EXPECT_EQ(window.ComboBox1->currentIndex(), -1);
+  EXPECT_TRUE(dialogs.errors[0].startsWith("Range error: mesh 0 at offset 5000"))
+      << dialogs.errors[0].toStdString();
+  EXPECT_TRUE(window.Label3->text().endsWith("first.tr2"));
+  EXPECT_EQ(window.label2->text(), "Meshpointer: 3");
+  EXPECT_EQ(window.ComboBox1->count(), 3);
+  EXPECT_EQ(window.ComboBox1->currentIndex(), 0);
+  EXPECT_TRUE(window.ComboBox1->isEnabled());
+  EXPECT_TRUE(window.InfoLines().isEmpty());
+  // The next mesh is fine.
   window.ComboBox1->setFocus();
-  QTest::keyClick(window.ComboBox1, Qt::Key_End);
-  EXPECT_EQ(window.ComboBox1->currentIndex(), 1000);
+  QTest::keyClick(window.ComboBox1, Qt::Key_Down);
   EXPECT_EQ(window.InfoLines().size(), 32);
   EXPECT_EQ(dialogs.errors.size(), 1);
 }

@@ -191,18 +191,25 @@ TEST_F(MainWindow, AnErrorIsShownOnceAndTheWindowGoesOn) {
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(dialogs.errors[0].toStdString(),
             "File error: read past the end of " + bad + " at offset 0 (4 bytes needed, 3 left)");
-  EXPECT_EQ(form->ComboBox1->count(), 0);
-  EXPECT_FALSE(form->ComboBox1->isEnabled());
-  EXPECT_EQ(form->Label3->text().toStdString(), bad);
+  EXPECT_EQ(form->ComboBox1->count(), 3);
+  EXPECT_TRUE(form->ComboBox1->isEnabled());
+  EXPECT_EQ(form->Label3->text().toStdString(), good);
   Open(good);
   EXPECT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(form->ComboBox1->count(), 3);
 }
 
-TEST_F(MainWindow, UnknownVersionLeavesTheControlsDisabled) {
-  Open(dir.Write("readme.txt", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'}));
-  EXPECT_TRUE(dialogs.errors.isEmpty());
-  EXPECT_EQ(form->label1->text(), "no TR2 Level");
+TEST_F(MainWindow, AFileThatIsNoLevelIsReportedAndTheControlsStayDisabled) {
+  const std::string text = dir.Write("readme.txt", std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o'});
+  Open(text);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0].toStdString(),
+            "File error: " + text +
+                " is not a level file this viewer knows: its version word is 0x6C6C6568; it "
+                "reads PHD/TUB levels (32), TR2 levels (45) and TR3 levels (0x38 in the lowest "
+                "byte)");
+  EXPECT_EQ(form->label1->text(), "Meshdata");
+  EXPECT_EQ(form->Label3->text(), "Filename");
   EXPECT_FALSE(form->ComboBox1->isEnabled());
   EXPECT_FALSE(form->ComboBox3->isEnabled());
 }

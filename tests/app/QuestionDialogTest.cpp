@@ -22,8 +22,7 @@ void WhenShown(TForm2& dialog, std::function<void()> action) {
 }
 
 TEST(QuestionDialog, LooksAsDesigned) {
-  uint8_t variant = 0;
-  TForm2 dialog(variant);
+  TForm2 dialog;
   EXPECT_EQ(dialog.windowTitle(), "one question...");
   EXPECT_EQ(dialog.size(), QSize(193, 104));
   EXPECT_EQ(dialog.RadioGroup1->title(), "Which TITLE.PHD?");
@@ -39,9 +38,8 @@ TEST(QuestionDialog, LooksAsDesigned) {
 }
 
 TEST(QuestionDialog, AnswersKeepTheirSelectionFromOneShowingToTheNext) {
-  uint8_t variant = 0;
-  TForm2 dialog(variant);
-  auto ask = [&] { return PhdTubPaletteOffset("title.phd", 316138, variant, &dialog); };
+  TForm2 dialog;
+  auto ask = [&] { return PhdTubPaletteOffset("title.phd", 316138, &dialog); };
 
   WhenShown(dialog, [&] { QTest::mouseClick(dialog.Button1, Qt::LeftButton); });
   EXPECT_EQ(ask(), 215336);
@@ -52,7 +50,7 @@ TEST(QuestionDialog, AnswersKeepTheirSelectionFromOneShowingToTheNext) {
     QTest::mouseClick(dialog.Button1, Qt::LeftButton);
   });
   EXPECT_EQ(ask(), 207028);
-  EXPECT_EQ(variant, 1);
+  EXPECT_EQ(dialog.TitleVariant, 1);
 
   // The previous answer stands: "Continue" alone repeats it.
   WhenShown(dialog, [&] {
@@ -67,7 +65,7 @@ TEST(QuestionDialog, AnswersKeepTheirSelectionFromOneShowingToTheNext) {
     dialog.close();
   });
   EXPECT_EQ(ask(), 215336);
-  EXPECT_EQ(variant, 0);
+  EXPECT_EQ(dialog.TitleVariant, 0);
 }
 
 }  // namespace

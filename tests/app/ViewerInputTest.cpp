@@ -374,11 +374,12 @@ TEST_F(ViewerInput, SaveAndExportAreThereOnceAMeshIsShown) {
   EXPECT_FALSE(enabled());
   Choose(form->ComboBox1, 0);
   EXPECT_TRUE(enabled());
+  // A file that is no level opens nothing: the mesh shown stays.
   dialogs.fileNames = {
       QString::fromStdString(dir.Write("notes.txt", std::vector<uint8_t>(8, 'x')))};
   form->me1p1->trigger();
-  ASSERT_EQ(form->label1->text(), "no TR2 Level");
-  EXPECT_FALSE(enabled());
+  ASSERT_EQ(dialogs.errors.size(), 2);
+  EXPECT_TRUE(enabled());
 }
 
 TEST_F(ViewerInput, SavePictureWritesTheDrawingAreaAsShown) {

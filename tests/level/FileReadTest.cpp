@@ -106,26 +106,21 @@ TEST(FileRead, ACutOffFileFailsWhereTheCutLiesWithThePointersBeforeItListed) {
     std::vector<uint8_t> bytes = TwelvePointerLevel(layout);
     bytes.resize(cut.size(layout));
     TempDir dir;
-    FileByteSource source(dir.Write("cut.tr2", bytes));
-    LevelData level;
-    RecordingCanvas canvas;
-    HeadlessControls controls(canvas);
-    try {
-      ReadLevel(source, "cut.tr2", level, controls, {});
-      FAIL() << "no error";
-    } catch (const FileError& error) {
-      const std::string expected =
-          "read past the end of cut.tr2 at offset " + std::to_string(cut.offset(layout)) + " (" +
-          std::to_string(cut.needed) + " bytes needed, " + std::to_string(cut.left) + " left)";
-      EXPECT_NE(std::string(error.what()).find(expected), std::string::npos)
-          << error.what() << "\nexpected: " << expected;
-    }
-    ASSERT_EQ(controls.meshItems.size(), cut.itemsListed);
+    const std::string path = dir.Write("cut.tr2", bytes);
+    const LevelRead read = ReadLevelFile(path, {});
+    ASSERT_TRUE(read.error) << "no error";
+    EXPECT_EQ(read.error->kind(), ErrorKind::File);
+    const std::string expected =
+        "read past the end of " + path + " at offset " + std::to_string(cut.offset(layout)) + " (" +
+        std::to_string(cut.needed) + " bytes needed, " + std::to_string(cut.left) + " left)";
+    EXPECT_NE(std::string(read.error->what()).find(expected), std::string::npos)
+        << read.error->what() << "\nexpected: " << expected;
+    const std::vector<std::string> items = MeshItems(read);
+    ASSERT_EQ(items.size(), cut.itemsListed);
     for (size_t i = 0; i < cut.itemsListed; ++i) {
-      EXPECT_EQ(controls.meshItems[i], std::to_string(i) + ": " + std::to_string(1000 + i));
-      EXPECT_EQ(level.MeshPointerTable[i], static_cast<int32_t>(1000 + i));
+      EXPECT_EQ(items[i], std::to_string(i) + ": " + std::to_string(1000 + i));
+      EXPECT_EQ(read.level.MeshPointerTable[i], static_cast<int32_t>(1000 + i));
     }
-    EXPECT_EQ(controls.meshSelected, -1);
   }
 }
 

@@ -7,6 +7,7 @@
 #include "base/ByteSource.h"
 #include "base/Errors.h"
 #include "level/LevelReader.h"
+#include "tests/support/CountingOrigin.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tools/LevelBuilder.h"
@@ -18,21 +19,9 @@ namespace {
 
 using build::Level;
 using build::Room;
+using testing::CountingOrigin;
 using testing::RecordingCanvas;
 using testing::TempDir;
-
-// A ByteSource over memory that counts what is read.
-class CountingSource : public MemoryByteSource {
- public:
-  using MemoryByteSource::MemoryByteSource;
-  size_t ReadAt(int64_t offset, std::span<uint8_t> out) override {
-    bytesRead += out.size();
-    ++reads;
-    return MemoryByteSource::ReadAt(offset, out);
-  }
-  size_t bytesRead = 0;
-  int reads = 0;
-};
 
 // A small valid mesh record: one coloured triangle.
 std::vector<uint8_t> TriangleRecord() {
@@ -56,27 +45,25 @@ Level RichLevel(int32_t version) {
   return level;
 }
 
+// Reads a file and shows what the read gave on plain controls, as far as it came.
 struct Reading {
   explicit Reading(std::vector<uint8_t> bytes, std::string name = "level.tr2")
       : file(std::move(bytes)), fileName(std::move(name)) {}
 
-  // Reads the file; returns the error it raised, if any.
+  // Reads the file; returns the error that stopped the read, if any.
   std::optional<RunError> Read() {
-    MemoryByteSource source(file);
-    try {
-      version = ReadLevel(source, fileName, level, controls, {});
-    } catch (const RunError& error) {
-      return error;
-    }
-    return std::nullopt;
+    read = ReadLevel(fileName, std::make_shared<MemoryOrigin>(file), {});
+    form.ShowLevel(LevelRead(read));
+    return read.error;
   }
+  const LevelData& level() const { return read.level; }
 
   std::vector<uint8_t> file;
   std::string fileName;
-  LevelData level;
+  LevelRead read;
   RecordingCanvas canvas;
   HeadlessControls controls{canvas};
-  LevelVersion version = LevelVersion::Unknown;
+  MainForm form{controls};
 };
 
 TEST(VersionRecognition, TestsFortyFiveThenThirtyTwoThenTheLowestByte) {
@@ -102,21 +89,26 @@ TEST(VersionRecognition, TestsFortyFiveThenThirtyTwoThenTheLowestByte) {
   }
 }
 
-TEST(LevelReader, UnknownVersionStopsAfterTheVersionWithTheControlsDisabled) {
-  Reading reading({46, 0, 0, 0});
+TEST(LevelReader, UnknownVersionStopsAfterTheVersionWord) {
+  Reading reading({46, 0, 0, 0, 9, 9});
   reading.controls.meshItems = {"0: 7"};
   reading.controls.label2 = "Meshpointer: 1";
-  reading.level.MeshDataAllocated = true;
-  reading.level.MeshDataBuffer = {1, 2};
+  reading.form.state().level.MeshDataBuffer = {1, 2};
   EXPECT_FALSE(reading.Read());
-  EXPECT_EQ(reading.version, LevelVersion::Unknown);
+  EXPECT_EQ(reading.read.version, LevelVersion::Unknown);
+  EXPECT_EQ(reading.read.versionWord, 46);
+  EXPECT_FALSE(reading.read.Complete());
+  // Shown, it reads "no TR2 Level" with the controls disabled and the list
+  // empty; what the last load left stays.
   EXPECT_EQ(reading.controls.label1, "no TR2 Level");
   EXPECT_FALSE(reading.controls.viewControlsEnabled);
   EXPECT_TRUE(reading.controls.meshItems.empty());
-  // What the last load left stays.
   EXPECT_EQ(reading.controls.label2, "Meshpointer: 1");
-  EXPECT_TRUE(reading.level.MeshDataAllocated);
-  EXPECT_EQ(reading.level.MeshDataBuffer, (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(reading.form.state().level.MeshDataBuffer, (std::vector<uint8_t>{1, 2}));
+  EXPECT_EQ(UnknownVersionMessage(reading.read),
+            "level.tr2 is not a level file this viewer knows: its version word is 0x0000002E; "
+            "it reads PHD/TUB levels (32), TR2 levels (45) and TR3 levels (0x38 in the lowest "
+            "byte)");
 }
 
 class EveryVersion : public ::testing::TestWithParam<int32_t> {};
@@ -132,26 +124,30 @@ TEST_P(EveryVersion, WalksRoomsToTheMeshDataAndListsThePointers) {
   EXPECT_EQ(reading.controls.meshItems[11], "11: 440");
   EXPECT_EQ(reading.controls.meshSelected, 0);
   EXPECT_TRUE(reading.controls.viewControlsEnabled);
-  EXPECT_EQ(reading.level.MeshWordCount, 1000);
-  EXPECT_EQ(reading.level.MeshDataBuffer, level.meshData);
-  EXPECT_TRUE(reading.level.MeshDataAllocated);
-  EXPECT_EQ(reading.level.MeshPointerCount, 12);
-  EXPECT_EQ(reading.level.MeshPointerTable[11], 440);
+  EXPECT_TRUE(reading.read.Complete());
+  const LevelData& data = reading.level();
+  EXPECT_EQ(data.MeshWordCount, 1000);
+  EXPECT_EQ(data.MeshDataBuffer, level.meshData);
+  EXPECT_TRUE(data.MeshDataAllocated);
+  EXPECT_EQ(data.MeshPointerCount, 12);
+  EXPECT_EQ(data.MeshPointerTable[11], 440);
+  // What the parts read later need to find their way back.
+  EXPECT_EQ(data.pageCount, 1);
+  EXPECT_EQ(data.pagesOffset, GetParam() == 32 ? 8 : 1800);
+  EXPECT_EQ(data.fileSize, static_cast<int64_t>(reading.file.size()));
 }
 
 TEST_P(EveryVersion, ReadsOnlyTheCountsTheMeshDataThePointersAndThePalette) {
   const Level level = RichLevel(GetParam());
-  const std::vector<uint8_t> file = build::BuildLevel(level);
-  CountingSource source(file);
-  LevelData data;
-  RecordingCanvas canvas;
-  HeadlessControls controls(canvas);
+  const auto origin =
+      std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(build::BuildLevel(level)));
   // For PHD/TUB the unknown file's palette comes from offset 0.
-  ReadLevel(source, "x", data, controls, [](const std::string&, int32_t) { return 0; });
+  ASSERT_TRUE(ReadLevel("x", origin, [](const std::string&, int32_t) { return 0; }).Complete());
   const size_t roomCounts = 14 * level.rooms.size();
   const size_t counts = 4 /*version*/ + 4 /*textiles*/ + 2 /*rooms*/ + roomCounts + 4 /*floor*/ +
                         4 /*mesh words*/ + 4 /*pointer count*/;
-  EXPECT_EQ(source.bytesRead, counts + level.meshData.size() + 4 * level.pointers.size() + 768);
+  EXPECT_EQ(origin->count().bytes,
+            static_cast<int64_t>(counts + level.meshData.size() + 4 * level.pointers.size() + 768));
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EveryVersion, ::testing::Values(45, 32, 0x38, 0x00AB0138));
@@ -183,31 +179,38 @@ TEST(LevelReader, PaletteComponentsAreTimesFour) {
   level.palette[4] = 1;
   Reading reading(build::BuildLevel(level));
   ASSERT_FALSE(reading.Read());
-  EXPECT_EQ(reading.level.LevelPalette[0], (PaletteEntry{0, 252, 252}));
-  EXPECT_EQ(reading.level.LevelPalette[1], (PaletteEntry{252, 4, 252}));
-  EXPECT_EQ(reading.level.LevelPalette[255], (PaletteEntry{252, 252, 252}));
+  EXPECT_EQ(reading.level().LevelPalette[0], (PaletteEntry{0, 252, 252}));
+  EXPECT_EQ(reading.level().LevelPalette[1], (PaletteEntry{252, 4, 252}));
+  EXPECT_EQ(reading.level().LevelPalette[255], (PaletteEntry{252, 252, 252}));
 }
 
-TEST(LevelReader, PaletteByteOfSixtyFourStopsWithTheRangeError) {
-  Level level = RichLevel(0x38);
-  level.palette.fill(10);
-  level.palette[3 * 5 + 1] = 64;  // entry 5, green
-  Reading reading(build::BuildLevel(level));
-  const auto error = reading.Read();
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->kind(), ErrorKind::Range);
-  EXPECT_NE(std::string(error->what()).find("palette entry 5"), std::string::npos);
-  EXPECT_NE(std::string(error->what()).find("offset 20"), std::string::npos);
-  EXPECT_NE(std::string(error->what()).find("green 64"), std::string::npos);
-  // Stopped right after label1 and the view controls were set.
-  EXPECT_EQ(reading.controls.label1, "TR3 Level");
-  EXPECT_TRUE(reading.controls.viewControlsEnabled);
-  EXPECT_EQ(reading.controls.label2, "Meshpointer");
-  // The bytes before it are multiplied, the rest are not.
-  EXPECT_EQ(reading.level.LevelPalette[5].red, 40);
-  EXPECT_EQ(reading.level.LevelPalette[5].green, 64);
-  EXPECT_EQ(reading.level.LevelPalette[5].blue, 10);
-  EXPECT_EQ(reading.level.LevelPalette[6].red, 10);
+TEST(LevelReader, PaletteEntriesWithAValueOfSixtyFourOrMoreAreEightBitColours) {
+  // Level tools write some entries as plain 8-bit colours among 6-bit ones.
+  struct Entry {
+    int index;
+    std::array<uint8_t, 3> stored;
+    PaletteEntry colour;
+  } entries[] = {
+      {0, {255, 0, 255}, {255, 0, 255}},      // a tool's magenta
+      {1, {128, 128, 128}, {128, 128, 128}},  // grey
+      {2, {255, 255, 255}, {255, 255, 255}},
+      {3, {10, 64, 20}, {10, 64, 20}},     // one value of 64 makes the entry 8-bit
+      {4, {63, 63, 63}, {252, 252, 252}},  // 6-bit entries beside them are times 4
+      {5, {0, 1, 2}, {0, 4, 8}},
+  };
+  for (int32_t version : {45, 0x38}) {
+    SCOPED_TRACE(version);
+    Level level = RichLevel(version);
+    for (const Entry& e : entries) {
+      std::copy(e.stored.begin(), e.stored.end(), level.palette.begin() + 3 * e.index);
+    }
+    Reading reading(build::BuildLevel(level));
+    ASSERT_FALSE(reading.Read());
+    for (const Entry& e : entries) {
+      EXPECT_EQ(reading.level().LevelPalette[static_cast<size_t>(e.index)], e.colour) << e.index;
+    }
+    EXPECT_EQ(reading.controls.label1, "Meshdata: 2000");
+  }
 }
 
 TEST(LevelReader, PhdTubTextileProductWrapsWithoutAnError) {
@@ -251,7 +254,7 @@ TEST(LevelReader, ListsAllOf1001PointersAndStopsAtThe1002nd) {
   EXPECT_EQ(over.controls.label2, "Meshpointer: 1002");
   EXPECT_EQ(over.controls.meshItems.size(), 1001u);
   EXPECT_EQ(over.controls.meshSelected, -1);
-  EXPECT_EQ(over.level.MeshPointerCount, 1002);
+  EXPECT_EQ(over.level().MeshPointerCount, 1002);
 }
 
 // A file damaged on purpose, and what the reader must answer.
@@ -274,8 +277,6 @@ TEST_P(DamagedFile, FailsWithTheRightErrorKind) {
   std::vector<uint8_t> bytes = build::BuildLevel(RichLevel(d.version), &layout);
   d.damage(bytes, layout);
   Reading reading(bytes);
-  reading.level.MeshDataAllocated = true;
-  reading.level.MeshDataBuffer = {9, 9, 9, 9};
   const auto error = reading.Read();
   ASSERT_TRUE(error) << "no error";
   EXPECT_EQ(error->kind(), d.kind) << error->what();
@@ -336,18 +337,16 @@ const Damage kDamages[] = {
 INSTANTIATE_TEST_SUITE_P(Failures, DamagedFile, ::testing::ValuesIn(kDamages),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LevelReader, BadMeshWordCountsFreeTheOldBufferAndAllocateNothing) {
+TEST(LevelReader, BadMeshWordCountsAllocateNothing) {
   for (int32_t words : {-20, 50000000, 0x40000000}) {
     SCOPED_TRACE(words);
     build::Layout layout;
     std::vector<uint8_t> bytes = build::BuildLevel(RichLevel(45), &layout);
     build::PutI32(bytes, layout.meshWordCount, words);
     Reading reading(bytes);
-    reading.level.MeshDataAllocated = true;
-    reading.level.MeshDataBuffer = {9, 9, 9, 9};
     ASSERT_TRUE(reading.Read());
-    EXPECT_FALSE(reading.level.MeshDataAllocated);
-    EXPECT_EQ(reading.level.MeshDataBuffer.capacity(), 0u);
+    EXPECT_FALSE(reading.level().MeshDataAllocated);
+    EXPECT_EQ(reading.level().MeshDataBuffer.capacity(), 0u);
     EXPECT_EQ(reading.controls.label1, "Meshdata: " + std::to_string(2 * int64_t{words}));
     EXPECT_EQ(reading.controls.label2, "Meshpointer");
   }
@@ -369,36 +368,44 @@ struct Opening {
   MainForm form{controls};
 };
 
-TEST(FileOpen, AFileThatCannotBeOpenedChangesOnlyTheFileName) {
+TEST(FileOpen, AFileThatFailsChangesNothing) {
   TempDir dir;
-  Opening opening;
-  opening.controls.meshItems = {"0: 0"};
-  opening.controls.viewControlsEnabled = true;
   const std::string missing = (dir.path() / "missing.tr2").string();
-  const auto error = opening.Open(missing);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(error->kind(), ErrorKind::File);
-  EXPECT_NE(std::string(error->what()).find("cannot open " + missing), std::string::npos);
-  EXPECT_EQ(opening.controls.label3, missing);
-  EXPECT_EQ(opening.controls.meshItems.size(), 1u);
-  EXPECT_TRUE(opening.controls.viewControlsEnabled);
-  EXPECT_EQ(opening.controls.label1, "Meshdata");
-}
-
-TEST(FileOpen, AShortFileEmptiesTheListAndDisablesTheControlsBeforeTheError) {
-  TempDir dir;
-  Opening opening;
-  opening.controls.meshItems = {"0: 0"};
-  opening.controls.viewControlsEnabled = true;
-  opening.controls.label1 = "Meshdata: 8";
-  const std::string path = dir.Write("short.tr2", std::vector<uint8_t>{45, 0});
-  const auto error = opening.Open(path);
-  ASSERT_TRUE(error);
-  EXPECT_EQ(std::string(error->what()),
-            "File error: read past the end of " + path + " at offset 0 (4 bytes needed, 2 left)");
-  EXPECT_TRUE(opening.controls.meshItems.empty());
-  EXPECT_FALSE(opening.controls.viewControlsEnabled);
-  EXPECT_EQ(opening.controls.label1, "Meshdata: 8");
+  const std::string shortFile = dir.Write("short.tr2", std::vector<uint8_t>{45, 0});
+  const std::string text = dir.Write("notes.txt", std::vector<uint8_t>{'n', 'o', 't', 'e', 's'});
+  struct Case {
+    std::string path;
+    ErrorKind kind;
+    std::string message;
+  } cases[] = {
+      {missing, ErrorKind::File, "File error: cannot open " + missing},
+      {shortFile, ErrorKind::File,
+       "File error: read past the end of " + shortFile + " at offset 0 (4 bytes needed, 2 left)"},
+      {text, ErrorKind::File,
+       "File error: " + text +
+           " is not a level file this viewer knows: its version word is "
+           "0x65746F6E"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Opening opening;
+    ASSERT_FALSE(opening.Open(dir.Write("good.tr2", build::BuildLevel(RichLevel(45)))));
+    const HeadlessControls before = opening.controls;
+    const std::vector<uint8_t> data = opening.form.state().level.MeshDataBuffer;
+    const auto error = opening.Open(c.path);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), c.kind);
+    EXPECT_EQ(std::string(error->what()).substr(0, c.message.size()), c.message);
+    EXPECT_EQ(opening.controls.label3, before.label3);
+    EXPECT_EQ(opening.controls.label1, before.label1);
+    EXPECT_EQ(opening.controls.label2, before.label2);
+    EXPECT_EQ(opening.controls.meshItems, before.meshItems);
+    EXPECT_EQ(opening.controls.meshSelected, before.meshSelected);
+    EXPECT_EQ(opening.controls.infoLines, before.infoLines);
+    EXPECT_TRUE(opening.controls.viewControlsEnabled);
+    EXPECT_EQ(opening.form.state().level.MeshDataBuffer, data);
+    EXPECT_TRUE(opening.form.MeshShown());
+  }
 }
 
 TEST(FileOpen, ALoadedLevelSelectsItsFirstMeshAndASecondLevelReplacesTheFirst) {
@@ -418,8 +425,26 @@ TEST(FileOpen, ALoadedLevelSelectsItsFirstMeshAndASecondLevelReplacesTheFirst) {
   EXPECT_EQ(opening.controls.label2, "Meshpointer: 3");
   EXPECT_EQ(opening.controls.meshItems.size(), 3u);
   EXPECT_EQ(opening.form.state().level.MeshDataBuffer, second.meshData);
-  // Slots beyond the new count keep the first level's pointers.
-  EXPECT_EQ(opening.form.state().level.MeshPointerTable[11], 440);
+}
+
+TEST(FileOpen, AColouredFaceTakesAnEightBitPaletteEntryAsItStands) {
+  for (int32_t version : {45, 0x38}) {
+    SCOPED_TRACE(version);
+    TempDir dir;
+    Level level = RichLevel(version);
+    level.palette[0] = 255;  // entry 0: (255, 0, 255), as a level tool writes it
+    level.palette[1] = 0;
+    level.palette[2] = 255;
+    level.meshData = TriangleRecord();
+    level.meshData[level.meshData.size() - 2] = 0;  // the triangle's colour word: entry 0
+    level.pointers = {0};
+    Opening opening;
+    opening.controls.viewMode = 1;
+    ASSERT_FALSE(opening.Open(dir.Write("tool-made.tr2", build::BuildLevel(level))));
+    const auto brushes = opening.canvas.Of(testing::CanvasCall::kBrush);
+    ASSERT_EQ(brushes.size(), 1u);
+    EXPECT_EQ(brushes[0].color, PackColor(255, 0, 255));
+  }
 }
 
 TEST(FileOpen, NoPointersStillRunsTheMeshSelectionWhichFailsOnNoSelection) {

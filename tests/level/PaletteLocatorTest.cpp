@@ -7,18 +7,17 @@
 namespace facetwell {
 namespace {
 
-// Answers the question by setting the variant, and counts the questions.
+// Gives a fixed answer, and counts the questions.
 class ScriptedQuestion : public TitleQuestion {
  public:
-  ScriptedQuestion(uint8_t& variant, uint8_t answer) : variant_(variant), answer_(answer) {}
-  void Ask() override {
+  explicit ScriptedQuestion(uint8_t answer) : answer_(answer) {}
+  uint8_t Ask() override {
     ++asked;
-    variant_ = answer_;
+    return answer_;
   }
   int asked = 0;
 
  private:
-  uint8_t& variant_;
   uint8_t answer_;
 };
 
@@ -60,9 +59,7 @@ TEST(PaletteLocator, FindsKnownFilesByNameAndSize) {
       {"C:CUT1.PHD", 5, 0},
   };
   for (const Case& c : cases) {
-    uint8_t variant = 0;
-    EXPECT_EQ(PhdTubPaletteOffset(c.name, c.size, variant, nullptr), c.offset)
-        << c.name << " " << c.size;
+    EXPECT_EQ(PhdTubPaletteOffset(c.name, c.size, nullptr), c.offset) << c.name << " " << c.size;
   }
 }
 
@@ -72,30 +69,17 @@ TEST(PaletteLocator, AsksWhichTitleFileOnlyForTheAmbiguousOne) {
     int32_t offset;
   } cases[] = {{0, 215336}, {1, 207028}};
   for (const Case& c : cases) {
-    uint8_t variant = 0;
-    ScriptedQuestion question(variant, c.answer);
-    EXPECT_EQ(PhdTubPaletteOffset("D:\\tr1\\data\\title.phd", 316138, variant, &question),
-              c.offset);
+    ScriptedQuestion question(c.answer);
+    EXPECT_EQ(PhdTubPaletteOffset("D:\\tr1\\data\\title.phd", 316138, &question), c.offset);
     EXPECT_EQ(question.asked, 1);
   }
-  uint8_t variant = 0;
-  ScriptedQuestion question(variant, 1);
-  EXPECT_EQ(PhdTubPaletteOffset("TITLE.PHD", 316518, variant, &question), 215658);
-  EXPECT_EQ(PhdTubPaletteOffset("CUT1.PHD", 316138, variant, &question), 503254);
-  EXPECT_EQ(PhdTubPaletteOffset("TITLE.PHD", 1, variant, &question), 0);
+  ScriptedQuestion question(1);
+  EXPECT_EQ(PhdTubPaletteOffset("TITLE.PHD", 316518, &question), 215658);
+  EXPECT_EQ(PhdTubPaletteOffset("CUT1.PHD", 316138, &question), 503254);
+  EXPECT_EQ(PhdTubPaletteOffset("TITLE.PHD", 1, &question), 0);
   EXPECT_EQ(question.asked, 0);
-}
-
-TEST(PaletteLocator, ADismissedQuestionKeepsThePreviousAnswer) {
-  // Closing the dialog changes nothing: the variant as it stands decides.
-  class Dismissed : public TitleQuestion {
-   public:
-    void Ask() override {}
-  } dismissed;
-  uint8_t variant = 1;
-  EXPECT_EQ(PhdTubPaletteOffset("TITLE.PHD", 316138, variant, &dismissed), 207028);
-  variant = 0;
-  EXPECT_EQ(PhdTubPaletteOffset("TITLE.PHD", 316138, variant, &dismissed), 215336);
+  // Without anyone to ask, the answer is the full version.
+  EXPECT_EQ(PhdTubPaletteOffset("TITLE.PHD", 316138, nullptr), 215336);
 }
 
 }  // namespace

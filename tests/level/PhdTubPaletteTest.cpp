@@ -41,16 +41,6 @@ build::RawPalette MarkedPalette() {
   return palette;
 }
 
-class ScriptedQuestion : public TitleQuestion {
- public:
-  ScriptedQuestion(uint8_t& variant, uint8_t answer) : variant_(variant), answer_(answer) {}
-  void Ask() override { variant_ = answer_; }
-
- private:
-  uint8_t& variant_;
-  uint8_t answer_;
-};
-
 // Opens `path` in the 3D view and returns the brush of the painted face; checks
 // that it is the level palette's entry 5.
 Color FaceColour(const std::string& path, std::optional<uint8_t> answer = std::nullopt) {
@@ -58,9 +48,9 @@ Color FaceColour(const std::string& path, std::optional<uint8_t> answer = std::n
   HeadlessControls controls(canvas);
   controls.viewMode = 1;
   MainForm form(controls);
-  std::optional<ScriptedQuestion> question;
+  std::optional<FixedTitleAnswer> question;
   if (answer) {
-    question.emplace(form.state().TitleVariant, *answer);
+    question.emplace(*answer);
     form.SetTitleQuestion(&*question);
   }
   form.OpenLevel(path);
@@ -113,7 +103,7 @@ TEST(PhdTubPalette, UnknownFileFallsBackToShadesOfRed) {
   EXPECT_EQ(FaceColour(dir.Write("LEVEL1.PHD", bytes)), PackColor(255, 5, 5));
 }
 
-TEST(PhdTubPalette, APaletteOffsetPastTheEndIsAReadError) {
+TEST(PhdTubPalette, APaletteOffsetPastTheEndIsAReadErrorAndOpensNothing) {
   TempDir dir;
   const std::string path = dir.Write("CUT4.PHD", PhdLevel());
   RecordingCanvas canvas;
@@ -125,8 +115,8 @@ TEST(PhdTubPalette, APaletteOffsetPastTheEndIsAReadError) {
   } catch (const FileError& error) {
     EXPECT_NE(std::string(error.what()).find("at offset 778356"), std::string::npos);
   }
-  EXPECT_EQ(controls.meshItems.size(), 1u);
-  EXPECT_EQ(controls.meshSelected, -1);
+  EXPECT_TRUE(controls.meshItems.empty());
+  EXPECT_EQ(controls.label3, "Filename");
 }
 
 }  // namespace

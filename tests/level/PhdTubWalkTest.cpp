@@ -4,6 +4,7 @@
 
 #include "base/ByteSource.h"
 #include "level/LevelReader.h"
+#include "tests/support/CountingOrigin.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tools/LevelBuilder.h"
@@ -100,6 +101,9 @@ TEST(PhdTubWalk, AFailedWalkKeepsTheRuleOfTheFirstBytes) {
       {"cut in the light map", [](auto& b, auto& l) { b.resize(l.palette - 100); }},
       {"cut in the palette", [](auto& b, auto& l) { b.resize(l.palette + 700); }},
       {"palette byte of 64", [](auto& b, auto& l) { b[l.palette + 100] = 64; }},
+      // Zero padding where the palette would lie is no palette.
+      {"all-zero palette",
+       [](auto& b, auto& l) { std::fill_n(b.begin() + static_cast<long>(l.palette), 768, 0); }},
       {"entity count past the end",
        [](auto& b, auto& l) { build::PutI32(b, l.counts[kEntities], 1000000); }},
       {"negative box count before the start",
@@ -130,24 +134,16 @@ TEST(PhdTubWalk, KnownFilesKeepTheTablesOffset) {
 TEST(PhdTubWalk, PassesTheTailBySeeksReadingOnlyItsCountsAndThePalette) {
   CompleteLayout layout;
   const std::vector<uint8_t> bytes = CompleteLevel(FullTail(), &layout);
-  struct Counting : MemoryByteSource {
-    using MemoryByteSource::MemoryByteSource;
-    size_t ReadAt(int64_t offset, std::span<uint8_t> out) override {
-      read += out.size();
-      return MemoryByteSource::ReadAt(offset, out);
-    }
-    size_t read = 0;
-  } source(bytes);
-  LevelData level;
-  RecordingCanvas canvas;
-  HeadlessControls controls(canvas);
-  ReadLevel(source, "x.phd", level, controls, [](const std::string&, int32_t) { return 0; });
+  const auto origin =
+      std::make_shared<testing::CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
+  const LevelRead read = ReadLevel("x.phd", origin, [](const std::string&, int32_t) { return 0; });
+  ASSERT_TRUE(read.Complete());
   const size_t counts = 4 /*version*/ + 4 /*textiles*/ + 2 /*rooms*/ + 14 /*one room*/ +
                         4 /*floor*/ + 4 /*mesh words*/ + 4 /*pointer count*/ + 17 * 4 /*tail*/;
   const size_t meshData = layout.level.pointerCount - layout.level.meshData;
   const size_t pointers = layout.level.trailing - layout.level.pointers;
-  EXPECT_EQ(source.read, counts + meshData + pointers + 768);
-  EXPECT_EQ(level.LevelPalette[kColourIndex], (PaletteEntry{132, 88, 44}));
+  EXPECT_EQ(origin->count().bytes, static_cast<int64_t>(counts + meshData + pointers + 768));
+  EXPECT_EQ(read.level.LevelPalette[kColourIndex], (PaletteEntry{132, 88, 44}));
 }
 
 }  // namespace
