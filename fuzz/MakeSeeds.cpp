@@ -42,12 +42,12 @@ build::Level SmallLevel(int32_t version) {
   level.floorWords = 1;
   level.meshData = SmallMeshes(&level.pointers);
   if (version == 32) {
-    build::PhdTubTail tail;
+    build::Tail tail;
     tail.animations = 1;
     tail.boxes = 2;
     tail.entities = 1;
     tail.palette = build::GradientPalette();
-    level.trailing = build::BuildPhdTubTail(tail);
+    level.tail = tail;
   }
   return level;
 }

@@ -1,5 +1,6 @@
 #include "tools/LevelBuilder.h"
 
+#include <algorithm>
 #include <fstream>
 
 namespace facetwell::build {
@@ -41,6 +42,83 @@ RoomSizes SizesFor(int32_t version) {
   return {4, 24, 20, 7};  // TR3
 }
 
+void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) {
+  const bool phd = version == 32;
+  const bool tr3 = version != 32 && version != 45;
+  auto counted = [&](size_t& at, int32_t count, int64_t recordSize) {
+    at = w.Position();
+    w.I32(count);
+    w.Fill(count * recordSize);
+  };
+  counted(where.animations, tail.animations, 32);
+  counted(where.stateChanges, tail.stateChanges, 6);
+  counted(where.animationDispatches, tail.animationDispatches, 8);
+  counted(where.animationCommands, tail.animationCommands, 2);
+  where.meshTree = w.Position();
+  w.I32(static_cast<int32_t>(tail.meshTree.size()));
+  for (int32_t word : tail.meshTree) w.I32(word);
+  where.frames = w.Position();
+  w.I32(static_cast<int32_t>(tail.frames.size()));
+  for (int16_t word : tail.frames) w.I16(word);
+  where.models = w.Position();
+  w.I32(static_cast<int32_t>(tail.models.size()));
+  for (const Model& m : tail.models) {
+    w.I32(m.id);
+    w.U16(m.meshCount);
+    w.U16(m.firstMesh);
+    w.I32(m.treeStart);
+    w.I32(m.frameOffset);
+    w.U16(m.firstAnimation);
+  }
+  where.staticMeshes = w.Position();
+  w.I32(static_cast<int32_t>(tail.staticMeshes.size()));
+  for (const StaticMesh& m : tail.staticMeshes) {
+    w.I32(m.id);
+    w.U16(m.mesh);
+    for (int16_t value : m.boxes) w.I16(value);
+    w.U16(m.flags);
+  }
+  auto objectTextures = [&] {
+    where.objectTextures = w.Position();
+    w.I32(static_cast<int32_t>(tail.objectTextures.size()));
+    for (const ObjectTexture& t : tail.objectTextures) {
+      w.U16(t.attribute);
+      w.U16(t.page);
+      for (const auto& corner : t.corners) {
+        w.U16(corner[0]);
+        w.U16(corner[1]);
+      }
+    }
+  };
+  if (!tr3) objectTextures();
+  counted(where.spriteTextures, tail.spriteTextures, 16);
+  counted(where.spriteSequences, tail.spriteSequences, 8);
+  counted(where.cameras, tail.cameras, 16);
+  counted(where.soundSources, tail.soundSources, 16);
+  counted(where.boxes, tail.boxes, phd ? 20 : 8);
+  counted(where.overlaps, tail.overlaps, 2);
+  where.zones = w.Position();
+  w.Fill(int64_t{tail.boxes} * (phd ? 12 : 20));
+  counted(where.animatedTextures, tail.animatedTextureWords, 2);
+  if (tr3) objectTextures();
+  counted(where.entities, tail.entities, phd ? 22 : 24);
+  where.lightMap = w.Position();
+  w.Fill(8192);
+  if (phd) {
+    where.palette = w.Position();
+    w.Bytes(tail.palette);
+  }
+  // What no part of the viewer reads, all empty: cinematic frames and demo
+  // data (16-bit counts), the sound map, sound details, (PHD/TUB) sample
+  // bytes, and sample indices.
+  w.U16(0);
+  w.U16(0);
+  w.Fill(phd ? 256 * 2 : 370 * 2);
+  w.I32(0);
+  if (phd) w.I32(0);
+  w.I32(0);
+}
+
 }  // namespace
 
 RawPalette GradientPalette() {
@@ -65,7 +143,15 @@ std::vector<uint8_t> BuildLevel(const Level& level, Layout* layout) {
   }
   where.textileCount = w.Position();
   w.I32(level.textiles);
-  w.Fill(int64_t{level.textiles} * (phd ? 65536 : 196608));
+  auto pages = [&](const std::vector<uint8_t>& bytes, int64_t size) {
+    const auto written = std::min<int64_t>(static_cast<int64_t>(bytes.size()), size);
+    w.Bytes(std::span(bytes).first(static_cast<size_t>(written)));
+    w.Fill(size - written);
+  };
+  where.pages8 = w.Position();
+  pages(level.pages8, int64_t{level.textiles} * 65536);
+  where.pages16 = w.Position();
+  if (!phd) pages(level.pages16, int64_t{level.textiles} * 131072);
   w.Fill(4);
   where.roomCount = w.Position();
   w.U16(static_cast<uint16_t>(level.rooms.size()));
@@ -100,43 +186,10 @@ std::vector<uint8_t> BuildLevel(const Level& level, Layout* layout) {
   w.I32(level.pointerCount.value_or(static_cast<int32_t>(level.pointers.size())));
   where.pointers = w.Position();
   for (int32_t pointer : level.pointers) w.I32(pointer);
+  if (level.tail) WriteTail(w, level.version, *level.tail, where.tail);
   where.trailing = w.Position();
   w.Bytes(level.trailing);
   where.end = w.Position();
-  if (layout) *layout = where;
-  return out;
-}
-
-std::vector<uint8_t> BuildPhdTubTail(const PhdTubTail& tail, PhdTubTailLayout* layout) {
-  std::vector<uint8_t> out;
-  Writer w(out);
-  PhdTubTailLayout where;
-  auto section = [&](int32_t count, int64_t recordSize) {
-    where.counts.push_back(w.Position());
-    w.I32(count);
-    w.Fill(count * recordSize);
-  };
-  section(tail.animations, 32);
-  section(tail.stateChanges, 6);
-  section(tail.animationDispatches, 8);
-  section(tail.animationCommands, 2);
-  section(tail.meshTrees, 4);
-  section(tail.frames, 2);
-  section(tail.models, 18);
-  section(tail.staticMeshes, 32);
-  section(tail.objectTextures, 20);
-  section(tail.spriteTextures, 16);
-  section(tail.spriteSequences, 8);
-  section(tail.cameras, 16);
-  section(tail.soundSources, 16);
-  section(tail.boxes, 20);
-  section(tail.overlaps, 2);
-  w.Fill(int64_t{tail.boxes} * 12);  // zones
-  section(tail.animatedTextureWords, 2);
-  section(tail.entities, 22);
-  w.Fill(8192);  // light map
-  where.palette = w.Position();
-  w.Bytes(tail.palette);
   if (layout) *layout = where;
   return out;
 }

@@ -32,50 +32,83 @@ using RawPalette = std::array<uint8_t, 768>;
 // A palette of 6-bit values that differs from entry to entry (never above 63).
 RawPalette GradientPalette();
 
+// A model: several meshes placed by the mesh tree and posed by a frame (18 bytes).
+struct Model {
+  int32_t id = 0;
+  uint16_t meshCount = 0;
+  uint16_t firstMesh = 0;            // an index into the mesh pointers
+  int32_t treeStart = 0;             // an index into the mesh tree words
+  int32_t frameOffset = 0;           // bytes into the frame words
+  uint16_t firstAnimation = 0xFFFF;  // none
+};
+
+// A static mesh: one mesh at the origin (32 bytes).
+struct StaticMesh {
+  int32_t id = 0;
+  uint16_t mesh = 0;  // an index into the mesh pointers
+  std::array<int16_t, 12> boxes{};
+  uint16_t flags = 0;
+};
+
+// An object texture: a piece of a texture page (20 bytes).
+struct ObjectTexture {
+  uint16_t attribute = 0;  // 0 opaque, 1 transparent texels, 2 additive
+  uint16_t page = 0;
+  std::array<std::array<uint16_t, 2>, 4> corners{};  // (u, v), the texel times 256
+};
+
+// What follows the mesh pointers of a PHD/TUB, TR2 or TR3 level, to the end
+// of the file. Sections given as a number hold that many records of filler.
+struct Tail {
+  int32_t animations = 0;
+  int32_t stateChanges = 0;
+  int32_t animationDispatches = 0;
+  int32_t animationCommands = 0;
+  std::vector<int32_t> meshTree;  // the mesh tree words
+  std::vector<int16_t> frames;    // the frame words
+  std::vector<Model> models;
+  std::vector<StaticMesh> staticMeshes;
+  std::vector<ObjectTexture> objectTextures;  // in a TR3 level after the animated textures
+  int32_t spriteTextures = 0;
+  int32_t spriteSequences = 0;
+  int32_t cameras = 0;
+  int32_t soundSources = 0;
+  int32_t boxes = 0;  // also sizes the zones
+  int32_t overlaps = 0;
+  int32_t animatedTextureWords = 0;
+  int32_t entities = 0;
+  RawPalette palette{};  // PHD/TUB only, after the light map
+};
+
+// Where the builder put each section of a tail, in bytes from the file's
+// start: the section's count, or for the zones, the light map and the
+// palette (which have none) the section itself.
+struct TailLayout {
+  size_t animations = 0, stateChanges = 0, animationDispatches = 0, animationCommands = 0;
+  size_t meshTree = 0, frames = 0, models = 0, staticMeshes = 0, objectTextures = 0;
+  size_t spriteTextures = 0, spriteSequences = 0, cameras = 0, soundSources = 0;
+  size_t boxes = 0, overlaps = 0, zones = 0, animatedTextures = 0, entities = 0;
+  size_t lightMap = 0, palette = 0;
+};
+
 struct Level {
   int32_t version = 45;  // 32 PHD/TUB, 45 TR2, 0x38 in the low byte TR3
   RawPalette palette{};  // TR2 and TR3: at offset 4
-  int32_t textiles = 0;  // 256 × 256 textile blocks (196608 or 65536 bytes each)
+  int32_t textiles = 0;  // texture pages of 256 × 256 texels
+  // The pages as stored: 8-bit (textiles × 65536 bytes, palette indices) and,
+  // in TR2 and TR3, 16-bit (textiles × 131072 bytes, ARGB 1-5-5-5). Filler
+  // stands in for whatever they leave out.
+  std::vector<uint8_t> pages8;
+  std::vector<uint8_t> pages16;
   std::vector<Room> rooms;
   int32_t floorWords = 0;
   std::vector<uint8_t> meshData;         // written as is; padded to whole words
   std::optional<int32_t> meshWordCount;  // written in place of the true count
   std::vector<int32_t> pointers;
   std::optional<int32_t> pointerCount;  // written in place of the true count
-  std::vector<uint8_t> trailing;        // bytes after the pointers
+  std::optional<Tail> tail;             // the sections after the pointers, to the file's end
+  std::vector<uint8_t> trailing;        // bytes after the pointers (and the tail)
 };
-
-// What follows the mesh pointers in a PHD/TUB level, up to and with its
-// palette: each section's count (its records are filler), the 8192-byte light
-// map, then the palette. Put it in Level::trailing.
-struct PhdTubTail {
-  int32_t animations = 0;
-  int32_t stateChanges = 0;
-  int32_t animationDispatches = 0;
-  int32_t animationCommands = 0;
-  int32_t meshTrees = 0;
-  int32_t frames = 0;
-  int32_t models = 0;
-  int32_t staticMeshes = 0;
-  int32_t objectTextures = 0;
-  int32_t spriteTextures = 0;
-  int32_t spriteSequences = 0;
-  int32_t cameras = 0;
-  int32_t soundSources = 0;
-  int32_t boxes = 0;  // also sizes the zones, 12 bytes per box
-  int32_t overlaps = 0;
-  int32_t animatedTextureWords = 0;
-  int32_t entities = 0;
-  RawPalette palette{};
-};
-
-// Where the parts of a PHD/TUB tail lie within it.
-struct PhdTubTailLayout {
-  std::vector<size_t> counts;  // each section's count, in file order (boxes is the 14th)
-  size_t palette = 0;
-};
-
-std::vector<uint8_t> BuildPhdTubTail(const PhdTubTail& tail, PhdTubTailLayout* layout = nullptr);
 
 // Where the builder put each part of a level, in bytes from the file's start.
 struct Layout {
@@ -87,6 +120,9 @@ struct Layout {
   size_t meshData = 0;
   size_t pointerCount = 0;
   size_t pointers = 0;
+  size_t pages8 = 0;   // the first 8-bit page
+  size_t pages16 = 0;  // the first 16-bit page (TR2, TR3)
+  TailLayout tail;
   size_t trailing = 0;
   size_t end = 0;
 };

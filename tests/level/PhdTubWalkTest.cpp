@@ -20,16 +20,26 @@ using testing::TempDir;
 
 constexpr uint16_t kColourIndex = 9;
 
-build::PhdTubTail FullTail() {
-  build::PhdTubTail tail;
-  int32_t count = 1;
-  for (int32_t* field :
-       {&tail.animations, &tail.stateChanges, &tail.animationDispatches, &tail.animationCommands,
-        &tail.meshTrees, &tail.frames, &tail.models, &tail.staticMeshes, &tail.objectTextures,
-        &tail.spriteTextures, &tail.spriteSequences, &tail.cameras, &tail.soundSources, &tail.boxes,
-        &tail.overlaps, &tail.animatedTextureWords, &tail.entities}) {
-    *field = count++;  // a different number of records in every section
-  }
+build::Tail FullTail() {
+  // A different number of records in every section.
+  build::Tail tail;
+  tail.animations = 1;
+  tail.stateChanges = 2;
+  tail.animationDispatches = 3;
+  tail.animationCommands = 4;
+  tail.meshTree.resize(5);
+  tail.frames.resize(6);
+  tail.models.resize(7);
+  tail.staticMeshes.resize(8);
+  tail.objectTextures.resize(9);
+  tail.spriteTextures = 10;
+  tail.spriteSequences = 11;
+  tail.cameras = 12;
+  tail.soundSources = 13;
+  tail.boxes = 14;
+  tail.overlaps = 15;
+  tail.animatedTextureWords = 16;
+  tail.entities = 17;
   for (size_t i = 0; i < tail.palette.size(); ++i) tail.palette[i] = static_cast<uint8_t>(i % 50);
   tail.palette[3 * kColourIndex] = 33;
   tail.palette[3 * kColourIndex + 1] = 22;
@@ -37,16 +47,8 @@ build::PhdTubTail FullTail() {
   return tail;
 }
 
-// Where the parts of a complete level lie in its file.
-struct CompleteLayout {
-  build::Layout level;
-  std::vector<size_t> counts;  // the tail's counts
-  size_t palette = 0;
-};
-
-// A complete PHD/TUB level: rooms, one coloured triangle, the tail up to the palette.
-std::vector<uint8_t> CompleteLevel(const build::PhdTubTail& tail,
-                                   CompleteLayout* layout = nullptr) {
+// A complete PHD/TUB level: rooms, one coloured triangle, the tail.
+std::vector<uint8_t> CompleteLevel(const build::Tail& tail, build::Layout* layout = nullptr) {
   build::Level level;
   level.version = 32;
   level.textiles = 2;
@@ -57,14 +59,8 @@ std::vector<uint8_t> CompleteLevel(const build::PhdTubTail& tail,
   record.tri2 = {{0, 1, 2, kColourIndex}};
   level.meshData = build::BuildRecord(record);
   level.pointers = {0};
-  build::PhdTubTailLayout inTail;
-  level.trailing = build::BuildPhdTubTail(tail, &inTail);
-  CompleteLayout where;
-  std::vector<uint8_t> bytes = build::BuildLevel(level, &where.level);
-  for (size_t count : inTail.counts) where.counts.push_back(where.level.trailing + count);
-  where.palette = where.level.trailing + inTail.palette;
-  if (layout) *layout = where;
-  return bytes;
+  level.tail = tail;
+  return build::BuildLevel(level, layout);
 }
 
 struct Opened {
@@ -93,10 +89,9 @@ TEST(PhdTubWalk, UnknownLevelGetsThePaletteBehindItsMeshPointers) {
 TEST(PhdTubWalk, AFailedWalkKeepsTheRuleOfTheFirstBytes) {
   TempDir dir;
   const PaletteEntry fallback{255, kColourIndex, kColourIndex};
-  constexpr size_t kBoxes = 13, kEntities = 16;  // positions among the tail's counts
   struct Case {
     const char* name;
-    std::function<void(std::vector<uint8_t>&, const CompleteLayout&)> damage;
+    std::function<void(std::vector<uint8_t>&, const build::TailLayout&)> damage;
   } cases[] = {
       {"cut in the light map", [](auto& b, auto& l) { b.resize(l.palette - 100); }},
       {"cut in the palette", [](auto& b, auto& l) { b.resize(l.palette + 700); }},
@@ -105,17 +100,17 @@ TEST(PhdTubWalk, AFailedWalkKeepsTheRuleOfTheFirstBytes) {
       {"all-zero palette",
        [](auto& b, auto& l) { std::fill_n(b.begin() + static_cast<long>(l.palette), 768, 0); }},
       {"entity count past the end",
-       [](auto& b, auto& l) { build::PutI32(b, l.counts[kEntities], 1000000); }},
+       [](auto& b, auto& l) { build::PutI32(b, l.entities, 1000000); }},
       {"negative box count before the start",
-       [](auto& b, auto& l) { build::PutI32(b, l.counts[kBoxes], -100000000); }},
+       [](auto& b, auto& l) { build::PutI32(b, l.boxes, -100000000); }},
       {"box count past the 32-bit range",
-       [](auto& b, auto& l) { build::PutI32(b, l.counts[kBoxes], 0x7FFFFFFF); }},
+       [](auto& b, auto& l) { build::PutI32(b, l.boxes, 0x7FFFFFFF); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    CompleteLayout layout;
+    build::Layout layout;
     std::vector<uint8_t> bytes = CompleteLevel(FullTail(), &layout);
-    c.damage(bytes, layout);
+    c.damage(bytes, layout.tail);
     const Opened opened = Open(dir.Write("renamed.phd", bytes));
     EXPECT_EQ(opened.entry, fallback);
   }
@@ -132,7 +127,7 @@ TEST(PhdTubWalk, KnownFilesKeepTheTablesOffset) {
 }
 
 TEST(PhdTubWalk, PassesTheTailBySeeksReadingOnlyItsCountsAndThePalette) {
-  CompleteLayout layout;
+  build::Layout layout;
   const std::vector<uint8_t> bytes = CompleteLevel(FullTail(), &layout);
   const auto origin =
       std::make_shared<testing::CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
@@ -140,8 +135,8 @@ TEST(PhdTubWalk, PassesTheTailBySeeksReadingOnlyItsCountsAndThePalette) {
   ASSERT_TRUE(read.Complete());
   const size_t counts = 4 /*version*/ + 4 /*textiles*/ + 2 /*rooms*/ + 14 /*one room*/ +
                         4 /*floor*/ + 4 /*mesh words*/ + 4 /*pointer count*/ + 17 * 4 /*tail*/;
-  const size_t meshData = layout.level.pointerCount - layout.level.meshData;
-  const size_t pointers = layout.level.trailing - layout.level.pointers;
+  const size_t meshData = layout.pointerCount - layout.meshData;
+  const size_t pointers = layout.tail.animations - layout.pointers;
   EXPECT_EQ(origin->count().bytes, static_cast<int64_t>(counts + meshData + pointers + 768));
   EXPECT_EQ(read.level.LevelPalette[kColourIndex], (PaletteEntry{132, 88, 44}));
 }
