@@ -122,7 +122,7 @@ LevelTail WalkTail(const ByteReader& file, LevelVersion version, int64_t start, 
           TailPartName(step.part), " of ", file.Name(), " (", section.count, " × ", step.size,
           " bytes from offset ", position,
           section.countOffset >= 0 ? Cat(", count at offset ", section.countOffset) : std::string(),
-          ") run past the end of the file (", size, " bytes)"));
+          "): the section would end past the end of the file (", size, " bytes)"));
     }
     position += bytes;
     section.walked = true;
