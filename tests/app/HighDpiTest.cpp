@@ -13,11 +13,11 @@
 #include <QTest>
 
 #include "app/TForm1.h"
-#include "tests/support/FakeDialogs.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
 #include "tests/support/WindowDriver.h"
+#include "tests/support/WindowTest.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
@@ -33,10 +33,8 @@ using testing::Choose;
 
 using testing::AddFace;
 using testing::AddVertex;
-using testing::FakeDialogs;
 using testing::PixelIs;
 using testing::SaveIfFailed;
-using testing::TempDir;
 
 constexpr int16_t kSurface = 5;
 
@@ -52,27 +50,14 @@ CurrentMesh Triangle() {
   return mesh;
 }
 
-class HighDpi : public ::testing::Test {
+class HighDpi : public testing::WindowTest {
  protected:
   void SetUp() override {
-    form = std::make_unique<TForm1>(&dialogs);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    WindowTest::SetUp();
     ASSERT_EQ(form->devicePixelRatioF(), 2.0) << "QT_SCALE_FACTOR=2 did not take";
   }
 
-  void OpenMesh(const CurrentMesh& mesh = Triangle()) {
-    build::Level level;
-    level.palette = build::GradientPalette();
-    level.rooms = {build::Room{2, 1, 1, 1, 1, 1}};
-    level.meshData = build::BuildRecord(testing::RecordOf(mesh));
-    level.pointers = {0};
-    dialogs.fileNames = {QString::fromStdString(dir.Write("level.tr2", build::BuildLevel(level)))};
-    form->me1p1->trigger();
-    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
-  }
-
-  const QImage& Picture() { return form->Shape1->canvas().Picture(); }
+  void OpenMesh(const CurrentMesh& mesh = Triangle()) { OpenLevelWith({mesh}); }
 
   // The device pixel (dx, dy) of the logical client point `client`:
   // (0, 0) is its top left device pixel, (1, 1) its bottom right one.
@@ -95,14 +80,7 @@ class HighDpi : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
-  Color Fill() const {
-    const PaletteEntry& entry = form->state().level.LevelPalette[kSurface];
-    return PackColor(entry.red, entry.green, entry.blue);
-  }
-
-  FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
-  TempDir dir;
+  Color Fill() const { return PaletteColour(kSurface); }
 };
 
 TEST_F(HighDpi, TheLayoutStaysAndThePictureHasTheDevicesPixels) {

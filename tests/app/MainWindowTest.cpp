@@ -17,18 +17,15 @@
 
 #include "app/Startup.h"
 #include "app/TForm1.h"
-#include "tests/support/FakeDialogs.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/WindowDriver.h"
+#include "tests/support/WindowTest.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
 namespace {
 
 using testing::Choose;
-
-using testing::FakeDialogs;
-using testing::TempDir;
 
 std::vector<uint8_t> SmallLevel(int32_t version = 45, int pointers = 3) {
   build::Level level;
@@ -52,29 +49,15 @@ const QWidget* NextTabStop(const QWidget* widget) {
   return next;
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TForm1>(&dialogs);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  }
-
-  // File/Open with the open dialog answering `path`.
-  void Open(const std::string& path) {
-    dialogs.fileNames = {QString::fromStdString(path)};
-    form->me1p1->trigger();
-  }
+  using WindowTest::Open;
 
   static void TypeInto(QLineEdit* edit, const QString& text) {
     edit->setFocus();
     edit->selectAll();
     QTest::keyClicks(edit, text);
   }
-
-  FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
-  TempDir dir;
 };
 
 TEST_F(MainWindow, StartsWithTheDesignTimeControls) {

@@ -10,16 +10,13 @@
 
 #include "app/TForm1.h"
 #include "tests/mesh/WorkedExample.h"
-#include "tests/support/FakeDialogs.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/WindowDriver.h"
+#include "tests/support/WindowTest.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
 namespace {
-
-using testing::FakeDialogs;
-using testing::TempDir;
 
 // A TR2 level whose mesh 3 is the worked example; meshes 0 to 2 are an empty
 // record. `damage` is applied to the mesh data first.
@@ -33,39 +30,10 @@ std::vector<uint8_t> WorkedExampleLevel(void (*damage)(std::vector<uint8_t>&) = 
   return build::BuildLevel(level);
 }
 
-class MeshWindow : public ::testing::Test {
+class MeshWindow : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TForm1>(&dialogs);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  }
-
-  void Open(const std::vector<uint8_t>& file) {
-    dialogs.fileNames = {QString::fromStdString(dir.Write("level.tr2", file))};
-    form->me1p1->trigger();
-  }
-
   // Chooses entry `index` of the mesh list as a user does, by the keyboard.
   void ChooseMesh(int index) { testing::Choose(form->ComboBox1, index); }
-
-  std::vector<std::string> InfoLines() const {
-    std::vector<std::string> lines;
-    for (const QString& line : form->InfoLines()) lines.push_back(line.toStdString());
-    return lines;
-  }
-
-  std::array<std::string, 6> Captions() const {
-    std::array<std::string, 6> captions;
-    const QLabel* labels[] = {form->Label4, form->Label5, form->Label6,
-                              form->Label7, form->Label8, form->Label9};
-    for (size_t i = 0; i < captions.size(); ++i) captions[i] = labels[i]->text().toStdString();
-    return captions;
-  }
-
-  FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
-  TempDir dir;
 };
 
 TEST_F(MeshWindow, ChoosingTheWorkedExampleListsItsLinesAndCounts) {

@@ -19,11 +19,11 @@
 #include <filesystem>
 
 #include "app/TForm1.h"
-#include "tests/support/FakeDialogs.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
 #include "tests/support/WindowDriver.h"
+#include "tests/support/WindowTest.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
@@ -33,10 +33,8 @@ using testing::Choose;
 
 using testing::AddFace;
 using testing::AddVertex;
-using testing::FakeDialogs;
 using testing::PixelColor;
 using testing::SaveIfFailed;
-using testing::TempDir;
 
 constexpr int16_t kSurface = 5;
 
@@ -64,34 +62,8 @@ std::vector<CurrentMesh> CountedMeshes(int count) {
   return meshes;
 }
 
-class ViewerInput : public ::testing::Test {
+class ViewerInput : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TForm1>(&dialogs);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  }
-
-  // A TR2 level of `meshes`, each with its own pointer, plus pointers at
-  // `extraOffsets`; opened by File/Open.
-  std::string OpenLevelWith(const std::vector<CurrentMesh>& meshes,
-                            const std::vector<int32_t>& extraOffsets = {}) {
-    build::Level level;
-    level.version = 45;
-    level.palette = build::GradientPalette();
-    level.rooms = {build::Room{2, 1, 1, 1, 1, 1}};
-    std::vector<std::vector<uint8_t>> records;
-    for (const CurrentMesh& mesh : meshes)
-      records.push_back(build::BuildRecord(testing::RecordOf(mesh)));
-    level.meshData = build::JoinRecords(records, &level.pointers);
-    for (int32_t offset : extraOffsets) level.pointers.push_back(offset);
-    const std::string path = dir.Write("level.tr2", build::BuildLevel(level));
-    dialogs.fileNames = {QString::fromStdString(path)};
-    form->me1p1->trigger();
-    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
-    return path;
-  }
-
   // Shows the picture drawn so far and lets the area report what waited for it.
   void Settle() {
     form->Shape1->repaint();
@@ -112,8 +84,6 @@ class ViewerInput : public ::testing::Test {
     QApplication::sendEvent(form->Shape1, &event);
   }
 
-  const QImage& Picture() { return form->Shape1->canvas().Picture(); }
-
   // The middle of the pixels of `color` in the picture.
   QPointF Middle(Color color) {
     const QImage& image = Picture();
@@ -131,14 +101,7 @@ class ViewerInput : public ::testing::Test {
     return count > 0 ? QPointF(x / count, y / count) : QPointF();
   }
 
-  Color Fill() const {
-    const PaletteEntry& entry = form->state().level.LevelPalette[kSurface];
-    return PackColor(entry.red, entry.green, entry.blue);
-  }
-
-  FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
-  TempDir dir;
+  Color Fill() const { return PaletteColour(kSurface); }
 };
 
 // ---- The mouse ---------------------------------------------------------------

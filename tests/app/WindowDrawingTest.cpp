@@ -14,11 +14,11 @@
 #include "app/TForm1.h"
 #include "paint/PictureCanvas.h"
 #include "render/View3D.h"
-#include "tests/support/FakeDialogs.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
 #include "tests/support/WindowDriver.h"
+#include "tests/support/WindowTest.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
@@ -29,10 +29,8 @@ using testing::Choose;
 using testing::AddFace;
 using testing::AddVertex;
 using testing::ClientPixelIs;
-using testing::FakeDialogs;
 using testing::PixelColor;
 using testing::SaveIfFailed;
-using testing::TempDir;
 
 constexpr int16_t kSurface = 5;
 
@@ -49,25 +47,11 @@ CurrentMesh Triangle(int16_t size = 100) {
   return mesh;
 }
 
-class WindowDrawing : public ::testing::Test {
+class WindowDrawing : public testing::WindowTest {
  protected:
-  void SetUp() override {
-    form = std::make_unique<TForm1>(&dialogs);
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  }
-
   // File/Open of a TR2 level whose two mesh pointers both lead to `mesh`.
   void OpenLevelWith(const CurrentMesh& mesh) {
-    build::Level level;
-    level.version = 45;
-    level.palette = build::GradientPalette();
-    level.rooms = {build::Room{2, 1, 1, 1, 1, 1}};
-    level.meshData = build::BuildRecord(testing::RecordOf(mesh));
-    level.pointers = {0, 0};
-    dialogs.fileNames = {QString::fromStdString(dir.Write("level.tr2", build::BuildLevel(level)))};
-    form->me1p1->trigger();
-    ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+    WindowTest::OpenLevelWith({mesh}, {0});
     ASSERT_EQ(form->state().mesh.tri2Count, mesh.tri2Count);
   }
 
@@ -76,7 +60,6 @@ class WindowDrawing : public ::testing::Test {
     QTest::qWait(1);
   }
 
-  const QImage& Picture() { return form->Shape1->canvas().Picture(); }
   ::testing::AssertionResult At(Point client, Color expected) {
     return ClientPixelIs(Picture(), form->Shape(), client, expected);
   }
@@ -89,10 +72,7 @@ class WindowDrawing : public ::testing::Test {
     const ShapeBounds area = form->Shape();
     return {area.left + area.width / 2, area.top + area.height / 2};
   }
-  Color Fill() const {
-    const PaletteEntry& entry = form->state().level.LevelPalette[kSurface];
-    return PackColor(entry.red, entry.green, entry.blue);
-  }
+  Color Fill() const { return PaletteColour(kSurface); }
   // Whether any pixel of `image` has `color`.
   static bool Shows(const QImage& image, Color color) {
     for (int y = 0; y < image.height(); ++y) {
@@ -102,10 +82,6 @@ class WindowDrawing : public ::testing::Test {
     }
     return false;
   }
-
-  FakeDialogs dialogs;
-  std::unique_ptr<TForm1> form;
-  TempDir dir;
 };
 
 // ---- The three-side view -----------------------------------------------------
