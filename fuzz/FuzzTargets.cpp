@@ -5,6 +5,7 @@
 
 #include "base/ByteSource.h"
 #include "base/Errors.h"
+#include "level/Chunk.h"
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
@@ -21,9 +22,9 @@ namespace {
 // The file the first byte asks for: a version word in front of the rest.
 std::vector<uint8_t> WithVersion(const uint8_t* data, size_t size) {
   if (size == 0) return {};
-  static const int32_t kVersions[] = {32, 45, 0x38};
+  static const int32_t kVersions[] = {32, 45, 0x38, 0x00345254};
   std::vector<uint8_t> file;
-  if (data[0] < 3) {
+  if (data[0] < 4) {
     const auto version = static_cast<uint32_t>(kVersions[data[0]]);
     for (int shift = 0; shift < 32; shift += 8)
       file.push_back(static_cast<uint8_t>(version >> shift));
@@ -84,6 +85,25 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
     }
     try {
       DrawView3D(state.mesh, state.level.LevelPalette, settings, shape, state.faces, canvas);
+    } catch (const RunError&) {
+    }
+  }
+  return 0;
+}
+
+int CompressedLevelTarget(const uint8_t* data, size_t size) {
+  std::vector<uint8_t> file = {'T', 'R', '4', 0};
+  file.insert(file.end(), data, data + size);
+  const LevelRead read = ReadLevel("fuzz.tr4", std::make_shared<MemoryOrigin>(file), NoPalette);
+  // Nothing is unpacked beyond what a chunk may declare.
+  if (read.level.MeshDataBuffer.capacity() > kMaxChunkBytes) __builtin_trap();
+  if (!read.Complete()) return 0;
+  NullCanvas canvas;
+  HeadlessControls controls(canvas);
+  CurrentMesh mesh;
+  for (int i = 0; i < read.pointersRead; ++i) {
+    try {
+      SelectMesh(i, read.level, mesh, controls);
     } catch (const RunError&) {
     }
   }

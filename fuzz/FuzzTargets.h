@@ -9,8 +9,14 @@
 namespace facetwell::fuzz {
 
 // The level reader on arbitrary bytes. The first byte picks the version the
-// rest follows (0 PHD/TUB, 1 TR2, 2 TR3, else the bytes as they are).
+// rest follows (0 PHD/TUB, 1 TR2, 2 TR3, 3 TR4 and TRC, else the bytes as
+// they are).
 int ReadLevelTarget(const uint8_t* data, size_t size);
+
+// The reader of TR4 and TRC levels on the bytes after their version word
+// (the seeds are whole levels of both formats, so mutations damage their
+// chunk sizes and streams), then every listed mesh decoded.
+int CompressedLevelTarget(const uint8_t* data, size_t size);
 
 // The reader, then every listed mesh decoded, listed and drawn in both views
 // into a small picture; the first byte picks the version as above.

@@ -1,10 +1,11 @@
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
-// DIR/read_level, DIR/open_and_draw and DIR/palette_locator, all made by our
-// level-file builder.
+// DIR/read_level, DIR/open_and_draw, DIR/palette_locator and
+// DIR/compressed_level, all made by our level-file builder.
 #include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
 #include "tools/SampleLevel.h"
 
@@ -84,6 +85,27 @@ int main(int argc, char* argv[]) {
     ok &= Write(dir / "open_and_draw" / name, seed);
   }
   ok &= Write(dir / "open_and_draw" / "sample", LevelSeed(1, build::BuildSampleLevel()));
+  for (const bool trc : {false, true}) {
+    build::CompressedRecord record;
+    record.vertices = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+    record.rect1 = {{0, 1, 2, 3, 5, 2}};
+    record.tri1 = {{0, 1, 2, 0x8001, 0}};
+    build::CompressedLevel level;
+    level.trc = trc;
+    if (trc) {
+      level.xelaRoomSizes = {16};
+    } else {
+      level.rooms = {build::Room{2, 1, 1, 2, 1, 1}};
+    }
+    level.floorWords = 2;
+    level.meshData = build::BuildCompressedRecord(record);
+    level.pointers = {0, 0};
+    const std::vector<uint8_t> bytes = build::BuildCompressedLevel(level);
+    const std::string name = trc ? "level-trc" : "level-tr4";
+    ok &= Write(dir / "compressed_level" / name,
+                std::vector<uint8_t>(bytes.begin() + 4, bytes.end()));
+    ok &= Write(dir / "open_and_draw" / name, LevelSeed(3, bytes));
+  }
   ok &= Write(dir / "palette_locator" / "title-asked", LocatorSeed(316138, 1, "C:\\TR\\title.phd"));
   ok &= Write(dir / "palette_locator" / "level2", LocatorSeed(2873406, 0, "LEVEL2.PHD"));
   ok &= Write(dir / "palette_locator" / "cut3", LocatorSeed(5, 0, "d:\\data\\cut3.phd"));

@@ -36,9 +36,14 @@ struct LevelData {
   std::string fileName;
   int64_t fileSize = 0;
   std::shared_ptr<const ByteOrigin> origin;
-  int32_t pageCount = 0;    // the texture pages' count, A
-  int64_t pagesOffset = 0;  // the first 8-bit texture page
-  int64_t tailOffset = 0;   // the first byte after the mesh pointers
+  // The bytes the mesh data, the mesh pointers and the sections after them
+  // lie in: the file itself, or the unpacked level data of a TR4 or TRC level.
+  std::shared_ptr<const ByteOrigin> dataOrigin;
+  int32_t pageCount = 0;  // the texture pages' count
+  // The first 8-bit texture page; in a TR4 or TRC level the header of the
+  // 32-bit page chunk.
+  int64_t pagesOffset = 0;
+  int64_t tailOffset = 0;  // the first byte after the mesh pointers, in dataOrigin's bytes
 
   // Releases the mesh data block, if any.
   void FreeMeshData() {

@@ -62,4 +62,9 @@ std::string UnknownVersionMessage(const LevelRead& read);
 // file error when the file has vanished or its size changed since it was read.
 std::unique_ptr<ByteSource> ReopenLevel(const LevelData& level);
 
+// The bytes the level's mesh data, mesh pointers and the sections after them
+// lie in (its `tailOffset` is an offset into them): the file, opened again as
+// ReopenLevel does, or the unpacked level data of a TR4 or TRC level.
+std::unique_ptr<ByteSource> OpenLevelData(const LevelData& level);
+
 }  // namespace facetwell

@@ -6,13 +6,27 @@
 
 namespace facetwell {
 
-enum class LevelVersion { Tr2, PhdTub, Tr3, Unknown };
+enum class LevelVersion {
+  Tr2,     // version 45
+  PhdTub,  // version 32
+  Tr3,     // lowest byte 0x38
+  Tr4,     // the bytes "TR4" and a zero (or "c"): files ending .TR4...
+  Trc,     // ...or, told by the size of their third page chunk, .TRC
+  Unknown,
+};
 
-// Recognises the version word, testing 45, then 32, then a lowest byte of 0x38.
+// Recognises the version word, testing 45, then 32, then a lowest byte of
+// 0x38, then 0x00345254 and 0x63345254 (Tr4: the reader tells TRC levels
+// apart by what follows).
 LevelVersion RecognizeVersion(int32_t version);
 
+// Levels whose pages and level data are compressed (TR4, TRC).
+inline bool IsCompressedFormat(LevelVersion version) {
+  return version == LevelVersion::Tr4 || version == LevelVersion::Trc;
+}
+
 // The label File/Open shows for a version ("TR2 Level", "PHD/TUB Level",
-// "TR3 Level", "no TR2 Level").
+// "TR3 Level", "TR4 Level", "TRC Level", "no TR2 Level").
 const char* VersionLabel(LevelVersion version);
 
 }  // namespace facetwell

@@ -29,6 +29,7 @@ struct QuadFace {
   int16_t vertice3 = 0;
   int16_t vertice4 = 0;
   int16_t surface = 0;
+  uint16_t effects = 0;  // TR4 and TRC records only
   bool operator==(const QuadFace&) const = default;
 };
 
@@ -39,6 +40,7 @@ struct TriFace {
   int16_t vertice2 = 0;
   int16_t vertice3 = 0;
   int16_t surface = 0;
+  uint16_t effects = 0;  // TR4 and TRC records only
   bool operator==(const TriFace&) const = default;
 };
 
@@ -67,6 +69,7 @@ struct MeshFace {
   int number = 0;                   // from 1
   std::array<int16_t, 4> vertex{};  // corner k's vertex index at k - 1; [3] unused for triangles
   int16_t surface = 0;              // the texture or colour word
+  uint16_t effects = 0;             // TR4 and TRC records only
   int corners() const { return CornerCount(kind); }
 };
 
@@ -84,29 +87,32 @@ inline MeshFace FaceAt(const CurrentMesh& mesh, FaceKind kind, int number) {
     case kRect1:
     case kRect2: {
       const QuadFace& f = (kind == kRect1 ? mesh.rect1 : mesh.rect2)[slot];
-      return {kind, number, {f.vertice1, f.vertice2, f.vertice3, f.vertice4}, f.surface};
+      return {kind, number, {f.vertice1, f.vertice2, f.vertice3, f.vertice4}, f.surface, f.effects};
     }
     case kTri1:
     case kTri2: {
       const TriFace& f = (kind == kTri1 ? mesh.tri1 : mesh.tri2)[slot];
-      return {kind, number, {f.vertice1, f.vertice2, f.vertice3, 0}, f.surface};
+      return {kind, number, {f.vertice1, f.vertice2, f.vertice3, 0}, f.surface, f.effects};
     }
   }
   return {};
 }
 
 // Stores word `word` of face `number` of a kind's list: the corner indices
-// 0 to corners - 1, then the surface word.
-inline void StoreFaceWord(CurrentMesh& mesh, FaceKind kind, int number, int word, int16_t value) {
+// 0 to corners - 1, then the surface word, then the effects word.
+inline void StoreFaceWord(CurrentMesh& mesh, FaceKind kind, int number, int word, uint16_t value) {
   const auto slot = static_cast<size_t>(number);
+  const auto signedValue = static_cast<int16_t>(value);
   if (IsQuad(kind)) {
     QuadFace& f = (kind == kRect1 ? mesh.rect1 : mesh.rect2)[slot];
     int16_t* const fields[] = {&f.vertice1, &f.vertice2, &f.vertice3, &f.vertice4, &f.surface};
-    *fields[word] = value;
+    if (word < 5) *fields[word] = signedValue;
+    if (word == 5) f.effects = value;
   } else {
     TriFace& f = (kind == kTri1 ? mesh.tri1 : mesh.tri2)[slot];
     int16_t* const fields[] = {&f.vertice1, &f.vertice2, &f.vertice3, &f.surface};
-    *fields[word] = value;
+    if (word < 4) *fields[word] = signedValue;
+    if (word == 4) f.effects = value;
   }
 }
 

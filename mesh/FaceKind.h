@@ -25,7 +25,7 @@ struct FaceKindInfo {
   std::string_view heading;  // the first piece of the info listing's heading line
   int corners;               // 4 or 3
   bool textured;             // the last word is a texture word; else a colour word
-  int recordBytes;           // bytes per face in a record: the corner indices and the surface word
+  int recordBytes;           // bytes per face in a PHD/TUB, TR2 or TR3 record
   int capacity;              // face slots of a mesh
 };
 
@@ -39,6 +39,25 @@ inline constexpr std::array<FaceKindInfo, 4> kFaceKinds = {{
 // The description of a kind. Kinds are always one of the four; the mask only
 // keeps a stray value inside the table.
 inline constexpr const FaceKindInfo& Describe(uint8_t kind) { return kFaceKinds[kind & 3]; }
+
+// How the mesh records of a level's version lay out their faces. PHD/TUB,
+// TR2 and TR3 records hold all four lists, each face its corners and its
+// surface word; TR4 and TRC records hold only the textured lists, each face
+// with an effects word after its surface, and use the surface's high bits as
+// flags.
+struct MeshRecordFormat {
+  bool colouredLists = true;  // the record holds the rect2 and tri2 lists
+  bool effects = false;       // textured faces carry an effects word
+  bool surfaceFlags = false;  // the surface word's high bits are flags, not a limit
+
+  // Words per face of `info`'s kind: the corners, the surface, the effects word.
+  int Words(const FaceKindInfo& info) const { return info.corners + 1 + (effects ? 1 : 0); }
+  int RecordBytes(const FaceKindInfo& info) const { return 2 * Words(info); }
+  bool Holds(const FaceKindInfo& info) const { return info.textured || colouredLists; }
+};
+
+inline constexpr MeshRecordFormat kClassicRecords{};
+inline constexpr MeshRecordFormat kCompressedFormatRecords{false, true, true};
 
 inline constexpr bool IsQuad(uint8_t kind) { return Describe(kind).corners == 4; }
 inline constexpr bool IsTextured(uint8_t kind) { return Describe(kind).textured; }

@@ -46,10 +46,12 @@ constexpr std::array<FaceWord, 4> kCornerWords = {{
 }};
 constexpr FaceWord kTextureWord = {": texture: ", "texture"};
 constexpr FaceWord kColourWord = {": color: ", "color"};
+constexpr FaceWord kEffectsWord = {": effects: ", "effects"};
 
-// Word w (0 to corners) of a face of `info`'s kind.
+// Word w of a face of `info`'s kind: the corners, the surface, the effects word.
 const FaceWord& WordOf(const FaceKindInfo& info, int w) {
   if (w < info.corners) return kCornerWords[static_cast<size_t>(w)];
+  if (w > info.corners) return kEffectsWord;
   return info.textured ? kTextureWord : kColourWord;
 }
 
@@ -76,9 +78,11 @@ size_t LinesFor(int16_t count, int capacity, int linesPerEntry) {
 class RecordDecoder {
  public:
   RecordDecoder(int meshNumber, int32_t recordOffset, std::span<const uint8_t> data,
-                CurrentMesh& mesh, InfoListing& listing, MeshListingView& view)
+                const MeshRecordFormat& format, CurrentMesh& mesh, InfoListing& listing,
+                MeshListingView& view)
       : meshNumber_(meshNumber),
         recordOffset_(recordOffset),
+        format_(format),
         data_(data),
         cursor_(recordOffset),
         mesh_(mesh),
@@ -89,7 +93,15 @@ class RecordDecoder {
     Header();
     Vertices();
     Normals();
-    for (const FaceKindInfo& info : kFaceKinds) Faces(info);
+    for (const FaceKindInfo& info : kFaceKinds) {
+      if (format_.Holds(info)) {
+        Faces(info);
+      } else {
+        // A list the record does not hold is an empty list.
+        SetFaceCount(mesh_, info.kind, 0);
+        view_.SetCountLabel(LabelOf(info.kind), 0);
+      }
+    }
   }
 
  private:
@@ -203,7 +215,7 @@ class RecordDecoder {
     SetFaceCount(mesh_, info.kind, count);
     listing_.AddHeading(info.heading, count, offset);
     view_.SetCountLabel(LabelOf(info.kind), count);
-    const int words = info.corners + 1;
+    const int words = format_.Words(info);
     listing_.Reserve(LinesFor(count, info.capacity, words));
     for (int face = 1; face <= count; ++face) {
       for (int w = 0; w < words; ++w) {
@@ -216,7 +228,10 @@ class RecordDecoder {
         } else {
           listing_.AddFaceWord(face, field.piece, word);
         }
-        if (word > kMaxFaceWord) {
+        // Corner indices are stored in signed fields; a surface word is, too,
+        // unless the format uses its high bits as flags; effects words are free.
+        const bool limited = w < info.corners || (w == info.corners && !format_.surfaceFlags);
+        if (limited && word > kMaxFaceWord) {
           throw RangeError(Cat(Where(), "the ", field.name, " word of ", info.name, " face ", face,
                                " at offset ", at, " is ", word, " (", Hex4(word),
                                "); face words must be at most ", kMaxFaceWord));
@@ -226,13 +241,14 @@ class RecordDecoder {
                                " has no slot; at most ", info.capacity, " ", info.name,
                                " faces are supported"));
         }
-        StoreFaceWord(mesh_, info.kind, face, w, static_cast<int16_t>(word));
+        StoreFaceWord(mesh_, info.kind, face, w, word);
       }
     }
   }
 
   int meshNumber_;
   int32_t recordOffset_;
+  MeshRecordFormat format_;
   std::span<const uint8_t> data_;
   int32_t cursor_;
   CurrentMesh& mesh_;
@@ -241,6 +257,10 @@ class RecordDecoder {
 };
 
 }  // namespace
+
+MeshRecordFormat RecordFormatOf(LevelVersion version) {
+  return IsCompressedFormat(version) ? kCompressedFormatRecords : kClassicRecords;
+}
 
 void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
                 MeshListingView& view) {
@@ -252,7 +272,8 @@ void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
   }
   const int32_t offset = level.MeshPointerTable[static_cast<size_t>(selectedIndex)];
   InfoListing listing;
-  RecordDecoder decoder(selectedIndex, offset, level.MeshDataBuffer, mesh, listing, view);
+  RecordDecoder decoder(selectedIndex, offset, level.MeshDataBuffer, RecordFormatOf(level.version),
+                        mesh, listing, view);
   try {
     decoder.Decode();
   } catch (...) {

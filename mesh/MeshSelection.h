@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "level/LevelData.h"
+#include "level/LevelVersion.h"
 #include "mesh/CurrentMesh.h"
+#include "mesh/FaceKind.h"
 
 namespace facetwell {
 
@@ -22,6 +24,9 @@ class MeshListingView {
   // 5 `Label9` (tri2).
   virtual void SetCountLabel(int section, int16_t count) = 0;
 };
+
+// How the mesh records of a level of `version` lay out their faces.
+MeshRecordFormat RecordFormatOf(LevelVersion version);
 
 // Clears the info list, checks `selectedIndex` (the mesh list's selection,
 // -1 for none), and decodes and lists the record at that mesh pointer. On a

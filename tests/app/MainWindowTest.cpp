@@ -189,8 +189,8 @@ TEST_F(MainWindow, AFileThatIsNoLevelIsReportedAndTheControlsStayDisabled) {
   EXPECT_EQ(dialogs.errors[0].toStdString(),
             "File error: " + text +
                 " is not a level file this viewer knows: its version word is 0x6C6C6568; it "
-                "reads PHD/TUB levels (32), TR2 levels (45) and TR3 levels (0x38 in the lowest "
-                "byte)");
+                "reads PHD/TUB levels (32), TR2 levels (45), TR3 levels (0x38 in the lowest "
+                "byte), TR4 and TRC levels (0x00345254)");
   EXPECT_EQ(form->label1->text(), "Meshdata");
   EXPECT_EQ(form->Label3->text(), "Filename");
   EXPECT_FALSE(form->ComboBox1->isEnabled());

@@ -107,8 +107,8 @@ TEST(LevelReader, UnknownVersionStopsAfterTheVersionWord) {
   EXPECT_EQ(reading.form.state().level.MeshDataBuffer, (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(UnknownVersionMessage(reading.read),
             "level.tr2 is not a level file this viewer knows: its version word is 0x0000002E; "
-            "it reads PHD/TUB levels (32), TR2 levels (45) and TR3 levels (0x38 in the lowest "
-            "byte)");
+            "it reads PHD/TUB levels (32), TR2 levels (45), TR3 levels (0x38 in the lowest "
+            "byte), TR4 and TRC levels (0x00345254)");
 }
 
 class EveryVersion : public ::testing::TestWithParam<int32_t> {};

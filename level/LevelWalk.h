@@ -1,0 +1,56 @@
+// The steps of the walk from a level's start to its mesh pointers that the
+// level files of every version share: passing blocks by seeks, the rooms,
+// the floor data, then reading the mesh data and the mesh pointers. Used by
+// the level readers; every position and size is checked 32-bit arithmetic.
+#pragma once
+
+#include <cstdint>
+
+#include "base/ByteReader.h"
+#include "base/Checked.h"
+#include "level/LevelReader.h"
+#include "level/LevelVersion.h"
+
+namespace facetwell {
+
+class Walker {
+ public:
+  Walker(ByteReader& file, LevelVersion version) : file_(file), version_(version) {}
+
+  // Passes `bytes` bytes by a seek from the current position. The integer
+  // overflow error, described by `describe`, when the size or the new
+  // position leaves the signed 32-bit range.
+  template <class Describe>
+  void Skip(int64_t bytes, Describe&& describe) {
+    const int32_t size = Fit32(bytes, describe);
+    const int32_t from = file_.Position();
+    file_.Seek(Fit32(int64_t{from} + size, [&] {
+      return Cat("skipping ", size, " bytes at offset ", from, " of ", file_.Name());
+    }));
+  }
+
+  // The count of texture pages and the pages themselves (PHD/TUB, TR2, TR3);
+  // gives the count.
+  int32_t WalkTextiles();
+  // A 16-bit room count and the room records of this version.
+  void WalkRooms();
+  // A 32-bit room count and the rooms of a TRC level: each the bytes "XELA",
+  // a 32-bit size and that many bytes.
+  void WalkXelaRooms();
+  // The floor data's word count and its words.
+  void WalkFloorData();
+
+ private:
+  void WalkRoom(int room);
+  void ReadU16Pair(uint16_t& first, uint16_t& second);
+
+  ByteReader& file_;
+  LevelVersion version_;
+};
+
+// Reads the mesh data word count and the mesh data into `read.level`.
+void ReadMeshData(ByteReader& file, LevelRead& read);
+// Reads the mesh pointer count and the pointers into `read.level`.
+void ReadMeshPointers(ByteReader& file, LevelRead& read);
+
+}  // namespace facetwell

@@ -1,0 +1,140 @@
+#include "tools/CompressedLevelBuilder.h"
+
+#include <zlib.h>
+
+#include <stdexcept>
+
+namespace facetwell::build {
+
+namespace {
+
+void U8(std::vector<uint8_t>& out, uint8_t v) { out.push_back(v); }
+void U16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back(static_cast<uint8_t>(v & 0xFF));
+  out.push_back(static_cast<uint8_t>(v >> 8));
+}
+void I32(std::vector<uint8_t>& out, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>(u >> shift));
+}
+void Bytes(std::vector<uint8_t>& out, const std::vector<uint8_t>& bytes) {
+  out.insert(out.end(), bytes.begin(), bytes.end());
+}
+void Fill(std::vector<uint8_t>& out, size_t count) { out.insert(out.end(), count, kFiller); }
+
+// `bytes`, padded with zeros or cut to `size`.
+std::vector<uint8_t> Sized(const std::vector<uint8_t>& bytes, size_t size) {
+  std::vector<uint8_t> sized(bytes.begin(), bytes.begin() + std::min(bytes.size(), size));
+  sized.resize(size, 0);
+  return sized;
+}
+
+void Chunk(std::vector<uint8_t>& out, const std::vector<uint8_t>& unpacked, bool stored) {
+  const std::vector<uint8_t> packed = stored ? unpacked : Compress(unpacked);
+  I32(out, static_cast<int32_t>(unpacked.size()));
+  I32(out, static_cast<int32_t>(packed.size()));
+  Bytes(out, packed);
+}
+
+}  // namespace
+
+std::vector<uint8_t> Compress(const std::vector<uint8_t>& bytes) {
+  uLongf size = compressBound(static_cast<uLong>(bytes.size()));
+  std::vector<uint8_t> packed(size);
+  if (compress2(packed.data(), &size, bytes.data(), static_cast<uLong>(bytes.size()),
+                Z_BEST_SPEED) != Z_OK) {
+    throw std::runtime_error("zlib could not compress a chunk");
+  }
+  packed.resize(size);
+  return packed;
+}
+
+std::vector<uint8_t> BuildCompressedRecord(const CompressedRecord& r) {
+  std::vector<uint8_t> out(r.header.begin(), r.header.end());
+  U16(out, static_cast<uint16_t>(r.vertices.size()));
+  for (const auto& v : r.vertices) {
+    for (int16_t c : v) U16(out, static_cast<uint16_t>(c));
+  }
+  U16(out, static_cast<uint16_t>(r.normals.size()));
+  for (const auto& n : r.normals) {
+    for (int16_t c : n) U16(out, static_cast<uint16_t>(c));
+  }
+  U16(out, static_cast<uint16_t>(r.rect1.size()));
+  for (const auto& face : r.rect1) {
+    for (uint16_t word : face) U16(out, word);
+  }
+  U16(out, static_cast<uint16_t>(r.tri1.size()));
+  for (const auto& face : r.tri1) {
+    for (uint16_t word : face) U16(out, word);
+  }
+  return out;
+}
+
+std::vector<uint8_t> BuildCompressedLevel(const CompressedLevel& level, CompressedLayout* layout) {
+  CompressedLayout where;
+  const size_t pages = size_t{level.pageCounts[0]} + level.pageCounts[1] + level.pageCounts[2];
+
+  // The level data, unpacked.
+  std::vector<uint8_t> data;
+  Fill(data, 4);
+  if (level.trc) {
+    I32(data, static_cast<int32_t>(level.xelaRoomSizes.size()));
+    for (uint32_t size : level.xelaRoomSizes) {
+      Bytes(data, {'X', 'E', 'L', 'A'});
+      I32(data, static_cast<int32_t>(size));
+      Fill(data, size);
+    }
+  } else {
+    U16(data, static_cast<uint16_t>(level.rooms.size()));
+    for (const Room& room : level.rooms) {
+      Fill(data, 16);
+      I32(data, room.dataWords);
+      Fill(data, size_t{2} * static_cast<size_t>(room.dataWords));
+      U16(data, room.portals);
+      Fill(data, size_t{32} * room.portals);
+      U16(data, room.sectorsX);
+      U16(data, room.sectorsZ);
+      Fill(data, size_t{8} * room.sectorsX * room.sectorsZ);
+      Fill(data, 4);
+      U16(data, room.lights);
+      Fill(data, size_t{46} * room.lights);
+      U16(data, room.statics);
+      Fill(data, size_t{20} * room.statics);
+      Fill(data, 7);
+    }
+  }
+  I32(data, level.floorWords);
+  Fill(data, size_t{2} * static_cast<size_t>(level.floorWords));
+  where.meshWordCount = data.size();
+  const auto words = static_cast<int32_t>((level.meshData.size() + 1) / 2);
+  I32(data, level.meshWordCount.value_or(words));
+  where.meshData = data.size();
+  Bytes(data, level.meshData);
+  if (level.meshData.size() % 2 != 0) U8(data, 0);
+  where.pointerCount = data.size();
+  I32(data, static_cast<int32_t>(level.pointers.size()));
+  where.pointers = data.size();
+  for (int32_t pointer : level.pointers) I32(data, pointer);
+  where.tail = data.size();
+  Bytes(data, level.tail);
+  where.levelDataSize = data.size();
+
+  std::vector<uint8_t> out;
+  I32(out, level.versionWord);
+  for (uint16_t count : level.pageCounts) U16(out, count);
+  where.pages32 = out.size();
+  Chunk(out, Sized(level.pages32, pages * 262144), false);
+  where.pages16 = out.size();
+  Chunk(out, Sized(level.pages16, pages * 131072), false);
+  where.extraPages = out.size();
+  Chunk(out, std::vector<uint8_t>(level.trc ? 786432 : 524288, 0), false);
+  if (level.trc) Fill(out, 32);
+  where.levelData = out.size();
+  Chunk(out, data, level.trc && !level.compressLevelData);
+  I32(out, 0);  // no samples
+  where.end = out.size();
+  if (layout) *layout = where;
+  return out;
+}
+
+}  // namespace facetwell::build
