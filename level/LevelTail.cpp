@@ -1,6 +1,8 @@
 #include "level/LevelTail.h"
 
+#include <algorithm>
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "base/Errors.h"
@@ -27,25 +29,60 @@ constexpr PartInfo kNames[] = {
     {TailPart::kSpriteTextures, "the sprite textures"},
     {TailPart::kSpriteSequences, "the sprite sequences"},
     {TailPart::kCameras, "the cameras"},
+    {TailPart::kFlybyCameras, "the flyby cameras"},
     {TailPart::kSoundSources, "the sound sources"},
     {TailPart::kBoxes, "the boxes"},
     {TailPart::kOverlaps, "the overlaps"},
     {TailPart::kZones, "the zones"},
     {TailPart::kAnimatedTextures, "the animated textures"},
     {TailPart::kEntities, "the entities"},
+    {TailPart::kAiObjects, "the AI objects"},
     {TailPart::kLightMap, "the light map"},
     {TailPart::kPalette, "the palette"},
 };
 
 // One step of the walk: a counted section of records of `size` bytes, or a
 // block of `size` bytes without a count (for the zones, `size` per box).
+// Before it may come `skip` bytes nothing reads, then the bytes of `mark`
+// (`markSize` of them, a trailing zero included where the format has one).
 struct Step {
   TailPart part;
   enum Kind { kCounted, kFixed, kPerBox } kind;
   int32_t size;
+  int32_t skip = 0;
+  const char* mark = nullptr;
+  int32_t markSize = 0;
 };
 
+// The sections of TR4 and TRC levels.
+std::vector<Step> CompressedFormatSteps(bool trc) {
+  const int32_t markSize = trc ? 4 : 3;
+  return {
+      {TailPart::kAnimations, Step::kCounted, 40},
+      {TailPart::kStateChanges, Step::kCounted, 6},
+      {TailPart::kAnimationDispatches, Step::kCounted, 8},
+      {TailPart::kAnimationCommands, Step::kCounted, 2},
+      {TailPart::kMeshTree, Step::kCounted, 4},
+      {TailPart::kFrames, Step::kCounted, 2},
+      {TailPart::kModels, Step::kCounted, trc ? 20 : 18},
+      {TailPart::kStaticMeshes, Step::kCounted, 32},
+      {TailPart::kSpriteTextures, Step::kCounted, 16, 0, "SPR", markSize},
+      {TailPart::kSpriteSequences, Step::kCounted, 8},
+      {TailPart::kCameras, Step::kCounted, 16},
+      {TailPart::kFlybyCameras, Step::kCounted, 40},
+      {TailPart::kSoundSources, Step::kCounted, 16},
+      {TailPart::kBoxes, Step::kCounted, 8},
+      {TailPart::kOverlaps, Step::kCounted, 2},
+      {TailPart::kZones, Step::kPerBox, 20},
+      {TailPart::kAnimatedTextures, Step::kCounted, 2},
+      {TailPart::kObjectTextures, Step::kCounted, trc ? 40 : 38, 1, "TEX", markSize},
+      {TailPart::kEntities, Step::kCounted, 24},
+      {TailPart::kAiObjects, Step::kCounted, 24},
+  };
+}
+
 std::vector<Step> StepsOf(LevelVersion version) {
+  if (IsCompressedFormat(version)) return CompressedFormatSteps(version == LevelVersion::Trc);
   const bool phd = version == LevelVersion::PhdTub;
   const bool tr3 = version == LevelVersion::Tr3;
   std::vector<Step> steps = {
@@ -95,6 +132,17 @@ LevelTail WalkTail(const ByteReader& file, LevelVersion version, int64_t start, 
   for (const Step& step : StepsOf(version)) {
     TailSection& section = tail.sections[static_cast<size_t>(step.part)];
     section.recordSize = step.size;
+    position += step.skip;
+    if (step.mark != nullptr) {
+      std::array<uint8_t, 4> mark{};
+      const auto bytes = std::span(mark).first(static_cast<size_t>(step.markSize));
+      if (!file.Peek(position, bytes) ||
+          !std::equal(bytes.begin(), bytes.end(), step.mark, step.mark + step.markSize)) {
+        throw FileError(Cat("the bytes ", step.mark, " that begin ", TailPartName(step.part),
+                            " of ", file.Name(), " are not at offset ", position));
+      }
+      position += step.markSize;
+    }
     if (step.kind == Step::kCounted) {
       uint8_t b[4];
       if (!file.Peek(position, b)) {

@@ -13,7 +13,9 @@
 namespace facetwell {
 
 // In the order of a PHD/TUB or TR2 level; a TR3 level holds its object
-// textures after its animated textures instead.
+// textures after its animated textures instead, and so do TR4 and TRC
+// levels, whose sections also differ in size and are marked by the bytes
+// "SPR" and "TEX".
 enum class TailPart {
   kAnimations,
   kStateChanges,
@@ -27,14 +29,16 @@ enum class TailPart {
   kSpriteTextures,
   kSpriteSequences,
   kCameras,
+  kFlybyCameras,  // TR4 and TRC only
   kSoundSources,
   kBoxes,
   kOverlaps,
   kZones,             // no count of its own: sized by the boxes
   kAnimatedTextures,  // counted in 16-bit words
   kEntities,
-  kLightMap,  // no count: 8192 bytes
-  kPalette,   // PHD/TUB only, no count: 768 bytes
+  kAiObjects,  // TR4 and TRC only
+  kLightMap,   // PHD/TUB, TR2, TR3: no count, 8192 bytes
+  kPalette,    // PHD/TUB only, no count: 768 bytes
 };
 inline constexpr int kTailParts = static_cast<int>(TailPart::kPalette) + 1;
 
@@ -56,13 +60,13 @@ struct LevelTail {
   const TailSection& operator[](TailPart part) const { return sections[static_cast<size_t>(part)]; }
 };
 
-// Walks the sections of a level of `version` (PhdTub, Tr2 or Tr3) from
-// `start`, the first byte after the mesh pointers, up to and with `last`,
-// reading only the counts (without moving the reader's position). Raises the
-// range error for a negative count, and the file error for a count or a
-// section that runs past the end of the file; both name the file, the
-// section, its count and the offset of the count. `last` may not be the
-// palette for a TR2 or TR3 level, which has none there.
+// Walks the sections of a level of `version` from `start`, the first byte
+// after the mesh pointers (in the level data of a TR4 or TRC level), up to
+// and with `last`, reading only the counts and marks (without moving the
+// reader's position). Raises the range error for a negative count or a part
+// the version does not hold, and the file error for a count or a section
+// that runs past the end of the file or a mark that is not there; they name
+// the file, the section, its count and the offset of the count.
 LevelTail WalkTail(const ByteReader& file, LevelVersion version, int64_t start, TailPart last);
 
 }  // namespace facetwell

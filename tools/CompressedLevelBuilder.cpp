@@ -49,6 +49,80 @@ std::vector<uint8_t> Compress(const std::vector<uint8_t>& bytes) {
   return packed;
 }
 
+std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
+                                         CompressedTailLayout* layout) {
+  std::vector<uint8_t> out;
+  CompressedTailLayout where;
+  auto filler = [&](int32_t count, size_t size) {
+    I32(out, count);
+    Fill(out, static_cast<size_t>(count) * size);
+  };
+  auto mark = [&](const char* text) {
+    for (const char* c = text; *c != 0; ++c) U8(out, static_cast<uint8_t>(*c));
+    if (trc) U8(out, 0);
+  };
+  filler(tail.animations, 40);
+  filler(0, 6);  // state changes
+  filler(0, 8);  // animation dispatches
+  filler(0, 2);  // animation commands
+  where.meshTree = out.size();
+  I32(out, static_cast<int32_t>(tail.meshTree.size()));
+  for (int32_t word : tail.meshTree) I32(out, word);
+  where.frames = out.size();
+  I32(out, static_cast<int32_t>(tail.frames.size()));
+  for (int16_t word : tail.frames) U16(out, static_cast<uint16_t>(word));
+  where.models = out.size();
+  I32(out, static_cast<int32_t>(tail.models.size()));
+  for (const Model& m : tail.models) {
+    I32(out, m.id);
+    U16(out, m.meshCount);
+    U16(out, m.firstMesh);
+    I32(out, m.treeStart);
+    I32(out, m.frameOffset);
+    U16(out, m.firstAnimation);
+    if (trc) U16(out, 0);
+  }
+  where.staticMeshes = out.size();
+  I32(out, static_cast<int32_t>(tail.staticMeshes.size()));
+  for (const StaticMesh& m : tail.staticMeshes) {
+    I32(out, m.id);
+    U16(out, m.mesh);
+    for (int16_t value : m.boxes) U16(out, static_cast<uint16_t>(value));
+    U16(out, m.flags);
+  }
+  where.spriteMark = out.size();
+  mark("SPR");
+  filler(tail.spriteTextures, 16);
+  filler(0, 8);   // sprite sequences
+  filler(0, 16);  // cameras
+  filler(0, 40);  // flyby cameras
+  filler(0, 16);  // sound sources
+  filler(tail.boxes, 8);
+  filler(0, 2);                                     // overlaps
+  Fill(out, static_cast<size_t>(tail.boxes) * 20);  // zones
+  filler(tail.animatedTextureWords, 2);
+  U8(out, 0);  // the animated textures' one byte
+  where.objectTextureMark = out.size();
+  mark("TEX");
+  where.objectTextures = out.size();
+  I32(out, static_cast<int32_t>(tail.objectTextures.size()));
+  for (const ObjectTexture& t : tail.objectTextures) {
+    U16(out, t.attribute);
+    U16(out, t.page);
+    U16(out, 0);  // more flags
+    for (const auto& corner : t.corners) {
+      U16(out, corner[0]);
+      U16(out, corner[1]);
+    }
+    Fill(out, trc ? 18 : 16);
+  }
+  where.entities = out.size();
+  filler(tail.entities, 24);
+  filler(0, 24);  // AI objects
+  if (layout) *layout = where;
+  return out;
+}
+
 std::vector<uint8_t> BuildCompressedRecord(const CompressedRecord& r) {
   std::vector<uint8_t> out(r.header.begin(), r.header.end());
   U16(out, static_cast<uint16_t>(r.vertices.size()));

@@ -24,6 +24,30 @@ struct CompressedRecord {
 
 std::vector<uint8_t> BuildCompressedRecord(const CompressedRecord& record);
 
+// The sections after the mesh pointers of a TR4 or TRC level. Sections given
+// as a number hold that many records of filler.
+struct CompressedTail {
+  int32_t animations = 0;
+  std::vector<int32_t> meshTree;
+  std::vector<int16_t> frames;
+  std::vector<Model> models;  // 18 bytes each; 20 in a TRC level
+  std::vector<StaticMesh> staticMeshes;
+  int32_t spriteTextures = 0;
+  int32_t boxes = 0;
+  int32_t animatedTextureWords = 0;
+  std::vector<ObjectTexture> objectTextures;  // 38 bytes each; 40 in a TRC level
+  int32_t entities = 0;
+};
+
+// Where the builder put each section's count, in bytes from the start of the tail.
+struct CompressedTailLayout {
+  size_t meshTree = 0, frames = 0, models = 0, staticMeshes = 0, spriteMark = 0;
+  size_t objectTextureMark = 0, objectTextures = 0, entities = 0;
+};
+
+std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
+                                         CompressedTailLayout* layout = nullptr);
+
 struct CompressedLevel {
   bool trc = false;  // a TRC level: 786432 bytes of extra pages, XELA rooms, stored level data
   int32_t versionWord = 0x00345254;

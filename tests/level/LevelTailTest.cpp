@@ -9,6 +9,7 @@
 #include "base/Errors.h"
 #include "level/LevelReader.h"
 #include "level/LevelTail.h"
+#include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
@@ -154,6 +155,63 @@ TEST(LevelTail, DamagedCountsAreErrorsNamingTheSectionAndTheOffset) {
     } catch (const RunError& error) {
       EXPECT_EQ(error.kind(), c.kind);
       EXPECT_NE(std::string(error.what()).find(c.message(built.layout.tail)), std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+TEST(LevelTail, TheCompressedFormatsKeepTheirSectionsInTheLevelData) {
+  for (const bool trc : {false, true}) {
+    SCOPED_TRACE(trc ? "TRC" : "TR4");
+    build::CompressedTail tail;
+    tail.animations = 2;
+    tail.meshTree = {0, 1, 2, 3};
+    tail.frames = {1, 2, 3};
+    tail.models.resize(2);
+    tail.staticMeshes.resize(3);
+    tail.spriteTextures = 1;
+    tail.boxes = 2;
+    tail.animatedTextureWords = 3;
+    tail.objectTextures.resize(5);
+    tail.entities = 1;
+    build::CompressedTailLayout at;
+    build::CompressedLevel level;
+    level.trc = trc;
+    level.meshData = std::vector<uint8_t>(24, 0);
+    level.pointers = {0};
+    level.tail = build::BuildCompressedTail(trc, tail, &at);
+    const LevelRead read = ReadLevel(
+        "tail.tr4", std::make_shared<MemoryOrigin>(build::BuildCompressedLevel(level)), {});
+    ASSERT_TRUE(read.Complete());
+    auto walk = [&](std::vector<uint8_t> data, TailPart last) {
+      MemoryByteSource source(data);
+      return WalkTail(ByteReader(source, "tail.tr4"), read.version, read.level.tailOffset, last);
+    };
+    const std::unique_ptr<ByteSource> source = OpenLevelData(read.level);
+    std::vector<uint8_t> data(static_cast<size_t>(source->Size()));
+    source->ReadAt(0, data);
+    const LevelTail found = walk(data, TailPart::kAiObjects);
+    const auto offset = [&](size_t inTail) { return read.level.tailOffset + int64_t(inTail); };
+    EXPECT_EQ(found[TailPart::kModels].countOffset, offset(at.models));
+    EXPECT_EQ(found[TailPart::kModels].recordSize, trc ? 20 : 18);
+    EXPECT_EQ(found[TailPart::kStaticMeshes].count, 3);
+    EXPECT_EQ(found[TailPart::kObjectTextures].countOffset, offset(at.objectTextures));
+    EXPECT_EQ(found[TailPart::kObjectTextures].count, 5);
+    EXPECT_EQ(found[TailPart::kObjectTextures].recordSize, trc ? 40 : 38);
+    EXPECT_EQ(found[TailPart::kEntities].countOffset, offset(at.entities));
+    EXPECT_FALSE(found[TailPart::kLightMap].walked);
+
+    // A mark that is not there.
+    data[static_cast<size_t>(offset(at.objectTextureMark))] = 'X';
+    try {
+      walk(data, TailPart::kObjectTextures);
+      FAIL() << "no error";
+    } catch (const FileError& error) {
+      EXPECT_NE(std::string(error.what())
+                    .find("the bytes TEX that begin the object textures of tail.tr4 are not at "
+                          "offset " +
+                          std::to_string(offset(at.objectTextureMark))),
+                std::string::npos)
           << error.what();
     }
   }
