@@ -46,6 +46,8 @@ void TargetReporter::Finalize() {
        "ms"},
       {"one 3D-view redraw of 500 faces", kView3D500, nullptr, nullptr, 2, "ms"},
       {"one three-side redraw of 500 faces", kThreeSide500, nullptr, nullptr, 2, "ms"},
+      {"File/Open of a 3 MB TR4 level", kOpenTr4, nullptr, nullptr, 30, "ms"},
+      {"File/Open of a 3 MB TRC level", kOpenTrc, nullptr, nullptr, 30, "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

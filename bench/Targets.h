@@ -17,6 +17,8 @@ inline constexpr char kOpenInWindow[] = "OpenLargeLevelInWindow/painted:1";
 inline constexpr char kSelectCapacity[] = "SelectCapacityMeshInWindow/painted:1";
 inline constexpr char kView3D500[] = "View3D/faces:500";
 inline constexpr char kThreeSide500[] = "ThreeSideView/faces:500";
+inline constexpr char kOpenTr4[] = "OpenCompressedLevel/format:4";
+inline constexpr char kOpenTrc[] = "OpenCompressedLevel/format:5";
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
