@@ -7,6 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BASE_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev
+  libtinygltf-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 

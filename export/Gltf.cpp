@@ -1,0 +1,236 @@
+#include "export/Gltf.h"
+
+#include <stb_image_write.h>
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include "base/Errors.h"
+
+namespace facetwell {
+
+namespace {
+
+constexpr int kArrayBuffer = TINYGLTF_TARGET_ARRAY_BUFFER;
+constexpr int kElementArrayBuffer = TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER;
+
+// Appends views of bytes and accessors over them to the model's one buffer.
+class BufferWriter {
+ public:
+  explicit BufferWriter(tinygltf::Model& model) : model_(model) { model_.buffers.emplace_back(); }
+
+  // A view of `size` bytes, 4-byte aligned as every accessor needs; target 0 for none.
+  int View(const void* bytes, size_t size, int target) {
+    std::vector<unsigned char>& data = model_.buffers[0].data;
+    data.resize((data.size() + 3) & ~size_t{3}, 0);
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = data.size();
+    view.byteLength = size;
+    view.target = target;
+    const auto* first = static_cast<const unsigned char*>(bytes);
+    data.insert(data.end(), first, first + size);
+    model_.bufferViews.push_back(view);
+    return static_cast<int>(model_.bufferViews.size()) - 1;
+  }
+
+  // An accessor of `count` vectors of `Components` floats, with their bounds
+  // when `bounds` is asked (POSITION needs them).
+  template <size_t Components>
+  int Floats(const std::vector<std::array<float, Components>>& values, int type, bool bounds) {
+    tinygltf::Accessor accessor;
+    accessor.bufferView = View(values.data(), values.size() * sizeof(values[0]), kArrayBuffer);
+    accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+    accessor.count = values.size();
+    accessor.type = type;
+    if (bounds) {
+      accessor.minValues.assign(Components, std::numeric_limits<double>::max());
+      accessor.maxValues.assign(Components, std::numeric_limits<double>::lowest());
+      for (const auto& value : values) {
+        for (size_t c = 0; c < Components; ++c) {
+          accessor.minValues[c] = std::min<double>(accessor.minValues[c], value[c]);
+          accessor.maxValues[c] = std::max<double>(accessor.maxValues[c], value[c]);
+        }
+      }
+    }
+    return Add(accessor);
+  }
+
+  int Indices(const std::vector<uint32_t>& indices) {
+    tinygltf::Accessor accessor;
+    accessor.bufferView =
+        View(indices.data(), indices.size() * sizeof(indices[0]), kElementArrayBuffer);
+    accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+    accessor.count = indices.size();
+    accessor.type = TINYGLTF_TYPE_SCALAR;
+    return Add(accessor);
+  }
+
+ private:
+  int Add(const tinygltf::Accessor& accessor) {
+    model_.accessors.push_back(accessor);
+    return static_cast<int>(model_.accessors.size()) - 1;
+  }
+
+  tinygltf::Model& model_;
+};
+
+const char* AlphaModeName(SceneAlpha alpha) {
+  switch (alpha) {
+    case SceneAlpha::kMask:
+      return "MASK";
+    case SceneAlpha::kBlend:
+      return "BLEND";
+    case SceneAlpha::kOpaque:
+      break;
+  }
+  return "OPAQUE";
+}
+
+bool IsIdentity(const std::array<float, 16>& m) {
+  for (size_t i = 0; i < 16; ++i) {
+    if (m[i] != (i % 5 == 0 ? 1.0f : 0.0f)) return false;
+  }
+  return true;
+}
+
+void AddImagesAndMaterials(const Scene& scene, tinygltf::Model& model, BufferWriter& buffer) {
+  tinygltf::Sampler nearest;
+  nearest.magFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
+  nearest.minFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
+  nearest.wrapS = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+  nearest.wrapT = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
+  if (!scene.images.empty()) model.samplers.push_back(nearest);
+  for (const SceneImage& image : scene.images) {
+    const std::vector<uint8_t> png = PngBytes(image);
+    tinygltf::Image entry;
+    entry.name = image.name;
+    entry.mimeType = "image/png";
+    entry.bufferView = buffer.View(png.data(), png.size(), 0);
+    model.images.push_back(entry);
+    tinygltf::Texture texture;
+    texture.sampler = 0;
+    texture.source = static_cast<int>(model.images.size()) - 1;
+    model.textures.push_back(texture);
+  }
+  for (const SceneMaterial& material : scene.materials) {
+    tinygltf::Material entry;
+    entry.name = material.name;
+    entry.pbrMetallicRoughness.baseColorFactor.assign(material.colour.begin(),
+                                                      material.colour.end());
+    if (material.image >= 0) entry.pbrMetallicRoughness.baseColorTexture.index = material.image;
+    entry.pbrMetallicRoughness.metallicFactor = 0.0;
+    entry.pbrMetallicRoughness.roughnessFactor = 1.0;
+    entry.alphaMode = AlphaModeName(material.alpha);
+    if (material.alpha == SceneAlpha::kMask) entry.alphaCutoff = 0.5;
+    model.materials.push_back(entry);
+  }
+}
+
+// The scene's meshes without their empty primitives; gives each scene mesh's
+// index in the model, -1 for one left empty.
+std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWriter& buffer) {
+  std::vector<int> index;
+  for (const SceneMesh& mesh : scene.meshes) {
+    tinygltf::Mesh entry;
+    entry.name = mesh.name;
+    for (const ScenePrimitive& primitive : mesh.primitives) {
+      if (primitive.indices.empty()) continue;
+      tinygltf::Primitive part;
+      part.mode = TINYGLTF_MODE_TRIANGLES;
+      part.material = primitive.material;
+      part.attributes["POSITION"] = buffer.Floats(primitive.positions, TINYGLTF_TYPE_VEC3, true);
+      part.attributes["NORMAL"] = buffer.Floats(primitive.normals, TINYGLTF_TYPE_VEC3, false);
+      if (!primitive.uvs.empty()) {
+        part.attributes["TEXCOORD_0"] = buffer.Floats(primitive.uvs, TINYGLTF_TYPE_VEC2, false);
+      }
+      part.indices = buffer.Indices(primitive.indices);
+      entry.primitives.push_back(part);
+    }
+    if (entry.primitives.empty()) {
+      index.push_back(-1);
+      continue;
+    }
+    model.meshes.push_back(entry);
+    index.push_back(static_cast<int>(model.meshes.size()) - 1);
+  }
+  return index;
+}
+
+void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::Model& model) {
+  tinygltf::Scene root;
+  root.name = scene.name;
+  for (size_t i = 0; i < scene.nodes.size(); ++i) {
+    const SceneNode& node = scene.nodes[i];
+    tinygltf::Node entry;
+    entry.name = node.name;
+    if (node.mesh >= 0) entry.mesh = meshIndex[static_cast<size_t>(node.mesh)];
+    if (!IsIdentity(node.matrix)) entry.matrix.assign(node.matrix.begin(), node.matrix.end());
+    model.nodes.push_back(entry);
+    if (node.parent < 0) {
+      root.nodes.push_back(static_cast<int>(i));
+    } else {
+      model.nodes[static_cast<size_t>(node.parent)].children.push_back(static_cast<int>(i));
+    }
+  }
+  model.scenes.push_back(root);
+  model.defaultScene = 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PngBytes(const SceneImage& image) {
+  std::vector<uint8_t> png;
+  const int written = stbi_write_png_to_func(
+      [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+      },
+      &png, image.width, image.height, 4, image.rgba.data(), image.width * 4);
+  if (written == 0) {
+    throw OutOfMemoryError(Cat("cannot encode the image ", image.name, " as PNG"));
+  }
+  return png;
+}
+
+std::vector<uint8_t> GlbBytes(const Scene& scene) {
+  tinygltf::Model model;
+  model.asset.version = "2.0";
+  model.asset.generator = "Facetwell";
+  BufferWriter buffer(model);
+  AddImagesAndMaterials(scene, model, buffer);
+  const std::vector<int> meshIndex = AddMeshes(scene, model, buffer);
+  AddNodes(scene, meshIndex, model);
+  // Every scene has something in its buffer; an empty buffer is no valid glTF.
+  if (model.buffers[0].data.empty()) model.buffers.clear();
+
+  std::ostringstream out;
+  tinygltf::TinyGLTF writer;
+  if (!writer.WriteGltfSceneToStream(&model, out, false, true)) {
+    throw FileError(Cat("cannot make the glTF file of ", scene.name));
+  }
+  const std::string bytes = out.str();
+  return {bytes.begin(), bytes.end()};
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  errno = 0;
+  std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+  if (!out.is_open()) {
+    throw FileError(Cat("cannot write ", path, ": ",
+                        errno != 0 ? std::strerror(errno) : "cannot create the file"));
+  }
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (out.fail()) throw FileError(Cat("cannot write ", path, ": the write failed"));
+}
+
+}  // namespace facetwell

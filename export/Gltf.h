@@ -1,0 +1,25 @@
+// Writing a scene as binary glTF 2.0 (.glb): one buffer holding the
+// geometry and the images (as PNG), materials with a nearest-texel sampler,
+// and the node tree.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "export/Scene.h"
+
+namespace facetwell {
+
+// The bytes of the .glb file of `scene`. Empty primitives and meshes are
+// left out (glTF allows neither).
+std::vector<uint8_t> GlbBytes(const Scene& scene);
+
+// Writes `bytes` to `path`. Raises the file error naming the file when it
+// cannot be written.
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
+// The PNG file of an image.
+std::vector<uint8_t> PngBytes(const SceneImage& image);
+
+}  // namespace facetwell
