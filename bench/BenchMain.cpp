@@ -46,6 +46,9 @@ void TargetReporter::Finalize() {
        "ms"},
       {"one 3D-view redraw of 500 faces", kView3D500, nullptr, nullptr, 2, "ms"},
       {"one three-side redraw of 500 faces", kThreeSide500, nullptr, nullptr, 2, "ms"},
+      {"filling the object list of 60 models", kReadObjects60, nullptr, nullptr, 5, "ms"},
+      {"assembling 20 meshes, 1,500 faces (drawing to come)", kAssemble20, nullptr, nullptr, 5,
+       "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

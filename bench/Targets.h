@@ -17,6 +17,8 @@ inline constexpr char kOpenInWindow[] = "OpenLargeLevelInWindow/painted:1";
 inline constexpr char kSelectCapacity[] = "SelectCapacityMeshInWindow/painted:1";
 inline constexpr char kView3D500[] = "View3D/faces:500";
 inline constexpr char kThreeSide500[] = "ThreeSideView/faces:500";
+inline constexpr char kReadObjects60[] = "ReadObjects/models:60";
+inline constexpr char kAssemble20[] = "AssembleObject/meshes:20";
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
