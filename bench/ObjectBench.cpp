@@ -72,8 +72,8 @@ void BM_ReadLevelAndObjects(benchmark::State& state) {
     const LevelRead read = ReadLevel(file.path(), origin, nullptr);
     const LevelObjects objects = ReadObjects(read.level);
     benchmark::DoNotOptimize(objects.list.data());
-    whole = read.Complete() &&
-            objects.list.size() == static_cast<size_t>(shape.models + shape.staticMeshes);
+    whole = read.Complete() && objects.list.size() == static_cast<size_t>(shape.models) +
+                                                          static_cast<size_t>(shape.staticMeshes);
   }
   if (!whole) {
     state.SkipWithError("the level or its objects were not read whole");

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tools/LevelBuilder.h"
 #include "tools/ObjectBuilder.h"
@@ -114,7 +115,7 @@ int main(int argc, char* argv[]) {
                 LevelSeed(selector, build::BuildLevel(ObjectLevel(version))));
   }
   // Damaged objects: an index past what it indexes, a frame cut short, a count gone wrong.
-  const std::pair<const char*, void (*)(build::Level&)> damaged[] = {
+  const std::vector<std::pair<const char*, void (*)(build::Level&)>> damaged = {
       {"mesh-past-pointers", [](build::Level& l) { l.tail->models[0].firstMesh = 2; }},
       {"tree-past-tree", [](build::Level& l) { l.tail->meshTree.resize(6); }},
       {"frame-past-frames", [](build::Level& l) { l.tail->frames.resize(11); }},

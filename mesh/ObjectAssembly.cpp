@@ -61,7 +61,7 @@ class FirstFrame {
     rootOffset_ = {words_[6], words_[7], words_[8]};
   }
 
-  std::array<int32_t, 3> RootOffset() const { return rootOffset_; }
+  [[nodiscard]] std::array<int32_t, 3> RootOffset() const { return rootOffset_; }
 
   // The rest-pose angles of part `part`, the next rotation of the frame.
   std::array<int32_t, 3> NextAngles(int32_t part) {
@@ -95,7 +95,7 @@ class FirstFrame {
     return {(w0 & 0x3FF0) >> 4, ((w0 & 0x000F) << 6) | (w1 >> 10), w1 & 0x03FF};
   }
 
-  uint16_t Word(int64_t ahead) const {
+  [[nodiscard]] uint16_t Word(int64_t ahead) const {
     return static_cast<uint16_t>(words_[static_cast<size_t>(cursor_ + ahead)]);
   }
 
@@ -128,7 +128,7 @@ class Assembler {
         pointers_(std::clamp(level.MeshPointerCount, 0, kMeshPointerSlots)),
         mesh_(std::make_unique<CurrentMesh>()) {}
 
-  const std::string& where() const { return where_; }
+  [[nodiscard]] const std::string& where() const { return where_; }
 
   // Checks that mesh `meshNumber` is listed before part `part` may use it.
   void CheckMesh(int32_t part, int64_t meshNumber) const {

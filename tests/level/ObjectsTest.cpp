@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "base/Errors.h"
 #include "level/Objects.h"
@@ -41,7 +42,7 @@ TEST(Objects, ReadsTheRecordsAndListsTheObjectsOfEveryVersion) {
     EXPECT_EQ(model.firstMesh, 1);
     EXPECT_EQ(model.treeStart, 4);
     EXPECT_EQ(model.firstAnimation, kNoAnimation);
-    EXPECT_EQ(model.fileOffset, static_cast<int64_t>(layout.tail.models) + 4 + 2 * 18);
+    EXPECT_EQ(model.fileOffset, static_cast<int64_t>(layout.tail.models) + 4 + int64_t{2} * 18);
     ASSERT_EQ(objects.staticMeshes.size(), 2u);
     EXPECT_EQ(objects.staticMeshes[0].mesh, 2);
     EXPECT_EQ(objects.meshTree, testing::PoseTree());
@@ -76,8 +77,8 @@ TEST(Objects, ReadsOnlyTheCountsTheRecordsAndEachModelsFirstFrame) {
   EXPECT_EQ(objects.firstFrames[2].start, 40000 - 5);
   EXPECT_EQ(objects.firstFrames[2].words.size(), 5u);
   const int64_t counts = 8 * 4;  // the sections up to the static meshes
-  const int64_t records = 8 * 4 + 3 * 18 + 2 * 32;
-  const int64_t frames = 2 * (15 + 5);
+  const int64_t records = int64_t{8} * 4 + 3 * 18 + 2 * 32;
+  const int64_t frames = int64_t{2} * (15 + 5);
   EXPECT_EQ(counting->count().bytes, counts + records + frames);
 }
 
@@ -87,7 +88,8 @@ TEST(Objects, DamagedSectionsAreErrorsNamingTheFileTheSectionAndTheOffset) {
     std::function<void(std::vector<uint8_t>&, const build::Layout&)> damage;
     ErrorKind kind;
     std::function<std::string(const build::Layout&)> message;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"negative static mesh count",
        [](auto& b, auto& l) { build::PutI32(b, l.tail.staticMeshes, -1); }, ErrorKind::Range,
        [](auto& l) {

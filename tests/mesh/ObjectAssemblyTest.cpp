@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 #include "base/Errors.h"
 #include "mesh/ObjectAssembly.h"
@@ -37,8 +38,8 @@ AssembledObject Assemble(const Built& built, size_t listIndex) {
 
 // Where vertex `vertex` of part `part` went.
 Point Placed(const AssembledObject& object, size_t part, int vertex) {
-  const ObjectVertex& v =
-      object.vertices.at(static_cast<size_t>(object.parts.at(part).firstVertex + vertex));
+  const ObjectVertex& v = object.vertices.at(
+      static_cast<size_t>(object.parts.at(part).firstVertex) + static_cast<size_t>(vertex));
   return {v.x, v.y, v.z};
 }
 
@@ -74,7 +75,8 @@ TEST(ObjectAssembly, PosesAThreePartModelWithPushAndPopInEveryVersion) {
     struct PartFacts {
       int32_t mesh, parent;
       std::array<int32_t, 3> offset, angles;
-    } facts[] = {
+    };
+    const std::vector<PartFacts> facts = {
         {0, -1, {100, 0, 0}, {0, 256, 0}},
         {1, 0, {0, -50, 0}, {256, 0, 0}},
         {2, 0, {0, 0, 20}, {0, 0, 256}},
@@ -108,7 +110,8 @@ TEST(ObjectAssembly, TurnsAboutYThenXThenZAndDecodesEveryRotationForm) {
     R rotation;
     std::array<int32_t, 3> angles;
     std::optional<Point> marker;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {45, R{256, 256, 256, R::kThreeAxes}, {256, 256, 256}, Point{10, -30, 20}},
       {32, R{256, 256, 256, R::kThreeAxes}, {256, 256, 256}, Point{10, -30, 20}},
       {45, R{123, 456, 789, R::kThreeAxes}, {123, 456, 789}, std::nullopt},
@@ -140,7 +143,8 @@ TEST(ObjectAssembly, CalmCasesOfRealFiles) {
     std::function<void(std::vector<build::Record>&, build::Tail&)> change;
     size_t object;  // in the object list
     std::vector<Point> markers;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"a model without animation", [](auto&, auto& t) { t.models[0].firstAnimation = 0xFFFF; }, 0,
        unposed},
       {"a frame offset at the end of the frames",
@@ -184,7 +188,8 @@ TEST(ObjectAssembly, DamagedObjectsAreRangeErrorsThatKeepThePartsBefore) {
     size_t object;  // in the object list
     size_t kept;    // parts assembled before the error
     std::string message;
-  } cases[] = {
+  };
+  const std::vector<Case> cases = {
       {"a mesh index past the pointer count", [](auto&, auto& t) { t.models[0].meshCount = 4; }, 0,
        3, "objects.lvl: model 0, part 3: its mesh 3 lies past the mesh pointers (3)"},
       {"a static mesh past the pointer count", [](auto&, auto& t) { t.staticMeshes[0].mesh = 9; },

@@ -34,6 +34,7 @@ inline std::vector<uint8_t> ObjectLevelBytes(int32_t version,
   level.palette = build::GradientPalette();
   level.rooms = {build::Room{1, 0, 1, 1, 0, 0}};
   std::vector<std::vector<uint8_t>> records;
+  records.reserve(meshes.size());
   for (const build::Record& mesh : meshes) records.push_back(build::BuildRecord(mesh));
   level.meshData = build::JoinRecords(records, &level.pointers);
   tail.palette = build::GradientPalette();
