@@ -157,6 +157,18 @@ TEST(ObjectAssembly, CalmCasesOfRealFiles) {
        },
        0,
        {{10, 0, 0}, {0, -50, 10}, {5, -50, 20}}},
+      {"a pop and a push together: the popped parent goes back on the stack",
+       [](auto& meshes, auto& t) {
+         meshes.push_back(MarkerMesh(0, 7, 0));
+         t.models[0].meshCount = 4;
+         t.models[0].firstAnimation = 0xFFFF;
+         t.meshTree[4] = build::kTreePop | build::kTreePush;
+         for (int32_t word : build::TreeNode(build::kTreePop, 30, 0, 0)) {
+           t.meshTree.push_back(word);
+         }
+       },
+       0,
+       {{10, 0, 0}, {0, -50, 10}, {5, 0, 20}, {30, 7, 0}}},
       {"meshes shared by many models: model 7 uses meshes 1 and 2 of model 0",
        [](auto&, auto&) {},
        1,
