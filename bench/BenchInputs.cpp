@@ -238,7 +238,7 @@ int64_t NeededBytes(const LevelShape& shape) {
   return int64_t{shape.meshWords} * 2 + int64_t{shape.pointers} * 4 + 768 + counts;
 }
 
-int64_t ReadBound(const LevelShape& shape) { return NeededBytes(shape) + 64 * 1024; }
+int64_t ReadBound(const LevelShape& shape) { return NeededBytes(shape) + int64_t{64} * 1024; }
 
 LevelFileOnDisk::LevelFileOnDisk(const std::vector<uint8_t>& bytes, const std::string& name) {
   static std::atomic<int> serial{0};

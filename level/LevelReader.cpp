@@ -187,7 +187,7 @@ std::string MeshItem(int32_t index, int32_t pointer) {
   *end++ = ':';
   *end++ = ' ';
   end = std::to_chars(end, text + sizeof text, pointer).ptr;
-  return std::string(text, end);
+  return {text, end};
 }
 
 void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locatePalette) {
@@ -213,7 +213,7 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
 
 }  // namespace
 
-LevelRead ReadLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin,
+LevelRead ReadLevel(const std::string& fileName, const std::shared_ptr<const ByteOrigin>& origin,
                     const PaletteOffsetLocator& locatePalette) {
   LevelRead read;
   read.fileName = fileName;

@@ -40,7 +40,7 @@ struct LevelRead {
 // Reads the level `fileName` whose bytes `origin` gives. The palette locator
 // answers for PHD/TUB levels. Raises nothing of ours: a failure is kept in
 // the result's `error`, with everything read before it.
-LevelRead ReadLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin,
+LevelRead ReadLevel(const std::string& fileName, const std::shared_ptr<const ByteOrigin>& origin,
                     const PaletteOffsetLocator& locatePalette);
 
 // The same for the file `path` on disk.

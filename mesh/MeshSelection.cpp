@@ -133,9 +133,7 @@ class RecordDecoder {
 
   void Header() {
     std::array<uint8_t, 10> header;
-    for (size_t i = 0; i < header.size(); ++i) {
-      header[i] = Byte([] { return "the header"; });
-    }
+    for (uint8_t& byte : header) byte = Byte([] { return "the header"; });
     if (listing_) listing_->AddHeader(header);
   }
 
@@ -163,7 +161,7 @@ class RecordDecoder {
       throw RangeError(Cat(Where(), "the normal count at offset ", offset,
                            " is -32768; a negative normal count must be at least -32767"));
     }
-    const int16_t entries = static_cast<int16_t>(-count);
+    const auto entries = static_cast<int16_t>(-count);
     mesh_.normalCount = entries;
     if (listing_) listing_->Reserve(LinesFor(entries, kMaxNormals, 1));
     for (int i = 0; i < entries; ++i) {

@@ -9,7 +9,8 @@
 namespace facetwell {
 
 QColor ToQColor(Color color) {
-  return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+  return {static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+          static_cast<int>((color >> 16) & 0xFF)};
 }
 
 PictureCanvas::PictureCanvas(std::function<ShapeBounds()> bounds, qreal devicePixelRatio)
@@ -140,7 +141,7 @@ void PictureCanvas::ApplyPen(QPainter& painter) {
 // sharp corners and of edges that turn back. Fills shift with it and stay
 // inside their outlines.
 QPen PictureCanvas::LinePen(const QColor& color) const {
-  if (devicePixelRatio_ == 1.0) return QPen(color, 0);
+  if (devicePixelRatio_ == 1.0) return {color, 0};
   QPen pen(color, 1.0);
   pen.setJoinStyle(Qt::MiterJoin);
   pen.setMiterLimit(0.75);

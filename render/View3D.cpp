@@ -117,12 +117,12 @@ int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewV
     }
     const MeshVertex& model = mesh.vertices[static_cast<size_t>(i)];
     const double x = model.x, y = model.y, z = model.z;
-    const float x1 = static_cast<float>(x);
-    const float y1 = static_cast<float>(y * cosA - z * sinA);
-    const float z1 = static_cast<float>(y * sinA + z * cosA);
-    const float x2 = static_cast<float>(x1 * cosB + z1 * sinB);
+    const auto x1 = static_cast<float>(x);
+    const auto y1 = static_cast<float>(y * cosA - z * sinA);
+    const auto z1 = static_cast<float>(y * sinA + z * cosA);
+    const auto x2 = static_cast<float>(x1 * cosB + z1 * sinB);
     const float y2 = y1;
-    const float z2 = static_cast<float>(-x1 * sinB + z1 * cosB);
+    const auto z2 = static_cast<float>(-x1 * sinB + z1 * cosB);
     ViewVertex& view = table[static_cast<size_t>(i)];
     view.vx = static_cast<float>(x2 * cosC - y2 * sinC);
     view.vy = static_cast<float>(x2 * sinC + y2 * cosC);

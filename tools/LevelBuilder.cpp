@@ -123,7 +123,7 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
 
 RawPalette GradientPalette() {
   RawPalette palette{};
-  for (int i = 0; i < 256; ++i) {
+  for (size_t i = 0; i < 256; ++i) {
     palette[3 * i] = static_cast<uint8_t>(i % 64);
     palette[3 * i + 1] = static_cast<uint8_t>((i / 4) % 64);
     palette[3 * i + 2] = static_cast<uint8_t>(63 - i % 64);

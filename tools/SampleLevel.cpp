@@ -115,7 +115,7 @@ class MeshMaker {
     }
     // The header: the centre (three words) and the radius (a 32-bit word).
     const int32_t header[] = {Round(centre[0]), Round(centre[1]), Round(centre[2])};
-    for (int i = 0; i < 3; ++i) {
+    for (size_t i = 0; i < 3; ++i) {
       record.header[2 * i] = static_cast<uint8_t>(header[i] & 0xFF);
       record.header[2 * i + 1] = static_cast<uint8_t>((header[i] >> 8) & 0xFF);
     }

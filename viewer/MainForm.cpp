@@ -21,8 +21,9 @@ void MainForm::OpenLevel(const std::string& fileName) {
   OpenLevel(fileName, std::make_shared<FileOrigin>(fileName));
 }
 
-void MainForm::OpenLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin) {
-  LevelRead read = ReadLevel(fileName, std::move(origin));
+void MainForm::OpenLevel(const std::string& fileName,
+                         const std::shared_ptr<const ByteOrigin>& origin) {
+  LevelRead read = ReadLevel(fileName, origin);
   if (read.error) Raise(*read.error);
   if (read.version == LevelVersion::Unknown) throw FileError(UnknownVersionMessage(read));
   ShowLevel(std::move(read));
@@ -30,11 +31,11 @@ void MainForm::OpenLevel(const std::string& fileName, std::shared_ptr<const Byte
 }
 
 LevelRead MainForm::ReadLevel(const std::string& fileName,
-                              std::shared_ptr<const ByteOrigin> origin) {
+                              const std::shared_ptr<const ByteOrigin>& origin) {
   auto locate = [this](const std::string& name, int32_t size) {
     return PhdTubPaletteOffset(DesignFileName(name), size, question_);
   };
-  return facetwell::ReadLevel(fileName, std::move(origin), locate);
+  return facetwell::ReadLevel(fileName, origin, locate);
 }
 
 void MainForm::ShowLevel(LevelRead&& read) {

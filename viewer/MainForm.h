@@ -45,9 +45,9 @@ class MainForm {
   // raised after the level is shown.
   void OpenLevel(const std::string& fileName);
   // The same with the bytes from `origin` in place of the file's.
-  void OpenLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin);
+  void OpenLevel(const std::string& fileName, const std::shared_ptr<const ByteOrigin>& origin);
   // Reads a level as File/Open does, without showing anything.
-  LevelRead ReadLevel(const std::string& fileName, std::shared_ptr<const ByteOrigin> origin);
+  LevelRead ReadLevel(const std::string& fileName, const std::shared_ptr<const ByteOrigin>& origin);
   // Shows what a read gave, as far as it came: the file's name, the captions,
   // the mesh list and the view controls (enabled for a known version). The
   // level data of a known version becomes the program's; a complete read

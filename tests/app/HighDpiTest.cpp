@@ -72,7 +72,7 @@ class HighDpi : public testing::WindowTest {
   ::testing::AssertionResult LineAt(Point client, bool horizontal, Color line, Color before,
                                     Color after) {
     const int across = horizontal ? 0 : 1, down = horizontal ? 1 : 0;
-    for (auto result :
+    for (const auto& result :
          {At(client, 0, 0, line), At(client, across, down, line),
           At(client, -across, -down, before), At(client, 2 * across, 2 * down, after)}) {
       if (!result) return result;

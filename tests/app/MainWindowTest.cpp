@@ -232,7 +232,7 @@ TEST_F(MainWindow, ResetButtonRedrawsOncePerAngleThatChangesAndKeepsTheDistance)
 TEST_F(MainWindow, SpinEditUsesTypedValuesAsTheyStandAndStepsWithinItsRange) {
   Open(dir.Write("level.tr2", SmallLevel()));
   Choose(form->ComboBox3, 1);
-  QLineEdit* edit = form->SpinEdit1->findChild<QLineEdit*>();
+  auto* edit = form->SpinEdit1->findChild<QLineEdit*>();
   ASSERT_NE(edit, nullptr);
   struct Case {
     const char* typed;

@@ -14,7 +14,7 @@ namespace facetwell {
 namespace {
 
 // Runs `action` on the dialog once it is showing.
-void WhenShown(TForm2& dialog, std::function<void()> action) {
+void WhenShown(TForm2& dialog, const std::function<void()>& action) {
   QTimer::singleShot(0, &dialog, [&dialog, action] {
     EXPECT_TRUE(dialog.isVisible());
     action();

@@ -37,7 +37,7 @@ struct CliRun {
   }
 };
 
-CliRun Cli(std::vector<std::string> args) {
+CliRun Cli(const std::vector<std::string>& args) {
   std::ostringstream out, err;
   const int status = RunCli(args, out, err);
   return {status, out.str(), err.str()};
@@ -191,7 +191,7 @@ TEST(Cli, ExitStatusesAndOutputOnErrors) {
   level.pointers = {0, 0, 0, 40};
   build::Layout layout;
   std::vector<uint8_t> cut = build::BuildLevel(level, &layout);
-  cut.resize(layout.pointers + 3 * 4 + 2);  // into the last pointer
+  cut.resize(layout.pointers + size_t{3} * 4 + 2);  // into the last pointer
   const std::string truncated = dir.Write("cut.tr2", cut);
   std::vector<int32_t> many(1002, 0);
   const std::string tooMany = dir.Write("many.tr2", Level(45, WorkedExampleData(), many));

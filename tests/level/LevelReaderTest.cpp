@@ -202,7 +202,7 @@ TEST(LevelReader, PaletteEntriesWithAValueOfSixtyFourOrMoreAreEightBitColours) {
     SCOPED_TRACE(version);
     Level level = RichLevel(version);
     for (const Entry& e : entries) {
-      std::copy(e.stored.begin(), e.stored.end(), level.palette.begin() + 3 * e.index);
+      std::copy(e.stored.begin(), e.stored.end(), level.palette.begin() + 3L * e.index);
     }
     Reading reading(build::BuildLevel(level));
     ASSERT_FALSE(reading.Read());

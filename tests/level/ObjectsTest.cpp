@@ -76,8 +76,8 @@ TEST(Objects, ReadsOnlyTheCountsTheRecordsAndEachModelsFirstFrame) {
   EXPECT_EQ(objects.firstFrames[0].words.size(), 9u + 2 * 3);
   EXPECT_EQ(objects.firstFrames[2].start, 40000 - 5);
   EXPECT_EQ(objects.firstFrames[2].words.size(), 5u);
-  const int64_t counts = 8 * 4;  // the sections up to the static meshes
-  const int64_t records = int64_t{8} * 4 + 3 * 18 + 2 * 32;
+  const int64_t counts = int64_t{8} * 4;  // the sections up to the static meshes
+  const int64_t records = int64_t{8} * 4 + int64_t{3} * 18 + int64_t{2} * 32;
   const int64_t frames = int64_t{2} * (15 + 5);
   EXPECT_EQ(counting->count().bytes, counts + records + frames);
 }

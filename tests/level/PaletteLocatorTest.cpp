@@ -52,8 +52,8 @@ TEST(PaletteLocator, FindsKnownFilesByNameAndSize) {
       {"CUT3", 1, 0},
       {"", 0, 0},
       // Only the backslash separates directories.
-      {"C:\\Games\\Data\\cut1.phd", 5, 503254},
-      {"\\\\server\\share\\CAT.TUB", 5, 1748702},
+      {R"(C:\Games\Data\cut1.phd)", 5, 503254},
+      {R"(\\server\share\CAT.TUB)", 5, 1748702},
       {"C:/Games/Data/CUT1.PHD", 5, 0},
       {"data/CUT1.PHD", 5, 0},
       {"C:CUT1.PHD", 5, 0},

@@ -16,7 +16,7 @@ using testing::CanvasCall;
 using testing::RecordingCanvas;
 using testing::TempDir;
 
-constexpr uint16_t kColourIndex = 5;
+constexpr size_t kColourIndex = 5;
 
 // A PHD/TUB level with one coloured triangle facing the eye, in palette entry 5.
 // Every byte up to its mesh pointers stays below 64.

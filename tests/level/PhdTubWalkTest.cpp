@@ -18,7 +18,7 @@ using testing::CanvasCall;
 using testing::RecordingCanvas;
 using testing::TempDir;
 
-constexpr uint16_t kColourIndex = 9;
+constexpr size_t kColourIndex = 9;
 
 build::Tail FullTail() {
   // A different number of records in every section.

@@ -50,7 +50,7 @@ class WindowTest : public ::testing::Test {
   }
   // File/Open of `bytes`, written as `name` in the test's folder; gives the path.
   std::string Open(const std::vector<uint8_t>& bytes, const std::string& name = "level.tr2") {
-    const std::string path = dir.Write(name, bytes);
+    std::string path = dir.Write(name, bytes);
     Open(path);
     return path;
   }
@@ -59,11 +59,12 @@ class WindowTest : public ::testing::Test {
   std::string OpenLevelWith(const std::vector<CurrentMesh>& meshes,
                             const std::vector<int32_t>& extraOffsets = {}) {
     std::vector<std::vector<uint8_t>> records;
+    records.reserve(meshes.size());
     for (const CurrentMesh& mesh : meshes) records.push_back(build::BuildRecord(RecordOf(mesh)));
     std::vector<int32_t> pointers;
     std::vector<uint8_t> data = build::JoinRecords(records, &pointers);
     pointers.insert(pointers.end(), extraOffsets.begin(), extraOffsets.end());
-    const std::string path = Open(build::BuildLevel(WindowTestLevel(data, pointers)));
+    std::string path = Open(build::BuildLevel(WindowTestLevel(data, pointers)));
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
     return path;
   }
