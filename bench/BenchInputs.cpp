@@ -8,6 +8,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "tools/ObjectBuilder.h"
+
 namespace facetwell::bench {
 
 namespace {
@@ -152,7 +154,69 @@ std::vector<uint8_t> LargeLevel(const LevelShape& shape, build::Layout* layout) 
   for (int32_t i = 0; i < shape.pointers; ++i) {
     level.pointers.push_back(offsets[static_cast<size_t>(i) % offsets.size()]);
   }
+  if (shape.models > 0 || shape.staticMeshes > 0) level.tail = ObjectsTail(shape);
   return build::BuildLevel(level, layout);
+}
+
+namespace {
+
+// A tree whose nodes push, keep and pop in turn, and a pose that turns each
+// mesh a little, in both rotation forms.
+void AddModel(build::Tail& tail, int32_t id, int meshes, int firstMesh, int32_t frameWord,
+              bool animated) {
+  const auto treeStart = static_cast<int32_t>(tail.meshTree.size());
+  for (int k = 1; k < meshes; ++k) {
+    const int32_t flags = k % 3 == 1 ? build::kTreePush : k % 3 == 0 ? build::kTreePop : 0;
+    const auto node = build::TreeNode(flags, 10 * (k % 4), -40, 5 * (k % 5));
+    tail.meshTree.insert(tail.meshTree.end(), node.begin(), node.end());
+  }
+  std::vector<build::FrameRotation> rotations;
+  for (int k = 0; k < meshes; ++k) {
+    using R = build::FrameRotation;
+    rotations.push_back(k % 2 == 0 ? R{10 * k, 20 * k, 30 * k, R::kThreeAxes}
+                                   : R{0, 40 * k, 0, R::kAboutY});
+  }
+  const std::vector<int16_t> frame =
+      build::FrameWords(45, {-100, 100, -300, 0, -50, 50}, {0, -200, 0}, rotations);
+  if (tail.frames.size() < static_cast<size_t>(frameWord) + frame.size()) {
+    tail.frames.resize(static_cast<size_t>(frameWord) + frame.size(), 0);
+  }
+  std::copy(frame.begin(), frame.end(), tail.frames.begin() + frameWord);
+  tail.models.push_back({id, static_cast<uint16_t>(meshes), static_cast<uint16_t>(firstMesh),
+                         treeStart, 2 * frameWord,
+                         animated ? static_cast<uint16_t>(id) : build::Model{}.firstAnimation});
+}
+
+}  // namespace
+
+build::Tail ObjectsTail(const LevelShape& shape) {
+  build::Tail tail;
+  tail.animations = shape.models;
+  tail.frames.assign(static_cast<size_t>(std::max(shape.frameWords, 0)), 0);
+  const int spread = std::max(1, shape.pointers - 20);
+  for (int i = 0; i < shape.models; ++i) {
+    const int meshes = i == 0 ? 15 : 1 + (i * 7) % 20;
+    const auto frameWord =
+        static_cast<int32_t>(int64_t{shape.frameWords} * i / std::max(shape.models, 1));
+    AddModel(tail, i, meshes, (i * 13) % spread, frameWord, i % 10 != 9);
+  }
+  for (int i = 0; i < shape.staticMeshes; ++i) {
+    tail.staticMeshes.push_back({100 + i, static_cast<uint16_t>((i * 17) % shape.pointers), {}, 0});
+  }
+  return tail;
+}
+
+std::vector<uint8_t> ModelLevel(int meshes, int facesPerMesh) {
+  build::Level level;
+  level.palette = build::GradientPalette();
+  std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
+                                            build::BuildRecord(ReliefRecord(facesPerMesh)));
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  build::Tail tail;
+  tail.animations = 1;
+  AddModel(tail, 0, meshes, 0, 0, true);
+  level.tail = tail;
+  return build::BuildLevel(level);
 }
 
 std::vector<uint8_t> GrowingMeshesLevel() {

@@ -22,6 +22,12 @@ struct LevelShape {
   int32_t floorWords = 10000;
   int32_t meshWords = 150000;  // 300000 bytes: every byte the mesh decoder can reach
   int32_t pointers = 1001;
+  // The objects behind the pointers (File/Open does not read them): models of
+  // 1 to 20 meshes posed by first frames spread over the frame words, and
+  // static meshes, as many as the largest real levels hold.
+  int models = 60;
+  int staticMeshes = 47;
+  int32_t frameWords = 200000;
 };
 
 // Where the meshes of the large level lie in its mesh list.
@@ -45,6 +51,15 @@ CurrentMesh MeshOf(const build::Record& record);
 // The large level (version 45): the relief first, the capacity mesh second,
 // then smaller reliefs until the mesh data holds `shape.meshWords` words.
 std::vector<uint8_t> LargeLevel(const LevelShape& shape = {}, build::Layout* layout = nullptr);
+
+// The sections behind the pointers of a level with `shape.models` models and
+// `shape.staticMeshes` static meshes over `shape.pointers` mesh pointers.
+build::Tail ObjectsTail(const LevelShape& shape);
+
+// A level (version 45) whose one model has `meshes` meshes of `facesPerMesh`
+// faces each (reliefs), placed by a tree that pushes and pops and posed by a
+// frame that uses both rotation forms.
+std::vector<uint8_t> ModelLevel(int meshes, int facesPerMesh);
 
 // A small level whose meshes grow: reliefs of 100, 200, 300, 400 and 500
 // faces (meshes 0 to 4), then the mesh at capacity (mesh 5, 1680 faces).

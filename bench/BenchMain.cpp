@@ -48,6 +48,9 @@ void TargetReporter::Finalize() {
       {"one three-side redraw of 500 faces", kThreeSide500, nullptr, nullptr, 2, "ms"},
       {"File/Open of a 3 MB TR4 level", kOpenTr4, nullptr, nullptr, 30, "ms"},
       {"File/Open of a 3 MB TRC level", kOpenTrc, nullptr, nullptr, 30, "ms"},
+      {"filling the object list of 60 models", kReadObjects60, nullptr, nullptr, 5, "ms"},
+      {"assembling 20 meshes, 1,500 faces (drawing to come)", kAssemble20, nullptr, nullptr, 5,
+       "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

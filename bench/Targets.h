@@ -19,6 +19,8 @@ inline constexpr char kView3D500[] = "View3D/faces:500";
 inline constexpr char kThreeSide500[] = "ThreeSideView/faces:500";
 inline constexpr char kOpenTr4[] = "OpenCompressedLevel/format:4";
 inline constexpr char kOpenTrc[] = "OpenCompressedLevel/format:5";
+inline constexpr char kReadObjects60[] = "ReadObjects/models:60";
+inline constexpr char kAssemble20[] = "AssembleObject/meshes:20";
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:

@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "base/Errors.h"
+#include "level/Objects.h"
+#include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
@@ -16,11 +18,13 @@ const char* const kCliUsageText =
     "Usage:\n"
     "  facetwell-cli [--title-variant full|demo] open FILE\n"
     "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX]\n"
+    "  facetwell-cli [--title-variant full|demo] objects FILE\n"
     "  facetwell-cli [--title-variant full|demo] render FILE [INDEX] -o OUT.png\n"
     "                [--view sides|3d] [--scale N] [--angles A,B,C] [--distance D] [--size WxH]\n"
     "\n"
     "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
     "mesh    prints every value of mesh INDEX (default 0)\n"
+    "objects prints each model and static mesh, its meshes and the box of its rest pose\n"
     "render  draws mesh INDEX (default 0) as the window would and saves the drawing area as PNG\n"
     "\n"
     "Exit status: 0 done, 1 the window would show an error (message on standard error),\n"
@@ -117,7 +121,7 @@ Options Parse(const std::vector<std::string>& args) {
   if (positional.empty()) throw UsageError{"no command given"};
   options.command = positional[0];
   const bool takesIndex = options.command == "mesh" || options.command == "render";
-  if (options.command != "open" && !takesIndex) {
+  if (options.command != "open" && options.command != "objects" && !takesIndex) {
     throw UsageError{"unknown command " + options.command};
   }
   if (positional.size() < 2) throw UsageError{options.command + " needs a FILE"};
@@ -135,6 +139,16 @@ Options Parse(const std::vector<std::string>& args) {
 
 void PrintLines(std::ostream& out, const std::vector<std::string>& lines) {
   for (const std::string& line : lines) out << line << '\n';
+}
+
+// One line per object in list order, up to the first that cannot be assembled.
+void PrintObjects(const LevelData& level, std::ostream& out) {
+  const LevelObjects objects = ReadObjects(level);
+  for (const ObjectEntry& entry : objects.list) {
+    const AssembledObject object = AssembleObject(objects, entry, level);
+    if (object.error) Raise(*object.error);
+    out << ObjectSummary(objects, entry, object) << '\n';
+  }
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -158,7 +172,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   form.ShowLevel(std::move(read));
   try {
     if (readError) Raise(*readError);
-    if (version != LevelVersion::Unknown) {
+    if (version != LevelVersion::Unknown && options.command == "objects") {
+      PrintObjects(form.state().level, out);
+    } else if (version != LevelVersion::Unknown) {
       if (options.command != "open") {
         const bool listed =
             options.index >= 0 && options.index < static_cast<int>(controls.meshItems.size());
@@ -176,7 +192,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     PrintLines(out, controls.meshItems);
   } else if (options.command == "mesh") {
     PrintLines(out, controls.infoLines);
-  } else {
+  } else if (options.command == "render") {
     if (canvas.Picture().isNull()) canvas.RepaintShape();  // nothing drawn: the empty area
     if (!canvas.Picture().save(QString::fromStdString(options.output), "PNG")) {
       err << "facetwell-cli: File error: cannot write " << options.output << '\n';

@@ -1,5 +1,7 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,8 +9,10 @@
 #include "base/Errors.h"
 #include "level/Chunk.h"
 #include "level/LevelReader.h"
+#include "level/Objects.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
+#include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
@@ -105,6 +109,57 @@ int CompressedLevelTarget(const uint8_t* data, size_t size) {
     try {
       SelectMesh(i, read.level, mesh, controls);
     } catch (const RunError&) {
+    }
+  }
+  return 0;
+}
+
+int ObjectsTarget(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = WithVersion(data, size);
+  const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
+  if (!read.Complete()) return 0;
+  LevelObjects objects;
+  try {
+    objects = ReadObjects(read.level);
+  } catch (const RunError&) {
+    return 0;
+  }
+  // Only a first frame is read, never more than it can take.
+  for (size_t i = 0; i < objects.models.size(); ++i) {
+    const auto most = FirstFrameWordsAtMost(objects.version, objects.models[i].meshCount);
+    if (static_cast<int64_t>(objects.firstFrames[i].words.size()) > most) __builtin_trap();
+  }
+  // The first objects of the list, up to a few thousand parts in all: a long
+  // list of large models only repeats the same work and slows the fuzzer.
+  constexpr size_t kParts = 4096;
+  size_t parts = 0;
+  for (size_t i = 0; i < objects.list.size() && parts < kParts; ++i) {
+    const AssembledObject object = AssembleObject(objects, objects.list[i], read.level);
+    parts += object.parts.size() + 1;
+    const auto vertices = static_cast<int64_t>(object.vertices.size());
+    int64_t partVertices = 0;
+    int64_t partFaces = 0;
+    for (const ObjectPart& part : object.parts) {
+      if (part.firstVertex != partVertices || part.firstFace != partFaces) __builtin_trap();
+      if (part.vertexCount > kMaxVertices) __builtin_trap();
+      partVertices += part.vertexCount;
+      partFaces += part.faceCount;
+    }
+    if (partVertices != vertices || partFaces != static_cast<int64_t>(object.faces.size())) {
+      __builtin_trap();
+    }
+    for (const ObjectFace& face : object.faces) {
+      if (face.part < 0 || static_cast<size_t>(face.part) >= object.parts.size()) __builtin_trap();
+      const ObjectPart& part = object.parts[static_cast<size_t>(face.part)];
+      for (int k = 0; k < face.corners(); ++k) {
+        const int32_t corner = face.corner[static_cast<size_t>(k)];
+        if (corner < part.firstVertex || corner >= part.firstVertex + part.vertexCount) {
+          __builtin_trap();
+        }
+      }
+    }
+    for (const ObjectVertex& v : object.vertices) {
+      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
     }
   }
   return 0;

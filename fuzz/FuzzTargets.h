@@ -22,6 +22,10 @@ int CompressedLevelTarget(const uint8_t* data, size_t size);
 // into a small picture; the first byte picks the version as above.
 int OpenAndDrawTarget(const uint8_t* data, size_t size);
 
+// The object list read from a level that the reader read whole, and the
+// first objects of the list assembled; the first byte picks the version as above.
+int ObjectsTarget(const uint8_t* data, size_t size);
+
 // The PHD/TUB palette locator on an arbitrary name and size: the first four
 // bytes are the size, the fifth the answer to the title question, the rest the name.
 int PaletteLocatorTarget(const uint8_t* data, size_t size);

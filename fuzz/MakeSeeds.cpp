@@ -1,12 +1,14 @@
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
-// DIR/read_level, DIR/open_and_draw, DIR/palette_locator and
+// DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator and
 // DIR/compressed_level, all made by our level-file builder.
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
+#include "tools/ObjectBuilder.h"
 #include "tools/SampleLevel.h"
 
 namespace build = facetwell::build;
@@ -53,6 +55,31 @@ build::Level SmallLevel(int32_t version) {
   return level;
 }
 
+// A level with objects: a three-part model whose tree pushes and pops, posed
+// by a frame in both rotation forms; a model without animation; two static
+// meshes, all over the two small meshes.
+build::Level ObjectLevel(int32_t version) {
+  build::Level level = SmallLevel(version);
+  level.pointers.push_back(level.pointers[0]);  // mesh 2 is mesh 0 again
+  build::Tail tail;
+  tail.animations = 1;
+  for (const auto& node : {build::TreeNode(build::kTreePush, 0, -50, 0),
+                           build::TreeNode(build::kTreePop, 10, 0, 20)}) {
+    tail.meshTree.insert(tail.meshTree.end(), node.begin(), node.end());
+  }
+  using R = build::FrameRotation;
+  tail.frames = build::FrameWords(
+      version, {-60, 60, -60, 60, -60, 60}, {5, -10, 0},
+      {R{0, 256, 0, R::kAboutY}, R{100, 200, 300, R::kThreeAxes}, R{0, 0, 700, R::kAboutZ}});
+  tail.models = {{0, 3, 0, 0, 0, 0}, {9, 2, 1, 4, 0, 0xFFFF}};
+  tail.staticMeshes = {{20, 1, {}, 0}, {21, 0, {}, 0}};
+  tail.boxes = 1;
+  tail.entities = 1;
+  tail.palette = build::GradientPalette();
+  level.tail = tail;
+  return level;
+}
+
 bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
   std::filesystem::create_directories(file.parent_path());
   if (build::WriteFile(file.string(), bytes)) return true;
@@ -84,6 +111,30 @@ int main(int argc, char* argv[]) {
     ok &= Write(dir / "read_level" / name, seed);
     ok &= Write(dir / "open_and_draw" / name, seed);
   }
+  for (const auto& [selector, version] : versions) {
+    ok &= Write(dir / "objects" / ("level-" + std::to_string(version)),
+                LevelSeed(selector, build::BuildLevel(ObjectLevel(version))));
+  }
+  // Damaged objects: an index past what it indexes, a frame cut short, a count gone wrong.
+  const std::vector<std::pair<const char*, void (*)(build::Level&)>> damaged = {
+      {"mesh-past-pointers", [](build::Level& l) { l.tail->models[0].firstMesh = 2; }},
+      {"tree-past-tree", [](build::Level& l) { l.tail->meshTree.resize(6); }},
+      {"frame-past-frames", [](build::Level& l) { l.tail->frames.resize(11); }},
+      {"frame-offset-at-end",
+       [](build::Level& l) {
+         l.tail->models[0].frameOffset = static_cast<int32_t>(2 * l.tail->frames.size());
+       }},
+      {"static-past-pointers", [](build::Level& l) { l.tail->staticMeshes[1].mesh = 7; }},
+  };
+  for (const auto& [name, damage] : damaged) {
+    build::Level level = ObjectLevel(45);
+    damage(level);
+    ok &= Write(dir / "objects" / name, LevelSeed(1, build::BuildLevel(level)));
+  }
+  build::Layout layout;
+  std::vector<uint8_t> negative = build::BuildLevel(ObjectLevel(0x38), &layout);
+  build::PutI32(negative, layout.tail.staticMeshes, -2);
+  ok &= Write(dir / "objects" / "negative-static-count", LevelSeed(2, negative));
   ok &= Write(dir / "open_and_draw" / "sample", LevelSeed(1, build::BuildSampleLevel()));
   for (const bool trc : {false, true}) {
     build::CompressedRecord record;

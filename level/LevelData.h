@@ -36,8 +36,9 @@ struct LevelData {
   std::string fileName;
   int64_t fileSize = 0;
   std::shared_ptr<const ByteOrigin> origin;
-  // The bytes the mesh data, the mesh pointers and the sections after them
-  // lie in: the file itself, or the unpacked level data of a TR4 or TRC level.
+  // The unpacked level data of a TR4 or TRC level, which the mesh data, the
+  // mesh pointers and the sections after them lie in; none for the other
+  // versions, whose file itself holds them.
   std::shared_ptr<const ByteOrigin> dataOrigin;
   int32_t pageCount = 0;  // the texture pages' count
   // The first 8-bit texture page; in a TR4 or TRC level the header of the

@@ -45,7 +45,6 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
     ReadCompressedLevel(file, read);
     return;
   }
-  level.dataOrigin = level.origin;
 
   const bool phdTub = read.version == LevelVersion::PhdTub;
   if (!phdTub) {
@@ -116,7 +115,7 @@ std::string UnknownVersionMessage(const LevelRead& read) {
 }
 
 std::unique_ptr<ByteSource> OpenLevelData(const LevelData& level) {
-  if (level.dataOrigin && level.dataOrigin != level.origin) return level.dataOrigin->Open();
+  if (level.dataOrigin) return level.dataOrigin->Open();
   return ReopenLevel(level);
 }
 

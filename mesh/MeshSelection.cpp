@@ -72,14 +72,14 @@ size_t LinesFor(int16_t count, int capacity, int linesPerEntry) {
          static_cast<size_t>(linesPerEntry);
 }
 
-// Decodes one mesh record into the CurrentMesh, front to back, listing every
-// value as it goes: each value is read, listed, then checked and stored, so a
-// failure leaves the failing value's line last and everything stored before it in place.
+// Decodes one mesh record into a CurrentMesh, front to back, listing every
+// value as it goes (when there is a listing): each value is read, listed, then checked and stored,
+// so a failure leaves the failing value's line last and everything stored before it in place.
 class RecordDecoder {
  public:
   RecordDecoder(int meshNumber, int32_t recordOffset, std::span<const uint8_t> data,
-                const MeshRecordFormat& format, CurrentMesh& mesh, InfoListing& listing,
-                MeshListingView& view)
+                const MeshRecordFormat& format, CurrentMesh& mesh, InfoListing* listing,
+                MeshListingView* view)
       : meshNumber_(meshNumber),
         recordOffset_(recordOffset),
         format_(format),
@@ -99,7 +99,7 @@ class RecordDecoder {
       } else {
         // A list the record does not hold is an empty list.
         SetFaceCount(mesh_, info.kind, 0);
-        view_.SetCountLabel(LabelOf(info.kind), 0);
+        if (view_) view_->SetCountLabel(LabelOf(info.kind), 0);
       }
     }
   }
@@ -146,15 +146,15 @@ class RecordDecoder {
   void Header() {
     std::array<uint8_t, 10> header;
     for (uint8_t& byte : header) byte = Byte([] { return "the header"; });
-    listing_.AddHeader(header);
+    if (listing_) listing_->AddHeader(header);
   }
 
   void Vertices() {
     const int32_t offset = cursor_;
     const int16_t count = SignedWord([] { return "the vertex count"; });
     mesh_.vertexCount = count;
-    view_.SetCountLabel(kVertexLabel, count);
-    listing_.AddHeading("# Vertex: ", count, offset);
+    if (view_) view_->SetCountLabel(kVertexLabel, count);
+    if (listing_) listing_->AddHeading("# Vertex: ", count, offset);
     Coordinates("vertex", "vertices", count, kMaxVertices, mesh_.vertices);
   }
 
@@ -162,8 +162,8 @@ class RecordDecoder {
     const int32_t offset = cursor_;
     const int16_t count = SignedWord([] { return "the normal count"; });
     mesh_.normalCount = count;
-    listing_.AddHeading("# normal: ", count, offset);
-    view_.SetCountLabel(kNormalLabel, count);
+    if (listing_) listing_->AddHeading("# normal: ", count, offset);
+    if (view_) view_->SetCountLabel(kNormalLabel, count);
     if (count >= 0) {
       Coordinates("normal", "normals", count, kMaxNormals, mesh_.normals);
       return;
@@ -175,11 +175,11 @@ class RecordDecoder {
     }
     const auto entries = static_cast<int16_t>(-count);
     mesh_.normalCount = entries;
-    listing_.Reserve(LinesFor(entries, kMaxNormals, 1));
+    if (listing_) listing_->Reserve(LinesFor(entries, kMaxNormals, 1));
     for (int i = 0; i < entries; ++i) {
       const int32_t at = cursor_;
       const int16_t value = SignedWord([&] { return Cat("value ", i, " of the normals"); });
-      listing_.AddUnknownValue(i, value);
+      if (listing_) listing_->AddUnknownValue(i, value);
       CheckSlot("normal", "normals", i, kMaxNormals, at);
       mesh_.normals[static_cast<size_t>(i)].x = value;
     }
@@ -188,13 +188,13 @@ class RecordDecoder {
   // The vertex or normal values of a section with a count of 0 or more.
   void Coordinates(const char* entryName, const char* plural, int16_t count, int capacity,
                    std::span<MeshVertex> slots) {
-    listing_.Reserve(LinesFor(count, capacity, 3));
+    if (listing_) listing_->Reserve(LinesFor(count, capacity, 3));
     for (int i = 0; i < count; ++i) {
       for (const Axis& axis : kAxes) {
         const int32_t at = cursor_;
         const int16_t value =
             SignedWord([&] { return Cat("the ", axis.name, " value of ", entryName, " ", i); });
-        listing_.AddCoordinate(i, axis.piece, value);
+        if (listing_) listing_->AddCoordinate(i, axis.piece, value);
         CheckSlot(entryName, plural, i, capacity, at);
         slots[static_cast<size_t>(i)].*axis.field = value;
       }
@@ -213,10 +213,10 @@ class RecordDecoder {
     const int32_t offset = cursor_;
     const int16_t count = SignedWord([&] { return Cat("the ", info.name, " count"); });
     SetFaceCount(mesh_, info.kind, count);
-    listing_.AddHeading(info.heading, count, offset);
-    view_.SetCountLabel(LabelOf(info.kind), count);
+    if (listing_) listing_->AddHeading(info.heading, count, offset);
+    if (view_) view_->SetCountLabel(LabelOf(info.kind), count);
     const int words = format_.Words(info);
-    listing_.Reserve(LinesFor(count, info.capacity, words));
+    if (listing_) listing_->Reserve(LinesFor(count, info.capacity, words));
     for (int face = 1; face <= count; ++face) {
       for (int w = 0; w < words; ++w) {
         const FaceWord& field = WordOf(info, w);
@@ -224,9 +224,9 @@ class RecordDecoder {
         const uint16_t word =
             Word([&] { return Cat("the ", field.name, " word of ", info.name, " face ", face); });
         if (w == info.corners && !info.textured) {
-          listing_.AddColourWord(face, word);
+          if (listing_) listing_->AddColourWord(face, word);
         } else {
-          listing_.AddFaceWord(face, field.piece, word);
+          if (listing_) listing_->AddFaceWord(face, field.piece, word);
         }
         // Corner indices are stored in signed fields; a surface word is, too,
         // unless the format uses its high bits as flags; effects words are free.
@@ -252,8 +252,8 @@ class RecordDecoder {
   std::span<const uint8_t> data_;
   int32_t cursor_;
   CurrentMesh& mesh_;
-  InfoListing& listing_;
-  MeshListingView& view_;
+  InfoListing* listing_;   // none: the values are not listed
+  MeshListingView* view_;  // none: no count labels
 };
 
 }  // namespace
@@ -273,7 +273,7 @@ void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
   const int32_t offset = level.MeshPointerTable[static_cast<size_t>(selectedIndex)];
   InfoListing listing;
   RecordDecoder decoder(selectedIndex, offset, level.MeshDataBuffer, RecordFormatOf(level.version),
-                        mesh, listing, view);
+                        mesh, &listing, &view);
   try {
     decoder.Decode();
   } catch (...) {
@@ -282,6 +282,17 @@ void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
     throw;
   }
   view.SetInfoLines(listing.TakeLines());
+}
+
+void DecodeMesh(int meshNumber, const LevelData& level, CurrentMesh& mesh, InfoListing* listing) {
+  if (meshNumber < 0 || meshNumber >= kMeshPointerSlots) {
+    throw RangeError(Cat("mesh ", meshNumber, " has no pointer slot; slots run from 0 to ",
+                         kMeshPointerSlots - 1));
+  }
+  const int32_t offset = level.MeshPointerTable[static_cast<size_t>(meshNumber)];
+  RecordDecoder(meshNumber, offset, level.MeshDataBuffer, RecordFormatOf(level.version), mesh,
+                listing, nullptr)
+      .Decode();
 }
 
 }  // namespace facetwell

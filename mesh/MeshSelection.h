@@ -10,6 +10,7 @@
 #include "level/LevelVersion.h"
 #include "mesh/CurrentMesh.h"
 #include "mesh/FaceKind.h"
+#include "mesh/InfoListing.h"
 
 namespace facetwell {
 
@@ -35,5 +36,12 @@ MeshRecordFormat RecordFormatOf(LevelVersion version);
 // rolled back in the CurrentMesh.
 void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
                 MeshListingView& view);
+
+// Decodes the record at mesh pointer `meshNumber` into `mesh` by the same
+// rules, without showing it: no info list and no count labels; the lines go
+// to `listing` when one is given. For the parts of an object. Raises the
+// range error as SelectMesh does, and for a number outside the pointer slots.
+void DecodeMesh(int meshNumber, const LevelData& level, CurrentMesh& mesh,
+                InfoListing* listing = nullptr);
 
 }  // namespace facetwell

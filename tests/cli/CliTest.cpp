@@ -12,6 +12,7 @@
 #include "app/TForm1.h"
 #include "cli/Cli.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/WindowDriver.h"
 #include "tools/LevelBuilder.h"
@@ -244,6 +245,53 @@ TEST(Cli, ExitStatusesAndOutputOnErrors) {
     EXPECT_EQ(run.status, kCliUsage) << ::testing::PrintToString(args);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST(Cli, ObjectsPrintsOneLinePerObjectWithTheBoxOfItsRestPose) {
+  TempDir dir;
+  for (const int32_t version : {32, 45, 0x38}) {
+    SCOPED_TRACE(version);
+    const std::string path = dir.Write(
+        "objects" + std::to_string(version),
+        testing::ObjectLevelBytes(version, testing::PoseMeshes(), testing::PoseTail(version)));
+    const CliRun run = Cli({"objects", path});
+    EXPECT_EQ(run.status, kCliOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.Lines(), (std::vector<std::string>{
+                               "model 0: 3 meshes from mesh 0, box 100 120 -60 5 -10 0",
+                               "model 7: 2 meshes from mesh 1, box 0 5 0 0 0 20",
+                               "static 10: mesh 2, box 0 5 0 0 0 0",
+                               "static 11: mesh 0, box 0 10 0 0 0 0",
+                           }));
+  }
+}
+
+TEST(Cli, ObjectsStopsAtTheFirstObjectItCannotAssemble) {
+  TempDir dir;
+  build::Tail tail = testing::PoseTail(45);
+  tail.staticMeshes[0].mesh = 9;
+  const std::string path =
+      dir.Write("damaged.tr2", testing::ObjectLevelBytes(45, testing::PoseMeshes(), tail));
+  CliRun run = Cli({"objects", path});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_EQ(run.Lines().size(), 2u);  // the two models
+  EXPECT_NE(run.err.find("Range error: " + path +
+                         ": static 10, part 0: its mesh 9 lies past the mesh pointers (3)"),
+            std::string::npos)
+      << run.err;
+
+  // A level without the sections behind its pointers has no objects to read.
+  run = Cli({"objects", dir.Write("bare.tr2", WorkedExampleLevel())});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_EQ(run.out, "");
+  EXPECT_NE(run.err.find("File error: the count of the animations"), std::string::npos) << run.err;
+
+  run = Cli({"objects", dir.Write("notes.txt", std::vector<uint8_t>{'n', 'o', 't', 'e', 's'})});
+  EXPECT_EQ(run.status, kCliUnknown);
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"objects"}, {"objects", path, "1"}}) {
+    EXPECT_EQ(Cli(args).status, kCliUsage) << ::testing::PrintToString(args);
   }
 }
 

@@ -48,6 +48,7 @@ TEST_P(FuzzReplay, EveryKeptInputRunsCleanly) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values(Replay{"read_level", fuzz::ReadLevelTarget},
                                            Replay{"open_and_draw", fuzz::OpenAndDrawTarget},
+                                           Replay{"objects", fuzz::ObjectsTarget},
                                            Replay{"palette_locator", fuzz::PaletteLocatorTarget},
                                            Replay{"compressed_level", fuzz::CompressedLevelTarget}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -1,0 +1,346 @@
+#include "mesh/ObjectAssembly.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <numbers>
+
+#include "mesh/CurrentMesh.h"
+#include "mesh/MeshSelection.h"
+
+namespace facetwell {
+
+namespace {
+
+using Rotation = std::array<std::array<double, 3>, 3>;
+
+Rotation Multiply(const Rotation& a, const Rotation& b) {
+  Rotation product{};
+  for (size_t r = 0; r < 3; ++r) {
+    for (size_t c = 0; c < 3; ++c) {
+      product[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c];
+    }
+  }
+  return product;
+}
+
+double Radians(int32_t units) { return units * (2 * std::numbers::pi / kAngleUnitsPerTurn); }
+
+// The rotation word of the one-axis form: its top two bits name the axis.
+constexpr uint16_t kAxisBits = 0xC000;
+constexpr uint16_t kAboutX = 0x4000;
+constexpr uint16_t kAboutY = 0x8000;
+
+// Where the first frame of a model gives its root offset and its parts' rotations.
+class FirstFrame {
+ public:
+  FirstFrame(const LevelObjects& objects, const ModelRecord& model, const FrameWindow& window,
+             std::string where)
+      : version_(objects.version),
+        words_(window.words),
+        start_(window.start),
+        frameWords_(objects.frameWordCount),
+        where_(std::move(where)) {
+    // A model without animation, or whose frame offset lies at the end of
+    // the frames, stands in no frame: no rotation and no offset.
+    if (model.firstAnimation == kNoAnimation) return;
+    if (model.frameOffset < 0) {
+      throw RangeError(Cat(where_, "part 0: its frame offset ", model.frameOffset,
+                           " lies before the start of the frames"));
+    }
+    const int64_t start = model.frameOffset / 2;
+    if (start == frameWords_) return;
+    if (start > frameWords_) {
+      throw RangeError(Cat(where_, "part 0: its frame offset ", model.frameOffset, " (frame word ",
+                           start, ") lies past the end of the frames (", frameWords_, " words)"));
+    }
+    posed_ = true;
+    Need(0, FrameHeaderWords(version_), "the frame header");
+    cursor_ = FrameHeaderWords(version_);
+    rootOffset_ = {words_[6], words_[7], words_[8]};
+  }
+
+  [[nodiscard]] std::array<int32_t, 3> RootOffset() const { return rootOffset_; }
+
+  // The rest-pose angles of part `part`, the next rotation of the frame.
+  std::array<int32_t, 3> NextAngles(int32_t part) {
+    if (!posed_) return {0, 0, 0};
+    if (version_ == LevelVersion::PhdTub) {
+      Need(part, 2, "its rotation");
+      // Version 32 stores the two words swapped.
+      const auto w1 = Word(0);
+      const auto w0 = Word(1);
+      cursor_ += 2;
+      return ThreeAxes(w0, w1);
+    }
+    Need(part, 1, "its rotation");
+    const uint16_t w0 = Word(0);
+    const uint16_t axis = w0 & kAxisBits;
+    if (axis == 0) {
+      Need(part, 2, "its rotation");
+      const uint16_t w1 = Word(1);
+      cursor_ += 2;
+      return ThreeAxes(w0, w1);
+    }
+    ++cursor_;
+    const int32_t angle = w0 & 0x03FF;
+    if (axis == kAboutX) return {angle, 0, 0};
+    if (axis == kAboutY) return {0, angle, 0};
+    return {0, 0, angle};
+  }
+
+ private:
+  static std::array<int32_t, 3> ThreeAxes(uint16_t w0, uint16_t w1) {
+    return {(w0 & 0x3FF0) >> 4, ((w0 & 0x000F) << 6) | (w1 >> 10), w1 & 0x03FF};
+  }
+
+  [[nodiscard]] uint16_t Word(int64_t ahead) const {
+    return static_cast<uint16_t>(words_[static_cast<size_t>(cursor_ + ahead)]);
+  }
+
+  // Raises the range error unless `count` more words lie in the frames.
+  void Need(int32_t part, int64_t count, const char* what) const {
+    const int64_t at = cursor_ + count - 1;
+    if (at < static_cast<int64_t>(words_.size())) return;
+    throw RangeError(Cat(where_, "part ", part, ": ", what, " would need frame word ", start_ + at,
+                         ", past the end of the frames (", frameWords_, " words)"));
+  }
+
+  LevelVersion version_;
+  const std::vector<int16_t>& words_;
+  int64_t start_;
+  int64_t frameWords_;
+  std::string where_;
+  bool posed_ = false;
+  int64_t cursor_ = 0;  // the next word of the window
+  std::array<int32_t, 3> rootOffset_{};
+};
+
+// Builds an object part by part; each part's vertices and faces join the
+// object only when the whole part was assembled.
+class Assembler {
+ public:
+  Assembler(const LevelData& level, AssembledObject& object, std::string where)
+      : level_(level),
+        object_(object),
+        where_(std::move(where)),
+        pointers_(std::clamp(level.MeshPointerCount, 0, kMeshPointerSlots)),
+        mesh_(std::make_unique<CurrentMesh>()) {}
+
+  [[nodiscard]] const std::string& where() const { return where_; }
+
+  // Checks that mesh `meshNumber` is listed before part `part` may use it.
+  void CheckMesh(int32_t part, int64_t meshNumber) const {
+    if (meshNumber >= pointers_) {
+      throw RangeError(Cat(where_, "part ", part, ": its mesh ", meshNumber,
+                           " lies past the mesh pointers (", pointers_, ")"));
+    }
+  }
+
+  void AddPart(ObjectPart part) {
+    const auto index = static_cast<int32_t>(object_.parts.size());
+    part.meshOffset = level_.MeshPointerTable[static_cast<size_t>(part.meshNumber)];
+    const size_t vertexMark = object_.vertices.size();
+    const size_t faceMark = object_.faces.size();
+    try {
+      Decode(index, part.meshNumber);
+      part.firstVertex = static_cast<int32_t>(vertexMark);
+      part.firstFace = static_cast<int32_t>(faceMark);
+      Place(part);
+      AddFaces(index, part);
+    } catch (...) {
+      object_.vertices.resize(vertexMark);
+      object_.faces.resize(faceMark);
+      throw;
+    }
+    object_.parts.push_back(part);
+  }
+
+ private:
+  void Decode(int32_t index, int32_t meshNumber) {
+    try {
+      DecodeMesh(meshNumber, level_, *mesh_);
+    } catch (const RunError& error) {
+      Raise(RunError(error.kind(), Cat(where_, "part ", index, ": ", error.detail())));
+    }
+  }
+
+  void Place(ObjectPart& part) {
+    part.vertexCount = std::max<int32_t>(0, mesh_->vertexCount);
+    const PartMatrix& m = part.matrix;
+    for (int32_t i = 0; i < part.vertexCount; ++i) {
+      const MeshVertex& v = mesh_->vertices[static_cast<size_t>(i)];
+      std::array<float, 3> placed{};
+      for (size_t r = 0; r < 3; ++r) {
+        placed[r] = static_cast<float>(m[r][0] * v.x + m[r][1] * v.y + m[r][2] * v.z + m[r][3]);
+      }
+      object_.vertices.push_back({placed[0], placed[1], placed[2]});
+    }
+  }
+
+  void AddFaces(int32_t index, ObjectPart& part) {
+    ForEachFace(*mesh_, [&](const MeshFace& face) {
+      ObjectFace placed{face.kind, {}, face.surface, index};
+      for (int k = 0; k < face.corners(); ++k) {
+        const int16_t vertex = face.vertex[static_cast<size_t>(k)];
+        if (vertex < 0 || vertex >= part.vertexCount) {
+          throw RangeError(Cat(where_, "part ", index, ": ", KindName(face.kind), " face ",
+                               face.number, " of mesh ", part.meshNumber, " names vertex ", vertex,
+                               "; the mesh has ", part.vertexCount, " vertices"));
+        }
+        placed.corner[static_cast<size_t>(k)] = part.firstVertex + vertex;
+      }
+      object_.faces.push_back(placed);
+    });
+    part.faceCount = static_cast<int32_t>(object_.faces.size()) - part.firstFace;
+  }
+
+  const LevelData& level_;
+  AssembledObject& object_;
+  std::string where_;
+  int32_t pointers_;
+  std::unique_ptr<CurrentMesh> mesh_;  // the decoder's scratch, one part at a time
+};
+
+void AssembleModel(const LevelObjects& objects, const ModelRecord& model, const FrameWindow& window,
+                   Assembler& assembler, AssembledObject& object) {
+  FirstFrame frame(objects, model, window, assembler.where());
+  std::vector<int32_t> stack;  // parts pushed by the tree
+  for (int32_t i = 0; i < model.meshCount; ++i) {
+    ObjectPart part;
+    const int64_t meshNumber = int64_t{model.firstMesh} + i;
+    assembler.CheckMesh(i, meshNumber);
+    part.meshNumber = static_cast<int32_t>(meshNumber);
+    PartMatrix parentMatrix = IdentityMatrix();
+    if (i == 0) {
+      part.offset = frame.RootOffset();
+    } else {
+      const int64_t node = int64_t{model.treeStart} + 4 * int64_t{i - 1};
+      const auto treeWords = static_cast<int64_t>(objects.meshTree.size());
+      if (node < 0 || node + 3 >= treeWords) {
+        throw RangeError(Cat(assembler.where(), "part ", i, ": its mesh tree node at word ", node,
+                             " lies outside the mesh tree (", treeWords, " words)"));
+      }
+      const auto at = static_cast<size_t>(node);
+      const int32_t flags = objects.meshTree[at];
+      part.offset = {objects.meshTree[at + 1], objects.meshTree[at + 2], objects.meshTree[at + 3]};
+      part.parent = i - 1;
+      // A pop on an empty stack keeps the previous part as parent.
+      if ((flags & 1) != 0 && !stack.empty()) {
+        part.parent = stack.back();
+        stack.pop_back();
+      }
+      if ((flags & 2) != 0) stack.push_back(part.parent);
+      parentMatrix = object.parts[static_cast<size_t>(part.parent)].matrix;
+    }
+    part.angles = frame.NextAngles(i);
+    part.matrix = Compose(parentMatrix, PoseMatrix(part.offset, part.angles));
+    assembler.AddPart(part);
+  }
+}
+
+std::string Where(const LevelObjects& objects, const ObjectEntry& entry) {
+  return Cat(objects.fileName, ": ", entry.Name(), ", ");
+}
+
+}  // namespace
+
+PartMatrix IdentityMatrix() { return {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}}}; }
+
+PartMatrix PoseMatrix(const std::array<int32_t, 3>& offset, const std::array<int32_t, 3>& angles) {
+  const double ax = Radians(angles[0]);
+  const double ay = Radians(angles[1]);
+  const double az = Radians(angles[2]);
+  const double cx = std::cos(ax), sx = std::sin(ax);
+  const double cy = std::cos(ay), sy = std::sin(ay);
+  const double cz = std::cos(az), sz = std::sin(az);
+  const Rotation ry = {{{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}}};
+  const Rotation rx = {{{1, 0, 0}, {0, cx, -sx}, {0, sx, cx}}};
+  const Rotation rz = {{{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 1}}};
+  const Rotation r = Multiply(Multiply(ry, rx), rz);
+  PartMatrix m{};
+  for (size_t row = 0; row < 3; ++row) {
+    m[row] = {r[row][0], r[row][1], r[row][2], static_cast<double>(offset[row])};
+  }
+  return m;
+}
+
+PartMatrix Compose(const PartMatrix& a, const PartMatrix& b) {
+  PartMatrix m{};
+  for (size_t r = 0; r < 3; ++r) {
+    for (size_t c = 0; c < 4; ++c) {
+      m[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + (c == 3 ? a[r][3] : 0);
+    }
+  }
+  return m;
+}
+
+AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& entry,
+                               const LevelData& level) {
+  AssembledObject object;
+  object.name = entry.Name();
+  try {
+    Assembler assembler(level, object, Where(objects, entry));
+    if (entry.kind == ObjectKind::kModel) {
+      if (entry.record < 0 || static_cast<size_t>(entry.record) >= objects.models.size()) {
+        throw RangeError(Cat(assembler.where(), "its record ", entry.record,
+                             " is none of the level's ", objects.models.size(), " models"));
+      }
+      const auto record = static_cast<size_t>(entry.record);
+      const FrameWindow none;
+      AssembleModel(objects, objects.models[record],
+                    record < objects.firstFrames.size() ? objects.firstFrames[record] : none,
+                    assembler, object);
+    } else {
+      if (entry.record < 0 || static_cast<size_t>(entry.record) >= objects.staticMeshes.size()) {
+        throw RangeError(Cat(assembler.where(), "its record ", entry.record,
+                             " is none of the level's ", objects.staticMeshes.size(),
+                             " static meshes"));
+      }
+      const StaticMeshRecord& record = objects.staticMeshes[static_cast<size_t>(entry.record)];
+      assembler.CheckMesh(0, record.mesh);
+      ObjectPart part;
+      part.meshNumber = record.mesh;
+      assembler.AddPart(part);
+    }
+  } catch (const RunError& error) {
+    object.error = error;
+  } catch (const std::bad_alloc&) {
+    object.error = OutOfMemoryError(
+        Cat("the viewer ran out of memory assembling ", object.name, " of ", objects.fileName));
+  }
+  return object;
+}
+
+std::optional<std::array<int64_t, 6>> RoundedBox(const AssembledObject& object) {
+  if (object.vertices.empty()) return std::nullopt;
+  std::array<float, 6> box = {object.vertices[0].x, object.vertices[0].x, object.vertices[0].y,
+                              object.vertices[0].y, object.vertices[0].z, object.vertices[0].z};
+  for (const ObjectVertex& v : object.vertices) {
+    const std::array<float, 3> p = {v.x, v.y, v.z};
+    for (size_t axis = 0; axis < 3; ++axis) {
+      box[2 * axis] = std::min(box[2 * axis], p[axis]);
+      box[2 * axis + 1] = std::max(box[2 * axis + 1], p[axis]);
+    }
+  }
+  std::array<int64_t, 6> rounded{};
+  for (size_t i = 0; i < box.size(); ++i) rounded[i] = std::llround(box[i]);
+  return rounded;
+}
+
+std::string ObjectSummary(const LevelObjects& objects, const ObjectEntry& entry,
+                          const AssembledObject& object) {
+  std::string line = entry.label;
+  if (entry.kind == ObjectKind::kModel && entry.record >= 0 &&
+      static_cast<size_t>(entry.record) < objects.models.size()) {
+    line += Cat(" from mesh ", objects.models[static_cast<size_t>(entry.record)].firstMesh);
+  }
+  line += ", box";
+  const auto box = RoundedBox(object);
+  if (!box) return line + " empty";
+  for (int64_t value : *box) line += Cat(" ", value);
+  return line;
+}
+
+}  // namespace facetwell

@@ -1,0 +1,98 @@
+// Whole objects: a model's meshes placed by the mesh tree and turned by its
+// first frame (its rest pose), or a static mesh at the origin, assembled into
+// one list of vertices and faces with no fixed limit. The result is plain
+// data that a view draws from: float positions, faces with their kind,
+// corners as vertex indices, surface word and the part each came from.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Errors.h"
+#include "level/LevelData.h"
+#include "level/Objects.h"
+#include "mesh/FaceKind.h"
+
+namespace facetwell {
+
+// Frame angles are in 1024ths of a turn.
+inline constexpr int32_t kAngleUnitsPerTurn = 1024;
+
+// A placement: rows of a 3 × 4 matrix, the rotation in columns 0 to 2 and
+// the translation in column 3. A point p is placed at rotation · p + translation.
+using PartMatrix = std::array<std::array<double, 4>, 3>;
+
+// The placement that leaves every point where it is.
+PartMatrix IdentityMatrix();
+// Translate(offset) · Ry · Rx · Rz of the angles (x, y, z in 1024ths of a turn).
+PartMatrix PoseMatrix(const std::array<int32_t, 3>& offset, const std::array<int32_t, 3>& angles);
+// a · b: b's placement followed by a's.
+PartMatrix Compose(const PartMatrix& a, const PartMatrix& b);
+
+// One mesh of an object and where it went.
+struct ObjectPart {
+  int32_t meshNumber = 0;  // an index into the mesh pointers
+  int32_t meshOffset = 0;  // its record's offset in the mesh data
+  int32_t parent = -1;     // the part whose placement this one builds on; -1 for the root
+  // Where the tree puts it: the root's offset from the frame for part 0, the
+  // tree node's dx, dy, dz for the others; and its rest-pose angles about x, y, z.
+  std::array<int32_t, 3> offset{};
+  std::array<int32_t, 3> angles{};
+  PartMatrix matrix = IdentityMatrix();  // mesh coordinates to object coordinates
+  int32_t firstVertex = 0;               // its vertices and faces in the object's lists
+  int32_t vertexCount = 0;
+  int32_t firstFace = 0;
+  int32_t faceCount = 0;
+};
+
+struct ObjectVertex {
+  float x = 0;
+  float y = 0;  // pointing down, as in the level
+  float z = 0;
+};
+
+struct ObjectFace {
+  FaceKind kind = kRect1;
+  std::array<int32_t, 4> corner{};  // indices into the object's vertices; [3] unused for triangles
+  int16_t surface = 0;              // the texture or colour word
+  int32_t part = 0;                 // the part it came from
+  int corners() const { return CornerCount(kind); }
+};
+
+struct AssembledObject {
+  std::string name;  // "model ID" or "static ID"
+  std::vector<ObjectPart> parts;
+  std::vector<ObjectVertex> vertices;
+  std::vector<ObjectFace> faces;  // each part's faces in the order the views walk a mesh
+  // What stopped the assembly, with the parts before it kept whole; none when
+  // every part was assembled.
+  std::optional<RunError> error;
+  bool Complete() const { return !error; }
+};
+
+// Assembles `entry` of `objects`, decoding each part's mesh from `level`.
+// Raises nothing of ours: a failure is kept in the result's `error`, a range
+// error naming the file, the object, the part and the value for a mesh index
+// past the pointer count, a tree index past the mesh tree, a frame that runs
+// past the frames or a face whose corner names no vertex of its mesh; a
+// part's mesh that fails to decode gives the decoder's error behind the same
+// names. Calm cases take no rotation and no offset from the frame (a model
+// without animation, a frame offset at the end of the frames) or the previous
+// part as parent (a pop on an empty stack).
+AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& entry,
+                               const LevelData& level);
+
+// The bounds of the vertices, each rounded to a whole unit: min x, max x,
+// min y, max y, min z, max z. None for an object without vertices.
+std::optional<std::array<int64_t, 6>> RoundedBox(const AssembledObject& object);
+
+// The line facetwell-cli prints for an object: "model ID: N meshes from mesh
+// FIRST, box MINX MAXX MINY MAXY MINZ MAXZ" or "static ID: mesh M, box ...",
+// the box being "empty" for an object without vertices.
+std::string ObjectSummary(const LevelObjects& objects, const ObjectEntry& entry,
+                          const AssembledObject& object);
+
+}  // namespace facetwell

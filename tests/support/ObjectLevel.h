@@ -1,0 +1,102 @@
+// Small levels with objects, made by our level-file builder, for the tests
+// of object reading, assembly and the command-line tool: marker meshes whose
+// placed vertices are easy to work out by hand, and the pose that the tests
+// share (a three-part model using push and pop, posed by its first frame).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/ByteSource.h"
+#include "level/LevelReader.h"
+#include "tools/LevelBuilder.h"
+#include "tools/ObjectBuilder.h"
+
+namespace facetwell::testing {
+
+// A mesh of two vertices, the marker (x, y, z) and the mesh's own origin,
+// and one coloured triangle over them (corners 1, 0, 1).
+inline build::Record MarkerMesh(int16_t x, int16_t y, int16_t z) {
+  build::Record record;
+  record.vertices = {{x, y, z}, {0, 0, 0}};
+  record.tri2 = {{1, 0, 1, 7}};
+  return record;
+}
+
+// A level of `version` with `meshes` (mesh i at pointer i) and `tail`.
+inline std::vector<uint8_t> ObjectLevelBytes(int32_t version,
+                                             const std::vector<build::Record>& meshes,
+                                             build::Tail tail, build::Layout* layout = nullptr) {
+  build::Level level;
+  level.version = version;
+  level.palette = build::GradientPalette();
+  level.rooms = {build::Room{1, 0, 1, 1, 0, 0}};
+  std::vector<std::vector<uint8_t>> records;
+  records.reserve(meshes.size());
+  for (const build::Record& mesh : meshes) records.push_back(build::BuildRecord(mesh));
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  tail.palette = build::GradientPalette();
+  level.tail = std::move(tail);
+  return build::BuildLevel(level, layout);
+}
+
+// Reads a built level as File/Open does; the bytes stay with its origin.
+inline LevelRead ReadBuiltLevel(std::vector<uint8_t> bytes,
+                                const std::string& name = "objects.lvl") {
+  return ReadLevel(name, std::make_shared<MemoryOrigin>(std::move(bytes)),
+                   [](const std::string&, int32_t) { return 0; });
+}
+
+// The meshes of the shared pose: markers at (10, 0, 0), (0, 0, 10), (5, 0, 0).
+inline std::vector<build::Record> PoseMeshes() {
+  return {MarkerMesh(10, 0, 0), MarkerMesh(0, 0, 10), MarkerMesh(5, 0, 0)};
+}
+
+// The first frame of the shared pose, four words into the frames: root
+// offset (100, 0, 0); part 0 a quarter turn about y (one word where the
+// version has that form), part 1 about x (two words), part 2 about z (one word).
+inline constexpr int32_t kPoseFrameOffset = 8;  // bytes
+inline std::vector<int16_t> PoseFrames(int32_t version) {
+  using R = build::FrameRotation;
+  std::vector<int16_t> frames = {11, 22, 33, 44};  // the end of some other frame
+  const std::vector<int16_t> frame = build::FrameWords(
+      version, {-1, 1, -1, 1, -1, 1}, {100, 0, 0},
+      {R{0, 256, 0, R::kAboutY}, R{256, 0, 0, R::kThreeAxes}, R{0, 0, 256, R::kAboutZ}});
+  frames.insert(frames.end(), frame.begin(), frame.end());
+  return frames;
+}
+
+// The mesh tree of the shared pose: part 1 pushes its parent (part 0) and
+// hangs 50 units up (y points down); part 2 pops part 0 and sits 20 along z.
+inline std::vector<int32_t> PoseTree() {
+  std::vector<int32_t> tree;
+  for (const auto& node :
+       {build::TreeNode(build::kTreePush, 0, -50, 0), build::TreeNode(build::kTreePop, 0, 0, 20)}) {
+    tree.insert(tree.end(), node.begin(), node.end());
+  }
+  return tree;
+}
+
+// The shared tail: model 0 (3 meshes from mesh 0, posed), model 5 (no
+// meshes: not listed), model 7 (2 meshes from mesh 1, no animation, its tree
+// node the pop of the pose, here on an empty stack); static 10 (mesh 2) and
+// static 11 (mesh 0).
+inline build::Tail PoseTail(int32_t version) {
+  build::Tail tail;
+  tail.animations = 1;
+  tail.meshTree = PoseTree();
+  tail.frames = PoseFrames(version);
+  tail.models = {
+      {0, 3, 0, 0, kPoseFrameOffset, 0},
+      {5, 0, 0, 0, 0, 0},
+      {7, 2, 1, 4, 0, build::Model{}.firstAnimation},
+  };
+  tail.staticMeshes = {{10, 2, {}, 0}, {11, 0, {}, 0}};
+  tail.boxes = 1;
+  tail.entities = 1;
+  return tail;
+}
+
+}  // namespace facetwell::testing
