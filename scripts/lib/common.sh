@@ -28,6 +28,26 @@ ensure_packages() {
     "${missing[@]}"
 }
 
+# The Khronos glTF validator, which the export tests run on what they write.
+GLTF_VALIDATOR_VERSION="2.0.0-dev.3.10"
+GLTF_VALIDATOR_DIR="$ROOT/build/gltf-validator"
+
+# ensure_gltf_validator: installs Node.js and the validator when missing.
+ensure_gltf_validator() {
+  # The machine's own Node.js may bring npm with it; Debian's packages otherwise.
+  if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    ensure_packages nodejs npm
+  fi
+  local installed="$GLTF_VALIDATOR_DIR/node_modules/gltf-validator/package.json"
+  if [ -f "$installed" ] && grep -q "\"version\": \"$GLTF_VALIDATOR_VERSION\"" "$installed"; then
+    return 0
+  fi
+  echo "Installing gltf-validator $GLTF_VALIDATOR_VERSION"
+  mkdir -p "$GLTF_VALIDATOR_DIR"
+  npm install --prefix "$GLTF_VALIDATOR_DIR" --no-audit --no-fund --loglevel=error \
+    "gltf-validator@$GLTF_VALIDATOR_VERSION"
+}
+
 # build PRESET [TARGET...]: configures (once) and builds a CMake preset.
 build() {
   local preset="$1"

@@ -7,6 +7,8 @@
 
 #include "base/Errors.h"
 #include "export/Gltf.h"
+#include "tests/export/Validator.h"
+#include "tests/support/TempFile.h"
 
 namespace facetwell {
 namespace {
@@ -112,6 +114,13 @@ TEST(Gltf, AWrittenSceneReadsBackWhole) {
   ASSERT_EQ(model.nodes[1].matrix.size(), 16u);
   EXPECT_EQ(model.nodes[1].matrix[12], 10);
   EXPECT_EQ(model.nodes[2].mesh, -1);
+}
+
+TEST(Gltf, TheKhronosValidatorFindsNoErrors) {
+  if (!testing::HaveGltfValidator()) GTEST_SKIP() << "no glTF validator (scripts/test installs it)";
+  testing::TempDir dir;
+  const std::string path = dir.Write("scene.glb", GlbBytes(TwoPartScene()));
+  EXPECT_TRUE(testing::ValidatorAccepts({path}));
 }
 
 TEST(Gltf, AFileThatCannotBeWrittenIsAFileErrorNamingIt) {
