@@ -79,7 +79,7 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
     } catch (const RunError&) {
     }
     try {
-      DrawThreeSideView(state.mesh, i % 25, shape, state.faces, canvas);
+      DrawThreeSideView(state.mesh, ScaleAt(i % kScaleCount), shape, state.faces, canvas);
     } catch (const RunError&) {
     }
     try {
