@@ -209,7 +209,7 @@ void TForm1::CreateControls() {
   client_->installEventFilter(this);
   Panel1->installEventFilter(this);
   ComboBox1->installEventFilter(this);
-  LayoutCountLabels();
+  PlaceFitButton();
 }
 
 void TForm1::ConnectHandlers() {
@@ -465,12 +465,17 @@ void TForm1::LayoutCountLabels() {
   Label7->move(second, 0);
   Label8->move(second, 16);
   Label9->move(second, 32);
-  // "Fit" follows the count labels.
-  int fitLeft = second + kColumnGap;
+  PlaceFitButton();
+}
+
+void TForm1::PlaceFitButton() {
+  // "Fit" follows the count labels, 40 pixels after the second column at least.
+  constexpr int kColumnGap = 40, kGap = 8;
+  int left = Label7->x() + kColumnGap;
   for (const QLabel* label : {Label7, Label8, Label9}) {
-    fitLeft = std::max(fitLeft, label->geometry().right() + 1 + 2 * kMargin);
+    left = std::max(left, label->geometry().right() + 1 + kGap);
   }
-  Button2->move(fitLeft, 0);
+  Button2->move(left, 0);
 }
 
 void TForm1::ClearMeshList() { ComboBox1->clear(); }

@@ -182,6 +182,7 @@ class TForm1 : public QMainWindow, public FormControls {
   void CommitScaleText();
   void SetCaption(QLabel* label, const QString& caption);
   void LayoutCountLabels();
+  void PlaceFitButton();
   // The info list follows the height of the control band.
   void LayoutPanel();
   // The design's place and size, moved and shrunk to lie inside the screen.
