@@ -161,10 +161,6 @@ void TForm1::CreateControls() {
   Label7->setToolTip(QStringLiteral("Textured triangles (tri1)"));
   Label8->setToolTip(QStringLiteral("Coloured quadrilaterals (rect2)"));
   Label9->setToolTip(QStringLiteral("Coloured triangles (tri2)"));
-  Button2 = new QPushButton(QStringLiteral("Fit"), band);
-  Button2->resize(41, 25);
-  Button2->setEnabled(false);
-  Button2->setToolTip(QStringLiteral("Fit the whole mesh into the drawing area (F)"));
 
   ComboBox2 = MakeComboBox(band, {0, 24, 81, 21});
   ComboBox2->setEditable(true);
@@ -209,7 +205,6 @@ void TForm1::CreateControls() {
   client_->installEventFilter(this);
   Panel1->installEventFilter(this);
   ComboBox1->installEventFilter(this);
-  PlaceFitButton();
 }
 
 void TForm1::ConnectHandlers() {
@@ -239,7 +234,6 @@ void TForm1::UpdateFileActions() {
   me1p3->setEnabled(form_.MeshShown());
   me1p4->setEnabled(form_.MeshShown());
   me2p1->setEnabled(form_.MeshShown());
-  Button2->setEnabled(form_.MeshShown());
   UpdateLevelActions();
 }
 
@@ -465,17 +459,6 @@ void TForm1::LayoutCountLabels() {
   Label7->move(second, 0);
   Label8->move(second, 16);
   Label9->move(second, 32);
-  PlaceFitButton();
-}
-
-void TForm1::PlaceFitButton() {
-  // "Fit" follows the count labels, 40 pixels after the second column at least.
-  constexpr int kColumnGap = 40, kGap = 8;
-  int left = Label7->x() + kColumnGap;
-  for (const QLabel* label : {Label7, Label8, Label9}) {
-    left = std::max(left, label->geometry().right() + 1 + kGap);
-  }
-  Button2->move(left, 0);
 }
 
 void TForm1::ClearMeshList() { ComboBox1->clear(); }

@@ -6,7 +6,7 @@
 // Beyond the controls: the mouse turns the mesh and changes the distance or
 // the scale over the drawing area, the keyboard opens, exits and steps through
 // the mesh list, and the File menu saves the picture and exports the mesh.
-// "Fit" (key F) frames the mesh, the View menu frames each mesh on request,
+// "Fit" (key F) frames the mesh, "Fit each mesh" frames every mesh chosen,
 // File › "Next level" and "Previous level" step through the level's folder.
 // A splitter below the control band lets the info list grow; the drawing
 // area keeps a minimum size, and the window starts inside the screen.
@@ -32,6 +32,8 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QSplitter;
+class QToolBar;
+class QToolButton;
 
 namespace facetwell {
 
@@ -85,7 +87,10 @@ class TForm1 : public QMainWindow, public FormControls {
   QLabel* Label7 = nullptr;
   QLabel* Label8 = nullptr;
   QLabel* Label9 = nullptr;
-  QPushButton* Button2 = nullptr;  // "Fit"
+  // The tool bar below the menu: "Fit" (the button of View › "Fit") and
+  // "Fit each mesh", always in sight whatever the control band shows.
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* Button2 = nullptr;  // "Fit"
 
   // The handlers. Each raises our errors; the slots wired to the widgets
   // run them through the guard.
@@ -118,7 +123,7 @@ class TForm1 : public QMainWindow, public FormControls {
   // Page Up and Page Down in the mesh list: a page of meshes back or on,
   // chosen as from the list.
   void MeshListPage(int pages);
-  // "Fit" and View › "Fit": sets the scale (in "3 sides") or the distance (in
+  // "Fit" (the tool bar's button, View › "Fit", key F): sets the scale (in "3 sides") or the distance (in
   // the 3D modes) at which the whole mesh fits the drawing area, through the
   // scale box or SpinEdit4, whose change handlers redraw once.
   void Button2Click();
@@ -182,7 +187,6 @@ class TForm1 : public QMainWindow, public FormControls {
   void CommitScaleText();
   void SetCaption(QLabel* label, const QString& caption);
   void LayoutCountLabels();
-  void PlaceFitButton();
   // The info list follows the height of the control band.
   void LayoutPanel();
   // The design's place and size, moved and shrunk to lie inside the screen.

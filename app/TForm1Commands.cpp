@@ -2,7 +2,6 @@
 // the drawing area, and stepping to the next or previous level of the folder.
 #include <QAction>
 #include <QComboBox>
-#include <QPushButton>
 #include <QSignalBlocker>
 
 #include "app/TForm1.h"
@@ -12,7 +11,6 @@
 namespace facetwell {
 
 void TForm1::ConnectViewerCommands() {
-  connect(Button2, &QPushButton::clicked, this, [this] { Guard([this] { Button2Click(); }); });
   connect(me2p1, &QAction::triggered, this, [this] { Guard([this] { Button2Click(); }); });
   connect(me2p2, &QAction::triggered, this, [this] { Guard([this] { me2p2Click(); }); });
   connect(me1p5, &QAction::triggered, this, [this] { Guard([this] { OpenNeighbourLevel(1); }); });

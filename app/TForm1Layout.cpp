@@ -9,6 +9,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QToolBar>
+#include <QToolButton>
 
 #include "app/TForm1.h"
 #include "app/WindowPlacement.h"
@@ -58,6 +60,19 @@ void TForm1::CreateMenus() {
   me2p2 = me2->addAction(QStringLiteral("Fit &each mesh"));
   me2p2->setCheckable(true);
   me2p2->setChecked(false);
+
+  // Framing gets its buttons on a tool bar: the control band has no room
+  // beside "0,0,0" for a new control in either view mode, and a narrow
+  // window folds a tool bar's buttons into a menu rather than cutting them off.
+  me2p1->setToolTip(QStringLiteral("Fit the whole mesh into the drawing area (F)"));
+  me2p2->setToolTip(QStringLiteral("Fit every mesh chosen into the drawing area"));
+  ToolBar1 = addToolBar(QStringLiteral("View"));
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  ToolBar1->addAction(me2p1);
+  ToolBar1->addAction(me2p2);
+  Button2 = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(me2p1));
 }
 
 void TForm1::CreateClientArea() {
@@ -85,7 +100,8 @@ void TForm1::LayoutPanel() {
 }
 
 void TForm1::PlaceOnScreen() {
-  const QSize window(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height());
+  const QSize window(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() +
+                                             ToolBar1->sizeHint().height());
   const QScreen* screen = QGuiApplication::screenAt(kDesignPlace);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {

@@ -157,34 +157,54 @@ std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
   const auto room = CentreRoomOf(area, margin);
   if (positions.empty() || !room) return std::nullopt;
   constexpr double kFocal = 256.0;  // the 3D view's focal length, in pixels
-  // A turned position (x, y, z) fits when 256 * |x| / (z + D) stays within
-  // the room on its side, and likewise y; and no position lies nearer than
-  // depth 1, where the near limit would change the picture.
+  // A turned position (x, y, z) fits when Trunc(256 * x / (z + D)) stays
+  // within the room on its side, and likewise y; no position may lie nearer
+  // than depth 1 either, where the near limit would change the picture. With
+  // the room r on that side, 256 * |x| / (z + D) <= r surely fits and
+  // < r + 1 is needed: the two bounds between which the smallest D lies.
   const ViewTurn turn(settings);
-  double needed = std::numeric_limits<double>::lowest();
+  double surely = std::numeric_limits<double>::lowest();
+  double needed = surely;
   auto need = [&](double offset, int64_t before, int64_t after, double depth) {
     const auto side = static_cast<double>(offset < 0 ? before : after);
-    needed = std::max(needed, kFocal * std::abs(offset) / side - depth);
+    surely = std::max(surely, kFocal * std::abs(offset) / side - depth);
+    needed = std::max(needed, kFocal * std::abs(offset) / (side + 1) - depth);
   };
   for (const MeshVertex& position : positions) {
     const ViewVertex v = turn(position);
+    surely = std::max(surely, 1.0 - v.vz);
     needed = std::max(needed, 1.0 - v.vz);
     need(v.vx, room->left, room->right, v.vz);
     need(v.vy, room->up, room->down, v.vz);
   }
   constexpr double kLargest = INT32_MAX;
-  auto distance = static_cast<int32_t>(std::clamp(std::ceil(needed), -kLargest, kLargest));
-  // The estimate ignores the single-precision rounding and the truncation of
-  // the projection; the views' own arithmetic has the last word.
+  auto whole = [&](double d) { return static_cast<int64_t>(std::clamp(d, -kLargest, kLargest)); };
+
+  // The bounds ignore the single-precision rounding of the turn and the
+  // projection; the views' own arithmetic has the last word.
   std::vector<ViewVertex> projected(positions.size());
-  ViewSettings trial = settings;
-  for (int64_t step = 1; step <= int64_t{1} << 32; step *= 2) {
-    trial.distance = distance;
+  auto fits = [&](int64_t distance) {
+    ViewSettings trial = settings;
+    trial.distance = static_cast<int32_t>(distance);
     ProjectPositions(positions, trial, projected);
-    if (Projected(projected, *room)) break;
-    distance = static_cast<int32_t>(std::min<int64_t>(int64_t{distance} + step, INT32_MAX));
+    return Projected(projected, *room);
+  };
+  int64_t high = whole(std::ceil(surely));
+  for (int64_t step = 1; !fits(high) && high < INT32_MAX; step *= 2) {
+    high = std::min<int64_t>(high + step, INT32_MAX);
   }
-  return distance;
+  // The smallest distance that fits, between the two bounds (less a unit for
+  // the rounding): the picture shrinks as the distance grows.
+  int64_t low = std::min(high, whole(std::floor(needed)) - 1);
+  while (low < high) {
+    const int64_t middle = low + (high - low) / 2;
+    if (fits(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return static_cast<int32_t>(high);
 }
 
 }  // namespace facetwell
