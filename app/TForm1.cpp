@@ -167,7 +167,8 @@ void TForm1::CreateControls() {
   ComboBox2->setInsertPolicy(QComboBox::NoInsert);
   ComboBox2->setCompleter(nullptr);
   for (const ScaleEntry& entry : ScaleEntries()) {
-    ComboBox2->addItem(QString::fromLatin1(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
+    ComboBox2->addItem(
+        QString::fromLatin1(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
   }
   {
     const QSignalBlocker blocker(ComboBox2);

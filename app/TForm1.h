@@ -123,9 +123,9 @@ class TForm1 : public QMainWindow, public FormControls {
   // Page Up and Page Down in the mesh list: a page of meshes back or on,
   // chosen as from the list.
   void MeshListPage(int pages);
-  // "Fit" (the tool bar's button, View › "Fit", key F): sets the scale (in "3 sides") or the distance (in
-  // the 3D modes) at which the whole mesh fits the drawing area, through the
-  // scale box or SpinEdit4, whose change handlers redraw once.
+  // "Fit" (the tool bar's button, View › "Fit", key F): sets the scale (in "3 sides") or the
+  // distance (in the 3D modes) at which the whole mesh fits the drawing area, through the scale box
+  // or SpinEdit4, whose change handlers redraw once.
   void Button2Click();
   // View › "Fit each mesh" toggled: every mesh selection frames the mesh
   // (the scale and the distance) before it draws; turning it on frames the

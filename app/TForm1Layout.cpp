@@ -110,8 +110,7 @@ void TForm1::PlaceOnScreen() {
     return;
   }
   const QRect frame = PlaceInside(QRect(kDesignPlace, window + kFrameAllowance),
-                                  screen->availableGeometry(),
-                                  minimumSizeHint() + kFrameAllowance);
+                                  screen->availableGeometry(), minimumSizeHint() + kFrameAllowance);
   move(frame.topLeft());
   resize(frame.size() - kFrameAllowance);
 }

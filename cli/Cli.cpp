@@ -99,7 +99,8 @@ Options Parse(const std::vector<std::string>& args) {
       options.viewMode = v == "3d" ? 1 : 0;
     } else if (arg == "--scale") {
       const auto index = ScaleIndexOfText(value());
-      if (!index) throw UsageError{"--scale is a scale of the scale box, e.g. 5 or 1:5 (1:1 to 1:25), 2:1"};
+      if (!index)
+        throw UsageError{"--scale is a scale of the scale box, e.g. 5 or 1:5 (1:1 to 1:25), 2:1"};
       options.scaleIndex = *index;
     } else if (arg == "--fit") {
       options.fit = true;

@@ -41,10 +41,10 @@ std::optional<int> FitScaleIndex(std::span<const MeshVertex> positions, const Sh
 bool View3DFits(std::span<const MeshVertex> positions, const ViewSettings& settings,
                 const ShapeBounds& area, int margin = kFitMargin);
 
-// The smallest whole distance at which View3DFits holds at the angles of `settings`, no vertex lying nearer than
-// depth 1. It may lie outside the distance field's arrow range (0 to 5000),
-// or even be negative for positions far from their origin. Nothing for no
-// positions or an area too small to hold the margins.
+// The smallest whole distance at which View3DFits holds at the angles of `settings`, no vertex
+// lying nearer than depth 1. It may lie outside the distance field's arrow range (0 to 5000), or
+// even be negative for positions far from their origin. Nothing for no positions or an area too
+// small to hold the margins.
 std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
                                    const ViewSettings& settings, const ShapeBounds& area,
                                    int margin = kFitMargin);

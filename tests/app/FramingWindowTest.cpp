@@ -48,7 +48,10 @@ CurrentMesh Box(int16_t x, int16_t y, int16_t z) {
   }
   // Vertex index: 4 * (x > 0) + 2 * (y > 0) + (z > 0).
   for (const auto& corners : {std::initializer_list<int16_t>{0, 4, 6, 2},
-                              {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1},
+                              {1, 3, 7, 5},
+                              {0, 1, 5, 4},
+                              {2, 6, 7, 3},
+                              {0, 2, 3, 1},
                               {4, 5, 7, 6}}) {
     AddFace(mesh, kRect2, corners, kSurface);
   }
@@ -80,18 +83,16 @@ class Framing : public testing::WindowTest {
   ::testing::AssertionResult ThreeSidesFramed(bool fills = true) {
     const QImage& image = Picture();
     const int cx = image.width() >> 1, cy = image.height() >> 1;
-    const std::array<QRect, 4> quarters = {QRect(2, 2, cx - 3, cy - 3),
-                                           QRect(cx + 2, 2, image.width() - cx - 4, cy - 3),
-                                           QRect(2, cy + 2, cx - 3, image.height() - cy - 4),
-                                           QRect(cx + 2, cy + 2, image.width() - cx - 4,
-                                                 image.height() - cy - 4)};
+    const std::array<QRect, 4> quarters = {
+        QRect(2, 2, cx - 3, cy - 3), QRect(cx + 2, 2, image.width() - cx - 4, cy - 3),
+        QRect(2, cy + 2, cx - 3, image.height() - cy - 4),
+        QRect(cx + 2, cy + 2, image.width() - cx - 4, image.height() - cy - 4)};
     std::array<QRect, 4> red;
     for (int row = 0; row < image.height(); ++row) {
       for (int column = 0; column < image.width(); ++column) {
         if (PixelColor(image, column, row) != kRed) continue;
-        const auto quarter = std::find_if(quarters.begin(), quarters.end(), [&](const QRect& q) {
-          return q.contains(column, row);
-        });
+        const auto quarter = std::find_if(quarters.begin(), quarters.end(),
+                                          [&](const QRect& q) { return q.contains(column, row); });
         if (quarter == quarters.end() || quarter == quarters.end() - 1) {
           return ::testing::AssertionFailure()
                  << "red at (" << column << ", " << row << "): on an edge, a divider or beyond";
@@ -100,11 +101,13 @@ class Framing : public testing::WindowTest {
       }
     }
     for (size_t view = 0; view < 3; ++view) {
-      if (red[view].isEmpty()) return ::testing::AssertionFailure() << "view " << view << " is empty";
+      if (red[view].isEmpty())
+        return ::testing::AssertionFailure() << "view " << view << " is empty";
       if (fills && 3 * red[view].width() < quarters[view].width() &&
           3 * red[view].height() < quarters[view].height()) {
-        return ::testing::AssertionFailure() << "view " << view << " is tiny or empty: "
-                                             << red[view].width() << " x " << red[view].height();
+        return ::testing::AssertionFailure()
+               << "view " << view << " is tiny or empty: " << red[view].width() << " x "
+               << red[view].height();
       }
     }
     return ::testing::AssertionSuccess();
@@ -218,10 +221,10 @@ TEST_F(Framing, ClickingTheDrawingAreaGivesItTheKeys) {
     Qt::Key key;
     std::array<int32_t, 4> want;  // SpinEdit1 to SpinEdit4 after it
   } keys[] = {
-      {Qt::Key_Right, {0, 355, 0, 200}}, {Qt::Key_Right, {0, 350, 0, 200}},
-      {Qt::Key_Left, {0, 355, 0, 200}},  {Qt::Key_Down, {5, 355, 0, 200}},
-      {Qt::Key_Up, {0, 355, 0, 200}},    {Qt::Key_Up, {355, 355, 0, 200}},
-      {Qt::Key_Plus, {355, 355, 0, 190}}, {Qt::Key_Minus, {355, 355, 0, 200}},
+      {Qt::Key_Right, {0, 355, 0, 200}},   {Qt::Key_Right, {0, 350, 0, 200}},
+      {Qt::Key_Left, {0, 355, 0, 200}},    {Qt::Key_Down, {5, 355, 0, 200}},
+      {Qt::Key_Up, {0, 355, 0, 200}},      {Qt::Key_Up, {355, 355, 0, 200}},
+      {Qt::Key_Plus, {355, 355, 0, 190}},  {Qt::Key_Minus, {355, 355, 0, 200}},
       {Qt::Key_Minus, {355, 355, 0, 210}},
   };
   for (const Key& k : keys) {
@@ -316,7 +319,7 @@ TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
   QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);  // 3.tr2: damaged
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_TRUE(dialogs.errors[0].contains("3.tr2")) << dialogs.errors[0].toStdString();
-  EXPECT_EQ(shown(), "1.tr2");  // the level shown stays
+  EXPECT_EQ(shown(), "1.tr2");                                         // the level shown stays
   QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);  // on past it
   EXPECT_EQ(shown(), "5.TR2");
   EXPECT_EQ(form->Label4->text(), "8");
@@ -338,7 +341,7 @@ TEST(WindowPlacement, TheWindowIsMovedAndShrunkIntoTheScreen) {
     QRect available;
     QRect want;
   } cases[] = {
-      {{15, 148, 779, 415}, screen, {15, 148, 779, 415}},  // fits as it is
+      {{15, 148, 779, 415}, screen, {15, 148, 779, 415}},          // fits as it is
       {{15, 148, 779, 415}, {0, 0, 640, 450}, {0, 35, 640, 415}},  // a screen at scale factor 2
       {{15, 148, 779, 415}, {0, 0, 400, 300}, {0, 0, 400, 300}},
       {{15, 148, 779, 415}, {0, 0, 300, 200}, {0, 0, 340, 280}},  // never below the minimum

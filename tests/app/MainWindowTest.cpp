@@ -81,7 +81,13 @@ TEST_F(MainWindow, StartsWithTheDesignTimeControls) {
   // "1:1" to "1:25" at their places, then the enlarging and the further reducing scales.
   QStringList scales;
   for (int n = 1; n <= 25; ++n) scales.append(QStringLiteral("1:%1").arg(n));
-  scales << "2:1" << "4:1" << "8:1" << "1:50" << "1:100" << "1:200" << "1:500";
+  scales << "2:1"
+         << "4:1"
+         << "8:1"
+         << "1:50"
+         << "1:100"
+         << "1:200"
+         << "1:500";
   QStringList items;
   for (int i = 0; i < form->ComboBox2->count(); ++i) items.append(form->ComboBox2->itemText(i));
   EXPECT_EQ(items, scales);
@@ -271,11 +277,10 @@ TEST_F(MainWindow, TypedScaleTextSelectsTheScaleItNamesOrGivesWayToTheScaleInUse
     const char* typed;
     const char* shown;  // the box's text once Enter is pressed, from "1:3"
   } cases[] = {
-      {"5", "1:5"},     {"1:5", "1:5"},   {" 1 : 7 ", "1:7"}, {"25", "1:25"},
-      {"2:1", "2:1"},   {"8:1", "8:1"},   {"100", "1:100"},   {"0", "1:3"},
-      {"1:0", "1:3"},   {"26", "1:3"},    {"1:26", "1:3"},    {"3:1", "1:3"},
-      {"-5", "1:3"},    {"abc", "1:3"},   {"", "1:3"},        {"1:5:1", "1:3"},
-      {"1:", "1:3"},    {"99999999999", "1:3"},
+      {"5", "1:5"},     {"1:5", "1:5"},   {" 1 : 7 ", "1:7"},     {"25", "1:25"}, {"2:1", "2:1"},
+      {"8:1", "8:1"},   {"100", "1:100"}, {"0", "1:3"},           {"1:0", "1:3"}, {"26", "1:3"},
+      {"1:26", "1:3"},  {"3:1", "1:3"},   {"-5", "1:3"},          {"abc", "1:3"}, {"", "1:3"},
+      {"1:5:1", "1:3"}, {"1:", "1:3"},    {"99999999999", "1:3"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

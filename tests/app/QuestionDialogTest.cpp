@@ -45,10 +45,10 @@ TEST(QuestionDialog, LooksAsDesigned) {
 ::testing::AssertionResult Within(const QWidget* inner, const QWidget* outer) {
   const QRect box(inner->mapTo(outer, QPoint(0, 0)), inner->size());
   if (outer->rect().contains(box)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << inner->metaObject()->className() << " at "
-                                       << box.x() << "," << box.y() << " " << box.width() << "x"
-                                       << box.height() << " leaves " << outer->width() << "x"
-                                       << outer->height();
+  return ::testing::AssertionFailure()
+         << inner->metaObject()->className() << " at " << box.x() << "," << box.y() << " "
+         << box.width() << "x" << box.height() << " leaves " << outer->width() << "x"
+         << outer->height();
 }
 
 TEST(QuestionDialog, ShowsItsTextsInFullAtAnyFont) {

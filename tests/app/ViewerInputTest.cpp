@@ -216,8 +216,8 @@ TEST_F(ViewerInput, TheWheelStepsThroughTheScalesAsAChoiceDoes) {
     const char* want;
     int pictures;
   } steps[] = {
-      {120, "2:1", 1},  {360, "8:1", 1},   {120, "8:1", 0},  // the largest scale already
-      {-360, "1:1", 1}, {-120, "1:2", 1},  {-360, "1:5", 1}, {120, "1:4", 1},
+      {120, "2:1", 1},    {360, "8:1", 1},   {120, "8:1", 0},  // the largest scale already
+      {-360, "1:1", 1},   {-120, "1:2", 1},  {-360, "1:5", 1},   {120, "1:4", 1},
       {-2520, "1:25", 1}, {-120, "1:50", 1}, {-960, "1:500", 1}, {-120, "1:500", 0},
   };
   for (const Step& step : steps) {

@@ -155,7 +155,11 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
       {{}, 0, "1:1", {0, 0, 0, 200}, false},
       {{"--scale", "2"}, 0, "1:2", {0, 0, 0, 200}, false},
       {{"--scale", "4:1"}, 0, "4:1", {0, 0, 0, 200}, false},
-      {{"--view", "3d", "--angles", "0,180,0", "--distance", "150"}, 1, "1:1", {0, 180, 0, 150}, false},
+      {{"--view", "3d", "--angles", "0,180,0", "--distance", "150"},
+       1,
+       "1:1",
+       {0, 180, 0, 150},
+       false},
       {{"--fit"}, 0, "1:1", {0, 0, 0, 200}, true},
       {{"--view", "3d", "--angles", "20,35,0", "--fit"}, 1, "1:1", {20, 35, 0, 200}, true},
   };

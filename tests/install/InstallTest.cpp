@@ -45,8 +45,9 @@ class Installed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     prefix_ = new testing::TempDir();
-    const CommandRun install = Command(std::string("'") + FACETWELL_CMAKE_COMMAND + "' --install '" +
-                                FACETWELL_BINARY_DIR + "' --prefix " + Quoted(Prefix()));
+    const CommandRun install =
+        Command(std::string("'") + FACETWELL_CMAKE_COMMAND + "' --install '" +
+                FACETWELL_BINARY_DIR + "' --prefix " + Quoted(Prefix()));
     ASSERT_EQ(install.status, 0) << install.output;
   }
   static void TearDownTestSuite() {

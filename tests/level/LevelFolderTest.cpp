@@ -52,12 +52,19 @@ TEST_F(LevelFolder, StepsThroughTheLevelsInNameOrderSkippingTheRest) {
     const char* want;
   } cases[] = {
       {"B.PHD", 1, "a.tr2"},  // by the bytes of the names: upper case first
-      {"a.tr2", 1, "d.tr2"},  {"d.tr2", 1, "h"},       {"h", 1, "none"},
-      {"h", -1, "d.tr2"},     {"d.tr2", -1, "a.tr2"},  {"a.tr2", -1, "B.PHD"},
+      {"a.tr2", 1, "d.tr2"},
+      {"d.tr2", 1, "h"},
+      {"h", 1, "none"},
+      {"h", -1, "d.tr2"},
+      {"d.tr2", -1, "a.tr2"},
+      {"a.tr2", -1, "B.PHD"},
       {"B.PHD", -1, "none"},
       // From a file that is no level, or no longer there.
-      {"e-cut.tr2", 1, "h"},  {"c-notes.txt", -1, "a.tr2"}, {"gone.tr2", -1, "d.tr2"},
-      {"zzz", 1, "none"},     {"a.tr2", 0, "none"},
+      {"e-cut.tr2", 1, "h"},
+      {"c-notes.txt", -1, "a.tr2"},
+      {"gone.tr2", -1, "d.tr2"},
+      {"zzz", 1, "none"},
+      {"a.tr2", 0, "none"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Name(NeighbourLevel(Path(c.from), c.direction)), c.want)
@@ -67,7 +74,8 @@ TEST_F(LevelFolder, StepsThroughTheLevelsInNameOrderSkippingTheRest) {
 }
 
 TEST_F(LevelFolder, KnowsALevelByItsFirstFourBytes) {
-  for (const char* name : {"a.tr2", "B.PHD", "d.tr2", "h"}) EXPECT_TRUE(StartsLikeALevel(Path(name))) << name;
+  for (const char* name : {"a.tr2", "B.PHD", "d.tr2", "h"})
+    EXPECT_TRUE(StartsLikeALevel(Path(name))) << name;
   for (const char* name : {"c-notes.txt", "e-cut.tr2", "f.tr4", "g.tr2", "i-empty.tr2", "gone"}) {
     EXPECT_FALSE(StartsLikeALevel(Path(name))) << name;
   }

@@ -166,7 +166,8 @@ TEST(Fit, TheFittedThreeSideAndThreeDPicturesStayInsideTheArea) {
   DrawThreeSideView(mesh, ScaleAt(*FitScaleIndex(positions, area)), area, faces, sides);
   EXPECT_TRUE(inside(sides, 6));
 
-  for (const ViewSettings& angles : {ViewSettings{0, 0, 0, 200, 1}, ViewSettings{20, 35, 0, 200, 1}}) {
+  for (const ViewSettings& angles :
+       {ViewSettings{0, 0, 0, 200, 1}, ViewSettings{20, 35, 0, 200, 1}}) {
     ViewSettings at = angles;
     at.distance = *FitDistance(positions, angles, area);
     testing::RecordingCanvas view;

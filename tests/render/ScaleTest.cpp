@@ -37,9 +37,8 @@ TEST(Scale, ACoordinateIsDividedTowardZeroThenMultiplied) {
     int16_t coordinate;
     const char* scale;
     int32_t want;
-  } cases[] = {{7, "1:3", 2},   {-7, "1:3", -2},  {-1, "1:2", 0},
-               {7, "2:1", 14},  {-7, "8:1", -56}, {32767, "8:1", 262136},
-               {-32768, "1:500", -65}};
+  } cases[] = {{7, "1:3", 2},    {-7, "1:3", -2},        {-1, "1:2", 0},        {7, "2:1", 14},
+               {-7, "8:1", -56}, {32767, "8:1", 262136}, {-32768, "1:500", -65}};
   for (const Case& c : cases) {
     EXPECT_EQ(ScaledCoordinate(c.coordinate, ScaleAt(IndexOf(c.scale))), c.want)
         << c.coordinate << " at " << c.scale;
@@ -65,8 +64,8 @@ TEST(Scale, StepsGoByTheSizeOfThePictureAndStopAtTheEnds) {
     int steps;
     const char* want;
   } cases[] = {
-      {"1:1", 1, "2:1"},    {"2:1", 1, "4:1"},    {"8:1", 1, "8:1"},     {"8:1", -3, "1:1"},
-      {"1:2", -23, "1:25"}, {"1:25", -1, "1:50"}, {"1:50", 1, "1:25"},   {"1:500", -1, "1:500"},
+      {"1:1", 1, "2:1"},    {"2:1", 1, "4:1"},      {"8:1", 1, "8:1"},   {"8:1", -3, "1:1"},
+      {"1:2", -23, "1:25"}, {"1:25", -1, "1:50"},   {"1:50", 1, "1:25"}, {"1:500", -1, "1:500"},
       {"1:5", 100, "8:1"},  {"1:5", -100, "1:500"}, {"1:5", 0, "1:5"},
   };
   for (const Case& c : cases) {
