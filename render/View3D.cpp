@@ -103,12 +103,12 @@ ViewTurn::ViewTurn(const ViewSettings& settings)
 ViewVertex ViewTurn::operator()(const MeshVertex& model) const {
   // Each stage of the turn is rounded to single precision before the next uses it.
   const double x = model.x, y = model.y, z = model.z;
-  const float x1 = static_cast<float>(x);
-  const float y1 = static_cast<float>(y * cosA_ - z * sinA_);
-  const float z1 = static_cast<float>(y * sinA_ + z * cosA_);
-  const float x2 = static_cast<float>(x1 * cosB_ + z1 * sinB_);
+  const auto x1 = static_cast<float>(x);
+  const auto y1 = static_cast<float>(y * cosA_ - z * sinA_);
+  const auto z1 = static_cast<float>(y * sinA_ + z * cosA_);
+  const auto x2 = static_cast<float>(x1 * cosB_ + z1 * sinB_);
   const float y2 = y1;
-  const float z2 = static_cast<float>(-x1 * sinB_ + z1 * cosB_);
+  const auto z2 = static_cast<float>(-x1 * sinB_ + z1 * cosB_);
   ViewVertex view;
   view.vx = static_cast<float>(x2 * cosC_ - y2 * sinC_);
   view.vy = static_cast<float>(x2 * sinC_ + y2 * cosC_);
