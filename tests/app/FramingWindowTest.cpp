@@ -38,9 +38,9 @@ constexpr int16_t kSurface = 5;
 // seen from outside with its corners clockwise.
 CurrentMesh Box(int16_t x, int16_t y, int16_t z) {
   CurrentMesh mesh;
-  for (int16_t sx : {-1, 1}) {
-    for (int16_t sy : {-1, 1}) {
-      for (int16_t sz : {-1, 1}) {
+  for (const int sx : {-1, 1}) {
+    for (const int sy : {-1, 1}) {
+      for (const int sz : {-1, 1}) {
         AddVertex(mesh, static_cast<int16_t>(sx * x), static_cast<int16_t>(sy * y),
                   static_cast<int16_t>(sz * z));
       }

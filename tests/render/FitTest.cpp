@@ -27,9 +27,9 @@ constexpr ShapeBounds kDesignArea{0, 48, 689, 309};
 // The eight corners of a box from -(x, y, z) to (x, y, z).
 std::vector<MeshVertex> Box(int16_t x, int16_t y, int16_t z) {
   std::vector<MeshVertex> corners;
-  for (int16_t sx : {-1, 1}) {
-    for (int16_t sy : {-1, 1}) {
-      for (int16_t sz : {-1, 1}) {
+  for (const int sx : {-1, 1}) {
+    for (const int sy : {-1, 1}) {
+      for (const int sz : {-1, 1}) {
         corners.push_back({static_cast<int16_t>(sx * x), static_cast<int16_t>(sy * y),
                            static_cast<int16_t>(sz * z)});
       }
