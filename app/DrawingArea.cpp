@@ -1,6 +1,7 @@
 #include "app/DrawingArea.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -14,6 +15,7 @@ namespace facetwell {
 namespace {
 
 constexpr int kWheelNotch = 120;  // QWheelEvent::angleDelta of one notch
+constexpr int kKeyTurn = 5;       // degrees per arrow key
 constexpr double kInchesPerMetre = 1 / 0.0254;
 
 }  // namespace
@@ -21,6 +23,7 @@ constexpr double kInchesPerMetre = 1 / 0.0254;
 DrawingArea::DrawingArea(QWidget* parent)
     : QWidget(parent), canvas_([this] { return bounds_; }, devicePixelRatioF()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::ClickFocus);
   canvas_.SetChangedHandler([this] {
     framePending_ = true;
     update();
@@ -110,6 +113,37 @@ void DrawingArea::wheelEvent(QWheelEvent* event) {
   pendingWheel_ += event->angleDelta().y();
   event->accept();
   ReportInput();
+}
+
+void DrawingArea::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  if (modifiers != Qt::NoModifier && modifiers != Qt::ShiftModifier) {
+    return QWidget::keyPressEvent(event);
+  }
+  switch (event->key()) {
+    case Qt::Key_Left:
+      emit turnKey({-kKeyTurn, 0});
+      break;
+    case Qt::Key_Right:
+      emit turnKey({kKeyTurn, 0});
+      break;
+    case Qt::Key_Up:
+      emit turnKey({0, -kKeyTurn});
+      break;
+    case Qt::Key_Down:
+      emit turnKey({0, kKeyTurn});
+      break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:  // + without Shift on many keyboards
+      emit zoomKey(1);
+      break;
+    case Qt::Key_Minus:
+      emit zoomKey(-1);
+      break;
+    default:
+      return QWidget::keyPressEvent(event);
+  }
+  event->accept();
 }
 
 void DrawingArea::ReportInputLater() {

@@ -3,6 +3,9 @@
 // uncovering the window loses nothing. The picture is made at the widget's
 // device pixel ratio, and made anew when that changes.
 //
+// Clicking it gives it the keyboard focus; it then reports the arrow keys
+// (as turns of 5 degrees) and + and - (as wheel notches).
+//
 // It also reports what the mouse does over it: left-button drags and wheel
 // turns. They come at the pace of the screen: while a new picture waits to be
 // shown, further movement is added up and reported once that picture has been
@@ -51,6 +54,10 @@ class DrawingArea : public QWidget {
   void wheelTurned(int steps);
   // The device pixel ratio changed: the picture must be drawn again.
   void devicePixelRatioChanged();
+  // An arrow key: 5 degrees as a drag reports pixels (Right (5, 0), Down (0, 5)).
+  void turnKey(QPoint degrees);
+  // + (1, as a notch away from the user) or - (-1).
+  void zoomKey(int steps);
 
  protected:
   bool event(QEvent* event) override;
@@ -59,6 +66,7 @@ class DrawingArea : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // Reports the movement and turns added up so far, unless a new picture

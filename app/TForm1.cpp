@@ -20,12 +20,15 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSignalBlocker>
+#include <QSplitter>
 #include <algorithm>
 #include <new>
 
 #include "app/DesignFont.h"
 #include "base/Errors.h"
 #include "export/ObjExport.h"
+#include "render/Scale.h"
+#include "viewer/ViewModes.h"
 
 namespace facetwell {
 
@@ -123,71 +126,69 @@ void TForm1::CreateControls() {
   setWindowTitle(QStringLiteral("Facetwell! beta 3"));
   UseDesignFont(*this);
 
-  MainMenu1 = menuBar();
-  me1 = MainMenu1->addMenu(QStringLiteral("File"));
-  me1p1 = me1->addAction(QStringLiteral("Open"));
-  me1p1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  me1p3 = me1->addAction(QStringLiteral("Save picture..."));
-  me1p4 = me1->addAction(QStringLiteral("Export mesh..."));
-  me1->addSeparator();
-  me1p2 = me1->addAction(QStringLiteral("Exit"));
-  me1p2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  me1p3->setEnabled(false);
-  me1p4->setEnabled(false);
+  CreateMenus();
+  CreateClientArea();
+  QWidget* const band = Panel1;
 
-  client_ = new QWidget(this);
-  setCentralWidget(client_);
-
-  ComboBox1 = MakeComboBox(client_, {0, 0, 153, 21});
-  ComboBox3 = MakeComboBox(client_, {160, 0, 81, 21});
+  ComboBox1 = MakeComboBox(band, {0, 0, 153, 21});
+  ComboBox3 = MakeComboBox(band, {160, 0, 81, 21});
   ComboBox3->addItems({QStringLiteral("3 sides"), QStringLiteral("3D view")});
-  Button1 = new QPushButton(QStringLiteral("0,0,0"), client_);
+  Button1 = new QPushButton(QStringLiteral("0,0,0"), band);
   Button1->setGeometry(244, 0, 41, 25);
   Button1->setEnabled(false);
   Button1->hide();
 
-  ListBox2 = new QListView(client_);
+  ListBox2 = new QListView(band);
   ListBox2->setGeometry(288, 0, 209, 41);
   ListBox2->setUniformItemSizes(true);
   ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
   infoModel_ = new InfoLinesModel(this);
   ListBox2->setModel(infoModel_);
 
-  Label3 = MakeLabel(client_, "Filename", 504, 0);
-  label1 = MakeLabel(client_, "Meshdata", 504, 16);
-  label2 = MakeLabel(client_, "Meshpointer", 504, 32);
-  Label4 = MakeLabel(client_, "vertex", 616, 0);
-  Label5 = MakeLabel(client_, "normal", 616, 16);
-  Label6 = MakeLabel(client_, "rect1", 616, 32);
-  Label7 = MakeLabel(client_, "tri1", 656, 0);
-  Label8 = MakeLabel(client_, "rect2", 656, 16);
-  Label9 = MakeLabel(client_, "tri2", 656, 32);
+  Label3 = MakeLabel(band, "Filename", 504, 0);
+  label1 = MakeLabel(band, "Meshdata", 504, 16);
+  label2 = MakeLabel(band, "Meshpointer", 504, 32);
+  Label4 = MakeLabel(band, "vertex", 616, 0);
+  Label5 = MakeLabel(band, "normal", 616, 16);
+  Label6 = MakeLabel(band, "rect1", 616, 32);
+  Label7 = MakeLabel(band, "tri1", 656, 0);
+  Label8 = MakeLabel(band, "rect2", 656, 16);
+  Label9 = MakeLabel(band, "tri2", 656, 32);
 
-  ComboBox2 = MakeComboBox(client_, {0, 24, 81, 21});
+  Label4->setToolTip(QStringLiteral("Vertices of the mesh"));
+  Label5->setToolTip(QStringLiteral("Normals of the mesh (negative: lights, one per vertex)"));
+  Label6->setToolTip(QStringLiteral("Textured quadrilaterals (rect1)"));
+  Label7->setToolTip(QStringLiteral("Textured triangles (tri1)"));
+  Label8->setToolTip(QStringLiteral("Coloured quadrilaterals (rect2)"));
+  Label9->setToolTip(QStringLiteral("Coloured triangles (tri2)"));
+
+  ComboBox2 = MakeComboBox(band, {0, 24, 81, 21});
   ComboBox2->setEditable(true);
   ComboBox2->setInsertPolicy(QComboBox::NoInsert);
   ComboBox2->setCompleter(nullptr);
-  for (int n = 1; n <= 25; ++n) ComboBox2->addItem(QStringLiteral("1:%1").arg(n));
+  for (const ScaleEntry& entry : ScaleEntries()) {
+    ComboBox2->addItem(
+        QString::fromLatin1(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
+  }
   {
     const QSignalBlocker blocker(ComboBox2);
     ComboBox2->setCurrentIndex(-1);
     ComboBox2->setEditText(QStringLiteral("ComboBox2"));
   }
 
-  SpinEdit1 = new SpinEdit(0, 359, 5, 0, client_);
+  SpinEdit1 = new SpinEdit(0, 359, 5, 0, band);
   SpinEdit1->setGeometry(0, 24, 57, 22);
-  SpinEdit2 = new SpinEdit(0, 359, 5, 0, client_);
+  SpinEdit2 = new SpinEdit(0, 359, 5, 0, band);
   SpinEdit2->setGeometry(72, 24, 57, 22);
-  SpinEdit3 = new SpinEdit(0, 359, 5, 0, client_);
+  SpinEdit3 = new SpinEdit(0, 359, 5, 0, band);
   SpinEdit3->setGeometry(144, 24, 57, 22);
-  SpinEdit4 = new SpinEdit(0, 5000, 10, 200, client_);
+  SpinEdit4 = new SpinEdit(0, 5000, 10, 200, band);
   SpinEdit4->setGeometry(216, 24, 65, 22);
   for (SpinEdit* spin : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4}) {
     spin->setEnabled(false);
     spin->hide();
   }
 
-  Shape1 = new DrawingArea(client_);
   Shape1->SetBounds({0, kShapeTop, 689, 309});
   Shape1->canvas().RepaintShape();
 
@@ -201,9 +202,9 @@ void TForm1::CreateControls() {
   setTabOrder(Button1, SpinEdit4);
 
   setAcceptDrops(true);
-  move(15, 148);
-  resize(763, 357 + MainMenu1->sizeHint().height());
+  PlaceOnScreen();
   client_->installEventFilter(this);
+  Panel1->installEventFilter(this);
   ComboBox1->installEventFilter(this);
 }
 
@@ -214,10 +215,7 @@ void TForm1::ConnectHandlers() {
   connect(me1p4, &QAction::triggered, this, [this] { Guard([this] { me1p4Click(); }); });
   connect(ComboBox1, &QComboBox::activated, this, [this] { Guard([this] { ComboBox1Change(); }); });
   connect(ComboBox3, &QComboBox::activated, this, [this] { Guard([this] { ComboBox3Change(); }); });
-  connect(ComboBox2, &QComboBox::activated, this, [this](int index) {
-    committedScaleText_ = ComboBox2->itemText(index);
-    Guard([this] { ComboBox2Change(); });
-  });
+  connect(ComboBox2, &QComboBox::activated, this, [this] { Guard([this] { ComboBox2Change(); }); });
   connect(ComboBox2->lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitScaleText(); });
   connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
   connect(SpinEdit1, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit1Change(); }); });
@@ -230,30 +228,20 @@ void TForm1::ConnectHandlers() {
           [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
   connect(Shape1, &DrawingArea::devicePixelRatioChanged, this,
           [this] { Guard([this] { form_.RedrawQuietly(); }); });
-}
-
-template <class Handler>
-void TForm1::Guard(Handler&& handler) {
-  try {
-    handler();
-  } catch (const RunError& error) {
-    ShowError(QString::fromStdString(error.what()));
-  } catch (const std::bad_alloc&) {
-    ShowError(QStringLiteral("Out of memory: the viewer could not allocate the memory it needed"));
-  } catch (const std::exception& error) {
-    ShowError(QStringLiteral("Error: %1").arg(QString::fromStdString(error.what())));
-  }
-  UpdateFileActions();
+  ConnectViewerCommands();
 }
 
 void TForm1::UpdateFileActions() {
   me1p3->setEnabled(form_.MeshShown());
   me1p4->setEnabled(form_.MeshShown());
+  me2p1->setEnabled(form_.MeshShown());
+  UpdateLevelActions();
 }
 
 void TForm1::ShowError(const QString& message) { dialogs_->ShowError(this, message); }
 
 void TForm1::OpenFile(const QString& fileName) {
+  levelCursor_ = fileName;
   Guard([&] { form_.OpenLevel(fileName.toStdString()); });
 }
 
@@ -264,13 +252,13 @@ void TForm1::me1p2Click() { close(); }
 void TForm1::me1p1Click() {
   const QString fileName = dialogs_->OpenFileName(this);
   if (fileName.isEmpty()) return;
+  levelCursor_ = fileName;
   form_.OpenLevel(fileName.toStdString());
 }
 
 void TForm1::FormCreate() {
   form_.state().level.MeshDataAllocated = false;
   ComboBox2->setCurrentIndex(0);
-  committedScaleText_ = ComboBox2->currentText();
   ComboBox3->setCurrentIndex(0);
 }
 
@@ -279,7 +267,12 @@ void TForm1::FormClose() { form_.FormClose(); }
 void TForm1::ComboBox1Change() { form_.ComboBox1Change(); }
 
 void TForm1::FormResize() {
-  Shape1->SetBounds({0, kShapeTop, client_->width(), client_->height() - kShapeTop});
+  // The drawing area starts below the control band and the splitter's handle
+  // (48 at the band's first height) and reaches the bottom of the client area.
+  const int top = Panel1->height() + Splitter1->handleWidth();
+  const ShapeBounds bounds{0, top, client_->width(), client_->height() - top};
+  if (bounds == Shape1->Bounds()) return;
+  Shape1->SetBounds(bounds);
   form_.RedrawQuietly();
 }
 
@@ -344,7 +337,7 @@ void TForm1::me1p4Click() {
 }
 
 void TForm1::Shape1Drag(QPoint movement) {
-  if (ViewMode() != 1 || !SpinEdit1->isEnabled()) return;
+  if (!UsesViewControls(ViewMode()) || !SpinEdit1->isEnabled()) return;
   // Both angles change quietly, then the 3D view is drawn once.
   bool changed = false;
   if (movement.y() != 0) {
@@ -357,15 +350,14 @@ void TForm1::Shape1Drag(QPoint movement) {
 }
 
 void TForm1::Shape1Wheel(int steps) {
-  if (ViewMode() == 1 && SpinEdit4->isEnabled()) {
+  if (UsesViewControls(ViewMode()) && SpinEdit4->isEnabled()) {
     // Redraws through SpinEdit4's own change handler when the value changes.
     SpinEdit4->setValue(SpinEdit4->SteppedValue(-steps));
-  } else if (ViewMode() == 0 && ComboBox2->isEnabled()) {
+  } else if (UsesScale(ViewMode()) && ComboBox2->isEnabled()) {
     const int current = ComboBox2->currentIndex();
-    const int next = current < 0 ? 0 : std::clamp(current - steps, 0, ComboBox2->count() - 1);
+    const int next = SteppedScaleIndex(current, steps);
     if (next == current) return;
     ComboBox2->setCurrentIndex(next);
-    committedScaleText_ = ComboBox2->itemText(next);
     ComboBox2Change();
   }
 }
@@ -381,16 +373,16 @@ void TForm1::MeshListPage(int pages) {
 }
 
 void TForm1::CommitScaleText() {
-  const QString text = ComboBox2->currentText();
-  if (text == committedScaleText_) return;
-  committedScaleText_ = text;
-  const int index = ComboBox2->findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
-  if (index != ComboBox2->currentIndex()) {
+  const int current = ComboBox2->currentIndex();
+  const std::optional<int> named = ScaleIndexOfText(ComboBox2->currentText().toStdString());
+  const int chosen = named.value_or(current);
+  {
+    // The box shows the entry's own text ("1:5" for a typed "5").
     const QSignalBlocker blocker(ComboBox2);
-    ComboBox2->setCurrentIndex(index);
-    ComboBox2->setEditText(text);
+    ComboBox2->setCurrentIndex(chosen);
+    ComboBox2->setEditText(chosen < 0 ? QString() : ComboBox2->itemText(chosen));
   }
-  Guard([this] { ComboBox2Change(); });
+  if (chosen != current) Guard([this] { ComboBox2Change(); });
 }
 
 // ---- Window events --------------------------------------------------------
@@ -424,6 +416,10 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) FormResize();
+  if (watched == Panel1 && event->type() == QEvent::Resize) {
+    LayoutPanel();
+    FormResize();
+  }
   // The list steps one mesh on the arrow keys by itself, and only one on
   // Page Up and Page Down too: those go a page.
   if (watched == ComboBox1 && event->type() == QEvent::KeyPress) {
@@ -485,6 +481,7 @@ void TForm1::SetLabel2(const std::string& caption) {
 
 void TForm1::SetLabel3(const std::string& caption) {
   SetCaption(Label3, QString::fromStdString(caption));
+  UpdateTitle(Label3->text());
 }
 
 void TForm1::AddMeshItems(std::span<const std::string> items) {
@@ -500,6 +497,7 @@ void TForm1::SelectFirstMesh() {
 
 void TForm1::SetInfoLines(std::vector<std::string> lines) {
   infoModel_->SetLines(std::move(lines));
+  ListBox2->scrollToTop();  // each mesh's listing starts at its first line
 }
 
 void TForm1::SetCountLabel(int section, int16_t count) {

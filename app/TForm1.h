@@ -6,15 +6,21 @@
 // Beyond the controls: the mouse turns the mesh and changes the distance or
 // the scale over the drawing area, the keyboard opens, exits and steps through
 // the mesh list, and the File menu saves the picture and exports the mesh.
+// "Fit" (key F) frames the mesh, "Fit each mesh" frames every mesh chosen,
+// File › "Next level" and "Previous level" step through the level's folder.
+// A splitter below the control band lets the info list grow; the drawing
+// area keeps a minimum size, and the window starts inside the screen.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
 #include <memory>
+#include <new>
 
 #include "app/Dialogs.h"
 #include "app/DrawingArea.h"
 #include "app/SpinEdit.h"
+#include "base/Errors.h"
 #include "viewer/FormControls.h"
 #include "viewer/MainForm.h"
 
@@ -25,6 +31,9 @@ class QListView;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QSplitter;
+class QToolBar;
+class QToolButton;
 
 namespace facetwell {
 
@@ -48,7 +57,17 @@ class TForm1 : public QMainWindow, public FormControls {
   QAction* me1p1 = nullptr;  // "Open", Ctrl+O
   QAction* me1p3 = nullptr;  // "Save picture..."
   QAction* me1p4 = nullptr;  // "Export mesh..."
+  QAction* me1p5 = nullptr;  // "Next level", Ctrl+Page Down
+  QAction* me1p6 = nullptr;  // "Previous level", Ctrl+Page Up
   QAction* me1p2 = nullptr;  // "Exit", Ctrl+Q
+  QMenu* me2 = nullptr;      // "View"
+  QAction* me2p1 = nullptr;  // "Fit", F
+  QAction* me2p2 = nullptr;  // "Fit each mesh", checkable, unchecked at start
+  // The client area: the control band `Panel1` above the drawing area, with
+  // a splitter handle between them that lets the band, and the info list in
+  // it, grow.
+  QSplitter* Splitter1 = nullptr;
+  QWidget* Panel1 = nullptr;
   QLabel* label1 = nullptr;
   QLabel* label2 = nullptr;
   QComboBox* ComboBox1 = nullptr;
@@ -68,6 +87,10 @@ class TForm1 : public QMainWindow, public FormControls {
   QLabel* Label7 = nullptr;
   QLabel* Label8 = nullptr;
   QLabel* Label9 = nullptr;
+  // The tool bar below the menu: "Fit" (the button of View › "Fit") and
+  // "Fit each mesh", always in sight whatever the control band shows.
+  QToolBar* ToolBar1 = nullptr;
+  QToolButton* Button2 = nullptr;  // "Fit"
 
   // The handlers. Each raises our errors; the slots wired to the widgets
   // run them through the guard.
@@ -100,6 +123,18 @@ class TForm1 : public QMainWindow, public FormControls {
   // Page Up and Page Down in the mesh list: a page of meshes back or on,
   // chosen as from the list.
   void MeshListPage(int pages);
+  // "Fit" (the tool bar's button, View › "Fit", key F): sets the scale (in "3 sides") or the
+  // distance (in the 3D modes) at which the whole mesh fits the drawing area, through the scale box
+  // or SpinEdit4, whose change handlers redraw once.
+  void Button2Click();
+  // View › "Fit each mesh" toggled: every mesh selection frames the mesh
+  // (the scale and the distance) before it draws; turning it on frames the
+  // mesh shown now.
+  void me2p2Click();
+  // File › "Next level" (direction 1) and "Previous level" (-1): opens the
+  // file of the same folder next in name order whose first four bytes are a
+  // known version, as File/Open opens it. From the last file opened or tried.
+  void OpenNeighbourLevel(int direction);
 
   // FormControls.
   void ClearMeshList() override;
@@ -116,6 +151,8 @@ class TForm1 : public QMainWindow, public FormControls {
   int ViewMode() const override;
   int ScaleIndex() const override;
   int32_t SpinValue(int which) const override;
+  void SetScaleIndexQuietly(int index) override;
+  void SetDistanceQuietly(int32_t distance) override;
   ShapeBounds Shape() const override;
   Canvas& Surface() override;
 
@@ -139,19 +176,47 @@ class TForm1 : public QMainWindow, public FormControls {
   // A name to offer in a save dialog: beside the level, after it and the mesh.
   QString SuggestedFileName(const QString& suffix) const;
   void CreateControls();
+  void CreateMenus();
+  // The splitter, the control band and the drawing area's minimum size.
+  void CreateClientArea();
   void ConnectHandlers();
-  // Text typed into the scale box counts as a change once committed.
+  void ConnectViewerCommands();
+  // Text typed into the scale box, once committed (Enter or leaving the
+  // box): the entry it names is chosen; any other text gives way to the
+  // scale in use.
   void CommitScaleText();
   void SetCaption(QLabel* label, const QString& caption);
   void LayoutCountLabels();
+  // The info list follows the height of the control band.
+  void LayoutPanel();
+  // The design's place and size, moved and shrunk to lie inside the screen.
+  void PlaceOnScreen();
+  // The design's caption, then the open file's name.
+  void UpdateTitle(const QString& fileName);
+  // Next and Previous level are there once a file was opened or tried.
+  void UpdateLevelActions();
 
   std::unique_ptr<Dialogs> ownDialogs_;
   Dialogs* dialogs_;
   QWidget* client_ = nullptr;
   class InfoLinesModel;
   InfoLinesModel* infoModel_ = nullptr;
-  QString committedScaleText_;
+  QString levelCursor_;  // the file last opened or tried: where Next and Previous start
   MainForm form_;
 };
+
+template <class Handler>
+void TForm1::Guard(Handler&& handler) {
+  try {
+    handler();
+  } catch (const RunError& error) {
+    ShowError(QString::fromStdString(error.what()));
+  } catch (const std::bad_alloc&) {
+    ShowError(QStringLiteral("Out of memory: the viewer could not allocate the memory it needed"));
+  } catch (const std::exception& error) {
+    ShowError(QStringLiteral("Error: %1").arg(QString::fromStdString(error.what())));
+  }
+  UpdateFileActions();
+}
 
 }  // namespace facetwell

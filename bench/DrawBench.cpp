@@ -30,7 +30,7 @@ void BM_ThreeSideView(benchmark::State& state) {
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
   for (auto _ : state) {
-    DrawThreeSideView(mesh, 0, shape, faces, canvas);
+    DrawThreeSideView(mesh, ScaleAt(0), shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
   }
   state.counters["faces"] = faces.count();

@@ -9,6 +9,7 @@
 #include "level/Objects.h"
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
+#include "render/Scale.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
 
@@ -20,12 +21,15 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX]\n"
     "  facetwell-cli [--title-variant full|demo] objects FILE\n"
     "  facetwell-cli [--title-variant full|demo] render FILE [INDEX] -o OUT.png\n"
-    "                [--view sides|3d] [--scale N] [--angles A,B,C] [--distance D] [--size WxH]\n"
+    "                [--view sides|3d] [--scale S] [--angles A,B,C] [--distance D] [--size WxH]\n"
+    "                [--fit]\n"
     "\n"
     "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
     "mesh    prints every value of mesh INDEX (default 0)\n"
     "objects prints each model and static mesh, its meshes and the box of its rest pose\n"
-    "render  draws mesh INDEX (default 0) as the window would and saves the drawing area as PNG\n"
+    "render  draws mesh INDEX (default 0) as the window would and saves the drawing area as PNG;\n"
+    "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames the\n"
+    "        mesh as View > Fit each mesh does (the scale and the distance)\n"
     "\n"
     "Exit status: 0 done, 1 the window would show an error (message on standard error),\n"
     "2 usage error, 3 the file is not a level this viewer knows.\n";
@@ -71,6 +75,7 @@ struct Options {
   std::string output;
   int viewMode = 0;
   int scaleIndex = 0;
+  bool fit = false;
   std::array<int32_t, 4> spins = {0, 0, 0, 200};
   int32_t width = 689;
   int32_t height = 309;
@@ -97,9 +102,12 @@ Options Parse(const std::vector<std::string>& args) {
       if (v != "sides" && v != "3d") throw UsageError{"--view is sides or 3d"};
       options.viewMode = v == "3d" ? 1 : 0;
     } else if (arg == "--scale") {
-      const int32_t n = RequireInt(value(), "--scale");
-      if (n < 1 || n > 25) throw UsageError{"--scale is a number from 1 to 25 (1:1 to 1:25)"};
-      options.scaleIndex = n - 1;
+      const auto index = ScaleIndexOfText(value());
+      if (!index)
+        throw UsageError{"--scale is a scale of the scale box, e.g. 5 or 1:5 (1:1 to 1:25), 2:1"};
+      options.scaleIndex = *index;
+    } else if (arg == "--fit") {
+      options.fit = true;
     } else if (arg == "--angles") {
       const auto angles = ParseList(value(), ',', 3, "--angles");
       std::copy(angles.begin(), angles.end(), options.spins.begin());
@@ -160,6 +168,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   controls.spins = options.spins;
   controls.shape = shape;
   MainForm form(controls);
+  form.SetFitEachMesh(options.fit);
   FixedTitleAnswer titleAnswer(options.titleVariant);
   form.SetTitleQuestion(&titleAnswer);
 

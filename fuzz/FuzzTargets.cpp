@@ -14,6 +14,8 @@
 #include "mesh/MeshSelection.h"
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
+#include "render/Fit.h"
+#include "render/Scale.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 #include "viewer/HeadlessControls.h"
@@ -54,6 +56,24 @@ void CheckMemoryBound(const LevelData& level, size_t fileSize) {
   if (level.MeshDataBuffer.capacity() > fileSize) __builtin_trap();
 }
 
+// Framing any mesh raises nothing, and what it chooses fits: the scale
+// whenever the smallest one can, the distance always.
+void CheckFraming(const CurrentMesh& mesh, const ViewSettings& settings, const ShapeBounds& shape) {
+  const std::vector<MeshVertex> positions = DrawnPositions(mesh);
+  const std::optional<int> scale = FitScaleIndex(positions, shape);
+  const int smallest = SteppedScaleIndex(0, -kScaleCount);
+  if (scale && (*scale != smallest || SideViewsFit(positions, ScaleAt(smallest), shape)) &&
+      !SideViewsFit(positions, ScaleAt(*scale), shape)) {
+    __builtin_trap();
+  }
+  const std::optional<int32_t> distance = FitDistance(positions, settings, shape);
+  if (distance) {
+    ViewSettings at = settings;
+    at.distance = *distance;
+    if (!View3DFits(positions, at, shape)) __builtin_trap();
+  }
+}
+
 }  // namespace
 
 int ReadLevelTarget(const uint8_t* data, size_t size) {
@@ -84,13 +104,14 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
     } catch (const RunError&) {
     }
     try {
-      DrawThreeSideView(state.mesh, i % 25, shape, state.faces, canvas);
+      DrawThreeSideView(state.mesh, ScaleAt(i % kScaleCount), shape, state.faces, canvas);
     } catch (const RunError&) {
     }
     try {
       DrawView3D(state.mesh, state.level.LevelPalette, settings, shape, state.faces, canvas);
     } catch (const RunError&) {
     }
+    CheckFraming(state.mesh, settings, shape);
   }
   return 0;
 }
@@ -162,6 +183,17 @@ int ObjectsTarget(const uint8_t* data, size_t size) {
       if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
     }
   }
+  return 0;
+}
+
+int ScaleTextTarget(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::optional<int> index = ScaleIndexOfText(text);
+  if (!index) return 0;
+  // A text names an entry of the list, and that entry's own text names it too.
+  if (*index < 0 || *index >= kScaleCount) __builtin_trap();
+  if (ScaleIndexOfText(ScaleEntries()[static_cast<size_t>(*index)].text) != index) __builtin_trap();
+  if (ScaleAt(*index).divisor == 0) __builtin_trap();
   return 0;
 }
 

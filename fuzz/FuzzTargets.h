@@ -18,8 +18,9 @@ int ReadLevelTarget(const uint8_t* data, size_t size);
 // chunk sizes and streams), then every listed mesh decoded.
 int CompressedLevelTarget(const uint8_t* data, size_t size);
 
-// The reader, then every listed mesh decoded, listed and drawn in both views
-// into a small picture; the first byte picks the version as above.
+// The reader, then every listed mesh decoded, listed, drawn in both views
+// into a small picture and framed (the fitted scale and distance must fit);
+// the first byte picks the version as above.
 int OpenAndDrawTarget(const uint8_t* data, size_t size);
 
 // The object list read from a level that the reader read whole, and the
@@ -29,5 +30,9 @@ int ObjectsTarget(const uint8_t* data, size_t size);
 // The PHD/TUB palette locator on an arbitrary name and size: the first four
 // bytes are the size, the fifth the answer to the title question, the rest the name.
 int PaletteLocatorTarget(const uint8_t* data, size_t size);
+
+// The scale box's reading of typed text: any text either names no entry or
+// names one whose own text names it again.
+int ScaleTextTarget(const uint8_t* data, size_t size);
 
 }  // namespace facetwell::fuzz

@@ -1,6 +1,7 @@
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
 // DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator and
-// DIR/compressed_level, all made by our level-file builder.
+// DIR/compressed_level, all made by our level-file builder, and DIR/scale_text,
+// a few texts typed into the scale box.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -160,5 +161,10 @@ int main(int argc, char* argv[]) {
   ok &= Write(dir / "palette_locator" / "title-asked", LocatorSeed(316138, 1, "C:\\TR\\title.phd"));
   ok &= Write(dir / "palette_locator" / "level2", LocatorSeed(2873406, 0, "LEVEL2.PHD"));
   ok &= Write(dir / "palette_locator" / "cut3", LocatorSeed(5, 0, "d:\\data\\cut3.phd"));
+  int texts = 0;
+  for (const std::string text : {"5", "1:25", " 2 : 1 ", "1:500", "abc", "1:0"}) {
+    const std::string name = "text-" + std::to_string(++texts);
+    ok &= Write(dir / "scale_text" / name, std::vector<uint8_t>(text.begin(), text.end()));
+  }
   return ok ? 0 : 1;
 }

@@ -31,9 +31,10 @@ constexpr std::array<SideView, 3> kViews = {{
     {"C", 0, 2, 1, 3},
 }};
 
-// Copies one face into the list: its kind, its corners' coordinates divided by
-// the scale divisor, and its surface word.
-void AppendFace(const MeshFace& face, int32_t divisor, const CurrentMesh& mesh, FaceList& faces) {
+// Copies one face into the list: its kind, its corners' coordinates at the
+// scale, and its surface word.
+void AppendFace(const MeshFace& face, const SideScale& scale, const CurrentMesh& mesh,
+                FaceList& faces) {
   FaceEntry& entry = faces.Append(face.kind);
   for (int k = 1; k <= face.corners(); ++k) {
     const int16_t index = face.vertex[static_cast<size_t>(k - 1)];
@@ -42,22 +43,28 @@ void AppendFace(const MeshFace& face, int32_t divisor, const CurrentMesh& mesh, 
                  face.number);
     });
     const MeshVertex& vertex = mesh.vertices[static_cast<size_t>(index)];
-    if (divisor == 0) {
+    if (scale.divisor == 0) {
       throw DivisionByZeroError(Cat("no scale is selected, so the scale divisor is 0 (corner ", k,
                                     " of ", KindName(face.kind), " face ", face.number,
-                                    "); choose a scale from 1:1 to 1:25"));
+                                    "); choose a scale from the list"));
     }
-    // Integer division truncates toward zero, as the view requires (-7 / 3 = -2).
-    CornerX(entry, k) = vertex.x / divisor;
-    CornerY(entry, k) = vertex.y / divisor;
-    CornerZ(entry, k) = vertex.z / divisor;
+    CornerX(entry, k) = ScaledCoordinate(vertex.x, scale);
+    CornerY(entry, k) = ScaledCoordinate(vertex.y, scale);
+    CornerZ(entry, k) = ScaledCoordinate(vertex.z, scale);
   }
   entry.surface = face.surface;
 }
 
 }  // namespace
 
-void DrawThreeSideView(const CurrentMesh& mesh, int scaleIndex, const ShapeBounds& shape,
+int32_t ScaledCoordinate(int16_t coordinate, const SideScale& scale) {
+  // Integer division truncates toward zero, as the view requires (-7 / 3 = -2).
+  return Fit32(int64_t{coordinate / scale.divisor} * scale.multiplier, [&] {
+    return Cat("the coordinate ", coordinate, " times the scale's multiplier ", scale.multiplier);
+  });
+}
+
+void DrawThreeSideView(const CurrentMesh& mesh, const SideScale& scale, const ShapeBounds& shape,
                        FaceList& faces, Canvas& canvas) {
   canvas.RepaintShape();
 
@@ -87,10 +94,7 @@ void DrawThreeSideView(const CurrentMesh& mesh, int scaleIndex, const ShapeBound
   canvas.LineTo(right, bottom);
 
   faces.Reset();
-  const int32_t divisor = Fit32(int64_t{scaleIndex} + 1, [&] {
-    return Cat("the scale divisor (scale index ", scaleIndex, " plus 1)");
-  });
-  ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(face, divisor, mesh, faces); });
+  ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(face, scale, mesh, faces); });
 
   for (const SideView& view : kViews) {
     const int32_t ox = Fit32(left + view.quartersAcross * Shifted(width, 2), [&] {

@@ -5,13 +5,18 @@
 #include "mesh/CurrentMesh.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
+#include "render/Scale.h"
 
 namespace facetwell {
 
-// Repaints the drawing area and draws the three views. `scaleIndex` is the
-// selected index of the scale box (0 for "1:1", -1 for none): the divisor is
-// scaleIndex + 1. Raises our errors; what was drawn before an error stays.
-void DrawThreeSideView(const CurrentMesh& mesh, int scaleIndex, const ShapeBounds& shape,
+// Where a model coordinate lies from a view's origin at `scale`, in pixels:
+// divided (truncating toward zero), then multiplied. The divisor must not be 0.
+int32_t ScaledCoordinate(int16_t coordinate, const SideScale& scale);
+
+// Repaints the drawing area and draws the three views at `scale` (ScaleAt of
+// the scale box's selected index). Raises our errors (the division-by-zero
+// error for no scale, once a face is drawn); what was drawn before an error stays.
+void DrawThreeSideView(const CurrentMesh& mesh, const SideScale& scale, const ShapeBounds& shape,
                        FaceList& faces, Canvas& canvas);
 
 }  // namespace facetwell

@@ -92,6 +92,58 @@ Color PaletteColor(const Palette& palette, int16_t surface) {
 
 }  // namespace
 
+ViewTurn::ViewTurn(const ViewSettings& settings)
+    : sinA_(std::sin(settings.angleX * kRadiansPerDegree)),
+      cosA_(std::cos(settings.angleX * kRadiansPerDegree)),
+      sinB_(std::sin(settings.angleY * kRadiansPerDegree)),
+      cosB_(std::cos(settings.angleY * kRadiansPerDegree)),
+      sinC_(std::sin(settings.angleZ * kRadiansPerDegree)),
+      cosC_(std::cos(settings.angleZ * kRadiansPerDegree)) {}
+
+ViewVertex ViewTurn::operator()(const MeshVertex& model) const {
+  // Each stage of the turn is rounded to single precision before the next uses it.
+  const double x = model.x, y = model.y, z = model.z;
+  const auto x1 = static_cast<float>(x);
+  const auto y1 = static_cast<float>(y * cosA_ - z * sinA_);
+  const auto z1 = static_cast<float>(y * sinA_ + z * cosA_);
+  const auto x2 = static_cast<float>(x1 * cosB_ + z1 * sinB_);
+  const float y2 = y1;
+  const auto z2 = static_cast<float>(-x1 * sinB_ + z1 * cosB_);
+  ViewVertex view;
+  view.vx = static_cast<float>(x2 * cosC_ - y2 * sinC_);
+  view.vy = static_cast<float>(x2 * sinC_ + y2 * cosC_);
+  view.vz = z2;
+  return view;
+}
+
+void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings& settings,
+                      std::span<ViewVertex> out) {
+  const ViewTurn turn(settings);
+  const size_t count = std::min(positions.size(), out.size());
+  for (size_t i = 0; i < count; ++i) {
+    ViewVertex& view = out[i];
+    view = turn(positions[i]);
+    view.vz = static_cast<float>(double{view.vz} + settings.distance);
+  }
+
+  // The near limit: the nearest vertex is moved back to depth 1 when it lies nearer.
+  float nearest = 1.0f;
+  for (size_t i = 0; i < count; ++i) nearest = std::min(nearest, out[i].vz);
+  if (nearest < 1.0f) {
+    for (size_t i = 0; i < count; ++i) {
+      float& vz = out[i].vz;
+      vz = static_cast<float>((double{vz} - nearest) + 1.0);
+    }
+  }
+
+  // Every depth is now at least 1; the conversion truncates toward zero.
+  for (size_t i = 0; i < count; ++i) {
+    ViewVertex& view = out[i];
+    view.sx = static_cast<int32_t>(kFocal * view.vx / view.vz);
+    view.sy = static_cast<int32_t>(kFocal * view.vy / view.vz);
+  }
+}
+
 int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewVertexTable& table) {
   const int16_t count = mesh.vertexCount;
   if (count == std::numeric_limits<int16_t>::min()) {
@@ -99,54 +151,15 @@ int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewV
     throw RangeError(Cat("the vertex count ", count, " puts the last vertex index, ",
                          int32_t{count} - 1, ", outside the signed 16-bit range"));
   }
-  const int last = count - 1;
-
-  const double a = settings.angleX * kRadiansPerDegree;
-  const double b = settings.angleY * kRadiansPerDegree;
-  const double c = settings.angleZ * kRadiansPerDegree;
-  const double sinA = std::sin(a), cosA = std::cos(a);
-  const double sinB = std::sin(b), cosB = std::cos(b);
-  const double sinC = std::sin(c), cosC = std::cos(c);
-
-  // Each stage of the turn is rounded to single precision before the next uses it.
-  for (int i = 0; i <= last; ++i) {
-    if (i >= kMaxVertices) {
-      throw RangeError(Cat("the mesh's vertex count is ", count, ", but it holds at most ",
-                           kMaxVertices, " vertices (slots 0 to ", kMaxVertices - 1, "); vertex ",
-                           i, " cannot be read"));
-    }
-    const MeshVertex& model = mesh.vertices[static_cast<size_t>(i)];
-    const double x = model.x, y = model.y, z = model.z;
-    const auto x1 = static_cast<float>(x);
-    const auto y1 = static_cast<float>(y * cosA - z * sinA);
-    const auto z1 = static_cast<float>(y * sinA + z * cosA);
-    const auto x2 = static_cast<float>(x1 * cosB + z1 * sinB);
-    const float y2 = y1;
-    const auto z2 = static_cast<float>(-x1 * sinB + z1 * cosB);
-    ViewVertex& view = table[static_cast<size_t>(i)];
-    view.vx = static_cast<float>(x2 * cosC - y2 * sinC);
-    view.vy = static_cast<float>(x2 * sinC + y2 * cosC);
-    view.vz = static_cast<float>(double{z2} + settings.distance);
+  if (count > kMaxVertices) {
+    throw RangeError(Cat("the mesh's vertex count is ", count, ", but it holds at most ",
+                         kMaxVertices, " vertices (slots 0 to ", kMaxVertices - 1, "); vertex ",
+                         kMaxVertices, " cannot be read"));
   }
-  const int computed = std::max(0, last + 1);
-
-  // The near limit: the nearest vertex is moved back to depth 1 when it lies nearer.
-  float nearest = 1.0f;
-  for (int i = 0; i < computed; ++i) nearest = std::min(nearest, table[static_cast<size_t>(i)].vz);
-  if (nearest < 1.0f) {
-    for (int i = 0; i < computed; ++i) {
-      float& vz = table[static_cast<size_t>(i)].vz;
-      vz = static_cast<float>((double{vz} - nearest) + 1.0);
-    }
-  }
-
-  // Every depth is now at least 1; the conversion truncates toward zero.
-  for (int i = 0; i < computed; ++i) {
-    ViewVertex& view = table[static_cast<size_t>(i)];
-    view.sx = static_cast<int32_t>(kFocal * view.vx / view.vz);
-    view.sy = static_cast<int32_t>(kFocal * view.vy / view.vz);
-  }
-  return computed;
+  const auto computed = static_cast<size_t>(std::max<int>(0, count));
+  ProjectPositions(std::span(mesh.vertices).first(computed), settings,
+                   std::span(table).first(computed));
+  return static_cast<int>(computed);
 }
 
 void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,

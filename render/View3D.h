@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "level/LevelData.h"
 #include "mesh/CurrentMesh.h"
@@ -35,6 +36,25 @@ struct ViewVertex {
 // The working table: ten slots more than the mesh has vertex slots.
 inline constexpr int kViewVertexSlots = 261;
 using ViewVertexTable = std::array<ViewVertex, kViewVertexSlots>;
+
+// The turn of the 3D view at the angles of `settings`: a model position
+// turned about x, then y, then z, each stage rounded to single precision, in
+// view space before the distance is added (sx and sy are left 0).
+class ViewTurn {
+ public:
+  explicit ViewTurn(const ViewSettings& settings);
+  ViewVertex operator()(const MeshVertex& model) const;
+
+ private:
+  double sinA_, cosA_, sinB_, cosB_, sinC_, cosC_;
+};
+
+// Turns `positions` about x, then y, then z, pushes them away by the
+// distance, moves them back so that none lies nearer than depth 1, and
+// projects them: the 3D view's arithmetic, into the first entries of `out`
+// (as many as both hold). Raises nothing.
+void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings& settings,
+                      std::span<ViewVertex> out);
 
 // Fills entries 0 to vertex count - 1 of `table`: each vertex turned about x,
 // then y, then z, pushed away by the distance, moved back so that none lies

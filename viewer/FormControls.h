@@ -36,6 +36,10 @@ class FormControls : public MeshListingView {
   virtual int ScaleIndex() const = 0;
   // The value of `SpinEdit1` to `SpinEdit4` (which = 1 to 4).
   virtual int32_t SpinValue(int which) const = 0;
+  // Framing sets the scale box to an entry, or the distance (`SpinEdit4`),
+  // without running their change handlers: the caller draws afterwards.
+  virtual void SetScaleIndexQuietly(int index) = 0;
+  virtual void SetDistanceQuietly(int32_t distance) = 0;
   // `Shape1`, the drawing area, and the surface the views paint on.
   virtual ShapeBounds Shape() const = 0;
   virtual Canvas& Surface() = 0;

@@ -50,6 +50,8 @@ class HeadlessControls : public FormControls {
   int ViewMode() const override { return viewMode; }
   int ScaleIndex() const override { return scaleIndex; }
   int32_t SpinValue(int which) const override { return spins[which - 1]; }
+  void SetScaleIndexQuietly(int index) override { scaleIndex = index; }
+  void SetDistanceQuietly(int32_t distance) override { spins[3] = distance; }
   ShapeBounds Shape() const override { return shape; }
   Canvas& Surface() override { return canvas_; }
 

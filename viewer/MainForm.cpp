@@ -6,8 +6,11 @@
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
+#include "render/Fit.h"
+#include "render/Scale.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
+#include "viewer/ViewModes.h"
 
 namespace facetwell {
 
@@ -55,20 +58,40 @@ void MainForm::ComboBox1Change() {
   meshShown_ = false;
   SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
   meshShown_ = true;
+  if (fitEachMesh_) {
+    const ViewFit fit = FitView();
+    if (fit.scaleIndex) controls_.SetScaleIndexQuietly(*fit.scaleIndex);
+    if (fit.distance) controls_.SetDistanceQuietly(*fit.distance);
+  }
+  DrawCurrentView();
+}
+
+void MainForm::DrawCurrentView() {
   if (controls_.ViewMode() == 1) SpinEdit1Change();
   if (controls_.ViewMode() == 0) ComboBox2Change();
 }
 
+ViewFit MainForm::FitView() const {
+  if (!meshShown_) return {};
+  const std::vector<MeshVertex> positions = DrawnPositions(state_.mesh);
+  return {FitScaleIndex(positions, controls_.Shape()),
+          FitDistance(positions, CurrentViewSettings(), controls_.Shape())};
+}
+
 void MainForm::ComboBox2Change() {
   drawn_ = true;
-  DrawThreeSideView(state_.mesh, controls_.ScaleIndex(), controls_.Shape(), state_.faces,
+  DrawThreeSideView(state_.mesh, ScaleAt(controls_.ScaleIndex()), controls_.Shape(), state_.faces,
                     controls_.Surface());
+}
+
+ViewSettings MainForm::CurrentViewSettings() const {
+  return {controls_.SpinValue(1), controls_.SpinValue(2), controls_.SpinValue(3),
+          controls_.SpinValue(4), controls_.ViewMode()};
 }
 
 void MainForm::SpinEdit1Change() {
   drawn_ = true;
-  const ViewSettings settings{controls_.SpinValue(1), controls_.SpinValue(2),
-                              controls_.SpinValue(3), controls_.SpinValue(4), controls_.ViewMode()};
+  const ViewSettings settings = CurrentViewSettings();
   DrawView3D(state_.mesh, state_.level.LevelPalette, settings, controls_.Shape(), state_.faces,
              controls_.Surface());
 }
@@ -79,8 +102,7 @@ void MainForm::RedrawQuietly() {
     return;
   }
   try {
-    if (controls_.ViewMode() == 1) SpinEdit1Change();
-    if (controls_.ViewMode() == 0) ComboBox2Change();
+    DrawCurrentView();
   } catch (const RunError&) {
     // Shown when it first arose; the area keeps what was drawn up to the error.
   }

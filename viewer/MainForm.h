@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "base/ByteSource.h"
@@ -13,9 +14,17 @@
 #include "level/PaletteLocator.h"
 #include "mesh/CurrentMesh.h"
 #include "render/FaceList.h"
+#include "render/View3D.h"
 #include "viewer/FormControls.h"
 
 namespace facetwell {
+
+// Where framing would put the controls: the scale box's entry in "3 sides",
+// the distance in the 3D modes; nothing when there is nothing to frame.
+struct ViewFit {
+  std::optional<int> scaleIndex;
+  std::optional<int32_t> distance;
+};
 
 // What the main window keeps for the whole run; all zero at start.
 struct ProgramState {
@@ -54,12 +63,23 @@ class MainForm {
   // selects its first mesh. Runs no mesh selection.
   void ShowLevel(LevelRead&& read);
 
-  // The mesh selection: decode, list, then draw in the current ViewMode.
+  // The mesh selection: decode, list, frame when framing each mesh is on,
+  // then draw in the current ViewMode.
   void ComboBox1Change();
+  // The scale of "3 sides" and the distance of the 3D modes (at the current
+  // angles) at which the whole CurrentMesh fits the drawing area; nothing
+  // unless a mesh is shown, has faces and the area can hold it. Raises nothing.
+  ViewFit FitView() const;
+  // Framing each mesh: every mesh selection sets the controls to FitView
+  // (quietly) before it draws. Off at start.
+  void SetFitEachMesh(bool on) { fitEachMesh_ = on; }
+  bool FitEachMesh() const { return fitEachMesh_; }
   // The three-side view.
   void ComboBox2Change();
   // The 3D view (only repaints the drawing area unless ViewMode is 1).
   void SpinEdit1Change();
+  // Draws the current ViewMode's picture: the drawing routine of that mode.
+  void DrawCurrentView();
   // Draws the current ViewMode's picture again, once a drawing routine has
   // run since start (after the drawing area changed size). Errors are swallowed:
   // the user saw them when they first arose.
@@ -71,11 +91,15 @@ class MainForm {
   bool MeshShown() const { return meshShown_; }
 
  private:
+  // The 3D view's angles, distance and mode, as the controls hold them.
+  ViewSettings CurrentViewSettings() const;
+
   FormControls& controls_;
   ProgramState state_;
   TitleQuestion* question_ = nullptr;
   bool drawn_ = false;  // a drawing routine has run
   bool meshShown_ = false;
+  bool fitEachMesh_ = false;
 };
 
 }  // namespace facetwell

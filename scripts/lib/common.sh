@@ -3,12 +3,20 @@
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 
-# What building, testing and running need on a Debian 12 base system.
-BASE_PACKAGES=(
+# What building and running the programs need on a Debian 12 base system.
+RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev
   libtinygltf-dev libstb-dev
+)
+
+# What building, testing and running need: the above, the test and benchmark
+# libraries, the desktop tools the install tests use (desktop-file-validate,
+# update-mime-database) and dpkg-shlibdeps for `cpack -G DEB`.
+BASE_PACKAGES=(
+  "${RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
+  desktop-file-utils shared-mime-info dpkg-dev
 )
 
 # ensure_packages PACKAGE...: installs those not installed yet (with sudo when not root).

@@ -83,6 +83,16 @@ class HighDpi : public testing::WindowTest {
   Color Fill() const { return PaletteColour(kSurface); }
 };
 
+TEST_F(HighDpi, TheWindowStartsInsideTheScaledScreen) {
+  // The screen's logical size is halved; the window moves and shrinks to lie inside it.
+  const QRect available = form->screen()->availableGeometry();
+  EXPECT_TRUE(available.contains(form->geometry()))
+      << available.width() << "x" << available.height() << " holds no " << form->width() << "x"
+      << form->height() << " at " << form->x() << "," << form->y();
+  EXPECT_GE(form->Shape().height, 160);
+  EXPECT_EQ(form->Shape().top, 48);
+}
+
 TEST_F(HighDpi, TheLayoutStaysAndThePictureHasTheDevicesPixels) {
   EXPECT_EQ(form->ComboBox1->geometry(), QRect(0, 0, 153, 21));
   EXPECT_EQ(form->ComboBox2->geometry(), QRect(0, 24, 81, 21));

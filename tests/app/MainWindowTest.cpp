@@ -60,11 +60,14 @@ class MainWindow : public testing::WindowTest {
   }
 };
 
+// A menu's or item's text as shown, without its mnemonic's marker.
+QString Shown(QString text) { return text.remove('&'); }
+
 TEST_F(MainWindow, StartsWithTheDesignTimeControls) {
   EXPECT_EQ(form->windowTitle(), "Facetwell! beta 3");
-  EXPECT_EQ(form->me1->title(), "File");
-  EXPECT_EQ(form->me1p1->text(), "Open");
-  EXPECT_EQ(form->me1p2->text(), "Exit");
+  EXPECT_EQ(Shown(form->me1->title()), "File");
+  EXPECT_EQ(Shown(form->me1p1->text()), "Open");
+  EXPECT_EQ(Shown(form->me1p2->text()), "Exit");
   EXPECT_EQ(form->Label3->text(), "Filename");
   EXPECT_EQ(form->label1->text(), "Meshdata");
   EXPECT_EQ(form->label2->text(), "Meshpointer");
@@ -75,8 +78,19 @@ TEST_F(MainWindow, StartsWithTheDesignTimeControls) {
   EXPECT_EQ(form->ComboBox1->geometry(), QRect(0, 0, 153, 21));
   EXPECT_EQ(form->ListBox2->geometry(), QRect(288, 0, 209, 41));
   EXPECT_EQ(form->SpinEdit4->geometry(), QRect(216, 24, 65, 22));
-  EXPECT_EQ(form->ComboBox2->count(), 25);
-  EXPECT_EQ(form->ComboBox2->itemText(24), "1:25");
+  // "1:1" to "1:25" at their places, then the enlarging and the further reducing scales.
+  QStringList scales;
+  for (int n = 1; n <= 25; ++n) scales.append(QStringLiteral("1:%1").arg(n));
+  scales << "2:1"
+         << "4:1"
+         << "8:1"
+         << "1:50"
+         << "1:100"
+         << "1:200"
+         << "1:500";
+  QStringList items;
+  for (int i = 0; i < form->ComboBox2->count(); ++i) items.append(form->ComboBox2->itemText(i));
+  EXPECT_EQ(items, scales);
   EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
   EXPECT_EQ(form->ComboBox3->currentText(), "3 sides");
   EXPECT_EQ(form->SpinEdit4->value(), 200);
@@ -256,26 +270,39 @@ TEST_F(MainWindow, SpinEditUsesTypedValuesAsTheyStandAndStepsWithinItsRange) {
   EXPECT_EQ(form->SpinEdit1->value(), 5);
 }
 
-TEST_F(MainWindow, TypedScaleTextSelectsTheItemItNamesWhenCommitted) {
+TEST_F(MainWindow, TypedScaleTextSelectsTheScaleItNamesOrGivesWayToTheScaleInUse) {
   Open(dir.Write("level.tr2", SmallLevel()));
   QLineEdit* edit = form->ComboBox2->lineEdit();
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  TypeInto(edit, "1:7");
-  EXPECT_EQ(pictures.count(), 0);  // not at every keystroke
-  QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(form->ScaleIndex(), 6);
-  EXPECT_EQ(pictures.count(), 1);
-  TypeInto(edit, "7");
-  QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(form->ScaleIndex(), -1);
-  EXPECT_EQ(form->ComboBox2->currentText(), "7");
-  EXPECT_EQ(pictures.count(), 2);
-  // Enter again on the same text is no change.
-  QTest::keyClick(edit, Qt::Key_Return);
-  EXPECT_EQ(pictures.count(), 2);
-  // A choice from the list selects as usual.
-  Choose(form->ComboBox2, 2);
-  EXPECT_EQ(form->ScaleIndex(), 2);
+  struct Case {
+    const char* typed;
+    const char* shown;  // the box's text once Enter is pressed, from "1:3"
+  } cases[] = {
+      {"5", "1:5"},     {"1:5", "1:5"},   {" 1 : 7 ", "1:7"},     {"25", "1:25"}, {"2:1", "2:1"},
+      {"8:1", "8:1"},   {"100", "1:100"}, {"0", "1:3"},           {"1:0", "1:3"}, {"26", "1:3"},
+      {"1:26", "1:3"},  {"3:1", "1:3"},   {"-5", "1:3"},          {"abc", "1:3"}, {"", "1:3"},
+      {"1:5:1", "1:3"}, {"1:", "1:3"},    {"99999999999", "1:3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Choose(form->ComboBox2, 2);
+    ASSERT_EQ(form->ComboBox2->currentText(), "1:3");
+    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    TypeInto(edit, c.typed);
+    EXPECT_EQ(pictures.count(), 0);  // not at every keystroke
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(form->ComboBox2->currentText(), c.shown);
+    EXPECT_EQ(form->ScaleIndex(), form->ComboBox2->findText(c.shown));
+    // One picture for a new scale, none for the scale in use.
+    EXPECT_EQ(pictures.count(), std::string(c.shown) == "1:3" ? 0 : 1);
+    // Enter again on the same text is no change.
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_LE(pictures.count(), 1);
+  }
+  // Leaving the box commits too.
+  TypeInto(edit, "nonsense");
+  form->ComboBox1->setFocus();
+  EXPECT_EQ(form->ComboBox2->currentText(), "1:3");
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
 TEST_F(MainWindow, ExitClosesTheWindowAndFreesTheMeshData) {

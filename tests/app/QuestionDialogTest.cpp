@@ -24,17 +24,60 @@ void WhenShown(TForm2& dialog, const std::function<void()>& action) {
 TEST(QuestionDialog, LooksAsDesigned) {
   TForm2 dialog;
   EXPECT_EQ(dialog.windowTitle(), "one question...");
-  EXPECT_EQ(dialog.size(), QSize(193, 104));
   EXPECT_EQ(dialog.RadioGroup1->title(), "Which TITLE.PHD?");
-  EXPECT_EQ(dialog.RadioGroup1->geometry(), QRect(8, 8, 177, 57));
   EXPECT_EQ(dialog.fullVersion->text(), "from the full version");
   EXPECT_EQ(dialog.demoVersion->text(), "from Vilcabamba demo version");
   EXPECT_TRUE(dialog.fullVersion->isChecked());
   EXPECT_EQ(dialog.Button1->text(), "Continue");
-  EXPECT_EQ(dialog.Button1->geometry(), QRect(56, 72, 75, 25));
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(dialog.isVisible());
+  // At a font small enough for the texts, the design's places and sizes.
+  QFont small = dialog.font();
+  small.setPixelSize(7);
+  dialog.setFont(small);
+  EXPECT_EQ(dialog.size(), QSize(193, 104));
+  EXPECT_EQ(dialog.RadioGroup1->geometry(), QRect(8, 8, 177, 57));
+  EXPECT_EQ(dialog.Button1->geometry(), QRect(56, 72, 75, 25));
+}
+
+// Whether `inner`, in `outer`'s coordinates, lies inside `outer`.
+::testing::AssertionResult Within(const QWidget* inner, const QWidget* outer) {
+  const QRect box(inner->mapTo(outer, QPoint(0, 0)), inner->size());
+  if (outer->rect().contains(box)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << inner->metaObject()->className() << " at " << box.x() << "," << box.y() << " "
+         << box.width() << "x" << box.height() << " leaves " << outer->width() << "x"
+         << outer->height();
+}
+
+TEST(QuestionDialog, ShowsItsTextsInFullAtAnyFont) {
+  for (int points : {0, 12, 20, 32}) {  // 0: the dialog's own font
+    SCOPED_TRACE(points);
+    TForm2 dialog;
+    if (points > 0) {
+      QFont font = dialog.font();
+      font.setPointSize(points);
+      dialog.setFont(font);
+    }
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    for (const QRadioButton* item : {dialog.fullVersion, dialog.demoVersion}) {
+      EXPECT_GE(item->width(), item->sizeHint().width()) << item->text().toStdString();
+      EXPECT_GE(item->height(), item->sizeHint().height()) << item->text().toStdString();
+      EXPECT_TRUE(Within(item, &dialog)) << item->text().toStdString();
+    }
+    const QFontMetrics metrics = dialog.Button1->fontMetrics();
+    EXPECT_GE(dialog.Button1->width(), metrics.horizontalAdvance("Continue") + 8);
+    EXPECT_GE(dialog.Button1->height(), metrics.height() + 4);
+    EXPECT_TRUE(Within(dialog.Button1, &dialog));
+    EXPECT_GE(dialog.RadioGroup1->width(), dialog.RadioGroup1->minimumSizeHint().width());
+    EXPECT_GE(dialog.RadioGroup1->height(), dialog.RadioGroup1->minimumSizeHint().height());
+    EXPECT_TRUE(Within(dialog.RadioGroup1, &dialog));
+    EXPECT_GE(dialog.Button1->y(), dialog.RadioGroup1->geometry().bottom());  // below the group
+    EXPECT_GE(dialog.width(), 193);
+    EXPECT_GE(dialog.height(), 104);
+  }
 }
 
 TEST(QuestionDialog, AnswersKeepTheirSelectionFromOneShowingToTheNext) {

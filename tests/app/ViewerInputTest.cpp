@@ -210,15 +210,15 @@ TEST_F(ViewerInput, TheWheelChangesTheDistanceByItsStepWithinItsRange) {
 
 TEST_F(ViewerInput, TheWheelStepsThroughTheScalesAsAChoiceDoes) {
   OpenLevelWith({NearSquare()});
+  // By the size of the picture, not by the order of the list.
   struct Step {
     int angle;
     const char* want;
     int pictures;
   } steps[] = {
-      {120, "1:1", 0},  // the largest scale already
-      {-120, "1:2", 1},
-      {-360, "1:5", 1},
-      {120, "1:4", 1},
+      {120, "2:1", 1},    {360, "8:1", 1},   {120, "8:1", 0},  // the largest scale already
+      {-360, "1:1", 1},   {-120, "1:2", 1},  {-360, "1:5", 1},   {120, "1:4", 1},
+      {-2520, "1:25", 1}, {-120, "1:50", 1}, {-960, "1:500", 1}, {-120, "1:500", 0},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.want);
@@ -229,19 +229,15 @@ TEST_F(ViewerInput, TheWheelStepsThroughTheScalesAsAChoiceDoes) {
     EXPECT_EQ(form->ScaleIndex(), form->ComboBox2->findText(step.want));
     EXPECT_EQ(pictures.count(), step.pictures);
   }
+  // A typed text that names no scale leaves the scale in use, and the wheel goes on from it.
   Choose(form->ComboBox2, 24);
-  Settle();
-  Wheel(-120);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:25");
-  // A typed scale that names no item: the wheel starts from the first.
   form->ComboBox2->lineEdit()->selectAll();
-  QTest::keyClicks(form->ComboBox2->lineEdit(), "7");
+  QTest::keyClicks(form->ComboBox2->lineEdit(), "1:26");
   QTest::keyClick(form->ComboBox2->lineEdit(), Qt::Key_Return);
-  ASSERT_EQ(form->ScaleIndex(), -1);
-  dialogs.errors.clear();  // the division error of a scale that names no item
+  ASSERT_EQ(form->ComboBox2->currentText(), "1:25");
   Settle();
-  Wheel(-120);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
+  Wheel(120);
+  EXPECT_EQ(form->ComboBox2->currentText(), "1:24");
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -315,9 +311,10 @@ TEST_F(ViewerInput, KeysInTheMeshListStepThroughTheMeshesAsChoicesDo) {
 TEST_F(ViewerInput, TheFileMenuOffersSaveAndExportBetweenOpenAndExit) {
   QStringList texts;
   for (const QAction* action : form->me1->actions()) {
-    if (!action->isSeparator()) texts.append(action->text());
+    if (!action->isSeparator()) texts.append(action->text().remove('&'));
   }
-  EXPECT_EQ(texts, (QStringList{"Open", "Save picture...", "Export mesh...", "Exit"}));
+  EXPECT_EQ(texts, (QStringList{"Open", "Save picture...", "Export mesh...", "Next level",
+                                "Previous level", "Exit"}));
   EXPECT_EQ(form->me1p1->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(form->me1p2->shortcut(), QKeySequence("Ctrl+Q"));
 }

@@ -165,21 +165,21 @@ TEST_F(WindowDrawing, NothingIsDrawnOutsideTheDrawingArea) {
   SaveIfFailed(client, "client");
 }
 
-TEST_F(WindowDrawing, TypedScaleThatNamesNoItemShowsTheDividersAndTheDivisionError) {
+TEST_F(WindowDrawing, TypedScaleThatNamesNoItemKeepsThePictureAndShowsNoError) {
   OpenLevelWith(Triangle());
   QLineEdit* edit = form->ComboBox2->lineEdit();
-  edit->setFocus();
-  edit->selectAll();
-  QTest::keyClicks(edit, "7");
-  QTest::keyClick(edit, Qt::Key_Return);
-  ASSERT_EQ(form->ScaleIndex(), -1);
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].startsWith("Division by zero: "))
-      << dialogs.errors[0].toStdString();
-  EXPECT_TRUE(dialogs.errors[0].contains("scale"));
-  const ShapeBounds area = form->Shape();
-  EXPECT_TRUE(At({area.left + 10, area.top + (area.height >> 1)}, kBlack));
-  EXPECT_FALSE(Shows(Picture(), kRed));
+  for (const char* typed : {"7x", "0", "1:0"}) {
+    SCOPED_TRACE(typed);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(form->ScaleIndex(), 0);
+    EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  const Point a = OriginA();
+  EXPECT_TRUE(At({a.x + 100, a.y}, kRed));  // the triangle at 1:1, still shown
   SaveIfFailed(Picture());
 }
 

@@ -149,12 +149,20 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
   struct Case {
     std::vector<std::string> options;
     int viewMode;
-    int scale;
+    const char* scale;
     std::array<int, 4> spins;
+    bool fit;  // framed as View > Fit each mesh frames it
   } cases[] = {
-      {{}, 0, 1, {0, 0, 0, 200}},
-      {{"--scale", "2"}, 0, 2, {0, 0, 0, 200}},
-      {{"--view", "3d", "--angles", "0,180,0", "--distance", "150"}, 1, 1, {0, 180, 0, 150}},
+      {{}, 0, "1:1", {0, 0, 0, 200}, false},
+      {{"--scale", "2"}, 0, "1:2", {0, 0, 0, 200}, false},
+      {{"--scale", "4:1"}, 0, "4:1", {0, 0, 0, 200}, false},
+      {{"--view", "3d", "--angles", "0,180,0", "--distance", "150"},
+       1,
+       "1:1",
+       {0, 180, 0, 150},
+       false},
+      {{"--fit"}, 0, "1:1", {0, 0, 0, 200}, true},
+      {{"--view", "3d", "--angles", "20,35,0", "--fit"}, 1, "1:1", {20, 35, 0, 200}, true},
   };
   OpenInWindow(path);
   for (const Case& c : cases) {
@@ -169,7 +177,8 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
     EXPECT_EQ(drawn.pixelColor(3, 3), QColor(0xDA, 0xDA, 0xDA));
 
     window->ComboBox3->setCurrentIndex(c.viewMode);
-    window->ComboBox2->setCurrentIndex(c.scale - 1);
+    window->ComboBox2->setCurrentIndex(window->ComboBox2->findText(c.scale));
+    window->form().SetFitEachMesh(c.fit);
     window->SpinEdit1->setValue(c.spins[0]);
     window->SpinEdit2->setValue(c.spins[1]);
     window->SpinEdit3->setValue(c.spins[2]);
@@ -235,6 +244,7 @@ TEST(Cli, ExitStatusesAndOutputOnErrors) {
            {"render", good},
            {"mesh", good, "-o", "x.png"},
            {"render", good, "-o", "x.png", "--scale", "26"},
+           {"render", good, "-o", "x.png", "--scale", "3:1"},
            {"render", good, "-o", "x.png", "--angles", "1,2"},
            {"render", good, "-o", "x.png", "--size", "0x10"},
            {"render", good, "-o", "x.png", "--view", "top"},

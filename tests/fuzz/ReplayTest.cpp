@@ -50,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"open_and_draw", fuzz::OpenAndDrawTarget},
                                            Replay{"objects", fuzz::ObjectsTarget},
                                            Replay{"palette_locator", fuzz::PaletteLocatorTarget},
-                                           Replay{"compressed_level", fuzz::CompressedLevelTarget}),
+                                           Replay{"compressed_level", fuzz::CompressedLevelTarget},
+                                           Replay{"scale_text", fuzz::ScaleTextTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -123,8 +123,8 @@ TEST(PictureCanvas, BothViewsOfA500FaceMeshDrawTheSamePixelsAsLineByLine) {
     PictureCanvas oneByOne([] { return kArea; });
     EachCallShown shown(oneByOne);
     if (view == 0) {
-      DrawThreeSideView(mesh, 0, kArea, faces, together);
-      DrawThreeSideView(mesh, 0, kArea, faces, shown);
+      DrawThreeSideView(mesh, ScaleAt(0), kArea, faces, together);
+      DrawThreeSideView(mesh, ScaleAt(0), kArea, faces, shown);
     } else {
       const ViewSettings settings{20, 35, 0, 200, 1};
       DrawView3D(mesh, palette, settings, kArea, faces, together);

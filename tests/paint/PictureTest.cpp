@@ -29,7 +29,7 @@ class Picture {
       : area_(area), canvas_([this] { return area_; }) {}
 
   const QImage& ThreeSides(const CurrentMesh& mesh, int scaleIndex = 0) {
-    DrawThreeSideView(mesh, scaleIndex, area_, faces_, canvas_);
+    DrawThreeSideView(mesh, ScaleAt(scaleIndex), area_, faces_, canvas_);
     return canvas_.Picture();
   }
   const QImage& View3D(const CurrentMesh& mesh, const Palette& palette, int32_t distance = 200) {

@@ -35,7 +35,7 @@ struct Drawing {
   FaceList faces;
 
   void Draw(const CurrentMesh& mesh, int scaleIndex = 0, const ShapeBounds& area = kDesignArea) {
-    DrawThreeSideView(mesh, scaleIndex, area, faces, canvas);
+    DrawThreeSideView(mesh, ScaleAt(scaleIndex), area, faces, canvas);
   }
   // The calls after the divider lines.
   std::string Outlines() const { return Trace(canvas, 8); }

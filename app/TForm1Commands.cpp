@@ -1,0 +1,71 @@
+// The main window's viewing commands: "Fit", "Fit each mesh", the keys over
+// the drawing area, and stepping to the next or previous level of the folder.
+#include <QAction>
+#include <QComboBox>
+#include <QSignalBlocker>
+
+#include "app/TForm1.h"
+#include "level/LevelFolder.h"
+#include "viewer/ViewModes.h"
+
+namespace facetwell {
+
+void TForm1::ConnectViewerCommands() {
+  connect(me2p1, &QAction::triggered, this, [this] { Guard([this] { Button2Click(); }); });
+  connect(me2p2, &QAction::triggered, this, [this] { Guard([this] { me2p2Click(); }); });
+  connect(me1p5, &QAction::triggered, this, [this] { Guard([this] { OpenNeighbourLevel(1); }); });
+  connect(me1p6, &QAction::triggered, this, [this] { Guard([this] { OpenNeighbourLevel(-1); }); });
+  // The arrow keys turn as a drag of 5 pixels would, 5 degrees; + and - act as the wheel.
+  connect(Shape1, &DrawingArea::turnKey, this,
+          [this](QPoint degrees) { Guard([&] { Shape1Drag(degrees); }); });
+  connect(Shape1, &DrawingArea::zoomKey, this,
+          [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
+}
+
+void TForm1::Button2Click() {
+  if (!form_.MeshShown()) return;
+  const ViewFit fit = form_.FitView();
+  if (UsesScale(ViewMode()) && fit.scaleIndex && ComboBox2->isEnabled()) {
+    if (*fit.scaleIndex == ComboBox2->currentIndex()) return;
+    ComboBox2->setCurrentIndex(*fit.scaleIndex);
+    ComboBox2Change();
+  } else if (UsesViewControls(ViewMode()) && fit.distance && SpinEdit4->isEnabled()) {
+    // Redraws through SpinEdit4's own change handler when the value changes.
+    SpinEdit4->setValue(*fit.distance);
+  }
+}
+
+void TForm1::me2p2Click() {
+  form_.SetFitEachMesh(me2p2->isChecked());
+  if (!me2p2->isChecked() || !form_.MeshShown()) return;
+  const ViewFit fit = form_.FitView();
+  if (fit.scaleIndex) SetScaleIndexQuietly(*fit.scaleIndex);
+  if (fit.distance) SetDistanceQuietly(*fit.distance);
+  form_.DrawCurrentView();
+}
+
+void TForm1::OpenNeighbourLevel(int direction) {
+  if (levelCursor_.isEmpty()) return;
+  const std::optional<std::string> next = NeighbourLevel(levelCursor_.toStdString(), direction);
+  if (!next) return;  // the first or last level of the folder: nothing to step to
+  // A level that fails to open is passed over by the next step, not tried again.
+  levelCursor_ = QString::fromStdString(*next);
+  form_.OpenLevel(*next);
+}
+
+void TForm1::UpdateLevelActions() {
+  me1p5->setEnabled(!levelCursor_.isEmpty());
+  me1p6->setEnabled(!levelCursor_.isEmpty());
+}
+
+void TForm1::SetScaleIndexQuietly(int index) {
+  const QSignalBlocker blocker(ComboBox2);
+  ComboBox2->setCurrentIndex(index);
+}
+
+void TForm1::SetDistanceQuietly(int32_t distance) {
+  const QSignalBlocker blocker(SpinEdit4);
+  SpinEdit4->setValue(distance);
+}
+
+}  // namespace facetwell

@@ -1,0 +1,210 @@
+#include "render/Fit.h"
+
+#include <algorithm>
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <limits>
+
+#include "render/ThreeSideView.h"
+
+namespace facetwell {
+
+namespace {
+
+// The smallest and largest model coordinate on each axis (0 x, 1 y, 2 z).
+struct Extent {
+  std::array<int16_t, 3> low{};
+  std::array<int16_t, 3> high{};
+};
+
+Extent ExtentOf(std::span<const MeshVertex> positions) {
+  Extent extent;
+  extent.low.fill(std::numeric_limits<int16_t>::max());
+  extent.high.fill(std::numeric_limits<int16_t>::min());
+  for (const MeshVertex& p : positions) {
+    const std::array<int16_t, 3> axes = {p.x, p.y, p.z};
+    for (size_t axis = 0; axis < 3; ++axis) {
+      extent.low[axis] = std::min(extent.low[axis], axes[axis]);
+      extent.high[axis] = std::max(extent.high[axis], axes[axis]);
+    }
+  }
+  return extent;
+}
+
+// A span of pixels [first, last] that one axis of a view must stay in, and
+// the origin it is drawn from; all in 64 bits, so no sum can overflow.
+struct Room {
+  int64_t origin;
+  int64_t first;
+  int64_t last;
+};
+
+bool Holds(const Room& room, int16_t low, int16_t high, const SideScale& scale) {
+  return room.origin + ScaledCoordinate(low, scale) >= room.first &&
+         room.origin + ScaledCoordinate(high, scale) <= room.last;
+}
+
+// The pixel room of each view's two axes, with the origins and middles the
+// three-side view computes (quarters and halves of the area's size).
+struct SideRooms {
+  Room aAcross, aDown, bAcross, cDown;  // view B's down is A's, view C's across is A's
+};
+
+std::optional<SideRooms> RoomsOf(const ShapeBounds& area, int margin) {
+  if (area.width < 0 || area.height < 0) return std::nullopt;
+  const int64_t left = area.left, top = area.top;
+  const int64_t right = left + area.width - 1, bottom = top + area.height - 1;
+  const int64_t cx = left + (area.width >> 1), cy = top + (area.height >> 1);
+  const int64_t qw = area.width >> 2, qh = area.height >> 2;
+  SideRooms rooms{{left + qw, left + margin, cx - margin},
+                  {top + qh, top + margin, cy - margin},
+                  {left + 3 * qw, cx + margin, right - margin},
+                  {top + 3 * qh, cy + margin, bottom - margin}};
+  for (const Room& room : {rooms.aAcross, rooms.aDown, rooms.bAcross, rooms.cDown}) {
+    // Each origin must lie inside its room for any picture to fit.
+    if (room.origin < room.first || room.origin > room.last) return std::nullopt;
+  }
+  return rooms;
+}
+
+bool SidesHold(const SideRooms& rooms, const Extent& e, const SideScale& scale) {
+  return Holds(rooms.aAcross, e.low[0], e.high[0], scale) &&
+         Holds(rooms.aDown, e.low[1], e.high[1], scale) &&
+         Holds(rooms.bAcross, e.low[2], e.high[2], scale) &&
+         Holds(rooms.cDown, e.low[2], e.high[2], scale);
+}
+
+// The room of the 3D view around the centre of the area, in pixels on each
+// side: left, right, up, down.
+struct CentreRoom {
+  int64_t left, right, up, down;
+};
+
+std::optional<CentreRoom> CentreRoomOf(const ShapeBounds& area, int margin) {
+  if (area.width <= 0 || area.height <= 0) return std::nullopt;
+  // The view's centre is left + width / 2; the last pixel is left + width - 1.
+  const int64_t halfW = area.width / 2, halfH = area.height / 2;
+  const CentreRoom room{halfW - margin, area.width - 1 - halfW - margin, halfH - margin,
+                        area.height - 1 - halfH - margin};
+  if (room.left < 1 || room.right < 1 || room.up < 1 || room.down < 1) return std::nullopt;
+  return room;
+}
+
+bool Projected(std::span<const ViewVertex> vertices, const CentreRoom& room) {
+  return std::all_of(vertices.begin(), vertices.end(), [&](const ViewVertex& v) {
+    return v.sx >= -room.left && v.sx <= room.right && v.sy >= -room.up && v.sy <= room.down;
+  });
+}
+
+}  // namespace
+
+std::vector<MeshVertex> DrawnPositions(const CurrentMesh& mesh) {
+  const int vertices = std::clamp<int>(mesh.vertexCount, 0, kMaxVertices);
+  std::bitset<kMaxVertices> used;
+  for (const FaceKindInfo& info : kFaceKinds) {
+    const int count = std::min<int>(FaceCount(mesh, info.kind), info.capacity);
+    for (int number = 1; number <= count; ++number) {
+      const MeshFace face = FaceAt(mesh, info.kind, number);
+      for (int k = 0; k < face.corners(); ++k) {
+        const int16_t index = face.vertex[static_cast<size_t>(k)];
+        if (index >= 0 && index < vertices) used.set(static_cast<size_t>(index));
+      }
+    }
+  }
+  std::vector<MeshVertex> positions;
+  positions.reserve(used.count());
+  for (size_t i = 0; i < used.size(); ++i) {
+    if (used[i]) positions.push_back(mesh.vertices[i]);
+  }
+  return positions;
+}
+
+bool SideViewsFit(std::span<const MeshVertex> positions, const SideScale& scale,
+                  const ShapeBounds& area, int margin) {
+  const auto rooms = RoomsOf(area, margin);
+  if (!rooms || scale.divisor == 0) return false;
+  return positions.empty() || SidesHold(*rooms, ExtentOf(positions), scale);
+}
+
+std::optional<int> FitScaleIndex(std::span<const MeshVertex> positions, const ShapeBounds& area,
+                                 int margin) {
+  const auto rooms = RoomsOf(area, margin);
+  if (positions.empty() || !rooms) return std::nullopt;
+  const Extent extent = ExtentOf(positions);
+  // From the largest picture down; the smallest scale when none fits.
+  int index = SteppedScaleIndex(0, kScaleCount);
+  for (;;) {
+    if (SidesHold(*rooms, extent, ScaleAt(index))) return index;
+    const int smaller = SteppedScaleIndex(index, -1);
+    if (smaller == index) return index;
+    index = smaller;
+  }
+}
+
+bool View3DFits(std::span<const MeshVertex> positions, const ViewSettings& settings,
+                const ShapeBounds& area, int margin) {
+  const auto room = CentreRoomOf(area, margin);
+  if (!room) return false;
+  std::vector<ViewVertex> projected(positions.size());
+  ProjectPositions(positions, settings, projected);
+  return Projected(projected, *room);
+}
+
+std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
+                                   const ViewSettings& settings, const ShapeBounds& area,
+                                   int margin) {
+  const auto room = CentreRoomOf(area, margin);
+  if (positions.empty() || !room) return std::nullopt;
+  constexpr double kFocal = 256.0;  // the 3D view's focal length, in pixels
+  // A turned position (x, y, z) fits when Trunc(256 * x / (z + D)) stays
+  // within the room on its side, and likewise y; no position may lie nearer
+  // than depth 1 either, where the near limit would change the picture. With
+  // the room r on that side, 256 * |x| / (z + D) <= r surely fits and
+  // < r + 1 is needed: the two bounds between which the smallest D lies.
+  const ViewTurn turn(settings);
+  double surely = std::numeric_limits<double>::lowest();
+  double needed = surely;
+  auto need = [&](double offset, int64_t before, int64_t after, double depth) {
+    const auto side = static_cast<double>(offset < 0 ? before : after);
+    surely = std::max(surely, kFocal * std::abs(offset) / side - depth);
+    needed = std::max(needed, kFocal * std::abs(offset) / (side + 1) - depth);
+  };
+  for (const MeshVertex& position : positions) {
+    const ViewVertex v = turn(position);
+    surely = std::max(surely, 1.0 - v.vz);
+    needed = std::max(needed, 1.0 - v.vz);
+    need(v.vx, room->left, room->right, v.vz);
+    need(v.vy, room->up, room->down, v.vz);
+  }
+  constexpr double kLargest = INT32_MAX;
+  auto whole = [&](double d) { return static_cast<int64_t>(std::clamp(d, -kLargest, kLargest)); };
+
+  // The bounds ignore the single-precision rounding of the turn and the
+  // projection; the views' own arithmetic has the last word.
+  std::vector<ViewVertex> projected(positions.size());
+  auto fits = [&](int64_t distance) {
+    ViewSettings trial = settings;
+    trial.distance = static_cast<int32_t>(distance);
+    ProjectPositions(positions, trial, projected);
+    return Projected(projected, *room);
+  };
+  int64_t high = whole(std::ceil(surely));
+  for (int64_t step = 1; !fits(high) && high < INT32_MAX; step *= 2) {
+    high = std::min<int64_t>(high + step, INT32_MAX);
+  }
+  // The smallest distance that fits, between the two bounds (less a unit for
+  // the rounding): the picture shrinks as the distance grows.
+  int64_t low = std::min(high, whole(std::floor(needed)) - 1);
+  while (low < high) {
+    const int64_t middle = low + (high - low) / 2;
+    if (fits(middle)) {
+      high = middle;
+    } else {
+      low = middle + 1;
+    }
+  }
+  return static_cast<int32_t>(high);
+}
+
+}  // namespace facetwell

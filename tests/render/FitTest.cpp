@@ -1,0 +1,181 @@
+// Framing: which positions count, the scale that fits the three views in
+// their quarters, and the distance that fits the 3D view, checked against
+// the views' own arithmetic.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "render/Fit.h"
+#include "render/ThreeSideView.h"
+#include "render/View3D.h"
+#include "tests/support/RecordingCanvas.h"
+#include "tests/support/TestMesh.h"
+
+namespace facetwell {
+namespace {
+
+using testing::AddFace;
+using testing::AddVertex;
+
+// The window's drawing area at its design size. With the margin of 4, each
+// view holds |x| <= 168 across and |y|, |z| <= 73 down (z across in view B
+// holds 168 too, but down in view C only 73).
+constexpr ShapeBounds kDesignArea{0, 48, 689, 309};
+
+// The eight corners of a box from -(x, y, z) to (x, y, z).
+std::vector<MeshVertex> Box(int16_t x, int16_t y, int16_t z) {
+  std::vector<MeshVertex> corners;
+  for (const int sx : {-1, 1}) {
+    for (const int sy : {-1, 1}) {
+      for (const int sz : {-1, 1}) {
+        corners.push_back({static_cast<int16_t>(sx * x), static_cast<int16_t>(sy * y),
+                           static_cast<int16_t>(sz * z)});
+      }
+    }
+  }
+  return corners;
+}
+
+std::string ScaleText(std::optional<int> index) {
+  return index ? std::string(ScaleEntries()[static_cast<size_t>(*index)].text) : "none";
+}
+
+TEST(Fit, CountsEachVertexThatAFaceNamesOnce) {
+  CurrentMesh mesh;
+  for (int16_t i = 0; i < 6; ++i) AddVertex(mesh, i, static_cast<int16_t>(10 * i), 0);
+  AddFace(mesh, kTri2, {0, 1, 2});
+  AddFace(mesh, kRect1, {2, 1, 4, 0});
+  AddFace(mesh, kTri1, {4, 7, -1});  // 7 and -1 name no vertex of the mesh
+  // Vertex 3 and 5 are in no face.
+  const std::vector<MeshVertex> positions = DrawnPositions(mesh);
+  EXPECT_EQ(positions, (std::vector<MeshVertex>{{0, 0, 0}, {1, 10, 0}, {2, 20, 0}, {4, 40, 0}}));
+
+  mesh.tri2Count = 30000;  // as a failed decode can leave it: the slots only
+  EXPECT_NO_THROW(DrawnPositions(mesh));
+  EXPECT_TRUE(DrawnPositions(CurrentMesh{}).empty());
+}
+
+TEST(Fit, ChoosesTheLargestScaleAtWhichTheThreeViewsStayInTheirQuarters) {
+  struct Case {
+    const char* what;
+    std::vector<MeshVertex> positions;
+    ShapeBounds area;
+    const char* want;
+  } cases[] = {
+      {"tiny", Box(9, 9, 9), kDesignArea, "8:1"},
+      {"small", Box(10, 10, 10), kDesignArea, "4:1"},
+      {"just 1:1", Box(168, 73, 73), kDesignArea, "1:1"},
+      {"one too high", Box(168, 74, 73), kDesignArea, "1:2"},
+      {"truncated into 1:2", {{0, 147, 0}, {0, -147, 0}}, kDesignArea, "1:2"},
+      {"one more", {{0, 148, 0}}, kDesignArea, "1:3"},
+      {"deep in view C", {{0, 0, 1000}}, kDesignArea, "1:14"},
+      {"wide", Box(4000, 10, 10), kDesignArea, "1:24"},
+      {"huge", Box(32000, 32000, 32000), kDesignArea, "1:500"},
+      {"elsewhere", Box(100, 100, 100), {30, 60, 900, 700}, "1:1"},
+      {"too large for any", Box(32767, 32767, 32767), {0, 48, 320, 160}, "1:500"},
+      {"no positions", {}, kDesignArea, "none"},
+      {"negative height", Box(1, 1, 1), {0, 48, 689, -20}, "none"},
+      {"no room for the margins", Box(1, 1, 1), {0, 48, 12, 300}, "none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<int> index = FitScaleIndex(c.positions, c.area);
+    EXPECT_EQ(ScaleText(index), c.want);
+    if (!index || std::string(c.what) == "too large for any") continue;
+    EXPECT_TRUE(SideViewsFit(c.positions, ScaleAt(*index), c.area));
+    const int larger = SteppedScaleIndex(*index, 1);
+    if (larger != *index) {
+      EXPECT_FALSE(SideViewsFit(c.positions, ScaleAt(larger), c.area));
+    }
+  }
+}
+
+TEST(Fit, TheDistanceFitsTheTurnedMeshAndNoNearerOneDoes) {
+  struct Case {
+    const char* what;
+    std::vector<MeshVertex> positions;
+    ViewSettings angles;
+  } cases[] = {
+      {"cube", Box(1000, 1000, 1000), {0, 0, 0, 200, 1}},
+      {"cube turned", Box(1000, 1000, 1000), {30, 45, 10, 200, 1}},
+      {"flat and wide", Box(30000, 100, 20), {0, 0, 0, 200, 1}},
+      {"flat, seen edge-on", Box(30000, 100, 20), {0, 90, 0, 200, 1}},
+      {"tiny", Box(2, 2, 2), {0, 0, 0, 200, 1}},
+      {"off its origin", {{3000, 3000, 3000}, {3100, 3100, 3100}}, {0, 0, 0, 200, 1}},
+      {"typed angles", Box(500, 50, 800), {-90, 400, 725, 200, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::optional<int32_t> distance = FitDistance(c.positions, c.angles, kDesignArea);
+    ASSERT_TRUE(distance);
+    ViewSettings at = c.angles;
+    at.distance = *distance;
+    EXPECT_TRUE(View3DFits(c.positions, at, kDesignArea)) << *distance;
+    at.distance = *distance - 1;
+    EXPECT_FALSE(View3DFits(c.positions, at, kDesignArea)) << *distance;
+  }
+  EXPECT_EQ(FitDistance({}, {}, kDesignArea), std::nullopt);
+  EXPECT_EQ(FitDistance(Box(1, 1, 1), {}, {0, 48, 8, 8}), std::nullopt);
+}
+
+TEST(Fit, TheFittedThreeSideAndThreeDPicturesStayInsideTheArea) {
+  // A mesh far larger than the area, drawn at what framing chose.
+  CurrentMesh mesh;
+  for (const MeshVertex& v : Box(9000, 5000, 7000)) AddVertex(mesh, v.x, v.y, v.z);
+  AddFace(mesh, kRect2, {0, 1, 3, 2});
+  AddFace(mesh, kRect2, {4, 6, 7, 5});
+  AddFace(mesh, kRect1, {0, 4, 5, 1});
+  AddFace(mesh, kRect1, {2, 3, 7, 6});
+  AddFace(mesh, kTri2, {0, 2, 6});
+  AddFace(mesh, kTri2, {1, 5, 7});
+  const std::vector<MeshVertex> positions = DrawnPositions(mesh);
+  const ShapeBounds& area = kDesignArea;
+  // Inside the area, and not tiny: the picture spans at least a third of the
+  // area's width or height. The first `skip` points (the dividers) do not count.
+  auto inside = [&](const testing::RecordingCanvas& canvas, size_t skip) {
+    std::vector<Point> points;
+    for (const testing::CanvasCall& call : canvas.calls) {
+      if (call.op == testing::CanvasCall::kMoveTo || call.op == testing::CanvasCall::kLineTo) {
+        points.push_back(call.point);
+      }
+      if (call.op == testing::CanvasCall::kPolygon) {
+        points.insert(points.end(), call.points.begin(), call.points.end());
+      }
+    }
+    if (points.size() <= skip) return ::testing::AssertionFailure() << "nothing drawn";
+    points.erase(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(skip));
+    Point low = points.front(), high = points.front();
+    for (const Point& p : points) {
+      if (p.x < area.left || p.x >= area.left + area.width || p.y < area.top ||
+          p.y >= area.top + area.height) {
+        return ::testing::AssertionFailure() << "(" << p.x << ", " << p.y << ") lies outside";
+      }
+      low = {std::min(low.x, p.x), std::min(low.y, p.y)};
+      high = {std::max(high.x, p.x), std::max(high.y, p.y)};
+    }
+    if (3 * (high.x - low.x) < area.width && 3 * (high.y - low.y) < area.height) {
+      return ::testing::AssertionFailure() << "tiny: " << high.x - low.x << " x " << high.y - low.y;
+    }
+    return ::testing::AssertionSuccess();
+  };
+
+  testing::RecordingCanvas sides;
+  FaceList faces;
+  DrawThreeSideView(mesh, ScaleAt(*FitScaleIndex(positions, area)), area, faces, sides);
+  EXPECT_TRUE(inside(sides, 6));
+
+  for (const ViewSettings& angles :
+       {ViewSettings{0, 0, 0, 200, 1}, ViewSettings{20, 35, 0, 200, 1}}) {
+    ViewSettings at = angles;
+    at.distance = *FitDistance(positions, angles, area);
+    testing::RecordingCanvas view;
+    DrawView3D(mesh, Palette{}, at, area, faces, view);
+    EXPECT_GT(faces.count(), 0);
+    EXPECT_TRUE(inside(view, 0)) << at.angleX << "," << at.angleY;
+  }
+}
+
+}  // namespace
+}  // namespace facetwell
