@@ -140,7 +140,8 @@ void TForm1::CreateControls() {
 
   ComboBox1 = MakeComboBox(client_, {0, 0, 153, 21});
   ComboBox3 = MakeComboBox(client_, {160, 0, 81, 21});
-  ComboBox3->addItems({QStringLiteral("3 sides"), QStringLiteral("3D view")});
+  ComboBox3->addItems(
+      {QStringLiteral("3 sides"), QStringLiteral("3D view"), QStringLiteral("3D textured")});
   Button1 = new QPushButton(QStringLiteral("0,0,0"), client_);
   Button1->setGeometry(244, 0, 41, 25);
   Button1->setEnabled(false);
@@ -293,7 +294,7 @@ void TForm1::ComboBox3Change() {
     QCoreApplication::processEvents();
     form_.ComboBox2Change();
   }
-  if (ViewMode() == 1) {
+  if (UsesViewControls(ViewMode())) {
     ComboBox2->hide();
     for (QWidget* control :
          std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {
@@ -344,7 +345,7 @@ void TForm1::me1p4Click() {
 }
 
 void TForm1::Shape1Drag(QPoint movement) {
-  if (ViewMode() != 1 || !SpinEdit1->isEnabled()) return;
+  if (!UsesViewControls(ViewMode()) || !SpinEdit1->isEnabled()) return;
   // Both angles change quietly, then the 3D view is drawn once.
   bool changed = false;
   if (movement.y() != 0) {
@@ -357,7 +358,7 @@ void TForm1::Shape1Drag(QPoint movement) {
 }
 
 void TForm1::Shape1Wheel(int steps) {
-  if (ViewMode() == 1 && SpinEdit4->isEnabled()) {
+  if (UsesViewControls(ViewMode()) && SpinEdit4->isEnabled()) {
     // Redraws through SpinEdit4's own change handler when the value changes.
     SpinEdit4->setValue(SpinEdit4->SteppedValue(-steps));
   } else if (ViewMode() == 0 && ComboBox2->isEnabled()) {

@@ -40,6 +40,7 @@ class NullCanvas : public Canvas {
   void MoveTo(int32_t, int32_t) override {}
   void LineTo(int32_t, int32_t) override {}
   void Polygon(std::span<const Point>) override {}
+  PixelView Pixels() override { return {}; }
 };
 
 int32_t NoPalette(const std::string&, int32_t) { return 0; }

@@ -12,6 +12,17 @@
 
 namespace facetwell {
 
+// The ViewModes, the items of the view-mode box `ComboBox3`.
+inline constexpr int kThreeSidesMode = 0;  // "3 sides"
+inline constexpr int k3DViewMode = 1;      // "3D view"
+inline constexpr int kTexturedMode = 2;    // "3D textured"
+
+// Whether a ViewMode is drawn by the 3D view's controls (three angles, the
+// distance and "0,0,0", and the mouse's drag and wheel as they change them).
+inline constexpr bool UsesViewControls(int mode) {
+  return mode == k3DViewMode || mode == kTexturedMode;
+}
+
 class FormControls : public MeshListingView {
  public:
   // `Label3`, `label1`, `label2`: the file's name, the mesh data size (or the
@@ -30,7 +41,8 @@ class FormControls : public MeshListingView {
   // The eight view controls: the mesh list, the scale and view-mode boxes,
   // the four spin edits and "0,0,0".
   virtual void SetViewControlsEnabled(bool enabled) = 0;
-  // The ViewMode: the view-mode box's index, 0 "3 sides", 1 "3D view", -1 none.
+  // The ViewMode: the view-mode box's index, 0 "3 sides", 1 "3D view",
+  // 2 "3D textured", -1 none.
   virtual int ViewMode() const = 0;
   // The scale box's selected index, 0 for "1:1", -1 for none.
   virtual int ScaleIndex() const = 0;

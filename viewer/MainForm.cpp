@@ -6,6 +6,7 @@
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
+#include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 
@@ -46,7 +47,10 @@ void MainForm::ShowLevel(LevelRead&& read) {
   if (const auto caption = MeshDataCaption(read)) controls_.SetLabel1(*caption);
   if (const auto caption = PointerCaption(read)) controls_.SetLabel2(*caption);
   controls_.AddMeshItems(MeshItems(read));
-  if (known) state_.level = std::move(read.level);
+  if (known) {
+    state_.level = std::move(read.level);
+    state_.textures.Reset();
+  }
   if (read.Complete()) controls_.SelectFirstMesh();
 }
 
@@ -54,8 +58,8 @@ void MainForm::ComboBox1Change() {
   meshShown_ = false;
   SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
   meshShown_ = true;
-  if (controls_.ViewMode() == 1) SpinEdit1Change();
-  if (controls_.ViewMode() == 0) ComboBox2Change();
+  if (UsesViewControls(controls_.ViewMode())) SpinEdit1Change();
+  if (controls_.ViewMode() == kThreeSidesMode) ComboBox2Change();
 }
 
 void MainForm::ComboBox2Change() {
@@ -68,8 +72,33 @@ void MainForm::SpinEdit1Change() {
   drawn_ = true;
   const ViewSettings settings{controls_.SpinValue(1), controls_.SpinValue(2),
                               controls_.SpinValue(3), controls_.SpinValue(4), controls_.ViewMode()};
+  if (settings.viewMode == kTexturedMode) {
+    DrawTextured(settings);
+    return;
+  }
   DrawView3D(state_.mesh, state_.level.LevelPalette, settings, controls_.Shape(), state_.faces,
              controls_.Surface());
+}
+
+void MainForm::DrawTextured(const ViewSettings& settings) {
+  try {
+    state_.textures.Load(state_.level, TextureIndices(state_.mesh));
+  } catch (const RunError&) {
+    // The textures cannot be had: the picture is the 3D view's, and the
+    // message says why.
+    ViewSettings asView3D = settings;
+    asView3D.viewMode = k3DViewMode;
+    try {
+      DrawView3D(state_.mesh, state_.level.LevelPalette, asView3D, controls_.Shape(), state_.faces,
+                 controls_.Surface());
+    } catch (const RunError&) {
+      // The 3D view's own error would be shown there; the file's comes first.
+    }
+    throw;
+  }
+  const TexturedScene scene{state_.mesh, controls_.SelectedMeshItem(), state_.level.LevelPalette,
+                            state_.textures};
+  DrawTexturedView(scene, settings, controls_.Shape(), state_.faces, controls_.Surface());
 }
 
 void MainForm::RedrawQuietly() {
@@ -78,8 +107,8 @@ void MainForm::RedrawQuietly() {
     return;
   }
   try {
-    if (controls_.ViewMode() == 1) SpinEdit1Change();
-    if (controls_.ViewMode() == 0) ComboBox2Change();
+    if (UsesViewControls(controls_.ViewMode())) SpinEdit1Change();
+    if (controls_.ViewMode() == kThreeSidesMode) ComboBox2Change();
   } catch (const RunError&) {
     // Shown when it first arose; the area keeps what was drawn up to the error.
   }
