@@ -41,9 +41,11 @@ std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
                                                  " face ", number, ": ", lookup.problem->detail()));
   });
   if (first && more > 0) {
-    first = RunError(first->kind(), Cat(first->detail(), " (", more,
-                                        more == 1 ? " more textured face" : " more textured faces",
-                                        " of the mesh cannot show its texture either)"));
+    first = RunError(first->kind(),
+                     Cat(first->detail(), " (", more,
+                         more == 1 ? " more textured face of the mesh cannot show its texture"
+                                   : " more textured faces of the mesh cannot show theirs",
+                         " either)"));
   }
   return first;
 }

@@ -150,10 +150,18 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
     int viewMode;
     int scale;
     std::array<int, 4> spins;
+    int status = kCliOk;
   } cases[] = {
       {{}, 0, 1, {0, 0, 0, 200}},
       {{"--scale", "2"}, 0, 2, {0, 0, 0, 200}},
       {{"--view", "3d", "--angles", "0,180,0", "--distance", "150"}, 1, 1, {0, 180, 0, 150}},
+      // The level holds no object textures: the textured face is white, and
+      // both say so (the window in its message box).
+      {{"--view", "textured", "--angles", "0,180,0", "--distance", "150"},
+       2,
+       1,
+       {0, 180, 0, 150},
+       kCliError},
   };
   OpenInWindow(path);
   for (const Case& c : cases) {
@@ -161,7 +169,7 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
     std::vector<std::string> args = {"render", path, "3", "-o", png};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const CliRun run = Cli(args);
-    ASSERT_EQ(run.status, kCliOk) << run.err;
+    ASSERT_EQ(run.status, c.status) << run.err;
     const QImage drawn(QString::fromStdString(png));
     ASSERT_EQ(drawn.size(), QSize(689, 309));
     EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::black));
