@@ -48,7 +48,8 @@ TEST_P(FuzzReplay, EveryKeptInputRunsCleanly) {
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                          ::testing::Values(Replay{"read_level", fuzz::ReadLevelTarget},
                                            Replay{"open_and_draw", fuzz::OpenAndDrawTarget},
-                                           Replay{"palette_locator", fuzz::PaletteLocatorTarget}),
+                                           Replay{"palette_locator", fuzz::PaletteLocatorTarget},
+                                           Replay{"read_textures", fuzz::ReadTexturesTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
