@@ -46,6 +46,11 @@ void TargetReporter::Finalize() {
        "ms"},
       {"one 3D-view redraw of 500 faces", kView3D500, nullptr, nullptr, 2, "ms"},
       {"one three-side redraw of 500 faces", kThreeSide500, nullptr, nullptr, 2, "ms"},
+      {"one textured redraw of 500 faces, 689 x 309", kTexturedSmall, nullptr, nullptr, 2, "ms"},
+      {"one textured redraw of 500 faces, 1920 x 1080", kTexturedLarge, nullptr, nullptr, 8, "ms"},
+      {"reading and converting the 13 pages of a level", kReadPages, nullptr, nullptr, 10, "ms"},
+      {"bytes File/Open reads of the 13-page level", kOpenTextured, "bytes_read", "needed", 0,
+       "bytes"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

@@ -60,7 +60,8 @@ build::Level SmallLevel(int32_t version) {
 build::Level TexturedLevel(int32_t version, int32_t pages) {
   std::vector<uint8_t> pages8, pages16;
   for (int p = 0; p < pages; ++p) {
-    const auto eight = build::Page8([p](int u, int v) { return static_cast<uint8_t>((u ^ v) + p); });
+    const auto eight =
+        build::Page8([p](int u, int v) { return static_cast<uint8_t>((u ^ v) + p); });
     pages8.insert(pages8.end(), eight.begin(), eight.end());
     if (version != 32) {
       const auto sixteen = build::Page16(

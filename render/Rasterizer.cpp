@@ -95,34 +95,67 @@ struct Edge {
   int64_t xa = 0;
   int64_t ya = 0;
   int64_t bias = 0;
+  int64_t step = 0;    // E's growth from one pixel to the next across a row
+  double inverse = 0;  // 1 / step, for a first guess at where a row enters or leaves
 };
 
+// Texture coordinates in 1/65536 texels while a span is stepped.
+constexpr int kFractionBits = 16;
+// The true, perspective place of a texel is computed every kStride pixels
+// of a span and followed in straight steps in between: on a face leaning
+// away, a step of 8 pixels strays from the true place by less than a
+// hundredth of the texels it crosses, and every 8th pixel is exact.
+constexpr int32_t kStride = 8;
+static_assert(kStride == 1 << 3, "a whole stride divides by a shift of 3");
+
 template <TexelBlend kBlend>
-void TexturedSpan(Pixel* row, int32_t from, int32_t to, double w, double uw, double vw,
-                  const Plane& dW, const Plane& dU, const Plane& dV, const RasterPaint& paint) {
+void TexturedSpan(Pixel* row, int32_t from, int32_t to, double centreY, const Plane& dW,
+                  const Plane& dU, const Plane& dV, const RasterPaint& paint) {
   const double uLow = paint.uMin, uHigh = paint.uMax + 0.999;
   const double vLow = paint.vMin, vHigh = paint.vMax + 0.999;
-  // Inside the clamp every value is non-negative, so truncation is the floor;
-  // a stray value (not a number) goes to the low edge.
-  auto texelIndex = [](double value, double low, double high) {
-    return static_cast<int32_t>(value > low ? (value < high ? value : high) : low);
+  // Inside the clamp every value is non-negative; a stray value (not a
+  // number) goes to the low edge. Steps between two places inside stay inside.
+  auto fixed = [](double value, double low, double high) {
+    const double kept = value > low ? (value < high ? value : high) : low;
+    return static_cast<int32_t>(kept * (1 << kFractionBits));
   };
-  for (int32_t x = from; x <= to; ++x) {
-    const double depth = 1.0 / w;
-    const int32_t u = texelIndex(uw * depth, uLow, uHigh);
-    const int32_t v = texelIndex(vw * depth, vLow, vHigh);
-    const Texel texel = paint.page[static_cast<size_t>(v) * kPageSide + static_cast<size_t>(u)];
-    Pixel& pixel = row[x];
-    if constexpr (kBlend == TexelBlend::kOpaque) {
-      pixel = ShadePixel(texel, paint.shade);
-    } else if constexpr (kBlend == TexelBlend::kSeeThrough) {
-      if ((texel & kOpaque) != 0) pixel = ShadePixel(texel, paint.shade);
-    } else {
-      if ((texel & kOpaque) != 0) pixel = AddSaturated(pixel, ShadePixel(texel, paint.shade));
+  const double startX = from + 0.5;
+  const double w0 = dW.At(startX, centreY), uw0 = dU.At(startX, centreY),
+               vw0 = dV.At(startX, centreY);
+  auto place = [&](int32_t x, int32_t& u, int32_t& v) {
+    const double along = x - from;
+    const double depth = 1.0 / (w0 + dW.dx * along);
+    u = fixed((uw0 + dU.dx * along) * depth, uLow, uHigh);
+    v = fixed((vw0 + dV.dx * along) * depth, vLow, vHigh);
+  };
+  // Kept apart from the pixels written, which the compiler cannot tell from them.
+  const Texel* const page = paint.page;
+  const int32_t shade = paint.shade;
+  int32_t u = 0, v = 0;
+  place(from, u, v);
+  for (int32_t x = from; x <= to;) {
+    const int32_t steps = std::min(kStride, to + 1 - x);
+    int32_t nextU = 0, nextV = 0;
+    place(x + steps, nextU, nextV);
+    // A whole stride divides by a shift (rounding down, never past the next place).
+    const int32_t du = steps == kStride ? (nextU - u) >> 3 : (nextU - u) / steps;
+    const int32_t dv = steps == kStride ? (nextV - v) >> 3 : (nextV - v) / steps;
+    for (int32_t i = 0; i < steps; ++i, ++x) {
+      const Texel texel = page[static_cast<size_t>(v >> kFractionBits) * kPageSide +
+                               static_cast<size_t>(u >> kFractionBits)];
+      Pixel& pixel = row[x];
+      if constexpr (kBlend == TexelBlend::kOpaque) {
+        pixel = ShadePixel(texel, shade);
+      } else if constexpr (kBlend == TexelBlend::kSeeThrough) {
+        if ((texel & kOpaque) != 0) pixel = ShadePixel(texel, shade);
+      } else {
+        if ((texel & kOpaque) != 0) pixel = AddSaturated(pixel, ShadePixel(texel, shade));
+      }
+      u += du;
+      v += dv;
     }
-    w += dW.dx;
-    uw += dU.dx;
-    vw += dV.dx;
+    u = nextU;
+    v = nextV;
   }
 }
 
@@ -154,6 +187,8 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
     // and a top edge runs to the right (dy = 0, dx > 0).
     const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
     e.bias = topLeft ? 0 : 1;
+    e.step = -e.dy * kSub;
+    e.inverse = e.step != 0 ? 1.0 / static_cast<double>(e.step) : 0;
   }
 
   // The attributes as planes over pixel positions, from the snapped corners.
@@ -184,13 +219,23 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
     const int64_t centreY = y * kSub + kHalf;
     int64_t from = 0, to = target.width - 1;
     for (const Edge& e : edges) {
-      // E at the centre of pixel x of this row is c + step * x.
+      // E at the centre of pixel x of this row is c + step * x; it must be
+      // at least the bias. A guess in floating point, then the exact test
+      // settles the bound: no division and no rounding call on every row.
       const int64_t c = e.dx * (centreY - e.ya) - e.dy * (kHalf - e.xa);
-      const int64_t step = -e.dy * kSub;
+      const int64_t step = e.step;
+      auto inside = [&](int64_t x) { return c + step * x >= e.bias; };
+      const double guess = std::clamp(static_cast<double>(e.bias - c) * e.inverse, -2.0,
+                                      static_cast<double>(target.width) + 1);
+      auto x = static_cast<int64_t>(guess);
       if (step > 0) {
-        from = std::max(from, CeilDiv(e.bias - c, step));
+        while (x <= to && !inside(x)) ++x;
+        while (x > from && inside(x - 1)) --x;
+        from = std::max(from, x);
       } else if (step < 0) {
-        to = std::min(to, FloorDiv(c - e.bias, -step));
+        while (x >= from && !inside(x)) --x;
+        while (x < to && inside(x + 1)) ++x;
+        to = std::min(to, x);
       } else if (c < e.bias) {
         to = -1;
       }
@@ -202,19 +247,18 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
       std::fill(row + first, row + last + 1, flat);
       continue;
     }
-    const double px = static_cast<double>(first) + 0.5, py = static_cast<double>(y) + 0.5;
-    const double w = planeW.At(px, py), uw = planeU.At(px, py), vw = planeV.At(px, py);
+    const double rowCentre = static_cast<double>(y) + 0.5;
     switch (paint.blend) {
       case TexelBlend::kOpaque:
-        TexturedSpan<TexelBlend::kOpaque>(row, first, last, w, uw, vw, planeW, planeU, planeV,
+        TexturedSpan<TexelBlend::kOpaque>(row, first, last, rowCentre, planeW, planeU, planeV,
                                           paint);
         break;
       case TexelBlend::kSeeThrough:
-        TexturedSpan<TexelBlend::kSeeThrough>(row, first, last, w, uw, vw, planeW, planeU, planeV,
+        TexturedSpan<TexelBlend::kSeeThrough>(row, first, last, rowCentre, planeW, planeU, planeV,
                                               paint);
         break;
       case TexelBlend::kAdditive:
-        TexturedSpan<TexelBlend::kAdditive>(row, first, last, w, uw, vw, planeW, planeU, planeV,
+        TexturedSpan<TexelBlend::kAdditive>(row, first, last, rowCentre, planeW, planeU, planeV,
                                             paint);
         break;
     }

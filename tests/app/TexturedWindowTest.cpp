@@ -169,8 +169,8 @@ TEST_F(TexturedWindow, SavePictureSavesTheTexturedPictureAsShown) {
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
             Picture().convertToFormat(QImage::Format_RGB32));
   const Point centre = Centre();
-  EXPECT_TRUE(ClientPixelIs(saved, form->Shape(), {centre.x - 25, centre.y - 25},
-                            ColorOf(kYellow)));
+  EXPECT_TRUE(
+      ClientPixelIs(saved, form->Shape(), {centre.x - 25, centre.y - 25}, ColorOf(kYellow)));
 }
 
 }  // namespace

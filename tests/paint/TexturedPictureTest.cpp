@@ -214,7 +214,8 @@ TEST(TexturedPicture, AnAdditivePieceAddsItsColourOnceOnEveryPixelOfItsFaces) {
       const Color pixel = PixelColor(image, x, y);
       bool once = true;
       for (int shift : {0, 8, 16}) {
-        const int more = static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((back >> shift) & 0xFF);
+        const int more =
+            static_cast<int>((pixel >> shift) & 0xFF) - static_cast<int>((back >> shift) & 0xFF);
         const int texel = static_cast<int>((added >> shift) & 0xFF);
         once &= more >= texel - 2 && more <= texel;
       }
@@ -253,7 +254,8 @@ TEST(TexturedPicture, ALightAtTheEyeShadesEachFaceByHowItFacesTheEye) {
       const Color full = kind == kRect2 ? PackColor(entry.red, entry.green, entry.blue)
                                         : ColorOf(build::Texel16(31, 16, 8));
       auto channel = [&](int shift) { return (((full >> shift) & 0xFF) * c.kept) >> 8; };
-      EXPECT_TRUE(PixelIs(image, kCentreX, kCentreY, channel(0) | channel(8) << 8 | channel(16) << 16));
+      EXPECT_TRUE(
+          PixelIs(image, kCentreX, kCentreY, channel(0) | channel(8) << 8 | channel(16) << 16));
       SaveIfFailed(image);
     }
   }

@@ -59,7 +59,8 @@ CurrentMesh Squares(std::vector<int16_t> surfaces) {
 std::vector<uint8_t> MeshData(const std::vector<CurrentMesh>& meshes,
                               std::vector<int32_t>& pointers) {
   std::vector<std::vector<uint8_t>> records;
-  for (const CurrentMesh& mesh : meshes) records.push_back(build::BuildRecord(testing::RecordOf(mesh)));
+  for (const CurrentMesh& mesh : meshes)
+    records.push_back(build::BuildRecord(testing::RecordOf(mesh)));
   return build::JoinRecords(records, &pointers);
 }
 
@@ -118,8 +119,8 @@ struct Viewer {
 };
 
 Color ColorOf16(uint16_t texel) {
-  const Texel t = ConvertPage16(
-      std::vector<uint8_t>{static_cast<uint8_t>(texel & 0xFF), static_cast<uint8_t>(texel >> 8)})[0];
+  const Texel t = ConvertPage16(std::vector<uint8_t>{static_cast<uint8_t>(texel & 0xFF),
+                                                     static_cast<uint8_t>(texel >> 8)})[0];
   return PackColor(static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t >> 8),
                    static_cast<uint8_t>(t));
 }
@@ -130,8 +131,8 @@ TEST(TexturedMode, EachVersionShowsItsOwnPages) {
   for (int32_t version : {32, 45, 0x38}) {
     SCOPED_TRACE(version);
     Viewer viewer;
-    ASSERT_FALSE(viewer.Open(build::BuildLevel(
-        Level(version, {Squares({0, 1})}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}))));
+    ASSERT_FALSE(viewer.Open(build::BuildLevel(Level(
+        version, {Squares({0, 1})}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}))));
     for (int p = 0; p < 2; ++p) {
       const Color expected = version == 32 ? viewer.Palette(20 + p) : ColorOf16(PageTexel(p));
       EXPECT_NE(expected, version == 32 ? ColorOf16(PageTexel(p)) : viewer.Palette(20 + p));
@@ -143,8 +144,9 @@ TEST(TexturedMode, EachVersionShowsItsOwnPages) {
 
 TEST(TexturedMode, TexturesAreReadWhenTheModeFirstNeedsThemEachPageOnce) {
   // Mesh 0 shows page 0, mesh 1 page 1.
-  const std::vector<uint8_t> bytes = build::BuildLevel(
-      Level(45, {Squares({0}), Squares({1})}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}));
+  const std::vector<uint8_t> bytes =
+      build::BuildLevel(Level(45, {Squares({0}), Squares({1})},
+                              {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}));
   const auto origin = std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
   const int64_t fileOpen = [&] {
     origin->Reset();
@@ -191,7 +193,8 @@ TEST(TexturedMode, DamagedTexturesAreNamedOnceTheOtherFacesArePainted) {
     bool leftTextured;
   } cases[] = {
       {"an index past the count", 7, 1, nullptr, ErrorKind::Range,
-       "mesh 0, rect1 face 2: object texture 7 lies past the 2 object textures of level.tr2 (0 to 1)",
+       "mesh 0, rect1 face 2: object texture 7 lies past the 2 object textures of level.tr2 (0 to "
+       "1)",
        true},
       {"a page past the page count", 1, 4, nullptr, ErrorKind::Range,
        "mesh 0, rect1 face 2: object texture 1 uses texture page 4, but level.tr2 has 2 texture "
@@ -201,8 +204,8 @@ TEST(TexturedMode, DamagedTexturesAreNamedOnceTheOtherFacesArePainted) {
        [](std::vector<uint8_t>& file, const build::Layout& at) {
          build::PutI32(file, at.tail.objectTextures, 40000);
        },
-       ErrorKind::File,
-       "mesh 0, rect1 face 1: the object textures of level.tr2 (40000 × 20 bytes", false},
+       ErrorKind::File, "mesh 0, rect1 face 1: the object textures of level.tr2 (40000 × 20 bytes",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -230,7 +233,8 @@ TEST(TexturedMode, DamagedTexturesAreNamedOnceTheOtherFacesArePainted) {
     EXPECT_TRUE(viewer.At(kCentre, viewer.Palette(9)));
     // The level stays as it was read; drawing again reads nothing and says the same.
     EXPECT_EQ(viewer.controls.label2, "Meshpointer: 1");
-    EXPECT_EQ(viewer.form.state().level.MeshDataBuffer.size(), layout.pointerCount - layout.meshData);
+    EXPECT_EQ(viewer.form.state().level.MeshDataBuffer.size(),
+              layout.pointerCount - layout.meshData);
     origin->Reset();
     const auto again = viewer.Run([&] { viewer.form.SpinEdit1Change(); });
     ASSERT_TRUE(again);
@@ -241,8 +245,8 @@ TEST(TexturedMode, DamagedTexturesAreNamedOnceTheOtherFacesArePainted) {
 }
 
 TEST(TexturedMode, AFileThatVanishedOrChangedIsDrawnAsThe3DViewDrawsIt) {
-  const std::vector<uint8_t> bytes =
-      build::BuildLevel(Level(45, {Squares({0, 1})}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}));
+  const std::vector<uint8_t> bytes = build::BuildLevel(
+      Level(45, {Squares({0, 1})}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}));
   struct Case {
     const char* name;
     std::function<void(const std::string&)> change;
