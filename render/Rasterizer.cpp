@@ -102,9 +102,10 @@ struct Edge {
 // Texture coordinates in 1/65536 texels while a span is stepped.
 constexpr int kFractionBits = 16;
 // The true, perspective place of a texel is computed every kStride pixels
-// of a span and followed in straight steps in between: on a face leaning
-// away, a step of 8 pixels strays from the true place by less than a
-// hundredth of the texels it crosses, and every 8th pixel is exact.
+// of a row and followed in even steps in between: on a face leaning away,
+// the steps stray from the true place by about a quarter of the change of
+// 1 / depth over the stride, times the texels it crosses: a small part of a
+// texel; the division on every pixel cost a third of the time.
 constexpr int32_t kStride = 8;
 static_assert(kStride == 1 << 3, "a whole stride divides by a shift of 3");
 

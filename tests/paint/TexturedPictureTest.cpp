@@ -113,44 +113,65 @@ TEST(TexturedPicture, ACheckerboardShowsEachTexelWhereTheMappingPutsIt) {
 }
 
 TEST(TexturedPicture, ASteeplyTiltedQuadHasItsTexelEdgesWherePerspectivePutsThem) {
-  // Eight stripes, red and blue, on a quadrilateral leaning back from depth
-  // 150 at its top to 450 at its bottom: stripe k starts where the model
-  // point of its edge projects, far from where an affine mapping would put it.
+  // Eight stripes, red and blue, on a quadrilateral running from depth 150
+  // to 450, leaning back (stripes across it, the far edge below) or turned
+  // sideways (stripes down it, the far edge to the right): stripe k starts
+  // where the model point of its edge projects, far from where an affine
+  // mapping would put it.
   const uint16_t red = build::Texel16(31, 0, 0), blue = build::Texel16(0, 0, 31);
-  const TexturedLevel level([&](int, int v) { return v % 2 ? blue : red; },
-                            {build::Piece(0, 0, 0, 8, 8)});
-  CurrentMesh mesh;
-  const int16_t a = AddVertex(mesh, -50, -60, -150);
-  const int16_t b = AddVertex(mesh, 50, -60, -150);
-  const int16_t c = AddVertex(mesh, 50, 60, 150);
-  const int16_t d = AddVertex(mesh, -50, 60, 150);
-  AddFace(mesh, kRect1, {a, b, c, d}, 0);
-  Drawing drawing;
-  const QImage& image = drawing.Draw(mesh, level, 300);
-
-  auto edge = [](int k) {  // where stripe k starts on the screen
-    const double y = -60 + 120.0 * k / 8, depth = -150 + 300.0 * k / 8 + 300;
-    return kCentreY + 256 * y / depth;
-  };
-  double farthestFromAffine = 0;
-  for (int k = 1; k < 8; ++k) {
-    SCOPED_TRACE(k);
-    const double affine = edge(0) + (edge(8) - edge(0)) * k / 8;
-    farthestFromAffine = std::max(farthestFromAffine, std::fabs(affine - edge(k)));
-    // Rows whose centres lie a pixel or more below and above the edge.
-    const int below = static_cast<int>(std::ceil(edge(k) + 0.5));
-    const int above = static_cast<int>(std::floor(edge(k) - 1.5));
-    const bool redBelow = k % 2 == 0;
-    for (int x : {kCentreX - 20, kCentreX, kCentreX + 20}) {
-      const Color under = PixelColor(image, x, below), over = PixelColor(image, x, above);
-      EXPECT_EQ((under & 0xFF) != 0, redBelow) << "row " << below << ", column " << x;
-      EXPECT_EQ((under & 0xFF0000) != 0, !redBelow) << "row " << below << ", column " << x;
-      EXPECT_EQ((over & 0xFF) != 0, !redBelow) << "row " << above << ", column " << x;
-      EXPECT_EQ((over & 0xFF0000) != 0, redBelow) << "row " << above << ", column " << x;
+  for (bool sideways : {false, true}) {
+    SCOPED_TRACE(sideways ? "turned sideways" : "leaning back");
+    const TexturedLevel level([&](int u, int v) { return (sideways ? u : v) % 2 ? blue : red; },
+                              {build::Piece(0, 0, 0, 8, 8)});
+    // Model corners by (along, across): along runs from near to far.
+    auto corner = [&](int16_t along, int16_t across, int16_t z) {
+      return sideways ? std::array<int16_t, 3>{along, across, z}
+                      : std::array<int16_t, 3>{across, along, z};
+    };
+    CurrentMesh mesh;
+    std::array<int16_t, 4> v{};
+    const std::array<std::array<int16_t, 3>, 4> corners = {
+        corner(-60, -50, -150), corner(-60, 50, -150), corner(60, 50, 150), corner(60, -50, 150)};
+    for (size_t i = 0; i < 4; ++i) {
+      v[i] = AddVertex(mesh, corners[i][0], corners[i][1], corners[i][2]);
     }
+    // Clockwise on the screen, the piece's top left corner at the near edge.
+    if (sideways) {
+      AddFace(mesh, kRect1, {v[0], v[3], v[2], v[1]}, 0);
+    } else {
+      AddFace(mesh, kRect1, {v[0], v[1], v[2], v[3]}, 0);
+    }
+    Drawing drawing;
+    const QImage& image = drawing.Draw(mesh, level, 300);
+
+    auto edge = [&](int k) {  // where stripe k starts on the screen, along
+      const double along = -60 + 120.0 * k / 8, depth = -150 + 300.0 * k / 8 + 300;
+      return (sideways ? kCentreX : kCentreY) + 256 * along / depth;
+    };
+    auto pixel = [&](int along, int across) {
+      return sideways ? PixelColor(image, along, across) : PixelColor(image, across, along);
+    };
+    const int middle = sideways ? kCentreY : kCentreX;
+    double farthestFromAffine = 0;
+    for (int k = 1; k < 8; ++k) {
+      SCOPED_TRACE(k);
+      const double affine = edge(0) + (edge(8) - edge(0)) * k / 8;
+      farthestFromAffine = std::max(farthestFromAffine, std::fabs(affine - edge(k)));
+      // Pixels whose centres lie a pixel or more beyond and before the edge.
+      const int beyond = static_cast<int>(std::ceil(edge(k) + 0.5));
+      const int before = static_cast<int>(std::floor(edge(k) - 1.5));
+      const bool redBeyond = k % 2 == 0;
+      for (int across : {middle - 20, middle, middle + 20}) {
+        const Color after = pixel(beyond, across), ahead = pixel(before, across);
+        EXPECT_EQ((after & 0xFF) != 0, redBeyond) << beyond << ", " << across;
+        EXPECT_EQ((after & 0xFF0000) != 0, !redBeyond) << beyond << ", " << across;
+        EXPECT_EQ((ahead & 0xFF) != 0, !redBeyond) << before << ", " << across;
+        EXPECT_EQ((ahead & 0xFF0000) != 0, redBeyond) << before << ", " << across;
+      }
+    }
+    EXPECT_GT(farthestFromAffine, 20);
+    SaveIfFailed(image, sideways ? "sideways" : "back");
   }
-  EXPECT_GT(farthestFromAffine, 20);
-  SaveIfFailed(image);
 }
 
 TEST(TexturedPicture, TransparentTexelsOfASeeThroughPieceShowTheFaceBehind) {
