@@ -105,7 +105,7 @@ constexpr int kFractionBits = 16;
 // of a row and followed in even steps in between: on a face leaning away,
 // the steps stray from the true place by about a quarter of the change of
 // 1 / depth over the stride, times the texels it crosses: a small part of a
-// texel; the division on every pixel cost a third of the time.
+// texel, for one division in eight pixels.
 constexpr int32_t kStride = 8;
 static_assert(kStride == 1 << 3, "a whole stride divides by a shift of 3");
 
