@@ -17,8 +17,8 @@ inline constexpr char kOpenInWindow[] = "OpenLargeLevelInWindow/painted:1";
 inline constexpr char kSelectCapacity[] = "SelectCapacityMeshInWindow/painted:1";
 inline constexpr char kView3D500[] = "View3D/faces:500";
 inline constexpr char kThreeSide500[] = "ThreeSideView/faces:500";
-inline constexpr char kTexturedSmall[] = "TexturedView/689x309/filled";
-inline constexpr char kTexturedLarge[] = "TexturedView/1920x1080/filled";
+inline constexpr char kTexturedSmall[] = "TexturedView/689x309";
+inline constexpr char kTexturedLarge[] = "TexturedView/1920x1080";
 inline constexpr char kReadPages[] = "ReadTexturePages/pages:13";
 inline constexpr char kOpenTextured[] = "ReadLevel/textured";
 

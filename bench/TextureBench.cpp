@@ -45,17 +45,19 @@ void TexturedRedraw(benchmark::State& state, int32_t width, int32_t height, int3
   state.counters["faces_painted"] = faces.count();
   state.counters["pages"] = textures.PagesRead();
 }
-BENCHMARK_CAPTURE(TexturedRedraw, small_distance200, 689, 309, 200)
-    ->Name("TexturedView/689x309/distance:200")
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TexturedRedraw, small_filled, 689, 309, 57)
+// The relief as the 3D view's figures take it, at distance 200.
+BENCHMARK_CAPTURE(TexturedRedraw, small, 689, 309, 200)
     ->Name(kTexturedSmall)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(TexturedRedraw, large_distance200, 1920, 1080, 200)
-    ->Name("TexturedView/1920x1080/distance:200")
+BENCHMARK_CAPTURE(TexturedRedraw, large, 1920, 1080, 200)
+    ->Name(kTexturedLarge)
+    ->Unit(benchmark::kMicrosecond);
+// The relief near enough to fill the picture's width.
+BENCHMARK_CAPTURE(TexturedRedraw, small_filled, 689, 309, 57)
+    ->Name("TexturedView/689x309/filled")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(TexturedRedraw, large_filled, 1920, 1080, 20)
-    ->Name(kTexturedLarge)
+    ->Name("TexturedView/1920x1080/filled")
     ->Unit(benchmark::kMicrosecond);
 
 // The first textured redraw's reading, from the file on disk: the object
