@@ -123,8 +123,10 @@ int ReadTexturesTarget(const uint8_t* data, size_t size) {
   }
   CheckMemoryBound(textures, file.size());
   for (uint16_t index : indices) {
+    // Each index is either found, piece and page, or has a problem to name.
     const TextureLookup found = textures.Find(index);
-    if (found.problem.has_value() == (found.page != nullptr)) __builtin_trap();
+    if (found.found() != (found.texture != nullptr)) __builtin_trap();
+    if (found.found() == textures.Problem(index).has_value()) __builtin_trap();
   }
   return 0;
 }

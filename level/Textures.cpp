@@ -58,7 +58,7 @@ int LevelTextures::PagesRead() const {
 }
 
 int64_t LevelTextures::BytesHeld() const {
-  int64_t bytes = static_cast<int64_t>(objectTextures_.capacity() * sizeof(ObjectTexture));
+  auto bytes = static_cast<int64_t>(objectTextures_.capacity() * sizeof(ObjectTexture));
   for (const auto& [number, slot] : pages_) {
     bytes += static_cast<int64_t>(slot.texels.capacity() * sizeof(Texel));
   }
@@ -81,7 +81,7 @@ void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indic
   for (uint16_t index : indices) {
     if (index >= objectTextures_.size()) continue;
     const int page = objectTextures_[index].PageNumber();
-    if (!PageNumberProblem(index, page) && !pages_.contains(page)) wanted.insert(page);
+    if (page < pageCount_ && !pages_.contains(page)) wanted.insert(page);
   }
   for (int page : wanted) ReadPage(level, open(), page);
 }
@@ -141,48 +141,39 @@ void LevelTextures::ReadPage(const LevelData& level, ByteSource& source, int pag
   pages_[page].texels = eightBit ? ConvertPage8(bytes, level.LevelPalette) : ConvertPage16(bytes);
 }
 
-std::optional<RunError> LevelTextures::PageNumberProblem(uint16_t index, int page) const {
-  if (page < pageCount_) return std::nullopt;
-  return RangeError(
-      Cat("object texture ", index, " uses texture page ", page, ", but ", fileName_, " has ",
-          pageCount_ <= 0 ? std::string("no texture pages")
-                          : Cat(pageCount_, pageCount_ == 1 ? " texture page" : " texture pages",
-                                " (0 to ", pageCount_ - 1, ")")));
+TextureLookup LevelTextures::Find(uint16_t index) const {
+  if (!objectTexturesRead_ || objectTexturesProblem_ || index >= objectTextures_.size()) return {};
+  const ObjectTexture& texture = objectTextures_[index];
+  if (texture.PageNumber() >= pageCount_) return {};
+  const auto slot = pages_.find(texture.PageNumber());
+  if (slot == pages_.end() || slot->second.problem) return {};
+  return {&texture, slot->second.texels.data()};
 }
 
-TextureLookup LevelTextures::Find(uint16_t index) const {
-  TextureLookup lookup;
+std::optional<RunError> LevelTextures::Problem(uint16_t index) const {
   if (!objectTexturesRead_) {
-    lookup.problem = FileError(Cat("the object textures of ", fileName_, " have not been read"));
-    return lookup;
+    return FileError(Cat("the object textures of ", fileName_, " have not been read"));
   }
-  if (objectTexturesProblem_) {
-    lookup.problem = objectTexturesProblem_;
-    return lookup;
-  }
+  if (objectTexturesProblem_) return objectTexturesProblem_;
   if (index >= objectTextures_.size()) {
-    lookup.problem = RangeError(Cat(
+    return RangeError(Cat(
         "object texture ", index, " lies past the ", objectTextures_.size(), " object textures of ",
         fileName_,
         objectTextures_.empty() ? std::string() : Cat(" (0 to ", objectTextures_.size() - 1, ")")));
-    return lookup;
   }
-  const ObjectTexture& texture = objectTextures_[index];
-  if (auto problem = PageNumberProblem(index, texture.PageNumber())) {
-    lookup.problem = std::move(problem);
-    return lookup;
+  const int page = objectTextures_[index].PageNumber();
+  if (page >= pageCount_) {
+    return RangeError(
+        Cat("object texture ", index, " uses texture page ", page, ", but ", fileName_, " has ",
+            pageCount_ <= 0 ? std::string("no texture pages")
+                            : Cat(pageCount_, pageCount_ == 1 ? " texture page" : " texture pages",
+                                  " (0 to ", pageCount_ - 1, ")")));
   }
-  const auto slot = pages_.find(texture.PageNumber());
+  const auto slot = pages_.find(page);
   if (slot == pages_.end()) {
-    lookup.problem = FileError(
-        Cat("texture page ", texture.PageNumber(), " of ", fileName_, " has not been read"));
-  } else if (slot->second.problem) {
-    lookup.problem = slot->second.problem;
-  } else {
-    lookup.texture = &texture;
-    lookup.page = slot->second.texels.data();
+    return FileError(Cat("texture page ", page, " of ", fileName_, " has not been read"));
   }
-  return lookup;
+  return slot->second.problem;
 }
 
 }  // namespace facetwell

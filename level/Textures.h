@@ -42,7 +42,7 @@ struct ObjectTexture {
   uint16_t attribute = 0;                  // 0 opaque, 1 transparent texels see-through, 2 additive
   uint16_t page = 0;                       // as stored: the page number is bits 0 to 14
   std::array<TextureCorner, 4> corners{};  // a triangle uses the first three
-  int PageNumber() const { return page & 0x7FFF; }
+  [[nodiscard]] int PageNumber() const { return page & 0x7FFF; }
   bool operator==(const ObjectTexture&) const = default;
 };
 
@@ -55,11 +55,11 @@ TexturePage ConvertPage8(std::span<const uint8_t> bytes, const Palette& palette)
 TexturePage ConvertPage16(std::span<const uint8_t> bytes);
 
 // What a textured face's object texture index leads to: the piece and its
-// page, or what keeps the face from showing it.
+// page, both or neither.
 struct TextureLookup {
-  const ObjectTexture* texture = nullptr;  // both set, or both null
-  const Texel* page = nullptr;             // kPageTexels texels
-  std::optional<RunError> problem;
+  const ObjectTexture* texture = nullptr;
+  const Texel* page = nullptr;  // kPageTexels texels
+  [[nodiscard]] bool found() const { return page != nullptr; }
 };
 
 // The program's cache of one level's textures: dropped (Reset) when another
@@ -77,29 +77,31 @@ class LevelTextures {
   // was read whole before stays. Damage in the file (the sections behind the
   // mesh pointers running past its end or with a negative count, a page past
   // the file's end) is not raised here: it is kept, never read again, and
-  // Find gives it for the faces it concerns.
+  // Problem gives it for the faces it concerns.
   void Load(const LevelData& level, std::span<const uint16_t> indices);
 
-  // The object texture `index` and its page as Load read them, or the problem:
-  // the range error for an index past the object textures or a page number
-  // past the level's pages, the kept error of a damaged section or page, or
-  // the file error when Load has not read them. Never raises.
-  TextureLookup Find(uint16_t index) const;
+  // The object texture `index` and its page as Load read them; neither when
+  // a face cannot show it. Never raises; cheap enough for every face drawn.
+  [[nodiscard]] TextureLookup Find(uint16_t index) const;
+  // Why Find finds nothing for `index`: the range error for an index past the
+  // object textures or a page number past the level's pages, the kept error
+  // of a damaged section or page, or the file error when Load has not read
+  // them; none when Find finds it. Never raises; it words the message, so it
+  // is asked for the face an error names, not for every face.
+  [[nodiscard]] std::optional<RunError> Problem(uint16_t index) const;
 
-  bool ObjectTexturesRead() const { return objectTexturesRead_; }
+  [[nodiscard]] bool ObjectTexturesRead() const { return objectTexturesRead_; }
   // The pages read and converted so far.
-  int PagesRead() const;
+  [[nodiscard]] int PagesRead() const;
   // The bytes of texels and records held, to check that nothing is allocated
   // beyond what the file can hold (at most 4 bytes of texel per byte of page).
-  int64_t BytesHeld() const;
+  [[nodiscard]] int64_t BytesHeld() const;
 
  private:
   struct PageSlot {
     TexturePage texels;
     std::optional<RunError> problem;
   };
-  // The problem of a page number that no page of the level has.
-  std::optional<RunError> PageNumberProblem(uint16_t index, int page) const;
   void ReadObjectTextures(const LevelData& level, ByteSource& source);
   void ReadPage(const LevelData& level, ByteSource& source, int page);
 

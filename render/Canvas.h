@@ -44,8 +44,8 @@ struct PixelView {
   int32_t height = 0;
   int32_t stride = 0;
   double ratio = 1.0;
-  bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
-  Pixel* row(int32_t y) const { return pixels + static_cast<ptrdiff_t>(y) * stride; }
+  [[nodiscard]] bool empty() const { return pixels == nullptr || width <= 0 || height <= 0; }
+  [[nodiscard]] Pixel* row(int32_t y) const { return pixels + static_cast<ptrdiff_t>(y) * stride; }
 };
 
 // The drawing area, `Shape1`: left and top in client coordinates, width and

@@ -83,7 +83,7 @@ struct Plane {
   double a = 0;
   double dx = 0;
   double dy = 0;
-  double At(double x, double y) const { return a + dx * x + dy * y; }
+  [[nodiscard]] double At(double x, double y) const { return a + dx * x + dy * y; }
 };
 
 // One edge's function, E(P) = dx * (Py - ya) - dy * (Px - xa) in 1/256 pixels,
@@ -193,9 +193,11 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
   }
 
   // The attributes as planes over pixel positions, from the snapped corners.
-  const double x0 = X[0] / double{kSub}, y0 = Y[0] / double{kSub};
-  const double x10 = X[1] / double{kSub} - x0, y10 = Y[1] / double{kSub} - y0;
-  const double x20 = X[2] / double{kSub} - x0, y20 = Y[2] / double{kSub} - y0;
+  // (Snapped places are far below 2^53: exact as doubles.)
+  auto pixels = [](int64_t snapped) { return static_cast<double>(snapped) / kSub; };
+  const double x0 = pixels(X[0]), y0 = pixels(Y[0]);
+  const double x10 = pixels(X[1]) - x0, y10 = pixels(Y[1]) - y0;
+  const double x20 = pixels(X[2]) - x0, y20 = pixels(Y[2]) - y0;
   const double det = x10 * y20 - x20 * y10;
   auto plane = [&](double a0, double a1, double a2) {
     Plane p;
@@ -296,10 +298,8 @@ void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& co
     count = ClipSide(other, count, polygon, 1, height, true);
   }
   // The clipped polygon is convex: a fan of triangles from its first corner.
-  for (int i = 1; i + 1 < count; ++i) {
-    FillSnapped(target,
-                {polygon[0], polygon[static_cast<size_t>(i)], polygon[static_cast<size_t>(i + 1)]},
-                paint);
+  for (size_t i = 1; i + 1 < static_cast<size_t>(count); ++i) {
+    FillSnapped(target, {polygon[0], polygon[i], polygon[i + 1]}, paint);
   }
 }
 

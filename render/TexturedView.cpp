@@ -31,14 +31,15 @@ std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
   std::optional<RunError> first;
   int more = 0;
   ForEachTexturedFace(scene.mesh, [&](FaceKind kind, int number, int16_t surface) {
-    const TextureLookup lookup = scene.textures.Find(TextureIndex(surface));
-    if (!lookup.problem) return;
+    if (scene.textures.Find(TextureIndex(surface)).found()) return;
     if (first) {
       ++more;
       return;
     }
-    first = RunError(lookup.problem->kind(), Cat("mesh ", scene.meshIndex, ", ", KindName(kind),
-                                                 " face ", number, ": ", lookup.problem->detail()));
+    const RunError problem = scene.textures.Problem(TextureIndex(surface))
+                                 .value_or(RangeError("the texture cannot be had"));
+    first = RunError(problem.kind(), Cat("mesh ", scene.meshIndex, ", ", KindName(kind), " face ",
+                                         number, ": ", problem.detail()));
   });
   if (first && more > 0) {
     first = RunError(first->kind(),
@@ -106,8 +107,8 @@ void DrawTexturedView(const TexturedScene& scene, const ViewSettings& settings,
   const PixelView view = canvas.Pixels();
   if (!view.empty()) {
     // The 3D view's centre, in the picture's pixels from the area's corner.
-    const double centreX = build.cx - int64_t{shape.left};
-    const double centreY = build.cy - int64_t{shape.top};
+    const auto centreX = static_cast<double>(build.cx - int64_t{shape.left});
+    const auto centreY = static_cast<double>(build.cy - int64_t{shape.top});
     for (int position = 1; position <= faces.count(); ++position) {
       const FaceEntry& entry = faces[position];
       const int corners = CornerCount(entry.kind);
@@ -129,7 +130,7 @@ void DrawTexturedView(const TexturedScene& scene, const ViewSettings& settings,
       if (!IsTextured(entry.kind)) {
         paint.colour = PalettePixel(scene.palette, entry.surface);
       } else if (const TextureLookup lookup = scene.textures.Find(TextureIndex(entry.surface));
-                 lookup.problem) {
+                 !lookup.found()) {
         paint.colour = PixelOf(kWhite);
       } else {
         paint.page = lookup.page;

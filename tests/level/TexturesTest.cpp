@@ -119,7 +119,8 @@ TEST(LevelTextures, ReadsThePiecesAndThePagesOfEveryVersion) {
     const size_t firstPage = version == 32 ? level.layout.pages8 : level.layout.pages16;
     for (uint16_t index : all) {
       const TextureLookup found = textures.Find(index);
-      ASSERT_FALSE(found.problem) << found.problem->what();
+      ASSERT_TRUE(found.found()) << textures.Problem(index)->what();
+      EXPECT_FALSE(textures.Problem(index));
       const build::ObjectTexture written = ThreePieces()[index];
       EXPECT_EQ(found.texture->attribute, written.attribute);
       EXPECT_EQ(found.texture->page, written.page);
@@ -245,14 +246,17 @@ TEST(LevelTextures, DamageIsKeptForTheFacesItConcernsAndNeverReadAgain) {
     textures.Load(read.level, indices);
 
     const TextureLookup found = textures.Find(c.index);
-    ASSERT_TRUE(found.problem);
+    EXPECT_FALSE(found.found());
     EXPECT_FALSE(found.texture);
-    EXPECT_EQ(found.problem->kind(), c.kind) << found.problem->what();
+    const std::optional<RunError> problem = textures.Problem(c.index);
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->kind(), c.kind) << problem->what();
     for (const std::string& part : c.says) {
-      EXPECT_NE(found.problem->detail().find(part), std::string::npos)
-          << found.problem->detail() << "\nlacks: " << part;
+      EXPECT_NE(problem->detail().find(part), std::string::npos)
+          << problem->detail() << "\nlacks: " << part;
     }
-    EXPECT_EQ(!textures.Find(1).problem, c.othersFine);
+    EXPECT_EQ(textures.Find(1).found(), c.othersFine);
+    EXPECT_EQ(!textures.Problem(1), c.othersFine);
     origin->Reset();
     textures.Load(read.level, indices);
     EXPECT_EQ(origin->count().reads, 0);
@@ -269,7 +273,7 @@ TEST(LevelTextures, AFileThatVanishedOrChangedIsTheFileErrorAndWhatWasReadStays)
   ASSERT_TRUE(read.Complete());
   LevelTextures textures;
   textures.Load(read.level, std::vector<uint16_t>{1});  // page 0
-  ASSERT_FALSE(textures.Find(1).problem);
+  ASSERT_TRUE(textures.Find(1).found());
 
   struct Case {
     const char* name;
@@ -296,15 +300,16 @@ TEST(LevelTextures, AFileThatVanishedOrChangedIsTheFileErrorAndWhatWasReadStays)
       EXPECT_NE(std::string(error.what()).find(c.says), std::string::npos) << error.what();
     }
     // What was read stays; what was not is not marked as damaged.
-    EXPECT_FALSE(textures.Find(1).problem);
-    EXPECT_EQ(textures.Find(0).problem->kind(), ErrorKind::File);
+    EXPECT_TRUE(textures.Find(1).found());
+    EXPECT_FALSE(textures.Find(0).found());
+    EXPECT_EQ(textures.Problem(0)->kind(), ErrorKind::File);
     EXPECT_EQ(textures.PagesRead(), 1);
     // Nothing needs the file: no error.
     textures.Load(read.level, std::vector<uint16_t>{1});
   }
   dir.Write("level.tr2", bytes);
   textures.Load(read.level, std::vector<uint16_t>{0});
-  EXPECT_FALSE(textures.Find(0).problem);
+  EXPECT_TRUE(textures.Find(0).found());
 }
 
 }  // namespace
