@@ -1,5 +1,6 @@
 // The drawing surface the views paint on: the few operations they need, in
-// the main window's client coordinates. One implementation paints with
+// the main window's client coordinates, and the picture's own pixels for the
+// textured view, which paints them itself. One implementation paints with
 // QPainter (the window, the tools, image tests); tests can also record calls.
 #pragma once
 
