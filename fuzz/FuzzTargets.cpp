@@ -47,12 +47,14 @@ class NullCanvas : public Canvas {
 int32_t NoPalette(const std::string&, int32_t) { return 0; }
 
 // A load never holds more mesh data than the file had bytes, nor more
-// textures than four bytes of texel for every byte of page.
+// textures than four bytes of texel for every byte of page and a record's
+// bytes for every object texture (a PHD/TUB level's pages, whose count wraps,
+// may lie over its object textures: five times the file at most).
 void CheckMemoryBound(const LevelData& level, size_t fileSize) {
   if (level.MeshDataBuffer.capacity() > fileSize) __builtin_trap();
 }
 void CheckMemoryBound(const LevelTextures& textures, size_t fileSize) {
-  if (textures.BytesHeld() > 4 * static_cast<int64_t>(fileSize)) __builtin_trap();
+  if (textures.BytesHeld() > 5 * static_cast<int64_t>(fileSize)) __builtin_trap();
 }
 
 }  // namespace

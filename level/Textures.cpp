@@ -57,6 +57,9 @@ int LevelTextures::PagesRead() const {
                                         [](const auto& slot) { return !slot.second.problem; }));
 }
 
+// The bound of BytesHeld: an object texture held takes no more than its record.
+static_assert(sizeof(ObjectTexture) <= kObjectTextureBytes);
+
 int64_t LevelTextures::BytesHeld() const {
   auto bytes = static_cast<int64_t>(objectTextures_.capacity() * sizeof(ObjectTexture));
   for (const auto& [number, slot] : pages_) {

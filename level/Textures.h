@@ -94,7 +94,8 @@ class LevelTextures {
   // The pages read and converted so far.
   [[nodiscard]] int PagesRead() const;
   // The bytes of texels and records held, to check that nothing is allocated
-  // beyond what the file can hold (at most 4 bytes of texel per byte of page).
+  // beyond what the file can hold: 4 bytes of texel per byte of page read,
+  // and a record's 20 bytes per object texture.
   [[nodiscard]] int64_t BytesHeld() const;
 
  private:

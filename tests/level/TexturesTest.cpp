@@ -260,7 +260,7 @@ TEST(LevelTextures, DamageIsKeptForTheFacesItConcernsAndNeverReadAgain) {
     origin->Reset();
     textures.Load(read.level, indices);
     EXPECT_EQ(origin->count().reads, 0);
-    EXPECT_LE(textures.BytesHeld(), 4 * static_cast<int64_t>(bytes.size()));
+    EXPECT_LE(textures.BytesHeld(), 5 * static_cast<int64_t>(bytes.size()));
   }
 }
 
