@@ -279,7 +279,12 @@ struct Rgb5 {
   int red, green, blue;
 };
 
-int Noise(int u, int v) { return ((u * 73856093) ^ (v * 19349663)) >> 3 & 3; }
+// A little unevenness, 0 to 3, the same for the same texel.
+int Noise(int u, int v) {
+  const uint32_t hash =
+      (static_cast<uint32_t>(u) * 73856093u) ^ (static_cast<uint32_t>(v) * 19349663u);
+  return static_cast<int>(hash >> 3 & 3);
+}
 
 Rgb5 SampleTexel(int u, int v) {
   const int n = Noise(u, v);
