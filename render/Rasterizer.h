@@ -3,10 +3,10 @@
 // perspective-correct and sampled at the nearest texel, shaded by one factor
 // per face. Along a row the texel's place is computed from the depth every
 // 8 pixels and stepped evenly in between, which keeps it within a small
-// part of a pixel of the true place even on faces leaning steeply away. Pixel centres lie at half-pixel positions and edges follow the
-// top-left rule, so triangles that share an edge leave no pixel of it out
-// and paint none of it twice. Triangles are clipped to the pixels; nothing
-// limits how many are drawn.
+// part of a pixel of the true place even on faces leaning steeply away. Pixel centres lie at
+// half-pixel positions and edges follow the top-left rule, so triangles that share an edge leave no
+// pixel of it out and paint none of it twice. Triangles are clipped to the pixels; nothing limits
+// how many are drawn.
 #pragma once
 
 #include <array>
