@@ -132,7 +132,8 @@ void TForm1::CreateControls() {
 
   ComboBox1 = MakeComboBox(band, {0, 0, 153, 21});
   ComboBox3 = MakeComboBox(band, {160, 0, 81, 21});
-  ComboBox3->addItems({QStringLiteral("3 sides"), QStringLiteral("3D view")});
+  ComboBox3->addItems(
+      {QStringLiteral("3 sides"), QStringLiteral("3D view"), QStringLiteral("3D textured")});
   Button1 = new QPushButton(QStringLiteral("0,0,0"), band);
   Button1->setGeometry(244, 0, 41, 25);
   Button1->setEnabled(false);
@@ -286,7 +287,7 @@ void TForm1::ComboBox3Change() {
     QCoreApplication::processEvents();
     form_.ComboBox2Change();
   }
-  if (ViewMode() == 1) {
+  if (UsesViewControls(ViewMode())) {
     ComboBox2->hide();
     for (QWidget* control :
          std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {

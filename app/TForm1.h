@@ -1,4 +1,4 @@
-// The main window: the controls, the File menu, the switch between the two
+// The main window: the controls, the File menu, the switch between the
 // drawing modes, and the handlers wired to the controls. The work of File/Open,
 // the mesh selection and the drawing is done by MainForm; every slot wired to
 // a widget goes through one guard that shows our errors in a message box.
@@ -111,12 +111,12 @@ class TForm1 : public QMainWindow, public FormControls {
   void me1p3Click();
   // "Export mesh...": the CurrentMesh as an OBJ file with its MTL file.
   void me1p4Click();
-  // A left-button drag over the drawing area in "3D view": right and left
+  // A left-button drag over the drawing area in "3D view" and "3D textured": right and left
   // turn the mesh about y (SpinEdit2), down and up about x (SpinEdit1), one
   // degree per pixel, the near side following the mouse; angles wrap within
   // 0 to 359. One redraw for both angles.
   void Shape1Drag(QPoint movement);
-  // The wheel over the drawing area: in "3D view" the distance (SpinEdit4) by
+  // The wheel over the drawing area: in "3D view" and "3D textured" the distance (SpinEdit4) by
   // its step within its range, nearer when turned away from the user; in
   // "3 sides" the next larger or smaller scale, chosen as from the list.
   void Shape1Wheel(int steps);

@@ -1,5 +1,7 @@
 #include "bench/BenchInputs.h"
 
+#include "tools/TexturePieces.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -229,6 +231,45 @@ std::vector<uint8_t> GrowingMeshesLevel() {
   records.push_back(build::BuildRecord(CapacityRecord()));
   level.meshData = build::JoinRecords(records, &level.pointers);
   return build::BuildLevel(level);
+}
+
+namespace {
+
+build::Level TexturedLevelSpec() {
+  std::vector<uint8_t> pages8, pages16;
+  for (int p = 0; p < kTexturedPages; ++p) {
+    const auto eight =
+        build::Page8([p](int u, int v) { return static_cast<uint8_t>((u ^ v) + p); });
+    const auto sixteen = build::Page16([p](int u, int v) {
+      return build::Texel16((u + p) / 8, v / 8, (u ^ v) / 8, (u * 7 + v * 3) % 23 != 0);
+    });
+    pages8.insert(pages8.end(), eight.begin(), eight.end());
+    pages16.insert(pages16.end(), sixteen.begin(), sixteen.end());
+  }
+  std::vector<build::ObjectTexture> pieces;
+  for (int i = 0; i < kTexturedPieces; ++i) {
+    const int u = (i * 32) % 256, v = ((i / 8) * 32) % 256;
+    const uint16_t attribute = i % 10 == 0 ? 1 : (i % 17 == 0 ? 2 : 0);
+    pieces.push_back(
+        build::Piece(static_cast<uint16_t>(i % kTexturedPages), u, v, u + 32, v + 32, attribute));
+  }
+  std::vector<int32_t> pointers;
+  std::vector<uint8_t> data = build::JoinRecords({build::BuildRecord(ReliefRecord())}, &pointers);
+  return build::TexturedLevel(45, kTexturedPages, std::move(pages8), std::move(pages16),
+                              std::move(pieces), std::move(data), std::move(pointers));
+}
+
+}  // namespace
+
+std::vector<uint8_t> TexturedLevel() { return build::BuildLevel(TexturedLevelSpec()); }
+
+int64_t TexturedLevelNeededBytes() {
+  const build::Level level = TexturedLevelSpec();
+  const int64_t counts = 4 /* version */ + 4 /* textiles */ + 2 /* rooms */ +
+                         static_cast<int64_t>(level.rooms.size()) * 14 + 4 /* floor words */ +
+                         4 /* mesh words */ + 4 /* pointers */;
+  const int64_t meshBytes = (static_cast<int64_t>(level.meshData.size()) + 1) / 2 * 2;
+  return counts + 768 + meshBytes + 4 * static_cast<int64_t>(level.pointers.size());
 }
 
 int64_t NeededBytes(const LevelShape& shape) {

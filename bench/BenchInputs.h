@@ -66,6 +66,16 @@ std::vector<uint8_t> ModelLevel(int meshes, int facesPerMesh);
 std::vector<uint8_t> GrowingMeshesLevel();
 inline constexpr int kGrowingMeshFaces[] = {100, 200, 300, 400, 500, 1680};
 
+// A TR2 level as real ones are at most: 13 texture pages (8-bit and 16-bit,
+// some texels transparent), 1840 object textures (piece i on page i % 13,
+// every tenth see-through, every seventeenth additive), and the 500-face
+// relief (mesh 0), whose textured faces use object textures 0 to 215.
+inline constexpr int kTexturedPages = 13;
+inline constexpr int kTexturedPieces = 1840;
+std::vector<uint8_t> TexturedLevel();
+// What File/Open reads of it: its counts, palette, mesh data and pointers.
+int64_t TexturedLevelNeededBytes();
+
 // What the reader may read of a level at most: its mesh data, pointers,
 // palette and counts, plus 64 KiB.
 int64_t ReadBound(const LevelShape& shape);

@@ -51,6 +51,11 @@ void TargetReporter::Finalize() {
       {"filling the object list of 60 models", kReadObjects60, nullptr, nullptr, 5, "ms"},
       {"assembling 20 meshes, 1,500 faces (drawing to come)", kAssemble20, nullptr, nullptr, 5,
        "ms"},
+      {"one textured redraw of 500 faces, 689 x 309", kTexturedSmall, nullptr, nullptr, 2, "ms"},
+      {"one textured redraw of 500 faces, 1920 x 1080", kTexturedLarge, nullptr, nullptr, 8, "ms"},
+      {"reading and converting the 13 pages of a level", kReadPages, nullptr, nullptr, 10, "ms"},
+      {"bytes File/Open reads of the 13-page level", kOpenTextured, "bytes_read", "needed", 0,
+       "bytes"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

@@ -21,8 +21,8 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX]\n"
     "  facetwell-cli [--title-variant full|demo] objects FILE\n"
     "  facetwell-cli [--title-variant full|demo] render FILE [INDEX] -o OUT.png\n"
-    "                [--view sides|3d] [--scale S] [--angles A,B,C] [--distance D] [--size WxH]\n"
-    "                [--fit]\n"
+    "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
+    "                [--size WxH] [--fit]\n"
     "\n"
     "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
     "mesh    prints every value of mesh INDEX (default 0)\n"
@@ -99,8 +99,15 @@ Options Parse(const std::vector<std::string>& args) {
       options.output = value();
     } else if (arg == "--view") {
       const std::string& v = value();
-      if (v != "sides" && v != "3d") throw UsageError{"--view is sides or 3d"};
-      options.viewMode = v == "3d" ? 1 : 0;
+      if (v == "sides") {
+        options.viewMode = kThreeSidesMode;
+      } else if (v == "3d") {
+        options.viewMode = k3DViewMode;
+      } else if (v == "textured") {
+        options.viewMode = kTexturedMode;
+      } else {
+        throw UsageError{"--view is sides, 3d or textured"};
+      }
     } else if (arg == "--scale") {
       const auto index = ScaleIndexOfText(value());
       if (!index)

@@ -16,6 +16,7 @@
 #include "paint/PictureCanvas.h"
 #include "render/Fit.h"
 #include "render/Scale.h"
+#include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 #include "viewer/HeadlessControls.h"
@@ -47,13 +48,20 @@ class NullCanvas : public Canvas {
   void MoveTo(int32_t, int32_t) override {}
   void LineTo(int32_t, int32_t) override {}
   void Polygon(std::span<const Point>) override {}
+  PixelView Pixels() override { return {}; }
 };
 
 int32_t NoPalette(const std::string&, int32_t) { return 0; }
 
-// A load never holds more mesh data than the file had bytes.
+// A load never holds more mesh data than the file had bytes, nor more
+// textures than four bytes of texel for every byte of page and a record's
+// bytes for every object texture (a PHD/TUB level's pages, whose count wraps,
+// may lie over its object textures: five times the file at most).
 void CheckMemoryBound(const LevelData& level, size_t fileSize) {
   if (level.MeshDataBuffer.capacity() > fileSize) __builtin_trap();
+}
+void CheckMemoryBound(const LevelTextures& textures, size_t fileSize) {
+  if (textures.BytesHeld() > 5 * static_cast<int64_t>(fileSize)) __builtin_trap();
 }
 
 // Framing any mesh raises nothing, and what it chooses fits: the scale
@@ -112,6 +120,41 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
     } catch (const RunError&) {
     }
     CheckFraming(state.mesh, settings, shape);
+    try {
+      state.textures.Load(state.level, TextureIndices(state.mesh));
+    } catch (const RunError&) {
+    }
+    CheckMemoryBound(state.textures, file.size());
+    try {
+      const TexturedScene scene{state.mesh, i, state.level.LevelPalette, state.textures};
+      ViewSettings textured = settings;
+      textured.viewMode = kTexturedMode;
+      DrawTexturedView(scene, textured, shape, state.faces, canvas);
+    } catch (const RunError&) {
+    }
+  }
+  return 0;
+}
+
+int ReadTexturesTarget(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = WithVersion(data, size);
+  const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
+  if (read.version == LevelVersion::Unknown) return 0;
+  std::vector<uint16_t> indices(64);
+  for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint16_t>(i);
+  LevelTextures textures;
+  try {
+    textures.Load(read.level, indices);
+  } catch (const RunError&) {
+    // Only a file that changed under the reader raises; memory does not change.
+    __builtin_trap();
+  }
+  CheckMemoryBound(textures, file.size());
+  for (uint16_t index : indices) {
+    // Each index is either found, piece and page, or has a problem to name.
+    const TextureLookup found = textures.Find(index);
+    if (found.found() != (found.texture != nullptr)) __builtin_trap();
+    if (found.found() == textures.Problem(index).has_value()) __builtin_trap();
   }
   return 0;
 }

@@ -18,14 +18,19 @@ int ReadLevelTarget(const uint8_t* data, size_t size);
 // chunk sizes and streams), then every listed mesh decoded.
 int CompressedLevelTarget(const uint8_t* data, size_t size);
 
-// The reader, then every listed mesh decoded, listed, drawn in both views
-// into a small picture and framed (the fitted scale and distance must fit);
-// the first byte picks the version as above.
+// The reader, then every listed mesh decoded, listed, drawn in the three
+// views into a small picture, its textures read for the textured one, and
+// framed (the fitted scale and distance must fit); the first byte picks the
+// version as above.
 int OpenAndDrawTarget(const uint8_t* data, size_t size);
 
 // The object list read from a level that the reader read whole, and the
 // first objects of the list assembled; the first byte picks the version as above.
 int ObjectsTarget(const uint8_t* data, size_t size);
+
+// The reader, then the textures of object textures 0 to 63 read and looked
+// up, as the textured view asks for them; the first byte picks the version.
+int ReadTexturesTarget(const uint8_t* data, size_t size);
 
 // The PHD/TUB palette locator on an arbitrary name and size: the first four
 // bytes are the size, the fifth the answer to the title question, the rest the name.

@@ -1,16 +1,18 @@
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
-// DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator and
-// DIR/compressed_level, all made by our level-file builder, and DIR/scale_text,
-// a few texts typed into the scale box.
+// DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator,
+// DIR/compressed_level and DIR/read_textures, all made by our level-file
+// builder, and DIR/scale_text, a few texts typed into the scale box.
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
 #include "tools/ObjectBuilder.h"
 #include "tools/SampleLevel.h"
+#include "tools/TexturePieces.h"
 
 namespace build = facetwell::build;
 
@@ -79,6 +81,32 @@ build::Level ObjectLevel(int32_t version) {
   tail.palette = build::GradientPalette();
   level.tail = tail;
   return level;
+}
+
+// The small meshes with textures: `pages` pages (a TR2 or TR3 page is
+// 192 KiB, so some seeds go without) and eight pieces, one of each attribute
+// in turn, on pages 0 and 1, which the meshes' surface words 1 and 7 use.
+build::Level TexturedLevel(int32_t version, int32_t pages) {
+  std::vector<uint8_t> pages8, pages16;
+  for (int p = 0; p < pages; ++p) {
+    const auto eight =
+        build::Page8([p](int u, int v) { return static_cast<uint8_t>((u ^ v) + p); });
+    pages8.insert(pages8.end(), eight.begin(), eight.end());
+    if (version != 32) {
+      const auto sixteen = build::Page16(
+          [p](int u, int v) { return build::Texel16(u / 8, v / 8, p * 9, (u + v) % 7 != 0); });
+      pages16.insert(pages16.end(), sixteen.begin(), sixteen.end());
+    }
+  }
+  std::vector<build::ObjectTexture> pieces;
+  for (int i = 0; i < 8; ++i) {
+    pieces.push_back(build::Piece(static_cast<uint16_t>(i % 2), 16 * i, 8 * i, 16 * i + 32,
+                                  8 * i + 64, static_cast<uint16_t>(i % 3)));
+  }
+  std::vector<int32_t> pointers;
+  std::vector<uint8_t> meshes = SmallMeshes(&pointers);
+  return build::TexturedLevel(version, pages, std::move(pages8), std::move(pages16),
+                              std::move(pieces), std::move(meshes), std::move(pointers));
 }
 
 bool Write(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
@@ -157,6 +185,13 @@ int main(int argc, char* argv[]) {
     ok &= Write(dir / "compressed_level" / name,
                 std::vector<uint8_t>(bytes.begin() + 4, bytes.end()));
     ok &= Write(dir / "open_and_draw" / name, LevelSeed(3, bytes));
+  }
+  const std::tuple<int, int32_t, int32_t> textured[] = {{0, 32, 2}, {1, 45, 0}, {2, 0x38, 1}};
+  for (const auto& [selector, version, pages] : textured) {
+    const auto seed = LevelSeed(selector, build::BuildLevel(TexturedLevel(version, pages)));
+    const std::string name = "textured-" + std::to_string(version);
+    ok &= Write(dir / "read_textures" / name, seed);
+    ok &= Write(dir / "open_and_draw" / name, seed);
   }
   ok &= Write(dir / "palette_locator" / "title-asked", LocatorSeed(316138, 1, "C:\\TR\\title.phd"));
   ok &= Write(dir / "palette_locator" / "level2", LocatorSeed(2873406, 0, "LEVEL2.PHD"));

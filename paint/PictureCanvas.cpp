@@ -124,6 +124,23 @@ void PictureCanvas::Polygon(std::span<const Point> points) {
   Changed();
 }
 
+PixelView PictureCanvas::Pixels() {
+  // What the painter holds is drawn first; the pixels are then written
+  // without it, and the next drawing call starts a new one.
+  EndPainting();
+  if (picture_.isNull()) return {};
+  PixelView view;
+  // A Format_RGB32 line is whole 32-bit words, aligned.
+  view.pixels = reinterpret_cast<Pixel*>(picture_.bits());
+  view.width = picture_.width();
+  view.height = picture_.height();
+  view.stride =
+      static_cast<int32_t>(picture_.bytesPerLine() / static_cast<qsizetype>(sizeof(Pixel)));
+  view.ratio = picture_.devicePixelRatio();
+  Changed();
+  return view;
+}
+
 void PictureCanvas::ApplyPen(QPainter& painter) {
   // Setting a pen allocates; the views set the same colour again and again.
   if (painterPen_ && *painterPen_ == pen_) return;

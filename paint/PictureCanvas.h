@@ -28,6 +28,9 @@ class PictureCanvas : public Canvas {
   void MoveTo(int32_t x, int32_t y) override;
   void LineTo(int32_t x, int32_t y) override;
   void Polygon(std::span<const Point> points) override;
+  // The picture's own pixels (Format_RGB32 is 0xFFRRGGBB per pixel), at its
+  // device pixel ratio.
+  PixelView Pixels() override;
 
   // The picture as drawn so far (an empty area gives an empty image).
   const QImage& Picture();

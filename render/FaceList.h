@@ -19,6 +19,10 @@ struct FaceEntry {
   int32_t x4 = 0, y4 = 0, z4 = 0;  // quadrilaterals only
   float depth = 0;                 // the 3D view's sort key
   int16_t surface = 0;             // the face's texture or colour word, unchanged
+  // Written by the 3D view's build for the textured view, read by nothing
+  // else: the face's number in its list and its corners' vertex indices.
+  int16_t number = 0;
+  std::array<int16_t, 4> vertex{};
 };
 
 // The coordinate fields of corner k (1 to 4) of an entry.

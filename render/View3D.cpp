@@ -83,6 +83,8 @@ void AppendFace(const Build& build, const MeshFace& face) {
   }
   entry.depth = static_cast<float>(depthSum * (corners == 4 ? 0.25 : 1.0 / 3.0));
   entry.surface = face.surface;
+  entry.number = static_cast<int16_t>(face.number);
+  entry.vertex = face.vertex;
 }
 
 Color PaletteColor(const Palette& palette, int16_t surface) {
@@ -162,13 +164,9 @@ int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewV
   return static_cast<int>(computed);
 }
 
-void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,
-                const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
-  canvas.RepaintShape();
-  if (settings.viewMode != 1) return;
-
-  ViewVertexTable table;
-  const int computed = ProjectVertices(mesh, settings, table);
+void BuildView3D(const CurrentMesh& mesh, const ViewSettings& settings, const ShapeBounds& shape,
+                 FaceList& faces, View3DBuild& build) {
+  build.computed = ProjectVertices(mesh, settings, build.table);
 
   // The centre is kept as a signed 16-bit number.
   auto centre = [](const char* axis, const char* start, int32_t origin, const char* size,
@@ -179,13 +177,22 @@ void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSetti
     };
     return Narrow16(Fit32(int64_t{origin} + extent / 2, describe), describe);
   };
-  const int16_t cx = centre("x", "left", shape.left, "width", shape.width);
-  const int16_t cy = centre("y", "top", shape.top, "height", shape.height);
+  build.cx = centre("x", "left", shape.left, "width", shape.width);
+  build.cy = centre("y", "top", shape.top, "height", shape.height);
 
   faces.Reset();
-  const Build build{table, computed, cx, cy, faces};
-  ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(build, face); });
+  const Build appending{build.table, build.computed, build.cx, build.cy, faces};
+  ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(appending, face); });
   faces.SortByDepth();
+}
+
+void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,
+                const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
+  canvas.RepaintShape();
+  if (settings.viewMode != 1) return;
+
+  View3DBuild build;
+  BuildView3D(mesh, settings, shape, faces, build);
 
   std::array<Point, 4> points;
   for (int position = 1; position <= faces.count(); ++position) {

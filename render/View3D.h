@@ -63,6 +63,21 @@ void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings&
 // mesh cannot hold.
 int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewVertexTable& table);
 
+// What a build of the 3D view leaves besides the face list: the working
+// table of this call's vertices and the centre of the drawing area.
+struct View3DBuild {
+  ViewVertexTable table{};
+  int computed = 0;  // entries 0 to computed - 1 hold this call's vertices
+  int16_t cx = 0;
+  int16_t cy = 0;
+};
+
+// The 3D view without its painting: turns and projects the vertices, takes
+// the centre, fills `faces` with the faces that pass the facing test and
+// sorts them far to near. Raises the errors the 3D view raises before it paints.
+void BuildView3D(const CurrentMesh& mesh, const ViewSettings& settings, const ShapeBounds& shape,
+                 FaceList& faces, View3DBuild& build);
+
 // Repaints the drawing area; in view mode 1 draws the 3D view. Raises our
 // errors; nothing is painted from a build that fails.
 void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tools/LevelBuilder.h"
+#include "tools/TexturePieces.h"
 
 namespace facetwell::build {
 
@@ -214,9 +215,10 @@ std::vector<uint8_t> Gem() {
     return Vec{radius * std::cos(a), y, radius * std::sin(a)};
   };
   for (int i = 0; i < facets; ++i) {
-    m.Tri(ring(i, 25, -30), ring(i + 1, 25, -30), {0, -30, 0}, static_cast<uint16_t>(i), false);
+    m.Tri(ring(i, 25, -30), ring(i + 1, 25, -30), {0, -30, 0}, static_cast<uint16_t>(24 + i),
+          false);
     m.Quad(ring(i, 25, -30), ring(i + 1, 25, -30), ring(i + 1, 50, -10), ring(i, 50, -10),
-           static_cast<uint16_t>(8 + i), false);
+           static_cast<uint16_t>(32 + i), false);
     m.Quad(ring(i, 50, -10), ring(i + 1, 50, -10), ring(i + 1, 50, 0), ring(i, 50, 0),
            Hue(8, 10 + i % 2 * 3), true);
     m.Tri(ring(i, 50, 0), ring(i + 1, 50, 0), {0, 55, 0}, Hue(9, 6 + i % 4 * 3), true);
@@ -270,6 +272,64 @@ std::vector<uint8_t> Globe() {
   return m.Build(true);
 }
 
+// The texture page, as 5-bit red, green and blue of texel (u, v): bricks in
+// the top half (the pillar's sides), stone tiles below on the left (its
+// caps), then the gem's facets, its table bluer than its crown.
+struct Rgb5 {
+  int red, green, blue;
+};
+
+// A little unevenness, 0 to 3, the same for the same texel.
+int Noise(int u, int v) {
+  const uint32_t hash =
+      (static_cast<uint32_t>(u) * 73856093u) ^ (static_cast<uint32_t>(v) * 19349663u);
+  return static_cast<int>(hash >> 3 & 3);
+}
+
+Rgb5 SampleTexel(int u, int v) {
+  const int n = Noise(u, v);
+  if (v < 128) {
+    const int row = v / 16, shift = row % 2 * 16, column = (u + shift) / 32;
+    if (v % 16 < 2 || (u + shift) % 32 < 2) return {17 + n / 2, 16 + n / 2, 14 + n / 2};
+    const int brick = Noise(column, row * 7 + 3);
+    return {20 + brick + n / 2, 8 + brick / 2 + n / 2, 5 + n / 3};
+  }
+  if (v < 192 && u < 64) {
+    if (u % 16 == 0 || v % 16 == 0) return {9, 9, 9};
+    const int light = ((u / 16 + v / 16) % 2) * 5;
+    return {14 + light + n / 2, 14 + light + n / 2, 13 + light + n / 2};
+  }
+  if (v < 192 && u < 192) {
+    const bool table = u < 128;
+    const int t = ((u % 64) + (v - 128)) / 8;  // 0 to 15 along the diagonal
+    const int facet = (u - v) % 16 == 0 ? 4 : 0;
+    return table ? Rgb5{3 + t / 2 + facet, 10 + t / 2 + facet, 22 + t / 2}
+                 : Rgb5{6 + t / 3 + facet, 16 + t / 2 + facet, 24 + t / 3 + facet / 2};
+  }
+  return {16, 16, 16};
+}
+
+// The page and the pieces the pillar and the gem show: 0 to 7 bricks (one
+// brick wide and eight rows high, for a side of the pillar), 8 to
+// 23 stone tiles, 24 to 31 the gem's table, 32 to 39 its crown.
+Tail SampleTextures(std::vector<uint8_t>& pages8, std::vector<uint8_t>& pages16) {
+  pages16 = Page16([](int u, int v) {
+    const Rgb5 c = SampleTexel(u, v);
+    return Texel16(c.red, c.green, c.blue);
+  });
+  // The 8-bit page, which the viewer does not show for this level: the greys.
+  pages8 = Page8([](int u, int v) {
+    const Rgb5 c = SampleTexel(u, v);
+    return static_cast<uint8_t>((c.red + c.green + c.blue) / 6);
+  });
+  Tail tail;
+  for (int i = 0; i < 8; ++i) tail.objectTextures.push_back(Piece(0, 32 * i, 0, 32 * i + 32, 128));
+  for (int i = 0; i < 16; ++i) tail.objectTextures.push_back(Piece(0, 0, 128, 64, 192));
+  for (int i = 0; i < 8; ++i) tail.objectTextures.push_back(Piece(0, 64, 128, 128, 192));
+  for (int i = 0; i < 8; ++i) tail.objectTextures.push_back(Piece(0, 128, 128, 192, 192));
+  return tail;
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildSampleLevel() {
@@ -279,6 +339,8 @@ std::vector<uint8_t> BuildSampleLevel() {
   level.rooms = {Room{4, 1, 1, 1, 1, 0}};
   level.floorWords = 2;
   level.meshData = JoinRecords({House(), Pillar(), Gem(), Ring(), Globe()}, &level.pointers);
+  level.textiles = 1;
+  level.tail = SampleTextures(level.pages8, level.pages16);
   return BuildLevel(level);
 }
 

@@ -8,7 +8,8 @@
 namespace facetwell::build {
 
 // The bytes of samples/demo.tr2: a TR2 level with a coloured house, a
-// textured crate, a mixed gem, a ring and a globe, and a palette of soft hues.
+// textured pillar, a mixed gem, a ring and a globe, a palette of soft hues,
+// and one texture page with the pieces the pillar and the gem show.
 std::vector<uint8_t> BuildSampleLevel();
 
 }  // namespace facetwell::build

@@ -9,6 +9,7 @@
 
 #include "mesh/MeshSelection.h"
 #include "render/Canvas.h"
+#include "viewer/ViewModes.h"
 
 namespace facetwell {
 
@@ -30,7 +31,8 @@ class FormControls : public MeshListingView {
   // The eight view controls: the mesh list, the scale and view-mode boxes,
   // the four spin edits and "0,0,0".
   virtual void SetViewControlsEnabled(bool enabled) = 0;
-  // The ViewMode: the view-mode box's index, 0 "3 sides", 1 "3D view", -1 none.
+  // The ViewMode: the view-mode box's index, 0 "3 sides", 1 "3D view",
+  // 2 "3D textured", -1 none.
   virtual int ViewMode() const = 0;
   // The scale box's selected index, 0 for "1:1", -1 for none.
   virtual int ScaleIndex() const = 0;

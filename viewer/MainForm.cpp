@@ -8,6 +8,7 @@
 #include "mesh/MeshSelection.h"
 #include "render/Fit.h"
 #include "render/Scale.h"
+#include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 #include "viewer/ViewModes.h"
@@ -50,7 +51,10 @@ void MainForm::ShowLevel(LevelRead&& read) {
   if (const auto caption = MeshDataCaption(read)) controls_.SetLabel1(*caption);
   if (const auto caption = PointerCaption(read)) controls_.SetLabel2(*caption);
   controls_.AddMeshItems(MeshItems(read));
-  if (known) state_.level = std::move(read.level);
+  if (known) {
+    state_.level = std::move(read.level);
+    state_.textures.Reset();
+  }
   if (read.Complete()) controls_.SelectFirstMesh();
 }
 
@@ -67,8 +71,8 @@ void MainForm::ComboBox1Change() {
 }
 
 void MainForm::DrawCurrentView() {
-  if (controls_.ViewMode() == 1) SpinEdit1Change();
-  if (controls_.ViewMode() == 0) ComboBox2Change();
+  if (UsesViewControls(controls_.ViewMode())) SpinEdit1Change();
+  if (controls_.ViewMode() == kThreeSidesMode) ComboBox2Change();
 }
 
 ViewFit MainForm::FitView() const {
@@ -92,8 +96,33 @@ ViewSettings MainForm::CurrentViewSettings() const {
 void MainForm::SpinEdit1Change() {
   drawn_ = true;
   const ViewSettings settings = CurrentViewSettings();
+  if (settings.viewMode == kTexturedMode) {
+    DrawTextured(settings);
+    return;
+  }
   DrawView3D(state_.mesh, state_.level.LevelPalette, settings, controls_.Shape(), state_.faces,
              controls_.Surface());
+}
+
+void MainForm::DrawTextured(const ViewSettings& settings) {
+  try {
+    state_.textures.Load(state_.level, TextureIndices(state_.mesh));
+  } catch (const RunError&) {
+    // The textures cannot be had: the picture is the 3D view's, and the
+    // message says why.
+    ViewSettings asView3D = settings;
+    asView3D.viewMode = k3DViewMode;
+    try {
+      DrawView3D(state_.mesh, state_.level.LevelPalette, asView3D, controls_.Shape(), state_.faces,
+                 controls_.Surface());
+    } catch (const RunError&) {
+      // The 3D view's own error would be shown there; the file's comes first.
+    }
+    throw;
+  }
+  const TexturedScene scene{state_.mesh, controls_.SelectedMeshItem(), state_.level.LevelPalette,
+                            state_.textures};
+  DrawTexturedView(scene, settings, controls_.Shape(), state_.faces, controls_.Surface());
 }
 
 void MainForm::RedrawQuietly() {

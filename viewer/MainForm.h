@@ -1,5 +1,5 @@
 // The program's state and the handler chain of the main window, free of any
-// widget: File/Open, the mesh selection and the two drawing routines. The
+// widget: File/Open, the mesh selection and the drawing routines. The
 // window (TForm1) and the command-line tool drive the same chain.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "level/LevelData.h"
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
+#include "level/Textures.h"
 #include "mesh/CurrentMesh.h"
 #include "render/FaceList.h"
 #include "render/View3D.h"
@@ -31,6 +32,9 @@ struct ProgramState {
   LevelData level;
   CurrentMesh mesh;
   FaceList faces;
+  // The textures of `level` read so far by the textured view; dropped when
+  // another level is shown.
+  LevelTextures textures;
 };
 
 // A file name in the form the PHD/TUB table expects it: directories separated
@@ -76,7 +80,11 @@ class MainForm {
   bool FitEachMesh() const { return fitEachMesh_; }
   // The three-side view.
   void ComboBox2Change();
-  // The 3D view (only repaints the drawing area unless ViewMode is 1).
+  // The 3D view in ViewMode 1, the textured view in ViewMode 2 (only
+  // repaints the drawing area in the others). The textured view first reads
+  // the object textures and pages the mesh uses that are not read yet; when
+  // the level's file cannot be read again (it vanished or changed its size)
+  // the picture is the 3D view's and the file error is raised.
   void SpinEdit1Change();
   // Draws the current ViewMode's picture: the drawing routine of that mode.
   void DrawCurrentView();
@@ -97,6 +105,8 @@ class MainForm {
   FormControls& controls_;
   ProgramState state_;
   TitleQuestion* question_ = nullptr;
+  void DrawTextured(const ViewSettings& settings);
+
   bool drawn_ = false;  // a drawing routine has run
   bool meshShown_ = false;
   bool fitEachMesh_ = false;

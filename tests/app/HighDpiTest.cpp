@@ -151,6 +151,28 @@ TEST_F(HighDpi, AnEdgeOnFaceIsALineWithoutBlobs) {
   SaveIfFailed(Picture());
 }
 
+TEST_F(HighDpi, TheTexturedViewIsPaintedOnTheDevicesPixels) {
+  // The triangle's top and left edges run along logical pixel edges; its
+  // long edge, x + y = 128 from the centre, cuts logical pixels in two: the
+  // device pixel above it is painted, the one below it is not.
+  OpenMesh();
+  Choose(form->ComboBox3, 2);
+  const ShapeBounds area = form->Shape();
+  const Point centre{area.left + area.width / 2, area.top + area.height / 2};
+  auto painted = [&](Point client, int dx, int dy) {
+    const int x = 2 * (client.x - area.left) + dx, y = 2 * (client.y - area.top) + dy;
+    return testing::PixelColor(Picture(), x, y) != kShapeGrey;
+  };
+  EXPECT_TRUE(painted({centre.x + 20, centre.y}, 0, 0));
+  EXPECT_FALSE(painted({centre.x + 20, centre.y - 1}, 1, 1));
+  EXPECT_TRUE(painted({centre.x, centre.y + 20}, 0, 0));
+  EXPECT_FALSE(painted({centre.x - 1, centre.y + 20}, 1, 1));
+  EXPECT_TRUE(painted({centre.x + 64, centre.y + 63}, 0, 0));
+  EXPECT_FALSE(painted({centre.x + 64, centre.y + 63}, 1, 1));
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  SaveIfFailed(Picture());
+}
+
 TEST_F(HighDpi, ASavedPictureKeepsEveryDevicePixelAndSaysItsResolution) {
   OpenMesh();
   const std::string path = (dir.path() / "shot.png").string();

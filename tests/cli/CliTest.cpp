@@ -152,6 +152,7 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
     const char* scale;
     std::array<int, 4> spins;
     bool fit;  // framed as View > Fit each mesh frames it
+    int status = kCliOk;
   } cases[] = {
       {{}, 0, "1:1", {0, 0, 0, 200}, false},
       {{"--scale", "2"}, 0, "1:2", {0, 0, 0, 200}, false},
@@ -163,6 +164,14 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
        false},
       {{"--fit"}, 0, "1:1", {0, 0, 0, 200}, true},
       {{"--view", "3d", "--angles", "20,35,0", "--fit"}, 1, "1:1", {20, 35, 0, 200}, true},
+      // The level holds no object textures: the textured face is white, and
+      // both say so (the window in its message box).
+      {{"--view", "textured", "--angles", "0,180,0", "--distance", "150"},
+       2,
+       "1:1",
+       {0, 180, 0, 150},
+       false,
+       kCliError},
   };
   OpenInWindow(path);
   for (const Case& c : cases) {
@@ -170,7 +179,7 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
     std::vector<std::string> args = {"render", path, "3", "-o", png};
     args.insert(args.end(), c.options.begin(), c.options.end());
     const CliRun run = Cli(args);
-    ASSERT_EQ(run.status, kCliOk) << run.err;
+    ASSERT_EQ(run.status, c.status) << run.err;
     const QImage drawn(QString::fromStdString(png));
     ASSERT_EQ(drawn.size(), QSize(689, 309));
     EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::black));

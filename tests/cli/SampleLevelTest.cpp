@@ -21,10 +21,13 @@ TEST(SampleLevel, TheCheckedInFileIsTheBuildersOutput) {
                                      std::istreambuf_iterator<char>());
   EXPECT_EQ(shipped, build::BuildSampleLevel())
       << "samples/demo.tr2 is stale: rebuild it with facetwell-mksample";
-  EXPECT_LT(shipped.size(), 16u * 1024u);
+  // Small but for its one texture page, which a TR2 level stores twice (8-bit
+  // and 16-bit: 192 KiB), and the sections behind the mesh pointers that hold
+  // its object textures (the light map alone is 8 KiB).
+  EXPECT_LT(shipped.size(), 32u * 1024u + 196608u);
 }
 
-TEST(SampleLevel, EveryMeshListsAndDrawsInBothViews) {
+TEST(SampleLevel, EveryMeshListsAndDrawsInEveryView) {
   std::ostringstream out, err;
   ASSERT_EQ(RunCli({"open", kSample}, out, err), kCliOk) << err.str();
   const std::string listed = out.str();
@@ -32,7 +35,7 @@ TEST(SampleLevel, EveryMeshListsAndDrawsInBothViews) {
   EXPECT_GE(meshes, 4);
   const std::string png = ::testing::TempDir() + "/sample.png";
   for (int i = 0; i < meshes; ++i) {
-    for (const char* view : {"sides", "3d"}) {
+    for (const char* view : {"sides", "3d", "textured"}) {
       std::ostringstream o, e;
       EXPECT_EQ(RunCli({"render", kSample, std::to_string(i), "-o", png, "--view", view, "--angles",
                         "20,35,0"},

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"objects", fuzz::ObjectsTarget},
                                            Replay{"palette_locator", fuzz::PaletteLocatorTarget},
                                            Replay{"compressed_level", fuzz::CompressedLevelTarget},
-                                           Replay{"scale_text", fuzz::ScaleTextTarget}),
+                                           Replay{"scale_text", fuzz::ScaleTextTarget},
+                                           Replay{"read_textures", fuzz::ReadTexturesTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

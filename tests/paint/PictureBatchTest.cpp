@@ -112,6 +112,7 @@ TEST(PictureCanvas, BothViewsOfA500FaceMeshDrawTheSamePixelsAsLineByLine) {
       inner_.Polygon(points);
       inner_.Picture();
     }
+    PixelView Pixels() override { return inner_.Pixels(); }
 
    private:
     PictureCanvas& inner_;

@@ -1,6 +1,7 @@
 // The calls a RecordingCanvas received as one line of text, so that a test
 // can compare a whole drawing at once and a failure shows where it differs:
-// "R" repaint, "pen rrggbb", "brush rrggbb", "M x,y", "L x,y", "P x,y x,y ...".
+// "R" repaint, "pen rrggbb", "brush rrggbb", "M x,y", "L x,y", "P x,y x,y ...",
+// "pixels" (the pixels taken to paint directly).
 #pragma once
 
 #include <cstdio>
@@ -42,6 +43,9 @@ inline std::string Trace(const RecordingCanvas& canvas, size_t first = 0) {
         break;
       case CanvasCall::kLineTo:
         out += "L " + PointText(call.point);
+        break;
+      case CanvasCall::kPixels:
+        out += "pixels";
         break;
       case CanvasCall::kPolygon:
         out += "P";

@@ -51,6 +51,25 @@ inline ::testing::AssertionResult ClientPixelIs(const QImage& image, const Shape
          << " (client point " << client.x << ", " << client.y << ")";
 }
 
+// The same within `tolerance` in each channel, for pictures that shade colours.
+inline ::testing::AssertionResult ClientPixelNear(const QImage& image, const ShapeBounds& area,
+                                                  Point client, Color expected, int tolerance) {
+  const int x = client.x - area.left, y = client.y - area.top;
+  if (!image.valid(x, y)) return PixelIs(image, x, y, expected);
+  const Color actual = PixelColor(image, x, y);
+  for (int shift : {0, 8, 16}) {
+    const int difference =
+        static_cast<int>((actual >> shift) & 0xFF) - static_cast<int>((expected >> shift) & 0xFF);
+    if (difference > tolerance || difference < -tolerance) {
+      return ::testing::AssertionFailure()
+             << "pixel (" << x << ", " << y << ") (client point " << client.x << ", " << client.y
+             << ") is " << HexColor(actual) << ", expected " << HexColor(expected) << " within "
+             << tolerance;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // When the running test has failed, saves `image` as
 // <test output>/failed-images/<suite>.<test>-<what>.png and says where.
 inline void SaveIfFailed(const QImage& image, const std::string& what = "picture") {

@@ -1,0 +1,182 @@
+#include "level/Textures.h"
+
+#include <algorithm>
+#include <memory>
+#include <set>
+
+#include "base/ByteReader.h"
+#include "base/LittleEndian.h"
+#include "level/LevelReader.h"
+#include "level/LevelTail.h"
+
+namespace facetwell {
+
+namespace {
+
+// 0 to 31 scaled to 0 to 255, rounded.
+constexpr std::array<uint8_t, 32> kFiveBits = [] {
+  std::array<uint8_t, 32> table{};
+  for (int i = 0; i < 32; ++i)
+    table[static_cast<size_t>(i)] = static_cast<uint8_t>((i * 255 + 15) / 31);
+  return table;
+}();
+
+Texel TexelOf(uint8_t red, uint8_t green, uint8_t blue, bool opaque) {
+  return (opaque ? kOpaque : 0) | (Texel{red} << 16) | (Texel{green} << 8) | Texel{blue};
+}
+
+}  // namespace
+
+TexturePage ConvertPage8(std::span<const uint8_t> bytes, const Palette& palette) {
+  std::array<Texel, 256> colours;
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const PaletteEntry& entry = palette[i];
+    colours[i] = TexelOf(entry.red, entry.green, entry.blue, i != 0);
+  }
+  TexturePage page(kPageTexels);
+  const size_t texels = std::min(bytes.size(), page.size());
+  for (size_t i = 0; i < texels; ++i) page[i] = colours[bytes[i]];
+  return page;
+}
+
+TexturePage ConvertPage16(std::span<const uint8_t> bytes) {
+  TexturePage page(kPageTexels);
+  const size_t texels = std::min(bytes.size() / 2, page.size());
+  for (size_t i = 0; i < texels; ++i) {
+    const uint16_t word = LoadU16(&bytes[2 * i]);
+    page[i] = TexelOf(kFiveBits[(word >> 10) & 31], kFiveBits[(word >> 5) & 31],
+                      kFiveBits[word & 31], (word & 0x8000) != 0);
+  }
+  return page;
+}
+
+void LevelTextures::Reset() { *this = LevelTextures(); }
+
+int LevelTextures::PagesRead() const {
+  return static_cast<int>(std::count_if(pages_.begin(), pages_.end(),
+                                        [](const auto& slot) { return !slot.second.problem; }));
+}
+
+// The bound of BytesHeld: an object texture held takes no more than its record.
+static_assert(sizeof(ObjectTexture) <= kObjectTextureBytes);
+
+int64_t LevelTextures::BytesHeld() const {
+  auto bytes = static_cast<int64_t>(objectTextures_.capacity() * sizeof(ObjectTexture));
+  for (const auto& [number, slot] : pages_) {
+    bytes += static_cast<int64_t>(slot.texels.capacity() * sizeof(Texel));
+  }
+  return bytes;
+}
+
+void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indices) {
+  fileName_ = level.fileName;
+  pageCount_ = level.pageCount;
+  // The file is opened again only when something is missing, and then once.
+  std::unique_ptr<ByteSource> source;
+  auto open = [&]() -> ByteSource& {
+    if (!source) source = ReopenLevel(level);
+    return *source;
+  };
+  if (!objectTexturesRead_ && !indices.empty()) ReadObjectTextures(level, open());
+  if (objectTexturesProblem_) return;
+
+  std::set<int> wanted;
+  for (uint16_t index : indices) {
+    if (index >= objectTextures_.size()) continue;
+    const int page = objectTextures_[index].PageNumber();
+    if (page < pageCount_ && !pages_.contains(page)) wanted.insert(page);
+  }
+  for (int page : wanted) ReadPage(level, open(), page);
+}
+
+void LevelTextures::ReadObjectTextures(const LevelData& level, ByteSource& source) {
+  ByteReader file(source, level.fileName);
+  TailSection section;
+  try {
+    if (level.tailOffset <= 0) {
+      throw FileError(Cat("the object textures of ", level.fileName,
+                          " cannot be found: the level was not read to the end of its mesh "
+                          "pointers"));
+    }
+    // The walk checks every count against the file's size, so the records
+    // below are never more than the file holds.
+    section = WalkTail(file, level.version, level.tailOffset,
+                       TailPart::kObjectTextures)[TailPart::kObjectTextures];
+  } catch (const RunError& error) {
+    objectTexturesRead_ = true;
+    objectTexturesProblem_ = error;
+    return;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(section.count) * kObjectTextureBytes);
+  file.Seek(section.offset);
+  file.Read(bytes);
+  std::vector<ObjectTexture> textures(static_cast<size_t>(section.count));
+  for (size_t i = 0; i < textures.size(); ++i) {
+    const uint8_t* record = &bytes[i * kObjectTextureBytes];
+    ObjectTexture& texture = textures[i];
+    texture.attribute = LoadU16(record);
+    texture.page = LoadU16(record + 2);
+    for (size_t k = 0; k < texture.corners.size(); ++k) {
+      texture.corners[k] = {LoadU16(record + 4 + 4 * k), LoadU16(record + 6 + 4 * k)};
+    }
+  }
+  objectTextures_ = std::move(textures);
+  objectTexturesRead_ = true;
+}
+
+void LevelTextures::ReadPage(const LevelData& level, ByteSource& source, int page) {
+  const bool eightBit = level.version == LevelVersion::PhdTub;
+  const int64_t size = eightBit ? kPage8Bytes : kPage16Bytes;
+  // The 16-bit pages follow all the 8-bit ones.
+  const int64_t first =
+      eightBit ? level.pagesOffset : level.pagesOffset + int64_t{level.pageCount} * kPage8Bytes;
+  const int64_t offset = first + int64_t{page} * size;
+  if (offset + size > level.fileSize) {
+    pages_[page].problem = FileError(
+        Cat("texture page ", page, " of ", level.fileName, " would lie at offset ", offset, " to ",
+            offset + size, ", past the end of the file (", level.fileSize, " bytes)"));
+    return;
+  }
+  ByteReader file(source, level.fileName);
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  file.Seek(offset);
+  file.Read(bytes);
+  pages_[page].texels = eightBit ? ConvertPage8(bytes, level.LevelPalette) : ConvertPage16(bytes);
+}
+
+TextureLookup LevelTextures::Find(uint16_t index) const {
+  if (!objectTexturesRead_ || objectTexturesProblem_ || index >= objectTextures_.size()) return {};
+  const ObjectTexture& texture = objectTextures_[index];
+  if (texture.PageNumber() >= pageCount_) return {};
+  const auto slot = pages_.find(texture.PageNumber());
+  if (slot == pages_.end() || slot->second.problem) return {};
+  return {&texture, slot->second.texels.data()};
+}
+
+std::optional<RunError> LevelTextures::Problem(uint16_t index) const {
+  if (!objectTexturesRead_) {
+    return FileError(Cat("the object textures of ", fileName_, " have not been read"));
+  }
+  if (objectTexturesProblem_) return objectTexturesProblem_;
+  if (index >= objectTextures_.size()) {
+    return RangeError(Cat(
+        "object texture ", index, " lies past the ", objectTextures_.size(), " object textures of ",
+        fileName_,
+        objectTextures_.empty() ? std::string() : Cat(" (0 to ", objectTextures_.size() - 1, ")")));
+  }
+  const int page = objectTextures_[index].PageNumber();
+  if (page >= pageCount_) {
+    return RangeError(
+        Cat("object texture ", index, " uses texture page ", page, ", but ", fileName_, " has ",
+            pageCount_ <= 0 ? std::string("no texture pages")
+                            : Cat(pageCount_, pageCount_ == 1 ? " texture page" : " texture pages",
+                                  " (0 to ", pageCount_ - 1, ")")));
+  }
+  const auto slot = pages_.find(page);
+  if (slot == pages_.end()) {
+    return FileError(Cat("texture page ", page, " of ", fileName_, " has not been read"));
+  }
+  return slot->second.problem;
+}
+
+}  // namespace facetwell

@@ -1,0 +1,117 @@
+// The level's textures, read when the textured view first needs them: the
+// object textures (which piece of which texture page a textured face shows)
+// and the texture pages, each page at most once per level, turned into one
+// 32-bit texel format. File/Open reads none of it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "base/Errors.h"
+#include "level/LevelData.h"
+#include "level/Palette.h"
+
+namespace facetwell {
+
+inline constexpr int kPageSide = 256;  // a page is 256 × 256 texels
+inline constexpr int kPageTexels = kPageSide * kPageSide;
+inline constexpr int kPage8Bytes = kPageTexels;       // palette indices
+inline constexpr int kPage16Bytes = 2 * kPageTexels;  // ARGB 1-5-5-5
+inline constexpr int kObjectTextureBytes = 20;
+
+// A texel of a converted page: 0xAARRGGBB with alpha 0xFF (opaque) or 0
+// (transparent: index 0 of an 8-bit page, bit 15 clear in a 16-bit one). A
+// transparent texel keeps its colour, which a piece of attribute 0 shows.
+using Texel = uint32_t;
+inline constexpr Texel kOpaque = 0xFF000000;
+
+// One corner of a piece: the texel position times 256 (the high byte is the
+// column or the row, the low byte marks the edge).
+struct TextureCorner {
+  uint16_t u = 0;
+  uint16_t v = 0;
+  bool operator==(const TextureCorner&) const = default;
+};
+
+// An object texture: a piece of a texture page (20 bytes in the file).
+struct ObjectTexture {
+  uint16_t attribute = 0;                  // 0 opaque, 1 transparent texels see-through, 2 additive
+  uint16_t page = 0;                       // as stored: the page number is bits 0 to 14
+  std::array<TextureCorner, 4> corners{};  // a triangle uses the first three
+  [[nodiscard]] int PageNumber() const { return page & 0x7FFF; }
+  bool operator==(const ObjectTexture&) const = default;
+};
+
+// A page as 65536 texels, row by row from the top.
+using TexturePage = std::vector<Texel>;
+
+// An 8-bit page through the level's palette; index 0 is transparent.
+TexturePage ConvertPage8(std::span<const uint8_t> bytes, const Palette& palette);
+// A 16-bit page: ARGB 1-5-5-5, bit 15 opaque, each 5-bit channel scaled to 0-255.
+TexturePage ConvertPage16(std::span<const uint8_t> bytes);
+
+// What a textured face's object texture index leads to: the piece and its
+// page, both or neither.
+struct TextureLookup {
+  const ObjectTexture* texture = nullptr;
+  const Texel* page = nullptr;  // kPageTexels texels
+  [[nodiscard]] bool found() const { return page != nullptr; }
+};
+
+// The program's cache of one level's textures: dropped (Reset) when another
+// level is shown.
+class LevelTextures {
+ public:
+  // Forgets everything read.
+  void Reset();
+
+  // Reads what faces showing the object textures `indices` need and has not
+  // been read yet: the object textures, then the pages those faces use, all
+  // through one reopening of the level's file. Raises the file error only
+  // when the level cannot be read again (ReopenLevel: it vanished or changed
+  // its size) or a read comes short because the file changed under it; what
+  // was read whole before stays. Damage in the file (the sections behind the
+  // mesh pointers running past its end or with a negative count, a page past
+  // the file's end) is not raised here: it is kept, never read again, and
+  // Problem gives it for the faces it concerns.
+  void Load(const LevelData& level, std::span<const uint16_t> indices);
+
+  // The object texture `index` and its page as Load read them; neither when
+  // a face cannot show it. Never raises; cheap enough for every face drawn.
+  [[nodiscard]] TextureLookup Find(uint16_t index) const;
+  // Why Find finds nothing for `index`: the range error for an index past the
+  // object textures or a page number past the level's pages, the kept error
+  // of a damaged section or page, or the file error when Load has not read
+  // them; none when Find finds it. Never raises; it words the message, so it
+  // is asked for the face an error names, not for every face.
+  [[nodiscard]] std::optional<RunError> Problem(uint16_t index) const;
+
+  [[nodiscard]] bool ObjectTexturesRead() const { return objectTexturesRead_; }
+  // The pages read and converted so far.
+  [[nodiscard]] int PagesRead() const;
+  // The bytes of texels and records held, to check that nothing is allocated
+  // beyond what the file can hold: 4 bytes of texel per byte of page read,
+  // and a record's 20 bytes per object texture.
+  [[nodiscard]] int64_t BytesHeld() const;
+
+ private:
+  struct PageSlot {
+    TexturePage texels;
+    std::optional<RunError> problem;
+  };
+  void ReadObjectTextures(const LevelData& level, ByteSource& source);
+  void ReadPage(const LevelData& level, ByteSource& source, int page);
+
+  std::string fileName_;
+  int32_t pageCount_ = 0;
+  bool objectTexturesRead_ = false;
+  std::vector<ObjectTexture> objectTextures_;
+  std::optional<RunError> objectTexturesProblem_;
+  std::map<int, PageSlot> pages_;
+};
+
+}  // namespace facetwell

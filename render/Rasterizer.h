@@ -1,0 +1,62 @@
+// The textured view's rasterizer: fills triangles straight into the drawing
+// area's pixels, in a flat colour or with a piece of a texture page mapped
+// perspective-correct and sampled at the nearest texel, shaded by one factor
+// per face. Along a row the texel's place is computed from the depth every
+// 8 pixels and stepped evenly in between, which keeps it within a small
+// part of a pixel of the true place even on faces leaning steeply away. Pixel centres lie at
+// half-pixel positions and edges follow the top-left rule, so triangles that share an edge leave no
+// pixel of it out and paint none of it twice. Triangles are clipped to the pixels; nothing limits
+// how many are drawn.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "level/Textures.h"
+#include "render/Canvas.h"
+
+namespace facetwell {
+
+// A corner of a triangle: its place in the picture's pixels (pixel (i, j)
+// covers i to i + 1 across and j to j + 1 down), its view-space depth (at
+// least 1), and the place in the texture page it shows, in texels (texel k
+// covers k to k + 1).
+struct RasterCorner {
+  double x = 0;
+  double y = 0;
+  double depth = 1;
+  double u = 0;
+  double v = 0;
+};
+
+// How a texel is put onto what lies behind it.
+enum class TexelBlend {
+  kOpaque,      // every texel, transparent ones in their colour
+  kSeeThrough,  // transparent texels leave what is behind
+  kAdditive,    // adds its colour to what is behind; transparent texels add nothing
+};
+
+// What a triangle is painted with.
+struct RasterPaint {
+  const Texel* page = nullptr;  // kPageTexels texels; none: the flat colour
+  Pixel colour = 0;             // the flat colour
+  TexelBlend blend = TexelBlend::kOpaque;
+  // The texels the piece covers; a sample outside is taken from its edge, so
+  // that rounding never shows a texel of a neighbouring piece.
+  int32_t uMin = 0, uMax = kPageSide - 1, vMin = 0, vMax = kPageSide - 1;
+  int32_t shade = 256;  // 256ths of each colour channel kept, 0 to 256
+};
+
+// Fills the triangle into `target`, either way round.
+void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& corners,
+                  const RasterPaint& paint);
+
+// A colour scaled by `shade` 256ths, channel by channel; the top byte 0xFF.
+inline Pixel ShadePixel(uint32_t colour, int32_t shade) {
+  const auto s = static_cast<uint32_t>(shade);
+  const uint32_t redBlue = (((colour & 0xFF00FFu) * s) >> 8) & 0xFF00FFu;
+  const uint32_t green = (((colour & 0x00FF00u) * s) >> 8) & 0x00FF00u;
+  return 0xFF000000u | redBlue | green;
+}
+
+}  // namespace facetwell

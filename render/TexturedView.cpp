@@ -1,0 +1,164 @@
+#include "render/TexturedView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "base/Errors.h"
+#include "render/Rasterizer.h"
+
+namespace facetwell {
+
+namespace {
+
+constexpr double kFocal = 256.0;  // the 3D view's projection, in pixels
+constexpr double kEdgeOnLight = 0.6;
+
+// Calls `visit(kind, number, surface)` for every textured face slot the mesh fills.
+template <class Visit>
+void ForEachTexturedFace(const CurrentMesh& mesh, Visit&& visit) {
+  for (const FaceKind kind : {kRect1, kTri1}) {
+    const int count = std::min<int>(FaceCount(mesh, kind), Describe(kind).capacity);
+    for (int number = 1; number <= count; ++number) {
+      visit(kind, number, FaceAt(mesh, kind, number).surface);
+    }
+  }
+}
+
+// The first textured face of the mesh whose texture cannot be had, as the
+// error to raise once the picture is painted.
+std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
+  std::optional<RunError> first;
+  int more = 0;
+  ForEachTexturedFace(scene.mesh, [&](FaceKind kind, int number, int16_t surface) {
+    if (scene.textures.Find(TextureIndex(surface)).found()) return;
+    if (first) {
+      ++more;
+      return;
+    }
+    const RunError problem = scene.textures.Problem(TextureIndex(surface))
+                                 .value_or(RangeError("the texture cannot be had"));
+    first = RunError(problem.kind(), Cat("mesh ", scene.meshIndex, ", ", KindName(kind), " face ",
+                                         number, ": ", problem.detail()));
+  });
+  if (first && more > 0) {
+    first = RunError(first->kind(),
+                     Cat(first->detail(), " (", more,
+                         more == 1 ? " more textured face of the mesh cannot show its texture"
+                                   : " more textured faces of the mesh cannot show theirs",
+                         " either)"));
+  }
+  return first;
+}
+
+Pixel PalettePixel(const Palette& palette, int16_t surface) {
+  const PaletteEntry& entry = palette[static_cast<size_t>(surface & 0xFF)];
+  return PixelOf(PackColor(entry.red, entry.green, entry.blue));
+}
+
+TexelBlend BlendOf(uint16_t attribute) {
+  if (attribute == 0) return TexelBlend::kOpaque;
+  if (attribute == 2) return TexelBlend::kAdditive;
+  return TexelBlend::kSeeThrough;
+}
+
+}  // namespace
+
+std::vector<uint16_t> TextureIndices(const CurrentMesh& mesh) {
+  std::vector<uint16_t> indices;
+  ForEachTexturedFace(
+      mesh, [&](FaceKind, int, int16_t surface) { indices.push_back(TextureIndex(surface)); });
+  return indices;
+}
+
+int32_t FaceShade(const std::array<const ViewVertex*, 4>& corner, int corners) {
+  struct Vec {
+    double x, y, z;
+  };
+  auto at = [&](int k) {
+    const ViewVertex& v = *corner[static_cast<size_t>(k)];
+    return Vec{v.vx, v.vy, v.vz};
+  };
+  auto minus = [](Vec a, Vec b) { return Vec{a.x - b.x, a.y - b.y, a.z - b.z}; };
+  auto cross = [](Vec a, Vec b) {
+    return Vec{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  };
+  auto dot = [](Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  // A quadrilateral's normal from its diagonals, so that all four corners count.
+  const Vec normal = corners == 4 ? cross(minus(at(2), at(0)), minus(at(3), at(1)))
+                                  : cross(minus(at(1), at(0)), minus(at(2), at(0)));
+  Vec middle{0, 0, 0};
+  for (int k = 0; k < corners; ++k) {
+    const Vec v = at(k);
+    middle = {middle.x + v.x / corners, middle.y + v.y / corners, middle.z + v.z / corners};
+  }
+  const double lengths = std::sqrt(dot(normal, normal) * dot(middle, middle));
+  const double facing = lengths > 0 ? std::min(1.0, std::fabs(dot(normal, middle)) / lengths) : 1.0;
+  return static_cast<int32_t>(std::lround(256 * (kEdgeOnLight + (1 - kEdgeOnLight) * facing)));
+}
+
+void DrawTexturedView(const TexturedScene& scene, const ViewSettings& settings,
+                      const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
+  canvas.RepaintShape();
+  View3DBuild build;
+  BuildView3D(scene.mesh, settings, shape, faces, build);
+  const std::optional<RunError> problem = FirstTextureProblem(scene);
+
+  const PixelView view = canvas.Pixels();
+  if (!view.empty()) {
+    // The 3D view's centre, in the picture's pixels from the area's corner.
+    const auto centreX = static_cast<double>(build.cx - int64_t{shape.left});
+    const auto centreY = static_cast<double>(build.cy - int64_t{shape.top});
+    for (int position = 1; position <= faces.count(); ++position) {
+      const FaceEntry& entry = faces[position];
+      const int corners = CornerCount(entry.kind);
+      std::array<const ViewVertex*, 4> vertex{};
+      std::array<RasterCorner, 4> raster{};
+      for (int k = 0; k < corners; ++k) {
+        // The build checked every corner of a face it kept.
+        const ViewVertex& v =
+            build.table[static_cast<size_t>(entry.vertex[static_cast<size_t>(k)])];
+        vertex[static_cast<size_t>(k)] = &v;
+        RasterCorner& r = raster[static_cast<size_t>(k)];
+        r.x = view.ratio * (centreX + kFocal * v.vx / v.vz);
+        r.y = view.ratio * (centreY + kFocal * v.vy / v.vz);
+        r.depth = v.vz;
+      }
+
+      RasterPaint paint;
+      paint.shade = FaceShade(vertex, corners);
+      if (!IsTextured(entry.kind)) {
+        paint.colour = PalettePixel(scene.palette, entry.surface);
+      } else if (const TextureLookup lookup = scene.textures.Find(TextureIndex(entry.surface));
+                 !lookup.found()) {
+        paint.colour = PixelOf(kWhite);
+      } else {
+        paint.page = lookup.page;
+        paint.blend = BlendOf(lookup.texture->attribute);
+        double uMin = kPageSide, uMax = 0, vMin = kPageSide, vMax = 0;
+        for (int k = 0; k < corners; ++k) {
+          const TextureCorner& t = lookup.texture->corners[static_cast<size_t>(k)];
+          RasterCorner& r = raster[static_cast<size_t>(k)];
+          r.u = TexelEdge(t.u);
+          r.v = TexelEdge(t.v);
+          uMin = std::min(uMin, r.u), uMax = std::max(uMax, r.u);
+          vMin = std::min(vMin, r.v), vMax = std::max(vMax, r.v);
+        }
+        // The texels the piece covers: from its first edge to before its last.
+        auto last = [](double low, double high) {
+          return static_cast<int32_t>(std::clamp(std::max(low, high - 1), 0.0, kPageSide - 1.0));
+        };
+        paint.uMin = static_cast<int32_t>(std::min(uMin, kPageSide - 1.0));
+        paint.vMin = static_cast<int32_t>(std::min(vMin, kPageSide - 1.0));
+        paint.uMax = last(uMin, uMax);
+        paint.vMax = last(vMin, vMax);
+      }
+      // A quadrilateral is two triangles, over corners 1-2-3 and 1-3-4.
+      FillTriangle(view, {raster[0], raster[1], raster[2]}, paint);
+      if (corners == 4) FillTriangle(view, {raster[0], raster[2], raster[3]}, paint);
+    }
+  }
+  if (problem) Raise(*problem);
+}
+
+}  // namespace facetwell

@@ -1,0 +1,60 @@
+// The textured view, "3D textured": the 3D view's faces (its turn,
+// projection, facing test and far-to-near order, so that every face lies where
+// the 3D view puts it) painted as the level shows them: each textured face
+// with its piece of its texture page, each coloured face in its palette
+// colour, all shaded by a light at the eye, without outlines.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "level/Palette.h"
+#include "level/Textures.h"
+#include "mesh/CurrentMesh.h"
+#include "render/Canvas.h"
+#include "render/FaceList.h"
+#include "render/View3D.h"
+
+namespace facetwell {
+
+// What the textured view paints besides the controls' settings.
+struct TexturedScene {
+  const CurrentMesh& mesh;
+  int meshIndex;  // the mesh list's index of the mesh, for messages
+  const Palette& palette;
+  // Loaded (LevelTextures::Load) for the mesh's TextureIndices.
+  const LevelTextures& textures;
+};
+
+// The object texture of a textured face: the low 15 bits of its surface word.
+inline uint16_t TextureIndex(int16_t surface) {
+  return static_cast<uint16_t>(static_cast<uint16_t>(surface) & 0x7FFF);
+}
+
+// The object texture indices of every textured face of the mesh (rect1, then
+// tri1), what LevelTextures::Load needs for it. Never raises: a count beyond
+// the face slots, which only a failed decode leaves, stops at the last slot.
+std::vector<uint16_t> TextureIndices(const CurrentMesh& mesh);
+
+// How much of its colour a face keeps under the light at the eye, in 256ths:
+// 60 % seen edge-on to 100 % facing the eye, from the angle between the
+// face's normal and the line from the eye to the middle of its corners
+// (`corners` of them, 3 or 4, in view space).
+int32_t FaceShade(const std::array<const ViewVertex*, 4>& corner, int corners);
+
+// Where corner position `word` of an object texture lies, in texels: its
+// column or row, one further when the low byte marks the far edge (0x80 and
+// above).
+inline double TexelEdge(uint16_t word) { return (word >> 8) + ((word & 0xFF) >= 0x80 ? 1 : 0); }
+
+// Repaints the drawing area and paints the textured view of the mesh. Raises
+// the errors of the 3D view's build (BuildView3D) before anything is painted.
+// A textured face whose texture cannot be had (an object texture index past
+// the count, a page number past the level's pages, a damaged section or
+// page) is painted white, shaded; once every face is painted, the first such
+// face of the mesh (rect1, then tri1, by number, drawn or not) gives its range
+// or file error, naming the mesh, the face and the value.
+void DrawTexturedView(const TexturedScene& scene, const ViewSettings& settings,
+                      const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
+
+}  // namespace facetwell

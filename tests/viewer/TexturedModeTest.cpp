@@ -1,0 +1,283 @@
+// The textured mode in the handler chain, without a window: each version's
+// own pages on the screen, what is read and when, damaged textures named
+// once the other faces are painted, and a level whose file vanished or
+// changed drawn as the 3D view draws it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+#include <functional>
+
+#include "base/ByteSource.h"
+#include "base/Errors.h"
+#include "paint/PictureCanvas.h"
+#include "render/View3D.h"
+#include "tests/support/CountingOrigin.h"
+#include "tests/support/ImageCheck.h"
+#include "tests/support/TempFile.h"
+#include "tests/support/TestMesh.h"
+#include "tools/LevelBuilder.h"
+#include "tools/TexturePieces.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
+
+namespace facetwell {
+namespace {
+
+using testing::AddFace;
+using testing::AddVertex;
+using testing::CountingOrigin;
+using testing::SaveIfFailed;
+using testing::TempDir;
+
+// At distance 256 each square below is 80 pixels wide, centred 60 pixels
+// left or right of the area's centre (344, 202 in client coordinates).
+constexpr Point kLeft{284, 202}, kRight{404, 202}, kCentre{344, 202};
+
+// A square of 80 model units, its corners clockwise on the screen, centred at x.
+void AddSquare(CurrentMesh& mesh, FaceKind kind, int16_t x, int16_t surface) {
+  const int16_t a = AddVertex(mesh, static_cast<int16_t>(x - 40), -40, 0);
+  const int16_t b = AddVertex(mesh, static_cast<int16_t>(x + 40), -40, 0);
+  const int16_t c = AddVertex(mesh, static_cast<int16_t>(x + 40), 40, 0);
+  const int16_t d = AddVertex(mesh, static_cast<int16_t>(x - 40), 40, 0);
+  AddFace(mesh, kind, {a, b, c, d}, surface);
+}
+
+// Meshes whose textured squares show `surfaces`: one at the centre, two to
+// the left and right of it.
+CurrentMesh Squares(std::vector<int16_t> surfaces) {
+  CurrentMesh mesh;
+  if (surfaces.size() == 1) {
+    AddSquare(mesh, kRect1, 0, surfaces[0]);
+  } else {
+    AddSquare(mesh, kRect1, -60, surfaces[0]);
+    AddSquare(mesh, kRect1, 60, surfaces[1]);
+  }
+  return mesh;
+}
+
+std::vector<uint8_t> MeshData(const std::vector<CurrentMesh>& meshes,
+                              std::vector<int32_t>& pointers) {
+  std::vector<std::vector<uint8_t>> records;
+  for (const CurrentMesh& mesh : meshes)
+    records.push_back(build::BuildRecord(testing::RecordOf(mesh)));
+  return build::JoinRecords(records, &pointers);
+}
+
+// Page p of every level here: all one 16-bit texel, and all palette index
+// 20 + p in the 8-bit pages.
+uint16_t PageTexel(int p) { return build::Texel16(3 + 10 * p, 20, 28 - 9 * p); }
+
+build::Level Level(int32_t version, const std::vector<CurrentMesh>& meshes,
+                   std::vector<build::ObjectTexture> pieces, int pages = 2) {
+  std::vector<uint8_t> pages8, pages16;
+  for (int p = 0; p < pages; ++p) {
+    const auto eight = build::Page8([p](int, int) { return static_cast<uint8_t>(20 + p); });
+    const auto sixteen = build::Page16([p](int, int) { return PageTexel(p); });
+    pages8.insert(pages8.end(), eight.begin(), eight.end());
+    if (version != 32) pages16.insert(pages16.end(), sixteen.begin(), sixteen.end());
+  }
+  std::vector<int32_t> pointers;
+  std::vector<uint8_t> data = MeshData(meshes, pointers);
+  return build::TexturedLevel(version, pages, std::move(pages8), std::move(pages16),
+                              std::move(pieces), std::move(data), std::move(pointers));
+}
+
+// The handler chain over plain controls, drawing into a picture.
+struct Viewer {
+  Viewer() : canvas([this] { return controls.shape; }), controls(canvas), form(controls) {
+    controls.spins = {0, 0, 0, 256};
+    controls.viewMode = kTexturedMode;
+  }
+  // File/Open of `bytes`; gives the error it raised, if any.
+  std::optional<RunError> Open(std::shared_ptr<const ByteOrigin> origin) {
+    return Run([&] { form.OpenLevel("level.tr2", std::move(origin)); });
+  }
+  std::optional<RunError> Open(const std::vector<uint8_t>& bytes) {
+    return Open(std::make_shared<MemoryOrigin>(bytes));
+  }
+  std::optional<RunError> Run(const std::function<void()>& handler) {
+    try {
+      handler();
+    } catch (const RunError& error) {
+      return error;
+    }
+    return std::nullopt;
+  }
+  Color Palette(int index) const {
+    const PaletteEntry& e = form.state().level.LevelPalette[static_cast<size_t>(index)];
+    return PackColor(e.red, e.green, e.blue);
+  }
+  // The squares off the axis catch the light at the eye a little aslant.
+  ::testing::AssertionResult At(Point client, Color expected) {
+    return testing::ClientPixelNear(canvas.Picture(), controls.shape, client, expected, 4);
+  }
+
+  PictureCanvas canvas;
+  HeadlessControls controls;
+  MainForm form;
+};
+
+Color ColorOf16(uint16_t texel) {
+  const Texel t = ConvertPage16(std::vector<uint8_t>{static_cast<uint8_t>(texel & 0xFF),
+                                                     static_cast<uint8_t>(texel >> 8)})[0];
+  return PackColor(static_cast<uint8_t>(t >> 16), static_cast<uint8_t>(t >> 8),
+                   static_cast<uint8_t>(t));
+}
+
+TEST(TexturedMode, EachVersionShowsItsOwnPages) {
+  // PHD/TUB pages are palette indices; TR2 and TR3 levels show their 16-bit
+  // pages, whose colours differ here from those of their 8-bit pages.
+  for (int32_t version : {32, 45, 0x38}) {
+    SCOPED_TRACE(version);
+    Viewer viewer;
+    ASSERT_FALSE(viewer.Open(build::BuildLevel(Level(
+        version, {Squares({0, 1})}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}))));
+    for (int p = 0; p < 2; ++p) {
+      const Color expected = version == 32 ? viewer.Palette(20 + p) : ColorOf16(PageTexel(p));
+      EXPECT_NE(expected, version == 32 ? ColorOf16(PageTexel(p)) : viewer.Palette(20 + p));
+      EXPECT_TRUE(viewer.At(p == 0 ? kLeft : kRight, expected)) << "page " << p;
+    }
+    SaveIfFailed(viewer.canvas.Picture(), std::to_string(version));
+  }
+}
+
+TEST(TexturedMode, TexturesAreReadWhenTheModeFirstNeedsThemEachPageOnce) {
+  // Mesh 0 shows page 0, mesh 1 page 1.
+  const std::vector<uint8_t> bytes =
+      build::BuildLevel(Level(45, {Squares({0}), Squares({1})},
+                              {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}));
+  const auto origin = std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
+  const int64_t fileOpen = [&] {
+    origin->Reset();
+    ReadLevel("level.tr2", origin, [](const std::string&, int32_t) { return 0; });
+    return origin->count().bytes;
+  }();
+  Viewer viewer;
+  auto reads = [&](const std::function<void()>& handler) {
+    origin->Reset();
+    const auto error = viewer.Run(handler);
+    EXPECT_FALSE(error) << error->what();
+    return origin->count().bytes;
+  };
+  const int64_t counts = 9 * 4, records = 2 * kObjectTextureBytes;
+  // File/Open and the two other modes read what the reader alone reads.
+  for (int mode : {kThreeSidesMode, k3DViewMode}) {
+    viewer.controls.viewMode = mode;
+    EXPECT_EQ(reads([&] { viewer.form.OpenLevel("level.tr2", origin); }), fileOpen) << mode;
+  }
+  viewer.controls.viewMode = kTexturedMode;
+  EXPECT_EQ(reads([&] { viewer.form.SpinEdit1Change(); }), counts + records + kPage16Bytes);
+  viewer.controls.spins = {30, 20, 10, 300};
+  EXPECT_EQ(reads([&] { viewer.form.SpinEdit1Change(); }), 0);
+  viewer.controls.meshSelected = 1;
+  EXPECT_EQ(reads([&] { viewer.form.ComboBox1Change(); }), kPage16Bytes);
+  viewer.controls.meshSelected = 0;
+  EXPECT_EQ(reads([&] { viewer.form.ComboBox1Change(); }), 0);
+  // A level opened anew starts without textures.
+  EXPECT_EQ(reads([&] { viewer.form.OpenLevel("level.tr2", origin); }),
+            fileOpen + counts + records + kPage16Bytes);
+}
+
+TEST(TexturedMode, DamagedTexturesAreNamedOnceTheOtherFacesArePainted) {
+  // Two squares, the left one showing piece 0, the right one what each case
+  // damages; the error names the mesh, the face and the value, and the level
+  // stays open with everything read before.
+  struct Case {
+    const char* name;
+    int16_t rightSurface;
+    uint16_t secondPage;
+    std::function<void(std::vector<uint8_t>&, const build::Layout&)> damage;
+    ErrorKind kind;
+    std::string says;
+    bool leftTextured;
+  } cases[] = {
+      {"an index past the count", 7, 1, nullptr, ErrorKind::Range,
+       "mesh 0, rect1 face 2: object texture 7 lies past the 2 object textures of level.tr2 (0 to "
+       "1)",
+       true},
+      {"a page past the page count", 1, 4, nullptr, ErrorKind::Range,
+       "mesh 0, rect1 face 2: object texture 1 uses texture page 4, but level.tr2 has 2 texture "
+       "pages (0 to 1)",
+       true},
+      {"object textures past the file's end", 1, 1,
+       [](std::vector<uint8_t>& file, const build::Layout& at) {
+         build::PutI32(file, at.tail.objectTextures, 40000);
+       },
+       ErrorKind::File, "mesh 0, rect1 face 1: the object textures of level.tr2 (40000 × 20 bytes",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CurrentMesh mesh = Squares({0, c.rightSurface});
+    AddSquare(mesh, kRect2, 0, 9);  // a coloured face in the middle, behind nothing
+    build::Layout layout;
+    std::vector<uint8_t> bytes = build::BuildLevel(
+        Level(45, {mesh}, {build::Piece(0, 0, 0, 8, 8), build::Piece(c.secondPage, 0, 0, 8, 8)}),
+        &layout);
+    if (c.damage) c.damage(bytes, layout);
+    const auto origin = std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
+    Viewer viewer;
+    const auto error = viewer.Open(origin);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), c.kind);
+    EXPECT_NE(error->detail().find(c.says), std::string::npos)
+        << error->detail() << "\nlacks: " << c.says;
+    if (!c.leftTextured) {
+      EXPECT_NE(error->detail().find("(1 more textured face of the mesh cannot show its texture"),
+                std::string::npos)
+          << error->detail();
+    }
+    EXPECT_TRUE(viewer.At(kLeft, c.leftTextured ? ColorOf16(PageTexel(0)) : kWhite));
+    EXPECT_TRUE(viewer.At(kRight, kWhite));
+    EXPECT_TRUE(viewer.At(kCentre, viewer.Palette(9)));
+    // The level stays as it was read; drawing again reads nothing and says the same.
+    EXPECT_EQ(viewer.controls.label2, "Meshpointer: 1");
+    EXPECT_EQ(viewer.form.state().level.MeshDataBuffer.size(),
+              layout.pointerCount - layout.meshData);
+    origin->Reset();
+    const auto again = viewer.Run([&] { viewer.form.SpinEdit1Change(); });
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->detail(), error->detail());
+    EXPECT_EQ(origin->count().reads, 0);
+    SaveIfFailed(viewer.canvas.Picture());
+  }
+}
+
+TEST(TexturedMode, AFileThatVanishedOrChangedIsDrawnAsThe3DViewDrawsIt) {
+  const std::vector<uint8_t> bytes = build::BuildLevel(
+      Level(45, {Squares({0, 1})}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)}));
+  struct Case {
+    const char* name;
+    std::function<void(const std::string&)> change;
+    std::string says;
+  } cases[] = {
+      {"vanished", [](const std::string& path) { std::filesystem::remove(path); }, "cannot open "},
+      {"cut short", [](const std::string& path) { std::filesystem::resize_file(path, 5000); },
+       "changed since it was opened: it had " + std::to_string(bytes.size()) +
+           " bytes and now has 5000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string path = dir.Write("level.tr2", bytes);
+    Viewer viewer;
+    viewer.controls.viewMode = k3DViewMode;
+    ASSERT_FALSE(viewer.Run([&] { viewer.form.OpenLevel(path); }));
+    const QImage view3D = viewer.canvas.Picture().copy();
+    c.change(path);
+    viewer.controls.viewMode = kTexturedMode;
+    const auto error = viewer.Run([&] { viewer.form.SpinEdit1Change(); });
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), ErrorKind::File);
+    EXPECT_NE(error->detail().find(c.says), std::string::npos) << error->detail();
+    EXPECT_EQ(viewer.canvas.Picture(), view3D);
+    // The mesh and the level stay; the next mesh, the next redraw try again.
+    EXPECT_EQ(viewer.controls.meshItems.size(), 1u);
+    EXPECT_TRUE(viewer.Run([&] { viewer.form.SpinEdit1Change(); }));
+    SaveIfFailed(viewer.canvas.Picture());
+  }
+}
+
+}  // namespace
+}  // namespace facetwell
