@@ -97,6 +97,13 @@ class MainForm {
   // Whether the CurrentMesh holds a mesh of the open level that the mesh
   // selection decoded to its end: what the picture shows and an export writes.
   bool MeshShown() const { return meshShown_; }
+  // Export...: writes what is shown, named `name` in the file, as binary glTF
+  // or, for a path ending ".obj", as OBJ with its MTL and PNG files. Raises
+  // the range error for a mesh the export cannot write and the file error for
+  // a file that cannot be written or textures that cannot be read; once the
+  // files are written, the error of the first textured face whose texture
+  // could not be had (it is written white).
+  void ExportShown(const std::string& path, const std::string& name);
 
  private:
   // The 3D view's angles, distance and mode, as the controls hold them.
