@@ -5,6 +5,7 @@
 #include <map>
 #include <tuple>
 
+#include "export/Gltf.h"
 #include "render/TexturedView.h"
 
 namespace facetwell {
@@ -99,6 +100,14 @@ class Materials {
   int Image(int page, const Texel* texels) {
     const auto [found, added] = imageOf_.try_emplace(page, 0);
     if (!added) return found->second;
+    if (source_.images != nullptr) {
+      if (const auto kept = source_.images->find(page); kept != source_.images->end()) {
+        model_.images.push_back(kept->second);
+        model_.imagePages.push_back(page);
+        found->second = static_cast<int>(model_.images.size()) - 1;
+        return found->second;
+      }
+    }
     SceneImage image;
     image.name = Cat("page_", page);
     image.width = kPageSide;
@@ -110,6 +119,13 @@ class Materials {
       image.rgba[4 * i + 1] = static_cast<uint8_t>(texel >> 8);
       image.rgba[4 * i + 2] = static_cast<uint8_t>(texel);
       image.rgba[4 * i + 3] = static_cast<uint8_t>(texel >> 24);
+    }
+    if (source_.images != nullptr) {
+      // Kept encoded, without its texels.
+      image.png = std::make_shared<const std::vector<uint8_t>>(PngBytes(image));
+      image.rgba.clear();
+      image.rgba.shrink_to_fit();
+      (*source_.images)[page] = image;
     }
     model_.images.push_back(std::move(image));
     model_.imagePages.push_back(page);

@@ -25,6 +25,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,11 +67,17 @@ struct ExportModel {
   std::optional<RunError> textureProblem;
 };
 
+// The pages an export session has made into images, each encoded as PNG
+// once: many files of one level show the same pages.
+using PageImages = std::map<int, SceneImage>;
+
 // What an export takes besides the geometry: the level (its palette and
-// version) and its textures, loaded for the faces written.
+// version), its textures, loaded for the faces written, and the pages made
+// into images so far, if the images are kept between exports.
 struct ExportSource {
   const LevelData& level;
   LevelTextures& textures;
+  PageImages* images = nullptr;
 };
 
 // The mesh on show, one part named `name`; `meshIndex` names it in messages.
