@@ -146,7 +146,7 @@ void ExportObj(const ExportModel& model, const std::string& objPath) {
 }
 
 void ExportGlb(const ExportModel& model, const std::string& path) {
-  WriteBytes(path, GlbBytes(GltfScene(model)));
+  WriteGlb(GltfScene(model), path);
 }
 
 ExportFormat ExportFormatOf(const std::string& path) {

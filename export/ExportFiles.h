@@ -1,10 +1,9 @@
-// Writing an export model to files: binary glTF (.glb), or a Wavefront OBJ file, with its MTL material file
-// and a PNG file per texture page beside it, for other 3D tools. The axes,
-// the winding and the materials are the export model's (ExportModel.h). OBJ
-// keeps no tree of parts: each part is an object ("o") of its own, its
-// positions placed where the whole puts them. Positions are shared by the
-// faces of a part, as the mesh shares its vertices; texture coordinates are
-// given per textured face corner ("vt", v pointing up as OBJ takes it).
+// Writing an export model to files: binary glTF (.glb), or a Wavefront OBJ file, with its MTL
+// material file and a PNG file per texture page beside it, for other 3D tools. The axes, the
+// winding and the materials are the export model's (ExportModel.h). OBJ keeps no tree of parts:
+// each part is an object ("o") of its own, its positions placed where the whole puts them.
+// Positions are shared by the faces of a part, as the mesh shares its vertices; texture coordinates
+// are given per textured face corner ("vt", v pointing up as OBJ takes it).
 #pragma once
 
 #include <functional>

@@ -16,6 +16,7 @@
 #include "level/Objects.h"
 #include "mesh/MeshSelection.h"
 #include "render/TexturedView.h"
+#include "tests/export/AccessorValues.h"
 #include "tests/export/Validator.h"
 #include "tests/support/TempFile.h"
 #include "tools/ObjectBuilder.h"
@@ -113,17 +114,6 @@ TEST(ExportLevel, EveryMeshAndObjectOfEachVersionPassesTheValidator) {
   EXPECT_TRUE(testing::ValidatorAccepts(files));
 }
 
-template <class T>
-std::vector<T> Values(const tinygltf::Model& model, int accessorIndex) {
-  const tinygltf::Accessor& accessor = model.accessors[static_cast<size_t>(accessorIndex)];
-  const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(accessor.bufferView)];
-  std::vector<T> values(view.byteLength / sizeof(T));
-  std::memcpy(values.data(),
-              model.buffers[static_cast<size_t>(view.buffer)].data.data() + view.byteOffset,
-              values.size() * sizeof(T));
-  return values;
-}
-
 // A mesh read back holds, face by face, the corners the views draw (upright,
 // counter-clockwise) and the texture coordinates of the face's piece.
 TEST(ExportLevel, AMeshReadBackHoldsTheFacesAndTextureCoordinatesTheViewsDraw) {
@@ -172,11 +162,13 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesAndTextureCoordinatesTheViewsDraw) {
   });
   ASSERT_EQ(model.meshes.size(), 1u);
   for (const tinygltf::Primitive& primitive : model.meshes[0].primitives) {
-    const auto positions = Values<float>(model, primitive.attributes.at("POSITION"));
+    const auto positions =
+        testing::AccessorValues<float>(model, primitive.attributes.at("POSITION"));
     const bool textured = primitive.attributes.count("TEXCOORD_0") != 0;
-    const auto uvs = textured ? Values<float>(model, primitive.attributes.at("TEXCOORD_0"))
-                              : std::vector<float>();
-    const auto indices = Values<uint32_t>(model, primitive.indices);
+    const auto uvs =
+        textured ? testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"))
+                 : std::vector<float>();
+    const auto indices = testing::AccessorValues<uint32_t>(model, primitive.indices);
     for (size_t i = 0; i + 2 < indices.size(); i += 3) {
       std::vector<float> triangle;
       for (size_t k = 0; k < 3; ++k) {
