@@ -66,8 +66,12 @@ int32_t NoPalette(const std::string&, int32_t) { return 0; }
 void CheckMemoryBound(const LevelData& level, size_t fileSize) {
   if (level.MeshDataBuffer.capacity() > fileSize) __builtin_trap();
 }
-void CheckMemoryBound(const LevelTextures& textures, size_t fileSize) {
-  if (textures.BytesHeld() > 5 * static_cast<int64_t>(fileSize)) __builtin_trap();
+// Pages take 4 bytes a texel for each byte the file holds of them; a TR4 or
+// TRC level's page chunk unpacks to at most what a chunk may declare.
+void CheckMemoryBound(const LevelTextures& textures, const LevelData& level, size_t fileSize) {
+  const bool packed = level.version == LevelVersion::Tr4 || level.version == LevelVersion::Trc;
+  const int64_t most = 5 * static_cast<int64_t>(fileSize) + (packed ? int64_t{kMaxChunkBytes} : 0);
+  if (textures.BytesHeld() > most) __builtin_trap();
 }
 
 // Framing any mesh raises nothing, and what it chooses fits: the scale
@@ -168,7 +172,7 @@ int ExportTarget(const uint8_t* data, size_t size) {
     } catch (const RunError&) {
     }
   }
-  CheckMemoryBound(textures, file.size());
+  CheckMemoryBound(textures, read.level, file.size());
   LevelObjects objects;
   try {
     objects = ReadObjects(read.level);
@@ -185,7 +189,7 @@ int ExportTarget(const uint8_t* data, size_t size) {
     } catch (const RunError&) {
     }
   }
-  CheckMemoryBound(textures, file.size());
+  CheckMemoryBound(textures, read.level, file.size());
   return 0;
 }
 
@@ -229,7 +233,7 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
       state.textures.Load(state.level, TextureIndices(state.mesh));
     } catch (const RunError&) {
     }
-    CheckMemoryBound(state.textures, file.size());
+    CheckMemoryBound(state.textures, state.level, file.size());
     try {
       const TexturedScene scene{state.mesh, i, state.level.LevelPalette, state.textures};
       ViewSettings textured = settings;
@@ -254,7 +258,7 @@ int ReadTexturesTarget(const uint8_t* data, size_t size) {
     // Only a file that changed under the reader raises; memory does not change.
     __builtin_trap();
   }
-  CheckMemoryBound(textures, file.size());
+  CheckMemoryBound(textures, read.level, file.size());
   for (uint16_t index : indices) {
     // Each index is either found, piece and page, or has a problem to name.
     const TextureLookup found = textures.Find(index);

@@ -6,6 +6,7 @@
 
 #include "base/ByteReader.h"
 #include "base/LittleEndian.h"
+#include "level/Chunk.h"
 #include "level/LevelReader.h"
 #include "level/LevelTail.h"
 
@@ -25,7 +26,21 @@ Texel TexelOf(uint8_t red, uint8_t green, uint8_t blue, bool opaque) {
   return (opaque ? kOpaque : 0) | (Texel{red} << 16) | (Texel{green} << 8) | Texel{blue};
 }
 
+bool Compressed(LevelVersion version) {
+  return version == LevelVersion::Tr4 || version == LevelVersion::Trc;
+}
+
 }  // namespace
+
+int ObjectTextureBytes(LevelVersion version) {
+  if (version == LevelVersion::Tr4) return 38;
+  if (version == LevelVersion::Trc) return 40;
+  return kObjectTextureBytes;
+}
+
+uint16_t ObjectTextureMask(LevelVersion version) {
+  return version == LevelVersion::Trc ? 0x3FFF : 0x7FFF;
+}
 
 TexturePage ConvertPage8(std::span<const uint8_t> bytes, const Palette& palette) {
   std::array<Texel, 256> colours;
@@ -46,6 +61,16 @@ TexturePage ConvertPage16(std::span<const uint8_t> bytes) {
     const uint16_t word = LoadU16(&bytes[2 * i]);
     page[i] = TexelOf(kFiveBits[(word >> 10) & 31], kFiveBits[(word >> 5) & 31],
                       kFiveBits[word & 31], (word & 0x8000) != 0);
+  }
+  return page;
+}
+
+TexturePage ConvertPage32(std::span<const uint8_t> bytes) {
+  TexturePage page(kPageTexels);
+  const size_t texels = std::min(bytes.size() / 4, page.size());
+  for (size_t i = 0; i < texels; ++i) {
+    const uint32_t word = LoadU32(&bytes[4 * i]);
+    page[i] = (word & 0x00FFFFFF) | ((word >> 24) >= 0x80 ? kOpaque : 0);
   }
   return page;
 }
@@ -71,20 +96,33 @@ int64_t LevelTextures::BytesHeld() const {
 void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indices) {
   fileName_ = level.fileName;
   pageCount_ = level.pageCount;
+  indexMask_ = ObjectTextureMask(level.version);
   // The file is opened again only when something is missing, and then once.
   std::unique_ptr<ByteSource> source;
   auto open = [&]() -> ByteSource& {
     if (!source) source = ReopenLevel(level);
     return *source;
   };
-  if (!objectTexturesRead_ && !indices.empty()) ReadObjectTextures(level, open());
+  if (!objectTexturesRead_ && !indices.empty()) {
+    if (level.dataOrigin) {
+      ReadObjectTextures(level, *OpenLevelData(level));
+    } else {
+      ReadObjectTextures(level, open());
+    }
+  }
   if (objectTexturesProblem_) return;
 
   std::set<int> wanted;
-  for (uint16_t index : indices) {
+  for (uint16_t surface : indices) {
+    const uint16_t index = surface & indexMask_;
     if (index >= objectTextures_.size()) continue;
     const int page = objectTextures_[index].PageNumber();
     if (page < pageCount_ && !pages_.contains(page)) wanted.insert(page);
+  }
+  if (wanted.empty()) return;
+  if (Compressed(level.version)) {
+    if (!pageChunkRead_) ReadPageChunk(level, open());
+    return;
   }
   for (int page : wanted) ReadPage(level, open(), page);
 }
@@ -107,17 +145,21 @@ void LevelTextures::ReadObjectTextures(const LevelData& level, ByteSource& sourc
     objectTexturesProblem_ = error;
     return;
   }
-  std::vector<uint8_t> bytes(static_cast<size_t>(section.count) * kObjectTextureBytes);
+  const auto recordBytes = static_cast<size_t>(ObjectTextureBytes(level.version));
+  // TR4 and TRC records carry a flags word before their corners.
+  const size_t corners = Compressed(level.version) ? 6 : 4;
+  std::vector<uint8_t> bytes(static_cast<size_t>(section.count) * recordBytes);
   file.Seek(section.offset);
   file.Read(bytes);
   std::vector<ObjectTexture> textures(static_cast<size_t>(section.count));
   for (size_t i = 0; i < textures.size(); ++i) {
-    const uint8_t* record = &bytes[i * kObjectTextureBytes];
+    const uint8_t* record = &bytes[i * recordBytes];
     ObjectTexture& texture = textures[i];
     texture.attribute = LoadU16(record);
     texture.page = LoadU16(record + 2);
     for (size_t k = 0; k < texture.corners.size(); ++k) {
-      texture.corners[k] = {LoadU16(record + 4 + 4 * k), LoadU16(record + 6 + 4 * k)};
+      texture.corners[k] = {LoadU16(record + corners + 4 * k),
+                            LoadU16(record + corners + 2 + 4 * k)};
     }
   }
   objectTextures_ = std::move(textures);
@@ -144,7 +186,31 @@ void LevelTextures::ReadPage(const LevelData& level, ByteSource& source, int pag
   pages_[page].texels = eightBit ? ConvertPage8(bytes, level.LevelPalette) : ConvertPage16(bytes);
 }
 
-TextureLookup LevelTextures::Find(uint16_t index) const {
+void LevelTextures::ReadPageChunk(const LevelData& level, ByteSource& source) {
+  pageChunkRead_ = true;
+  ByteReader file(source, level.fileName);
+  try {
+    file.Seek(level.pagesOffset);
+    const ChunkHeader chunk = ReadChunkHeader(file, "the 32-bit page chunk");
+    const int64_t expected = int64_t{pageCount_} * kPage32Bytes;
+    if (int64_t{chunk.unpacked} != expected) {
+      throw FileError(Cat("the 32-bit page chunk of ", level.fileName, " (header at offset ",
+                          chunk.offset, ") declares ", chunk.unpacked, " unpacked bytes, but its ",
+                          pageCount_, " pages take ", expected));
+    }
+    const std::vector<uint8_t> bytes = UnpackChunk(file, chunk);
+    for (int page = 0; page < pageCount_; ++page) {
+      pages_[page].texels = ConvertPage32(
+          std::span(bytes).subspan(static_cast<size_t>(page) * kPage32Bytes, kPage32Bytes));
+    }
+  } catch (const RunError& error) {
+    pages_.clear();
+    pageChunkProblem_ = error;
+  }
+}
+
+TextureLookup LevelTextures::Find(uint16_t surface) const {
+  const uint16_t index = surface & indexMask_;
   if (!objectTexturesRead_ || objectTexturesProblem_ || index >= objectTextures_.size()) return {};
   const ObjectTexture& texture = objectTextures_[index];
   if (texture.PageNumber() >= pageCount_) return {};
@@ -153,7 +219,8 @@ TextureLookup LevelTextures::Find(uint16_t index) const {
   return {&texture, slot->second.texels.data()};
 }
 
-std::optional<RunError> LevelTextures::Problem(uint16_t index) const {
+std::optional<RunError> LevelTextures::Problem(uint16_t surface) const {
+  const uint16_t index = surface & indexMask_;
   if (!objectTexturesRead_) {
     return FileError(Cat("the object textures of ", fileName_, " have not been read"));
   }
@@ -174,6 +241,7 @@ std::optional<RunError> LevelTextures::Problem(uint16_t index) const {
   }
   const auto slot = pages_.find(page);
   if (slot == pages_.end()) {
+    if (pageChunkProblem_) return pageChunkProblem_;
     return FileError(Cat("texture page ", page, " of ", fileName_, " has not been read"));
   }
   return slot->second.problem;

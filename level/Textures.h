@@ -21,7 +21,14 @@ inline constexpr int kPageSide = 256;  // a page is 256 × 256 texels
 inline constexpr int kPageTexels = kPageSide * kPageSide;
 inline constexpr int kPage8Bytes = kPageTexels;       // palette indices
 inline constexpr int kPage16Bytes = 2 * kPageTexels;  // ARGB 1-5-5-5
-inline constexpr int kObjectTextureBytes = 20;
+inline constexpr int kPage32Bytes = 4 * kPageTexels;  // B, G, R, A (TR4 and TRC)
+inline constexpr int kObjectTextureBytes = 20;        // 38 in a TR4 level, 40 in a TRC one
+
+// The bytes of one object texture record in a level of `version`.
+int ObjectTextureBytes(LevelVersion version);
+// The bits of a textured face's surface word that select its object texture:
+// the low 15, the low 14 in a TRC level.
+uint16_t ObjectTextureMask(LevelVersion version);
 
 // A texel of a converted page: 0xAARRGGBB with alpha 0xFF (opaque) or 0
 // (transparent: index 0 of an 8-bit page, bit 15 clear in a 16-bit one). A
@@ -37,10 +44,12 @@ struct TextureCorner {
   bool operator==(const TextureCorner&) const = default;
 };
 
-// An object texture: a piece of a texture page (20 bytes in the file).
+// An object texture: a piece of a texture page (20 bytes in the file; in a
+// TR4 or TRC level a flags word lies between the page and the corners, and
+// bytes this viewer does not need follow them).
 struct ObjectTexture {
-  uint16_t attribute = 0;                  // 0 opaque, 1 transparent texels see-through, 2 additive
-  uint16_t page = 0;                       // as stored: the page number is bits 0 to 14
+  uint16_t attribute = 0;  // 0 opaque, 1 transparent texels see-through, 2 additive
+  uint16_t page = 0;  // as stored: the page number is bits 0 to 14 (bit 15 marks a TR4 triangle)
   std::array<TextureCorner, 4> corners{};  // a triangle uses the first three
   [[nodiscard]] int PageNumber() const { return page & 0x7FFF; }
   bool operator==(const ObjectTexture&) const = default;
@@ -53,6 +62,9 @@ using TexturePage = std::vector<Texel>;
 TexturePage ConvertPage8(std::span<const uint8_t> bytes, const Palette& palette);
 // A 16-bit page: ARGB 1-5-5-5, bit 15 opaque, each 5-bit channel scaled to 0-255.
 TexturePage ConvertPage16(std::span<const uint8_t> bytes);
+// A 32-bit page of a TR4 or TRC level: B, G, R, A bytes; an alpha of 128 or
+// more is opaque, anything less transparent.
+TexturePage ConvertPage32(std::span<const uint8_t> bytes);
 
 // What a textured face's object texture index leads to: the piece and its
 // page, both or neither.
@@ -71,7 +83,10 @@ class LevelTextures {
 
   // Reads what faces showing the object textures `indices` need and has not
   // been read yet: the object textures, then the pages those faces use, all
-  // through one reopening of the level's file. Raises the file error only
+  // through one reopening of the level's file. (A TR4 or TRC level holds its
+  // pages in one compressed chunk, which is unpacked once, all its pages
+  // with it; its object textures lie in the level data unpacked on File/Open.)
+  // An index is taken by the bits ObjectTextureMask gives. Raises the file error only
   // when the level cannot be read again (ReopenLevel: it vanished or changed
   // its size) or a read comes short because the file changed under it; what
   // was read whole before stays. Damage in the file (the sections behind the
@@ -94,8 +109,9 @@ class LevelTextures {
   // The pages read and converted so far.
   [[nodiscard]] int PagesRead() const;
   // The bytes of texels and records held, to check that nothing is allocated
-  // beyond what the file can hold: 4 bytes of texel per byte of page read,
-  // and a record's 20 bytes per object texture.
+  // beyond what the file can hold: 4 bytes of texel per byte of page read
+  // (per unpacked byte in a TR4 or TRC level), and at most a record's 20
+  // bytes per object texture.
   [[nodiscard]] int64_t BytesHeld() const;
 
  private:
@@ -105,9 +121,14 @@ class LevelTextures {
   };
   void ReadObjectTextures(const LevelData& level, ByteSource& source);
   void ReadPage(const LevelData& level, ByteSource& source, int page);
+  void ReadPageChunk(const LevelData& level, ByteSource& source);
 
   std::string fileName_;
   int32_t pageCount_ = 0;
+  uint16_t indexMask_ = 0x7FFF;
+  // A TR4 or TRC level's page chunk: unpacked at most once, or its damage kept.
+  bool pageChunkRead_ = false;
+  std::optional<RunError> pageChunkProblem_;
   bool objectTexturesRead_ = false;
   std::vector<ObjectTexture> objectTextures_;
   std::optional<RunError> objectTexturesProblem_;

@@ -75,6 +75,26 @@ build::Level TwoPageLevel(int32_t version,
                               std::move(pieces), std::vector<uint8_t>(24, 0), {0});
 }
 
+TEST(TexturePages, ThirtyTwoBitTexelsAreOpaqueFromHalfAlpha) {
+  // Stored B, G, R, A; the alpha decides only opaque or transparent.
+  struct Case {
+    std::array<uint8_t, 4> bytes;
+    Texel texel;
+  } cases[] = {
+      {{0x30, 0x20, 0x10, 0xFF}, 0xFF102030u},
+      {{0x30, 0x20, 0x10, 0x80}, 0xFF102030u},
+      {{0x30, 0x20, 0x10, 0x7F}, 0x00102030u},
+      {{0xFF, 0x00, 0xFF, 0x00}, 0x00FF00FFu},
+  };
+  std::vector<uint8_t> page32(kPage32Bytes, 0);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    std::copy(cases[i].bytes.begin(), cases[i].bytes.end(), page32.begin() + 4 * i);
+  }
+  const TexturePage page = ConvertPage32(page32);
+  ASSERT_EQ(page.size(), static_cast<size_t>(kPageTexels));
+  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(page[i], cases[i].texel) << i;
+}
+
 TEST(TexturePages, BothKindsBecomeOneTexelFormat) {
   Palette palette{};
   palette[0] = {1, 2, 3};

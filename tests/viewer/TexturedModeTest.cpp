@@ -16,6 +16,7 @@
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
+#include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
 #include "tools/TexturePieces.h"
 #include "viewer/HeadlessControls.h"
@@ -139,6 +140,97 @@ TEST(TexturedMode, EachVersionShowsItsOwnPages) {
       EXPECT_TRUE(viewer.At(p == 0 ? kLeft : kRight, expected)) << "page " << p;
     }
     SaveIfFailed(viewer.canvas.Picture(), std::to_string(version));
+  }
+}
+
+// A TR4 or TRC level of the two squares of Squares({0, 1}), its faces
+// selecting their pieces by `surfaces`, on 32-bit pages of one colour each.
+std::vector<uint8_t> CompressedSquares(bool trc, std::array<uint16_t, 2> surfaces,
+                                       std::vector<build::ObjectTexture> pieces,
+                                       std::array<uint32_t, 2> colours,
+                                       build::CompressedLayout* layout = nullptr) {
+  build::CompressedRecord record;
+  for (const int16_t x : {-60, 60}) {
+    record.vertices.push_back({static_cast<int16_t>(x - 40), -40, 0});
+    record.vertices.push_back({static_cast<int16_t>(x + 40), -40, 0});
+    record.vertices.push_back({static_cast<int16_t>(x + 40), 40, 0});
+    record.vertices.push_back({static_cast<int16_t>(x - 40), 40, 0});
+  }
+  record.rect1 = {{0, 1, 2, 3, surfaces[0], 0}, {4, 5, 6, 7, surfaces[1], 0}};
+  build::CompressedLevel level;
+  level.trc = trc;
+  level.pageCounts = {1, 1, 0};
+  for (const uint32_t colour : colours) {
+    for (int texel = 0; texel < kPageTexels; ++texel) {
+      for (int shift = 0; shift < 32; shift += 8) {
+        level.pages32.push_back(static_cast<uint8_t>(colour >> shift));  // B, G, R, A
+      }
+    }
+  }
+  if (trc) {
+    level.xelaRoomSizes = {8};
+  } else {
+    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  }
+  level.meshData = build::BuildCompressedRecord(record);
+  level.pointers = {0};
+  build::CompressedTail tail;
+  tail.objectTextures = std::move(pieces);
+  level.tail = build::BuildCompressedTail(trc, tail);
+  return build::BuildCompressedLevel(level, layout);
+}
+
+TEST(TexturedMode, Tr4AndTrcLevelsShowTheir32BitPages) {
+  // A TR4 triangle piece marks its page word's bit 15; a TRC level takes the
+  // texture index from the low 14 bits of the surface.
+  const std::array<uint32_t, 2> colours = {0xFF2080C0, 0xFFC04010};
+  for (const bool trc : {false, true}) {
+    SCOPED_TRACE(trc ? "TRC" : "TR4");
+    build::ObjectTexture second = build::Piece(1, 0, 0, 8, 8);
+    second.page |= 0x8000;
+    const std::array<uint16_t, 2> surfaces = {0, static_cast<uint16_t>(trc ? 0x4001 : 1)};
+    Viewer viewer;
+    const auto error = viewer.Open(
+        CompressedSquares(trc, surfaces, {build::Piece(0, 0, 0, 8, 8), second}, colours));
+    ASSERT_FALSE(error) << error->what();
+    for (size_t p = 0; p < 2; ++p) {
+      const uint32_t c = colours[p];
+      EXPECT_TRUE(viewer.At(p == 0 ? kLeft : kRight,
+                            PackColor(static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                                      static_cast<uint8_t>(c))))
+          << "page " << p;
+    }
+    EXPECT_EQ(viewer.form.state().textures.PagesRead(), 2);
+    SaveIfFailed(viewer.canvas.Picture(), trc ? "trc" : "tr4");
+  }
+}
+
+TEST(TexturedMode, ADamagedPageChunkIsNamedAndTheFacesAreWhite) {
+  struct Case {
+    const char* name;
+    std::function<void(std::vector<uint8_t>&, const build::CompressedLayout&)> damage;
+    std::string says;
+  } cases[] = {
+      {"a size that is not its pages'",
+       [](auto& bytes, auto& at) { build::PutI32(bytes, at.pages32, 3 * kPage32Bytes); },
+       "declares 786432 unpacked bytes, but its 2 pages take 524288"},
+      {"a damaged stream", [](auto& bytes, auto& at) { bytes[at.pages32 + 8] ^= 0xFF; },
+       "the 32-bit page chunk of level.tr2 (header at offset 10) is not a valid zlib stream"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    build::CompressedLayout layout;
+    std::vector<uint8_t> bytes =
+        CompressedSquares(false, {0, 1}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)},
+                          {0xFF102030, 0xFF405060}, &layout);
+    c.damage(bytes, layout);
+    Viewer viewer;
+    const auto error = viewer.Open(bytes);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind(), ErrorKind::File);
+    EXPECT_NE(error->detail().find(c.says), std::string::npos) << error->detail();
+    EXPECT_TRUE(viewer.At(kLeft, kWhite));
+    EXPECT_TRUE(viewer.At(kRight, kWhite));
   }
 }
 
