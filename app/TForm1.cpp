@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <new>
 
+#include "app/BrowserWindow.h"
 #include "app/DesignFont.h"
 #include "base/Errors.h"
 #include "export/ObjExport.h"
@@ -389,6 +390,7 @@ void TForm1::CommitScaleText() {
 // ---- Window events --------------------------------------------------------
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (browser_ != nullptr) browser_->close();
   FormClose();
   QMainWindow::closeEvent(event);
 }
