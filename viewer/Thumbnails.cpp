@@ -1,5 +1,8 @@
 #include "viewer/Thumbnails.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -27,6 +30,50 @@ ViewSettings FittedSettings(std::span<const MeshVertex> positions, int viewMode,
   ViewSettings settings = ThumbnailSettings(viewMode);
   if (const auto distance = FitDistance(positions, settings, cell)) settings.distance = *distance;
   return settings;
+}
+
+// Moves the mesh's vertices so that the middle of the box around the drawn
+// ones lies at the origin, which the views turn about and draw around: a
+// mesh whose own origin lies at its edge (a limb, a door) then fills its
+// cell as well as any. Left as it is when a moved vertex would leave the
+// 16-bit range.
+void CentreOnBox(CurrentMesh& mesh) {
+  const std::vector<MeshVertex> positions = DrawnPositions(mesh);
+  if (positions.empty()) return;
+  std::array<int32_t, 3> low{INT16_MAX, INT16_MAX, INT16_MAX};
+  std::array<int32_t, 3> high{INT16_MIN, INT16_MIN, INT16_MIN};
+  for (const MeshVertex& p : positions) {
+    const std::array<int32_t, 3> axes{p.x, p.y, p.z};
+    for (size_t axis = 0; axis < 3; ++axis) {
+      low[axis] = std::min(low[axis], axes[axis]);
+      high[axis] = std::max(high[axis], axes[axis]);
+    }
+  }
+  std::array<int32_t, 3> middle{};
+  for (size_t axis = 0; axis < 3; ++axis) middle[axis] = (low[axis] + high[axis]) / 2;
+  const int count = std::clamp<int>(mesh.vertexCount, 0, kMaxVertices);
+  const auto moved = [&](int16_t value, size_t axis) { return int32_t{value} - middle[axis]; };
+  const auto fits = [](int32_t value) { return value >= INT16_MIN && value <= INT16_MAX; };
+  for (int i = 0; i < count; ++i) {
+    const MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
+    if (!fits(moved(v.x, 0)) || !fits(moved(v.y, 1)) || !fits(moved(v.z, 2))) return;
+  }
+  for (int i = 0; i < count; ++i) {
+    MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
+    v = {static_cast<int16_t>(moved(v.x, 0)), static_cast<int16_t>(moved(v.y, 1)),
+         static_cast<int16_t>(moved(v.z, 2))};
+  }
+}
+
+// The same for an object's vertices.
+void CentreOnBox(AssembledObject& object) {
+  const auto box = RoundedBox(object);
+  if (!box) return;
+  const auto middle = [&](size_t axis) {
+    return static_cast<float>(((*box)[2 * axis] + (*box)[2 * axis + 1]) / 2);
+  };
+  const float x = middle(0), y = middle(1), z = middle(2);
+  for (ObjectVertex& v : object.vertices) v = {v.x - x, v.y - y, v.z - z};
 }
 
 }  // namespace
@@ -60,6 +107,7 @@ ThumbnailFacts ThumbnailRenderer::DrawMesh(int meshNumber, int viewMode, const S
   }
   facts.vertices = mesh_->vertexCount;
   facts.faces = FaceTotal(*mesh_);
+  CentreOnBox(*mesh_);
   try {
     DrawMeshView(meshNumber, viewMode, cell, canvas);
   } catch (const RunError& error) {
@@ -102,7 +150,8 @@ void ThumbnailRenderer::DrawMeshView(int meshNumber, int viewMode, const ShapeBo
 ThumbnailFacts ThumbnailRenderer::DrawObject(const LevelObjects& objects, const ObjectEntry& entry,
                                              int viewMode, const ShapeBounds& cell,
                                              Canvas& canvas) {
-  const AssembledObject object = AssembleObject(objects, entry, level_);
+  AssembledObject object = AssembleObject(objects, entry, level_);
+  CentreOnBox(object);
   ThumbnailFacts facts;
   facts.vertices = static_cast<int64_t>(object.vertices.size());
   facts.faces = static_cast<int64_t>(object.faces.size());

@@ -1,7 +1,8 @@
 // The browser's thumbnails, free of any widget: a mesh or an object of the
 // open level drawn by the main window's drawing routines into a drawing
 // surface the size of a cell, in a view mode of the main window, turned to
-// a fixed three-quarter view and fitted to the cell.
+// a fixed three-quarter view and fitted to the cell: moved so that the
+// middle of its box lies where the views draw the origin, then framed.
 //
 // A renderer has its own decoded mesh and face list, so drawing thumbnails
 // changes nothing the main window shows. It reads the level data (read-only
@@ -50,7 +51,8 @@ class ThumbnailRenderer {
   ThumbnailRenderer(const ThumbnailRenderer&) = delete;
   ThumbnailRenderer& operator=(const ThumbnailRenderer&) = delete;
 
-  // Draws mesh `meshNumber` into `canvas`, whose drawing area is `cell`:
+  // Draws mesh `meshNumber` into `canvas`, whose drawing area is `cell`,
+  // centred on its box (unless that moves a vertex out of the 16-bit range):
   // in "3 sides" (view mode 0) the three projections at the scale that fits
   // them into the cell; in "3D view" (1) and "3D textured" (2) at the
   // three-quarter angles and the distance that fits the cell, the textured
