@@ -27,7 +27,6 @@
 #include "app/BrowserWindow.h"
 #include "app/DesignFont.h"
 #include "base/Errors.h"
-#include "export/ObjExport.h"
 #include "render/Scale.h"
 #include "viewer/ViewModes.h"
 
@@ -329,13 +328,12 @@ void TForm1::me1p3Click() {
 }
 
 void TForm1::me1p4Click() {
-  const QString fileName =
-      dialogs_->SaveFileName(this, QStringLiteral("Export mesh"), SuggestedFileName("obj"),
-                             QStringLiteral("Wavefront OBJ (*.obj)"));
+  const QString fileName = dialogs_->SaveFileName(
+      this, QStringLiteral("Export"), SuggestedFileName("glb"),
+      QStringLiteral("Binary glTF (*.glb);;Wavefront OBJ with MTL and PNG files (*.obj)"));
   if (fileName.isEmpty()) return;
-  const QString objectName = QFileInfo(SuggestedFileName("obj")).completeBaseName();
-  ExportObj(form_.state().mesh, form_.state().level.LevelPalette, fileName.toStdString(),
-            objectName.toStdString());
+  const QString name = QFileInfo(SuggestedFileName("glb")).completeBaseName();
+  form_.ExportShown(fileName.toStdString(), name.toStdString());
 }
 
 void TForm1::Shape1Drag(QPoint movement) {

@@ -186,6 +186,7 @@ void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::M
 }  // namespace
 
 std::vector<uint8_t> PngBytes(const SceneImage& image) {
+  if (image.png) return *image.png;
   std::vector<uint8_t> png;
   const int written = stbi_write_png_to_func(
       [](void* context, void* data, int size) {

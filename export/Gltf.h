@@ -19,7 +19,7 @@ std::vector<uint8_t> GlbBytes(const Scene& scene);
 // cannot be written.
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// The PNG file of an image.
+// The PNG file of an image (its `png` when it has one).
 std::vector<uint8_t> PngBytes(const SceneImage& image);
 
 }  // namespace facetwell

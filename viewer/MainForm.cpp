@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Errors.h"
+#include "export/ExportFiles.h"
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
@@ -124,6 +125,14 @@ void MainForm::DrawTextured(const ViewSettings& settings) {
   const TexturedScene scene{state_.mesh, controls_.SelectedMeshItem(), state_.level.LevelPalette,
                             state_.textures};
   DrawTexturedView(scene, settings, controls_.Shape(), state_.faces, controls_.Surface());
+}
+
+void MainForm::ExportShown(const std::string& path, const std::string& name) {
+  if (!meshShown_) throw RangeError("no mesh is shown, so there is nothing to export");
+  const ExportModel model = MeshModel(state_.mesh, controls_.SelectedMeshItem(), name,
+                                      {state_.level, state_.textures});
+  ExportFile(model, path);
+  if (model.textureProblem) Raise(*model.textureProblem);
 }
 
 void MainForm::RedrawQuietly() {

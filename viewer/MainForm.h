@@ -101,6 +101,14 @@ class MainForm {
   // one more with each (a window beside the main one follows it by this).
   uint64_t LevelSerial() const { return levelSerial_; }
 
+  // Export...: writes what is shown, named `name` in the file, as binary glTF
+  // or, for a path ending ".obj", as OBJ with its MTL and PNG files. Raises
+  // the range error for a mesh the export cannot write and the file error for
+  // a file that cannot be written or textures that cannot be read; once the
+  // files are written, the error of the first textured face whose texture
+  // could not be had (it is written white).
+  void ExportShown(const std::string& path, const std::string& name);
+
  private:
   // The 3D view's angles, distance and mode, as the controls hold them.
   ViewSettings CurrentViewSettings() const;

@@ -15,7 +15,7 @@ namespace {
 
 // A 2 × 2 image: red, green / blue, a transparent texel.
 SceneImage Checker() {
-  return {"page-0", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}};
+  return {"page-0", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}, nullptr};
 }
 
 // A triangle and a quad (two triangles) in two materials.
