@@ -56,6 +56,14 @@ void TargetReporter::Finalize() {
       {"reading and converting the 13 pages of a level", kReadPages, nullptr, nullptr, 10, "ms"},
       {"bytes File/Open reads of the 13-page level", kOpenTextured, "bytes_read", "needed", 0,
        "bytes"},
+      {"thumbnails of 1,001 meshes at 128 x 128, 3 sides", kThumbnails3Sides, nullptr, nullptr,
+       1000, "ms"},
+      {"thumbnails of 1,001 meshes at 128 x 128, 3D view", kThumbnails3D, nullptr, nullptr, 1000,
+       "ms"},
+      {"the browser opened to its first screen drawn", kBrowserFirstScreen, nullptr, nullptr, 100,
+       "ms"},
+      {"the browser's longest batch, scrolled to the end", kBrowserScroll, "longest_batch_ms",
+       "bound_ms", 0, "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";
