@@ -52,6 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"palette_locator", fuzz::PaletteLocatorTarget},
                                            Replay{"compressed_level", fuzz::CompressedLevelTarget},
                                            Replay{"scale_text", fuzz::ScaleTextTarget},
+                                           Replay{"cell_filter", fuzz::CellFilterTarget},
                                            Replay{"read_textures", fuzz::ReadTexturesTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
