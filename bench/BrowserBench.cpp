@@ -93,17 +93,21 @@ void BM_BrowserFirstScreen(benchmark::State& state) {
   }
   window.form().ComboBox3->setCurrentIndex(1);
   int cells = 0;
+  int drawn = 0;
   for (auto _ : state) {
     auto browser = std::make_unique<BrowserWindow>(window.form());
     browser->ShowBeside();
     DrawWanted(*browser);
     state.PauseTiming();
     cells = browser->Cells().rowCount();
+    drawn = 0;
+    for (int row = 0; row < cells; ++row) drawn += browser->Cells().at(row).drawn ? 1 : 0;
     browser.reset();
     QCoreApplication::processEvents();
     state.ResumeTiming();
   }
   state.counters["cells"] = cells;
+  state.counters["drawn"] = drawn;
 }
 BENCHMARK(BM_BrowserFirstScreen)->Name("BrowserFirstScreen")->Unit(benchmark::kMillisecond);
 
