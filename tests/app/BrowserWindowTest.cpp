@@ -14,6 +14,7 @@
 #include "app/BrowserWindow.h"
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/WindowTest.h"
+#include "tools/SampleLevel.h"
 
 namespace facetwell {
 namespace {
@@ -85,6 +86,24 @@ TEST_F(BrowserWindowTest, ShowsACellForEveryMeshAndObjectWithItsCaptionAndCounts
       EXPECT_TRUE(drawn) << Shown(browser)[static_cast<size_t>(row)];
     }
   }
+}
+
+TEST_F(BrowserWindowTest, ThumbnailsAreDrawnAgainInTheMainWindowsViewMode) {
+  Open(build::BuildSampleLevel(), "demo.tr2");
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  BrowserWindow& browser = OpenBrowser();
+  // Mesh 1 of the sample level is textured: each mode draws it its own way.
+  std::vector<QImage> pictures;
+  for (const int mode : {0, 1, 2}) {
+    form->ComboBox3->setCurrentIndex(mode);
+    Settle(browser);
+    pictures.push_back(browser.Cells().at(1).thumbnail);
+    ASSERT_FALSE(pictures.back().isNull()) << mode;
+    EXPECT_TRUE(browser.Cells().at(1).errorKind.isEmpty()) << mode;
+  }
+  EXPECT_NE(pictures[0], pictures[1]);
+  EXPECT_NE(pictures[1], pictures[2]);
+  EXPECT_NE(pictures[0], pictures[2]);
 }
 
 TEST_F(BrowserWindowTest, AClickOrEnterOnAMeshShowsItInTheMainWindow) {
