@@ -152,7 +152,7 @@ void ThumbnailDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
   }
 
   const QRect picture(cell.left() + (cell.width() - size_) / 2, cell.top() + kPad, size_, size_);
-  const QImage thumbnail = index.data(BrowserModel::kThumbnailRole).value<QImage>();
+  const auto thumbnail = index.data(BrowserModel::kThumbnailRole).value<QImage>();
   if (thumbnail.isNull()) {
     // Waiting to be drawn (or a cell whose drawing failed outright).
     painter->fillRect(picture, ToQColor(kShapeGrey));

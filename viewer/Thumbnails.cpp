@@ -69,8 +69,9 @@ void CentreOnBox(CurrentMesh& mesh) {
 void CentreOnBox(AssembledObject& object) {
   const auto box = RoundedBox(object);
   if (!box) return;
+  // The box is in whole units: the middle may fall on a half.
   const auto middle = [&](size_t axis) {
-    return static_cast<float>(((*box)[2 * axis] + (*box)[2 * axis + 1]) / 2);
+    return static_cast<float>((*box)[2 * axis] + (*box)[2 * axis + 1]) / 2.0F;
   };
   const float x = middle(0), y = middle(1), z = middle(2);
   for (ObjectVertex& v : object.vertices) v = {v.x - x, v.y - y, v.z - z};
