@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <new>
 
+#include "app/BrowserWindow.h"
 #include "app/DesignFont.h"
 #include "base/Errors.h"
 #include "render/Scale.h"
@@ -387,6 +388,7 @@ void TForm1::CommitScaleText() {
 // ---- Window events --------------------------------------------------------
 
 void TForm1::closeEvent(QCloseEvent* event) {
+  if (browser_ != nullptr) browser_->close();
   FormClose();
   QMainWindow::closeEvent(event);
 }

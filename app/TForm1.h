@@ -37,6 +37,8 @@ class QToolButton;
 
 namespace facetwell {
 
+class BrowserWindow;
+
 class TForm1 : public QMainWindow, public FormControls {
   Q_OBJECT
 
@@ -63,6 +65,7 @@ class TForm1 : public QMainWindow, public FormControls {
   QMenu* me2 = nullptr;      // "View"
   QAction* me2p1 = nullptr;  // "Fit", F
   QAction* me2p2 = nullptr;  // "Fit each mesh", checkable, unchecked at start
+  QAction* me2p3 = nullptr;  // "Browser", F3
   // The client area: the control band `Panel1` above the drawing area, with
   // a splitter handle between them that lets the band, and the info list in
   // it, grow.
@@ -136,6 +139,15 @@ class TForm1 : public QMainWindow, public FormControls {
   // file of the same folder next in name order whose first four bytes are a
   // known version, as File/Open opens it. From the last file opened or tried.
   void OpenNeighbourLevel(int direction);
+  // View › "Browser" (F3): opens the browser of every mesh and object beside
+  // the window, or brings it to the front.
+  void me2p3Click();
+  // Shows mesh `index` as choosing it from the mesh list does (the browser's
+  // click); an error is shown in the message box. Nothing for an index the
+  // list does not hold.
+  void ChooseMesh(int index);
+  // The browser, once View › "Browser" has opened it; null before.
+  BrowserWindow* Browser() const { return browser_; }
 
   // FormControls.
   void ClearMeshList() override;
@@ -174,6 +186,8 @@ class TForm1 : public QMainWindow, public FormControls {
   void ShowError(const QString& message);
   // Save picture and Export mesh are there once a mesh is shown.
   void UpdateFileActions();
+  // The browser takes the level a handler opened, if it opened one.
+  void FollowInBrowser();
   // A name to offer in a save dialog: beside the level, after it and the mesh.
   QString SuggestedFileName(const QString& suffix) const;
   void CreateControls();
@@ -203,6 +217,7 @@ class TForm1 : public QMainWindow, public FormControls {
   class InfoLinesModel;
   InfoLinesModel* infoModel_ = nullptr;
   QString levelCursor_;  // the file last opened or tried: where Next and Previous start
+  BrowserWindow* browser_ = nullptr;  // owned as a child window
   MainForm form_;
 };
 
@@ -218,6 +233,7 @@ void TForm1::Guard(Handler&& handler) {
     ShowError(QStringLiteral("Error: %1").arg(QString::fromStdString(error.what())));
   }
   UpdateFileActions();
+  FollowInBrowser();
 }
 
 }  // namespace facetwell

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QSignalBlocker>
 
+#include "app/BrowserWindow.h"
 #include "app/TForm1.h"
 #include "level/LevelFolder.h"
 #include "viewer/ViewModes.h"
@@ -15,6 +16,7 @@ void TForm1::ConnectViewerCommands() {
   connect(me2p2, &QAction::triggered, this, [this] { Guard([this] { me2p2Click(); }); });
   connect(me1p5, &QAction::triggered, this, [this] { Guard([this] { OpenNeighbourLevel(1); }); });
   connect(me1p6, &QAction::triggered, this, [this] { Guard([this] { OpenNeighbourLevel(-1); }); });
+  connect(me2p3, &QAction::triggered, this, [this] { Guard([this] { me2p3Click(); }); });
   // The arrow keys turn as a drag of 5 pixels would, 5 degrees; + and - act as the wheel.
   connect(Shape1, &DrawingArea::turnKey, this,
           [this](QPoint degrees) { Guard([&] { Shape1Drag(degrees); }); });
@@ -51,6 +53,21 @@ void TForm1::OpenNeighbourLevel(int direction) {
   // A level that fails to open is passed over by the next step, not tried again.
   levelCursor_ = QString::fromStdString(*next);
   form_.OpenLevel(*next);
+}
+
+void TForm1::me2p3Click() {
+  if (browser_ == nullptr) browser_ = new BrowserWindow(*this);
+  browser_->ShowBeside();
+}
+
+void TForm1::ChooseMesh(int index) {
+  if (!ComboBox1->isEnabled() || index < 0 || index >= ComboBox1->count()) return;
+  ComboBox1->setCurrentIndex(index);
+  Guard([this] { ComboBox1Change(); });
+}
+
+void TForm1::FollowInBrowser() {
+  if (browser_ != nullptr) browser_->FollowLevel();
 }
 
 void TForm1::UpdateLevelActions() {

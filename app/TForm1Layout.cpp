@@ -61,6 +61,9 @@ void TForm1::CreateMenus() {
   me2p2 = me2->addAction(QStringLiteral("Fit &each mesh"));
   me2p2->setCheckable(true);
   me2p2->setChecked(false);
+  me2->addSeparator();
+  me2p3 = me2->addAction(QStringLiteral("&Browser"));
+  me2p3->setShortcut(QKeySequence(Qt::Key_F3));
 
   // Framing gets its buttons on a tool bar: the control band has no room
   // beside "0,0,0" for a new control in either view mode, and a narrow

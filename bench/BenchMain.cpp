@@ -57,6 +57,14 @@ void TargetReporter::Finalize() {
       {"bytes File/Open reads of the 13-page level", kOpenTextured, "bytes_read", "needed", 0,
        "bytes"},
       {"export --all of 1001 meshes and 107 objects", kExportAll, nullptr, nullptr, 2000, "ms"},
+      {"thumbnails of 1,001 meshes at 128 x 128, 3 sides", kThumbnails3Sides, nullptr, nullptr,
+       1000, "ms"},
+      {"thumbnails of 1,001 meshes at 128 x 128, 3D view", kThumbnails3D, nullptr, nullptr, 1000,
+       "ms"},
+      {"the browser opened to its first screen drawn", kBrowserFirstScreen, nullptr, nullptr, 100,
+       "ms"},
+      {"the browser's longest batch, scrolled to the end", kBrowserScroll, "longest_batch_ms",
+       "bound_ms", 0, "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

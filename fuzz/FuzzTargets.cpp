@@ -25,6 +25,7 @@
 #include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
+#include "viewer/BrowserCells.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
 
@@ -346,6 +347,20 @@ int ScaleTextTarget(const uint8_t* data, size_t size) {
   if (*index < 0 || *index >= kScaleCount) __builtin_trap();
   if (ScaleIndexOfText(ScaleEntries()[static_cast<size_t>(*index)].text) != index) __builtin_trap();
   if (ScaleAt(*index).divisor == 0) __builtin_trap();
+  return 0;
+}
+
+int CellFilterTarget(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const CellFilter filter(text);
+  for (const CellKind kind : {CellKind::kMesh, CellKind::kModel, CellKind::kStatic}) {
+    for (const int64_t number : {int64_t{0}, int64_t{7}, int64_t{INT32_MAX}, int64_t{-1}}) {
+      const BrowserCell cell{kind, number, kind == CellKind::kMesh ? -1 : 0};
+      const bool taken = filter.Matches(cell);
+      if (filter.empty() && !taken) __builtin_trap();
+      if (number >= 0 && !CellFilter(CellCaption(cell)).Matches(cell)) __builtin_trap();
+    }
+  }
   return 0;
 }
 

@@ -47,4 +47,9 @@ int PaletteLocatorTarget(const uint8_t* data, size_t size);
 // names one whose own text names it again.
 int ScaleTextTarget(const uint8_t* data, size_t size);
 
+// The browser's filter box: any text reads, and matching cells of every kind
+// at the edges of their numbers raises nothing; a cell's own caption, and the
+// empty text, take it.
+int CellFilterTarget(const uint8_t* data, size_t size);
+
 }  // namespace facetwell::fuzz

@@ -1,7 +1,8 @@
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
 // DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator,
-// DIR/compressed_level, DIR/read_textures and DIR/export, all made by our level-file
-// builder, and DIR/scale_text, a few texts typed into the scale box.
+// DIR/compressed_level, DIR/read_textures and DIR/export, all made by our
+// level-file builder, DIR/scale_text, a few texts typed into the scale box,
+// and DIR/cell_filter, a few typed into the browser's filter box.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -211,6 +212,12 @@ int main(int argc, char* argv[]) {
   for (const std::string text : {"5", "1:25", " 2 : 1 ", "1:500", "abc", "1:0"}) {
     const std::string name = "text-" + std::to_string(++texts);
     ok &= Write(dir / "scale_text" / name, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  int filters = 0;
+  for (const std::string text :
+       {"42", "mesh 10-20", "model7, static 12", "m 1-2 s", "20-10 mod", "x 5", "999999999999-1"}) {
+    const std::string name = "filter-" + std::to_string(++filters);
+    ok &= Write(dir / "cell_filter" / name, std::vector<uint8_t>(text.begin(), text.end()));
   }
   return ok ? 0 : 1;
 }

@@ -55,6 +55,7 @@ void MainForm::ShowLevel(LevelRead&& read) {
   if (known) {
     state_.level = std::move(read.level);
     state_.textures.Reset();
+    ++levelSerial_;
   }
   if (read.Complete()) controls_.SelectFirstMesh();
 }

@@ -97,6 +97,10 @@ class MainForm {
   // Whether the CurrentMesh holds a mesh of the open level that the mesh
   // selection decoded to its end: what the picture shows and an export writes.
   bool MeshShown() const { return meshShown_; }
+  // Counts the levels ShowLevel has made the program's: 0 before the first,
+  // one more with each (a window beside the main one follows it by this).
+  uint64_t LevelSerial() const { return levelSerial_; }
+
   // Export...: writes what is shown, named `name` in the file, as binary glTF
   // or, for a path ending ".obj", as OBJ with its MTL and PNG files. Raises
   // the range error for a mesh the export cannot write and the file error for
@@ -117,6 +121,7 @@ class MainForm {
   bool drawn_ = false;  // a drawing routine has run
   bool meshShown_ = false;
   bool fitEachMesh_ = false;
+  uint64_t levelSerial_ = 0;
 };
 
 }  // namespace facetwell

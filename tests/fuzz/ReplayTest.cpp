@@ -53,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"compressed_level", fuzz::CompressedLevelTarget},
                                            Replay{"scale_text", fuzz::ScaleTextTarget},
                                            Replay{"read_textures", fuzz::ReadTexturesTarget},
-                                           Replay{"export", fuzz::ExportTarget}),
+                                           Replay{"export", fuzz::ExportTarget},
+                                           Replay{"cell_filter", fuzz::CellFilterTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

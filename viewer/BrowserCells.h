@@ -1,0 +1,68 @@
+// The browser's cells, free of any widget: one per mesh of the open level and
+// one per object of its object list, their captions, and the filter that
+// narrows them by number, ID or kind.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "level/Objects.h"
+
+namespace facetwell {
+
+enum class CellKind : uint8_t { kMesh, kModel, kStatic };
+
+struct BrowserCell {
+  CellKind kind = CellKind::kMesh;
+  int64_t number = 0;   // the mesh's number, or the object's ID
+  int32_t object = -1;  // the object's entry in LevelObjects::list; -1 for a mesh
+  bool operator==(const BrowserCell&) const = default;
+};
+
+// Every mesh (0 to meshCount - 1), then every object of `objects`, in the
+// order of their list.
+std::vector<BrowserCell> BrowserCells(int32_t meshCount, const LevelObjects& objects);
+
+// What a cell is: "mesh 42", "model 7" or "static 12".
+std::string CellCaption(const BrowserCell& cell);
+// Its counts, short enough for a small cell: "12 v, 8 f".
+std::string CountsCaption(int64_t vertices, int64_t faces);
+// The same in words, for its tooltip: "12 vertices, 8 faces".
+std::string CountsInWords(int64_t vertices, int64_t faces);
+
+// The filter box's text, read once. It is words separated by spaces or
+// commas: a kind ("mesh", "model", "static", a plural or any beginning of
+// them: "m" is meshes and models), a number ("42", a mesh's number or an
+// object's ID) or a range of them ("10-20"); a kind and a number may be
+// written together ("model7"). A kind starts a group, and the numbers after
+// it narrow that group; numbers before any kind stand for cells of every
+// kind. A cell is shown when some group takes it: "model 7 static 12" shows
+// model 7 and static 12, "mesh 10-20" meshes 10 to 20, "42" every cell
+// numbered 42. A word of any other kind matches nothing; an empty text
+// matches every cell.
+class CellFilter {
+ public:
+  CellFilter() = default;
+  explicit CellFilter(std::string_view text);
+
+  [[nodiscard]] bool Matches(const BrowserCell& cell) const;
+  // Whether the text holds no words: every cell is shown.
+  [[nodiscard]] bool empty() const { return groups_.empty(); }
+
+ private:
+  struct Range {
+    int64_t first = 0;
+    int64_t last = 0;
+  };
+  struct Group {
+    bool anyKind = true;
+    std::vector<CellKind> kinds;
+    std::vector<Range> numbers;  // none: every number
+    bool never = false;          // a word it could not read
+  };
+  std::vector<Group> groups_;
+};
+
+}  // namespace facetwell
