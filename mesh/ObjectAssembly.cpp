@@ -84,15 +84,18 @@ class FirstFrame {
       return ThreeAxes(w0, w1);
     }
     ++cursor_;
-    const int32_t angle = w0 & 0x03FF;
+    // TR4 and TRC count this form's angle in 4096ths of a turn, the others in 1024ths.
+    const bool fine = version_ == LevelVersion::Tr4 || version_ == LevelVersion::Trc;
+    const int32_t angle = fine ? (w0 & 0x0FFF) : (w0 & 0x03FF) * 4;
     if (axis == kAboutX) return {angle, 0, 0};
     if (axis == kAboutY) return {0, angle, 0};
     return {0, 0, angle};
   }
 
  private:
+  // Three angles of 1024ths of a turn, as 4096ths.
   static std::array<int32_t, 3> ThreeAxes(uint16_t w0, uint16_t w1) {
-    return {(w0 & 0x3FF0) >> 4, ((w0 & 0x000F) << 6) | (w1 >> 10), w1 & 0x03FF};
+    return {((w0 & 0x3FF0) >> 4) * 4, (((w0 & 0x000F) << 6) | (w1 >> 10)) * 4, (w1 & 0x03FF) * 4};
   }
 
   [[nodiscard]] uint16_t Word(int64_t ahead) const {

@@ -18,8 +18,9 @@
 
 namespace facetwell {
 
-// Frame angles are in 1024ths of a turn.
-inline constexpr int32_t kAngleUnitsPerTurn = 1024;
+// Rest-pose angles are in 4096ths of a turn: the one-axis rotations of TR4
+// and TRC frames count so; the others' 1024ths are taken times 4.
+inline constexpr int32_t kAngleUnitsPerTurn = 4096;
 
 // A placement: rows of a 3 × 4 matrix, the rotation in columns 0 to 2 and
 // the translation in column 3. A point p is placed at rotation · p + translation.
@@ -27,7 +28,7 @@ using PartMatrix = std::array<std::array<double, 4>, 3>;
 
 // The placement that leaves every point where it is.
 PartMatrix IdentityMatrix();
-// Translate(offset) · Ry · Rx · Rz of the angles (x, y, z in 1024ths of a turn).
+// Translate(offset) · Ry · Rx · Rz of the angles (x, y, z in 4096ths of a turn).
 PartMatrix PoseMatrix(const std::array<int32_t, 3>& offset, const std::array<int32_t, 3>& angles);
 // a · b: b's placement followed by a's.
 PartMatrix Compose(const PartMatrix& a, const PartMatrix& b);

@@ -10,6 +10,7 @@
 #include "base/Errors.h"
 #include "mesh/ObjectAssembly.h"
 #include "tests/support/ObjectLevel.h"
+#include "tools/CompressedLevelBuilder.h"
 
 namespace facetwell {
 namespace {
@@ -77,9 +78,9 @@ TEST(ObjectAssembly, PosesAThreePartModelWithPushAndPopInEveryVersion) {
       std::array<int32_t, 3> offset, angles;
     };
     const std::vector<PartFacts> facts = {
-        {0, -1, {100, 0, 0}, {0, 256, 0}},
-        {1, 0, {0, -50, 0}, {256, 0, 0}},
-        {2, 0, {0, 0, 20}, {0, 0, 256}},
+        {0, -1, {100, 0, 0}, {0, 1024, 0}},  // quarter turns, in 4096ths
+        {1, 0, {0, -50, 0}, {1024, 0, 0}},
+        {2, 0, {0, 0, 20}, {0, 0, 1024}},
     };
     for (size_t i = 0; i < 3; ++i) {
       const ObjectPart& part = object.parts[i];
@@ -112,13 +113,13 @@ TEST(ObjectAssembly, TurnsAboutYThenXThenZAndDecodesEveryRotationForm) {
     std::optional<Point> marker;
   };
   const std::vector<Case> cases = {
-      {45, R{256, 256, 256, R::kThreeAxes}, {256, 256, 256}, Point{10, -30, 20}},
-      {32, R{256, 256, 256, R::kThreeAxes}, {256, 256, 256}, Point{10, -30, 20}},
-      {45, R{123, 456, 789, R::kThreeAxes}, {123, 456, 789}, std::nullopt},
-      {32, R{1023, 65, 1000, R::kThreeAxes}, {1023, 65, 1000}, std::nullopt},
-      {0x38, R{1023, 0, 0, R::kAboutX}, {1023, 0, 0}, std::nullopt},
-      {45, R{0, 300, 0, R::kAboutY}, {0, 300, 0}, std::nullopt},
-      {0x38, R{0, 0, 512, R::kAboutZ}, {0, 0, 512}, Point{-10, -20, 30}},
+      {45, R{256, 256, 256, R::kThreeAxes}, {1024, 1024, 1024}, Point{10, -30, 20}},
+      {32, R{256, 256, 256, R::kThreeAxes}, {1024, 1024, 1024}, Point{10, -30, 20}},
+      {45, R{123, 456, 789, R::kThreeAxes}, {492, 1824, 3156}, std::nullopt},
+      {32, R{1023, 65, 1000, R::kThreeAxes}, {4092, 260, 4000}, std::nullopt},
+      {0x38, R{1023, 0, 0, R::kAboutX}, {4092, 0, 0}, std::nullopt},
+      {45, R{0, 300, 0, R::kAboutY}, {0, 1200, 0}, std::nullopt},
+      {0x38, R{0, 0, 512, R::kAboutZ}, {0, 0, 2048}, Point{-10, -20, 30}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "version " << c.version << ", angles " << c.angles[0]
@@ -131,6 +132,69 @@ TEST(ObjectAssembly, TurnsAboutYThenXThenZAndDecodesEveryRotationForm) {
     ASSERT_TRUE(object.Complete()) << object.error->what();
     EXPECT_EQ(object.parts[0].angles, c.angles);
     if (c.marker) ExpectNear(Placed(object, 0, 0), *c.marker);
+  }
+}
+
+// A TR4 or TRC level of the marker mesh (10, 20, 30), a model of it posed
+// by `frames` and a static mesh of it.
+Built BuildCompressed(bool trc, std::vector<int16_t> frames) {
+  build::CompressedRecord marker;
+  marker.vertices = {{10, 20, 30}, {0, 0, 0}};
+  marker.rect1 = {{0, 1, 0, 1, 0, 0}};
+  build::CompressedTail tail;
+  tail.frames = std::move(frames);
+  tail.models = {{3, 1, 0, 0, 0, 0}};
+  tail.staticMeshes = {{40, 0, {}, 0}};
+  build::CompressedLevel level;
+  level.trc = trc;
+  if (trc) {
+    level.xelaRoomSizes = {8};
+  } else {
+    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  }
+  level.meshData = build::BuildCompressedRecord(marker);
+  level.pointers = {0};
+  level.tail = build::BuildCompressedTail(trc, tail);
+  const LevelRead read = testing::ReadBuiltLevel(build::BuildCompressedLevel(level), "objects.tr4");
+  EXPECT_TRUE(read.Complete()) << (read.error ? read.error->what() : "unknown version");
+  return {read.level, ReadObjects(read.level)};
+}
+
+TEST(ObjectAssembly, Tr4AndTrcLevelsTurnTheirOneAxisFormIn4096thsOfATurn) {
+  // The frame: a box, the root offset (1, 2, 3), then one rotation. A quarter
+  // turn about z takes (10, 20, 30) to (-20, 10, 30); all three about y, x
+  // and z take it to (10, -30, 20).
+  const std::vector<int16_t> header = {0, 0, 0, 0, 0, 0, 1, 2, 3};
+  struct Case {
+    const char* name;
+    std::vector<int16_t> rotation;
+    Point marker;
+  } cases[] = {
+      {"one word about z", {static_cast<int16_t>(0xC000 | 1024)}, {-19, 12, 33}},
+      {"one word about y, an eighth",
+       {static_cast<int16_t>(0x8000 | 512)},
+       {1 + 40 * 0.70710678f, 22, 3 + 20 * 0.70710678f}},
+      {"two words",
+       build::FrameWords(45, {}, {0, 0, 0}, {R{256, 256, 256, R::kThreeAxes}}),
+       {11, -28, 23}},
+  };
+  for (const bool trc : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << (trc ? "TRC, " : "TR4, ") << c.name);
+      std::vector<int16_t> frames = header;
+      // FrameWords gives a header of its own before the rotation.
+      const size_t skip = c.rotation.size() > 1 ? header.size() : 0;
+      frames.insert(frames.end(), c.rotation.begin() + static_cast<std::ptrdiff_t>(skip),
+                    c.rotation.end());
+      const Built built = BuildCompressed(trc, frames);
+      ASSERT_EQ(built.objects.list.size(), 2u);
+      const AssembledObject model = Assemble(built, 0);
+      ASSERT_TRUE(model.Complete()) << model.error->what();
+      ExpectNear(Placed(model, 0, 0), c.marker);
+      const AssembledObject still = Assemble(built, 1);
+      ASSERT_TRUE(still.Complete()) << still.error->what();
+      ExpectNear(Placed(still, 0, 0), {10, 20, 30});
+    }
   }
 }
 
