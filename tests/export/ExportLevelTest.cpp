@@ -19,6 +19,7 @@
 #include "tests/export/AccessorValues.h"
 #include "tests/export/Validator.h"
 #include "tests/support/TempFile.h"
+#include "tools/CompressedLevelBuilder.h"
 #include "tools/ObjectBuilder.h"
 #include "tools/TexturePieces.h"
 
@@ -108,6 +109,72 @@ TEST(ExportLevel, EveryMeshAndObjectOfEachVersionPassesTheValidator) {
                                             "model-0009.glb", "static-0012.glb"};
     std::vector<std::string> expected;
     for (const std::string& name : names) expected.push_back((folder / name).string());
+    EXPECT_EQ(Lines(run.out), expected);
+    files.insert(files.end(), expected.begin(), expected.end());
+  }
+  EXPECT_TRUE(testing::ValidatorAccepts(files));
+}
+
+// A TR4 or TRC level: a textured block (see-through and opaque pieces on
+// two 32-bit pages), a two-part model of it posed by both rotation forms, and
+// a static mesh.
+std::vector<uint8_t> CompressedExportLevel(bool trc) {
+  build::CompressedRecord block;
+  block.vertices = {{-30, -30, -30}, {30, -30, -30}, {30, 30, -30}, {-30, 30, -30}, {0, 0, 40}};
+  block.rect1 = {{0, 1, 2, 3, 0, 0}, {3, 2, 1, 0, 1, 0}};
+  block.tri1 = {{0, 1, 4, 2, 0}, {1, 2, 4, static_cast<uint16_t>(trc ? 0x4003 : 0x8003), 0}};
+  build::CompressedLevel level;
+  level.trc = trc;
+  level.pageCounts = {1, 1, 0};
+  for (int p = 0; p < 2; ++p) {
+    for (int v = 0; v < kPageSide; ++v) {
+      for (int u = 0; u < kPageSide; ++u) {
+        const auto shade = static_cast<uint8_t>(u ^ v);
+        const uint8_t alpha = (u + v) % 5 != 0 ? 0xFF : 0;
+        level.pages32.insert(level.pages32.end(),
+                             {shade, static_cast<uint8_t>(80 * p), static_cast<uint8_t>(v), alpha});
+      }
+    }
+  }
+  if (trc) {
+    level.xelaRoomSizes = {8};
+  } else {
+    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  }
+  level.meshData = build::BuildCompressedRecord(block);
+  level.pointers = {0, 0};
+  build::CompressedTail tail;
+  tail.objectTextures = {build::Piece(0, 0, 0, 64, 64, 0), build::Piece(1, 64, 0, 128, 32, 1),
+                         build::Piece(0, 16, 128, 48, 160, 2), build::Piece(1, 200, 200, 256, 256)};
+  tail.objectTextures[3].corners[3] = {};
+  tail.objectTextures[3].page |= 0x8000;  // a TR4 triangle's piece
+  const auto node = build::TreeNode(0, 0, -60, 10);
+  tail.meshTree.assign(node.begin(), node.end());
+  tail.frames = {-60, 60, -60, 60, -60, 60, 5, -10, 0, static_cast<int16_t>(0x8000 | 1024)};
+  const auto twoWords = build::FrameWords(45, {}, {0, 0, 0}, {build::FrameRotation{100, 0, 300}});
+  tail.frames.insert(tail.frames.end(), twoWords.begin() + 9, twoWords.end());
+  tail.models = {{7, 2, 0, 0, 0, 0}};
+  tail.staticMeshes = {{12, 1, {}, 0}};
+  level.tail = build::BuildCompressedTail(trc, tail);
+  return build::BuildCompressedLevel(level);
+}
+
+TEST(ExportLevel, EveryMeshAndObjectOfTr4AndTrcLevelsPassesTheValidator) {
+  if (!testing::HaveGltfValidator()) GTEST_SKIP() << "no glTF validator (scripts/test installs it)";
+  TempDir dir;
+  std::vector<std::string> files;
+  for (const bool trc : {false, true}) {
+    SCOPED_TRACE(trc ? "TRC" : "TR4");
+    const std::string level =
+        dir.Write(trc ? "level.trc" : "level.tr4", CompressedExportLevel(trc));
+    const fs::path folder = dir.path() / (trc ? "trc" : "tr4");
+    const Exported run = Export(level, {0, {}, {}, true, folder.string(), false});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> expected;
+    for (const char* name :
+         {"mesh-0000.glb", "mesh-0001.glb", "model-0007.glb", "static-0012.glb"}) {
+      expected.push_back((folder / name).string());
+    }
     EXPECT_EQ(Lines(run.out), expected);
     files.insert(files.end(), expected.begin(), expected.end());
   }
