@@ -25,16 +25,14 @@ class BufferWriter {
  public:
   explicit BufferWriter(tinygltf::Model& model) : model_(model) { model_.buffers.emplace_back(); }
 
-  // A view of `size` bytes, 4-byte aligned as every accessor needs; target 0
-  // for none, `stride` 0 for a view that holds one accessor or no vertices.
-  int View(const void* bytes, size_t size, int target, int stride = 0) {
+  // A view of `size` bytes, 4-byte aligned as every accessor needs; target 0 for none.
+  int View(const void* bytes, size_t size, int target) {
     std::vector<unsigned char>& data = model_.buffers[0].data;
     data.resize((data.size() + 3) & ~size_t{3}, 0);
     tinygltf::BufferView view;
     view.buffer = 0;
     view.byteOffset = data.size();
     view.byteLength = size;
-    view.byteStride = static_cast<size_t>(stride);
     view.target = target;
     const auto* first = static_cast<const unsigned char*>(bytes);
     data.insert(data.end(), first, first + size);
@@ -42,15 +40,12 @@ class BufferWriter {
     return static_cast<int>(model_.bufferViews.size()) - 1;
   }
 
-  // An accessor of `count` vectors of `Components` floats starting at
-  // vector `first` of `view`, with their bounds when `bounds` is asked
-  // (POSITION needs them).
+  // An accessor of `values`, vectors of `Components` floats in a view of
+  // their own, with their bounds when `bounds` is asked (POSITION needs them).
   template <size_t Components>
-  int Floats(int view, const std::vector<std::array<float, Components>>& values, size_t first,
-             int type, bool bounds) {
+  int Floats(const std::vector<std::array<float, Components>>& values, int type, bool bounds) {
     tinygltf::Accessor accessor;
-    accessor.bufferView = view;
-    accessor.byteOffset = first * sizeof(values[0]);
+    accessor.bufferView = View(values.data(), values.size() * sizeof(values[0]), kArrayBuffer);
     accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
     accessor.count = values.size();
     accessor.type = type;
@@ -64,22 +59,23 @@ class BufferWriter {
         }
       }
     }
-    return Add(accessor);
+    return Add(std::move(accessor));
   }
 
-  int Indices(int view, const std::vector<uint32_t>& indices, size_t first) {
+  // An accessor of `count` indices from index `first` of the index view `view`.
+  int Indices(int view, size_t first, size_t count) {
     tinygltf::Accessor accessor;
     accessor.bufferView = view;
-    accessor.byteOffset = first * sizeof(indices[0]);
+    accessor.byteOffset = first * sizeof(uint32_t);
     accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
-    accessor.count = indices.size();
+    accessor.count = count;
     accessor.type = TINYGLTF_TYPE_SCALAR;
-    return Add(accessor);
+    return Add(std::move(accessor));
   }
 
  private:
-  int Add(const tinygltf::Accessor& accessor) {
-    model_.accessors.push_back(accessor);
+  int Add(tinygltf::Accessor accessor) {
+    model_.accessors.push_back(std::move(accessor));
     return static_cast<int>(model_.accessors.size()) - 1;
   }
 
@@ -136,70 +132,59 @@ void AddImagesAndMaterials(const Scene& scene, tinygltf::Model& model, BufferWri
     entry.pbrMetallicRoughness.roughnessFactor = 1.0;
     entry.alphaMode = AlphaModeName(material.alpha);
     if (material.alpha == SceneAlpha::kMask) entry.alphaCutoff = 0.5;
-    model.materials.push_back(entry);
+    model.materials.push_back(std::move(entry));
   }
-}
-
-// The values of every primitive of a mesh in one run, so that the mesh
-// needs one buffer view per attribute rather than one per primitive (a mesh
-// of many palette colours has many primitives).
-template <typename T>
-std::vector<T> Joined(const SceneMesh& mesh, std::vector<T> ScenePrimitive::*member) {
-  std::vector<T> all;
-  for (const ScenePrimitive& primitive : mesh.primitives) {
-    const std::vector<T>& values = primitive.*member;
-    all.insert(all.end(), values.begin(), values.end());
-  }
-  return all;
 }
 
 // The scene's meshes without their empty primitives; gives each scene mesh's
-// index in the model, -1 for one left empty.
+// index in the model, -1 for one left empty. A mesh's primitives share one
+// set of vertex arrays (each primitive is its material's run of indices into
+// them), so that a mesh of many palette colours takes a few accessors more
+// per colour rather than four.
 std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWriter& buffer) {
   std::vector<int> index;
   for (const SceneMesh& mesh : scene.meshes) {
-    const auto positions = Joined(mesh, &ScenePrimitive::positions);
-    const auto normals = Joined(mesh, &ScenePrimitive::normals);
-    const auto uvs = Joined(mesh, &ScenePrimitive::uvs);
-    const auto indices = Joined(mesh, &ScenePrimitive::indices);
+    const bool textured = std::any_of(mesh.primitives.begin(), mesh.primitives.end(),
+                                      [](const ScenePrimitive& p) { return !p.uvs.empty(); });
+    std::vector<std::array<float, 3>> positions, normals;
+    std::vector<std::array<float, 2>> uvs;
+    std::vector<uint32_t> indices;
+    for (const ScenePrimitive& primitive : mesh.primitives) {
+      const auto base = static_cast<uint32_t>(positions.size());
+      positions.insert(positions.end(), primitive.positions.begin(), primitive.positions.end());
+      normals.insert(normals.end(), primitive.normals.begin(), primitive.normals.end());
+      // Corners of coloured faces take (0, 0): their materials read no texture.
+      if (textured) uvs.resize(base, {0, 0});
+      uvs.insert(uvs.end(), primitive.uvs.begin(), primitive.uvs.end());
+      for (const uint32_t i : primitive.indices) indices.push_back(base + i);
+    }
     if (indices.empty()) {
       index.push_back(-1);
       continue;
     }
-    // Views shared by several vertex accessors must give their stride.
-    const int positionView = buffer.View(positions.data(), positions.size() * sizeof(positions[0]),
-                                         kArrayBuffer, sizeof(positions[0]));
-    const int normalView = buffer.View(normals.data(), normals.size() * sizeof(normals[0]),
-                                       kArrayBuffer, sizeof(normals[0]));
-    const int uvView = uvs.empty() ? -1
-                                   : buffer.View(uvs.data(), uvs.size() * sizeof(uvs[0]),
-                                                 kArrayBuffer, sizeof(uvs[0]));
+    if (textured) uvs.resize(positions.size(), {0, 0});
+    const int position = buffer.Floats(positions, TINYGLTF_TYPE_VEC3, true);
+    const int normal = buffer.Floats(normals, TINYGLTF_TYPE_VEC3, false);
+    const int uv = textured ? buffer.Floats(uvs, TINYGLTF_TYPE_VEC2, false) : -1;
     const int indexView =
         buffer.View(indices.data(), indices.size() * sizeof(indices[0]), kElementArrayBuffer);
     tinygltf::Mesh entry;
     entry.name = mesh.name;
-    size_t vertex = 0, uv = 0, corner = 0;
+    size_t corner = 0;
     for (const ScenePrimitive& primitive : mesh.primitives) {
       if (!primitive.indices.empty()) {
         tinygltf::Primitive part;
         part.mode = TINYGLTF_MODE_TRIANGLES;
         part.material = primitive.material;
-        part.attributes["POSITION"] =
-            buffer.Floats(positionView, primitive.positions, vertex, TINYGLTF_TYPE_VEC3, true);
-        part.attributes["NORMAL"] =
-            buffer.Floats(normalView, primitive.normals, vertex, TINYGLTF_TYPE_VEC3, false);
-        if (!primitive.uvs.empty()) {
-          part.attributes["TEXCOORD_0"] =
-              buffer.Floats(uvView, primitive.uvs, uv, TINYGLTF_TYPE_VEC2, false);
-        }
-        part.indices = buffer.Indices(indexView, primitive.indices, corner);
-        entry.primitives.push_back(part);
+        part.attributes["POSITION"] = position;
+        part.attributes["NORMAL"] = normal;
+        if (!primitive.uvs.empty()) part.attributes["TEXCOORD_0"] = uv;
+        part.indices = buffer.Indices(indexView, corner, primitive.indices.size());
+        entry.primitives.push_back(std::move(part));
       }
-      vertex += primitive.positions.size();
-      uv += primitive.uvs.size();
       corner += primitive.indices.size();
     }
-    model.meshes.push_back(entry);
+    model.meshes.push_back(std::move(entry));
     index.push_back(static_cast<int>(model.meshes.size()) - 1);
   }
   return index;

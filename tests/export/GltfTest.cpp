@@ -59,6 +59,19 @@ tinygltf::Model ReadBack(const std::vector<uint8_t>& glb) {
 
 using testing::AccessorValues;
 
+// The values of `attribute` at each corner a primitive's indices name.
+template <size_t Components>
+std::vector<float> Corners(const tinygltf::Model& model, const tinygltf::Primitive& primitive,
+                           const std::string& attribute) {
+  const std::vector<float> values =
+      AccessorValues<float>(model, primitive.attributes.at(attribute));
+  std::vector<float> corners;
+  for (const uint32_t index : AccessorValues<uint32_t>(model, primitive.indices)) {
+    for (size_t c = 0; c < Components; ++c) corners.push_back(values.at(index * Components + c));
+  }
+  return corners;
+}
+
 TEST(Gltf, AWrittenSceneReadsBackWhole) {
   const std::vector<uint8_t> glb = GlbBytes(TwoPartScene());
   ASSERT_GE(glb.size(), 12u);
@@ -69,17 +82,18 @@ TEST(Gltf, AWrittenSceneReadsBackWhole) {
   ASSERT_EQ(model.meshes.size(), 1u);  // the empty mesh is left out
   const auto& primitives = model.meshes[0].primitives;
   ASSERT_EQ(primitives.size(), 2u);
-  EXPECT_EQ(AccessorValues<float>(model, primitives[0].attributes.at("POSITION")),
+  // The primitives share the mesh's vertex arrays; each is its run of indices.
+  EXPECT_EQ(Corners<3>(model, primitives[0], "POSITION"),
             (std::vector<float>{0, 0, 0, 1, 0, 0, 0, 1, 0}));
-  EXPECT_EQ(AccessorValues<float>(model, primitives[0].attributes.at("TEXCOORD_0")),
-            (std::vector<float>{0, 0, 1, 0, 0, 1}));
-  EXPECT_EQ(AccessorValues<uint32_t>(model, primitives[1].indices),
-            (std::vector<uint32_t>{0, 1, 2, 0, 2, 3}));
+  EXPECT_EQ(Corners<2>(model, primitives[0], "TEXCOORD_0"), (std::vector<float>{0, 0, 1, 0, 0, 1}));
+  EXPECT_EQ(Corners<3>(model, primitives[1], "POSITION"),
+            (std::vector<float>{0, 0, -2, 3, 0, -2, 3, 4, -2, 0, 0, -2, 3, 4, -2, 0, 4, -2}));
   EXPECT_EQ(primitives[1].attributes.count("TEXCOORD_0"), 0u);
+  EXPECT_EQ(primitives[0].attributes.at("POSITION"), primitives[1].attributes.at("POSITION"));
   const tinygltf::Accessor& corners =
       model.accessors[static_cast<size_t>(primitives[1].attributes.at("POSITION"))];
   EXPECT_EQ(corners.minValues, (std::vector<double>{0, 0, -2}));
-  EXPECT_EQ(corners.maxValues, (std::vector<double>{3, 4, -2}));
+  EXPECT_EQ(corners.maxValues, (std::vector<double>{3, 4, 0}));
 
   ASSERT_EQ(model.materials.size(), 3u);
   EXPECT_EQ(model.materials[0].alphaMode, "MASK");
