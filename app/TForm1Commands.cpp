@@ -23,7 +23,7 @@ void TForm1::ConnectViewerCommands() {
 }
 
 void TForm1::Button2Click() {
-  if (!form_.MeshShown()) return;
+  if (!form_.MeshShown() && !form_.ObjectShown()) return;
   const ViewFit fit = form_.FitView();
   if (UsesScale(ViewMode()) && fit.scaleIndex && ComboBox2->isEnabled()) {
     if (*fit.scaleIndex == ComboBox2->currentIndex()) return;
@@ -37,7 +37,7 @@ void TForm1::Button2Click() {
 
 void TForm1::me2p2Click() {
   form_.SetFitEachMesh(me2p2->isChecked());
-  if (!me2p2->isChecked() || !form_.MeshShown()) return;
+  if (!me2p2->isChecked() || (!form_.MeshShown() && !form_.ObjectShown())) return;
   const ViewFit fit = form_.FitView();
   if (fit.scaleIndex) SetScaleIndexQuietly(*fit.scaleIndex);
   if (fit.distance) SetDistanceQuietly(*fit.distance);
