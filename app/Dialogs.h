@@ -14,8 +14,9 @@ class Dialogs {
   // The file the user chose to open, or an empty string when cancelled.
   virtual QString OpenFileName(QWidget* parent) = 0;
   // The file the user chose to write, or an empty string when cancelled.
-  // `suggested` is the name offered at first; `filter` names the one file
-  // type, e.g. "PNG image (*.png)", whose suffix a bare name gets. Dialogs
+  // `suggested` is the name offered at first; `filter` names the file types,
+  // e.g. "PNG image (*.png)", several separated by ";;": the suggested name's
+  // is chosen first, and a bare name gets the chosen type's suffix. Dialogs
   // that never save (a benchmark's, say) may leave it cancelling.
   virtual QString SaveFileName(QWidget* /*parent*/, const QString& /*caption*/,
                                const QString& /*suggested*/, const QString& /*filter*/) {

@@ -26,7 +26,6 @@
 
 #include "app/DesignFont.h"
 #include "base/Errors.h"
-#include "export/ObjExport.h"
 #include "render/Scale.h"
 #include "viewer/ViewModes.h"
 
@@ -236,7 +235,7 @@ void TForm1::ConnectHandlers() {
 void TForm1::UpdateFileActions() {
   const bool pictured = form_.MeshShown() || form_.ObjectShown();
   me1p3->setEnabled(pictured);
-  me1p4->setEnabled(form_.MeshShown());  // the export writes single meshes
+  me1p4->setEnabled(pictured);
   me2p1->setEnabled(pictured);
   UpdateLevelActions();
 }
@@ -332,13 +331,12 @@ void TForm1::me1p3Click() {
 }
 
 void TForm1::me1p4Click() {
-  const QString fileName =
-      dialogs_->SaveFileName(this, QStringLiteral("Export mesh"), SuggestedFileName("obj"),
-                             QStringLiteral("Wavefront OBJ (*.obj)"));
+  const QString fileName = dialogs_->SaveFileName(
+      this, QStringLiteral("Export"), SuggestedFileName("glb"),
+      QStringLiteral("Binary glTF (*.glb);;Wavefront OBJ with MTL and PNG files (*.obj)"));
   if (fileName.isEmpty()) return;
-  const QString objectName = QFileInfo(SuggestedFileName("obj")).completeBaseName();
-  ExportObj(form_.state().mesh, form_.state().level.LevelPalette, fileName.toStdString(),
-            objectName.toStdString());
+  const QString name = QFileInfo(SuggestedFileName("glb")).completeBaseName();
+  form_.ExportShown(fileName.toStdString(), name.toStdString());
 }
 
 void TForm1::Shape1Drag(QPoint movement) {

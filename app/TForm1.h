@@ -58,7 +58,7 @@ class TForm1 : public QMainWindow, public FormControls {
   QMenu* me1 = nullptr;
   QAction* me1p1 = nullptr;  // "Open", Ctrl+O
   QAction* me1p3 = nullptr;  // "Save picture..."
-  QAction* me1p4 = nullptr;  // "Export mesh..."
+  QAction* me1p4 = nullptr;  // "Export...", Ctrl+E
   QAction* me1p5 = nullptr;  // "Next level", Ctrl+Page Down
   QAction* me1p6 = nullptr;  // "Previous level", Ctrl+Page Up
   QAction* me1p2 = nullptr;  // "Exit", Ctrl+Q
@@ -117,7 +117,8 @@ class TForm1 : public QMainWindow, public FormControls {
   void ComboBox4Change();
   // "Save picture...": the drawing area as a PNG file.
   void me1p3Click();
-  // "Export mesh...": the CurrentMesh as an OBJ file with its MTL file.
+  // "Export...": what is shown as a binary glTF file, or as an OBJ file with
+  // its MTL and PNG files, by the file type chosen.
   void me1p4Click();
   // A left-button drag over the drawing area in "3D view" and "3D textured": right and left
   // turn the mesh about y (SpinEdit2), down and up about x (SpinEdit1), one
@@ -182,8 +183,7 @@ class TForm1 : public QMainWindow, public FormControls {
   template <class Handler>
   void Guard(Handler&& handler);
   void ShowError(const QString& message);
-  // Save picture and Fit are there once a mesh or an object is shown, Export
-  // mesh once a mesh is.
+  // Save picture, Export and Fit are there once a mesh or an object is shown.
   void UpdateFileActions();
   // A name to offer in a save dialog: beside the level, after it and the mesh
   // or the object shown.

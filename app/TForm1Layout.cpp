@@ -42,7 +42,8 @@ void TForm1::CreateMenus() {
   me1p1 = me1->addAction(QStringLiteral("&Open"));
   me1p1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   me1p3 = me1->addAction(QStringLiteral("&Save picture..."));
-  me1p4 = me1->addAction(QStringLiteral("&Export mesh..."));
+  me1p4 = me1->addAction(QStringLiteral("&Export..."));
+  me1p4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   me1->addSeparator();
   me1p5 = me1->addAction(QStringLiteral("&Next level"));
   me1p5->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));

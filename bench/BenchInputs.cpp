@@ -72,7 +72,7 @@ build::Record ReliefRecord(int faces) {
   return record;
 }
 
-build::Record CapacityRecord() {
+build::Record CapacityRecord(int objectTextures) {
   build::Record record;
   record.header = {0xFF, 0x7F, 0x00, 0x80, 0x12, 0x34, 0xAB, 0xCD, 0xEF, 0x01};
   for (int i = 0; i < kMaxVertices; ++i) {
@@ -82,7 +82,7 @@ build::Record CapacityRecord() {
     record.normals.push_back({Spread(i, 4), Spread(i, 5), Spread(i, 6)});
   }
   auto corner = [](int face, int k) { return Word((face * 7 + k * 61) % kMaxVertices); };
-  auto surface = [](int face) { return Word((face * 977) % 32768); };
+  auto surface = [objectTextures](int face) { return Word((face * 977) % objectTextures); };
   for (int f = 0; f < kMaxFaces; ++f) {
     record.rect1.push_back({corner(f, 0), corner(f, 1), corner(f, 2), corner(f, 3), surface(f)});
     record.tri1.push_back({corner(f, 4), corner(f, 5), corner(f, 6), surface(f + 1)});
@@ -132,11 +132,17 @@ std::vector<uint8_t> LargeLevel(const LevelShape& shape, build::Layout* layout) 
     level.rooms.push_back(build::Room{2000 + (r * 37) % 800, 4, 10, 12, 6, 5});
   }
   level.floorWords = shape.floorWords;
+  level.meshData = LargeMeshData(shape, &level.pointers);
+  if (shape.models > 0 || shape.staticMeshes > 0) level.tail = ObjectsTail(shape);
+  return build::BuildLevel(level, layout);
+}
 
+std::vector<uint8_t> LargeMeshData(const LevelShape& shape, std::vector<int32_t>* pointers,
+                                   int objectTextures) {
   // The relief, the capacity mesh, then smaller reliefs as long as they fit.
   const size_t dataBytes = static_cast<size_t>(shape.meshWords) * 2;
   std::vector<std::vector<uint8_t>> records = {build::BuildRecord(ReliefRecord()),
-                                               build::BuildRecord(CapacityRecord())};
+                                               build::BuildRecord(CapacityRecord(objectTextures))};
   size_t used = records[0].size() + records[1].size();
   for (int n = 0;; ++n) {
     std::vector<uint8_t> next = build::BuildRecord(ReliefRecord(50 + (n * 90) % 450));
@@ -145,19 +151,18 @@ std::vector<uint8_t> LargeLevel(const LevelShape& shape, build::Layout* layout) 
     records.push_back(std::move(next));
   }
   std::vector<int32_t> offsets;
-  level.meshData = build::JoinRecords(records, &offsets);
+  std::vector<uint8_t> data = build::JoinRecords(records, &offsets);
   // Pointers only go to records that the mesh data holds whole.
   while (!offsets.empty() &&
          static_cast<size_t>(offsets.back()) + records[offsets.size() - 1].size() > dataBytes) {
     offsets.pop_back();
   }
-  level.meshData.resize(dataBytes, 0);
+  data.resize(dataBytes, 0);
   if (offsets.empty()) offsets.push_back(0);
   for (int32_t i = 0; i < shape.pointers; ++i) {
-    level.pointers.push_back(offsets[static_cast<size_t>(i) % offsets.size()]);
+    pointers->push_back(offsets[static_cast<size_t>(i) % offsets.size()]);
   }
-  if (shape.models > 0 || shape.staticMeshes > 0) level.tail = ObjectsTail(shape);
-  return build::BuildLevel(level, layout);
+  return data;
 }
 
 namespace {
@@ -233,8 +238,6 @@ std::vector<uint8_t> GrowingMeshesLevel() {
   return build::BuildLevel(level);
 }
 
-namespace {
-
 build::Level TexturedLevelSpec() {
   std::vector<uint8_t> pages8, pages16;
   for (int p = 0; p < kTexturedPages; ++p) {
@@ -258,8 +261,6 @@ build::Level TexturedLevelSpec() {
   return build::TexturedLevel(45, kTexturedPages, std::move(pages8), std::move(pages16),
                               std::move(pieces), std::move(data), std::move(pointers));
 }
-
-}  // namespace
 
 std::vector<uint8_t> TexturedLevel() { return build::BuildLevel(TexturedLevelSpec()); }
 

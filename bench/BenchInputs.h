@@ -43,7 +43,7 @@ build::Record ReliefRecord(int faces = 500);
 
 // 251 vertices, 251 normals and 420 faces of each of the four kinds, with
 // values of every width, so that its listing is as long as a listing gets.
-build::Record CapacityRecord();
+build::Record CapacityRecord(int objectTextures = 32768);
 
 // The mesh a record decodes into (valid records only).
 CurrentMesh MeshOf(const build::Record& record);
@@ -51,6 +51,12 @@ CurrentMesh MeshOf(const build::Record& record);
 // The large level (version 45): the relief first, the capacity mesh second,
 // then smaller reliefs until the mesh data holds `shape.meshWords` words.
 std::vector<uint8_t> LargeLevel(const LevelShape& shape = {}, build::Layout* layout = nullptr);
+
+// The large level's mesh data (the relief, the capacity mesh, then smaller
+// reliefs) and its `shape.pointers` pointers to the records it holds whole;
+// the capacity mesh's textured faces use the first `objectTextures` pieces.
+std::vector<uint8_t> LargeMeshData(const LevelShape& shape, std::vector<int32_t>* pointers,
+                                   int objectTextures = 32768);
 
 // The sections behind the pointers of a level with `shape.models` models and
 // `shape.staticMeshes` static meshes over `shape.pointers` mesh pointers.
@@ -73,6 +79,8 @@ inline constexpr int kGrowingMeshFaces[] = {100, 200, 300, 400, 500, 1680};
 inline constexpr int kTexturedPages = 13;
 inline constexpr int kTexturedPieces = 1840;
 std::vector<uint8_t> TexturedLevel();
+// The same as the builder's description, for levels that take its pages and pieces.
+build::Level TexturedLevelSpec();
 // What File/Open reads of it: its counts, palette, mesh data and pointers.
 int64_t TexturedLevelNeededBytes();
 

@@ -56,6 +56,7 @@ void TargetReporter::Finalize() {
       {"reading and converting the 13 pages of a level", kReadPages, nullptr, nullptr, 10, "ms"},
       {"bytes File/Open reads of the 13-page level", kOpenTextured, "bytes_read", "needed", 0,
        "bytes"},
+      {"export --all of 1001 meshes and 107 objects", kExportAll, nullptr, nullptr, 2000, "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

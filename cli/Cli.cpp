@@ -1,5 +1,7 @@
 #include "cli/Cli.h"
 
+#include "cli/ExportCommand.h"
+
 #include <QImage>
 #include <QString>
 #include <algorithm>
@@ -25,6 +27,9 @@ const char* const kCliUsageText =
     "                -o OUT.png\n"
     "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
     "                [--size WxH] [--fit]\n"
+    "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static ID]\n"
+    "                -o OUT.glb|OUT.obj [--force]\n"
+    "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--force]\n"
     "\n"
     "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
     "mesh    prints every value of mesh INDEX (default 0); of a model or static mesh by its ID,\n"
@@ -34,6 +39,10 @@ const char* const kCliUsageText =
     "        window would and saves the drawing area as PNG;\n"
     "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames the\n"
     "        mesh as View > Fit each mesh does (the scale and the distance)\n"
+    "export  writes mesh INDEX (default 0), the model or the static mesh of that ID as binary\n"
+    "        glTF or as OBJ with its MTL and PNG files, by the name's extension; --all writes\n"
+    "        every mesh and object into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb)\n"
+    "        and prints each file's name; a file that exists is replaced only with --force\n"
     "\n"
     "Exit status: 0 done, 1 the window would show an error (message on standard error),\n"
     "2 usage error, 3 the file is not a level this viewer knows.\n";
@@ -91,7 +100,18 @@ struct Options {
   int32_t width = 689;
   int32_t height = 309;
   uint8_t titleVariant = 0;
+  ExportRequest exportRequest;
 };
+
+uint32_t RequireId(std::string_view text, const char* what) {
+  uint32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+    throw UsageError{
+        Cat(what, " must be an object ID (a whole number from 0), not \"", text, "\"")};
+  }
+  return value;
+}
 
 Options Parse(const std::vector<std::string>& args) {
   Options options;
@@ -126,12 +146,14 @@ Options Parse(const std::vector<std::string>& args) {
       options.scaleIndex = *index;
     } else if (arg == "--object" || arg == "--static") {
       if (options.object) throw UsageError{"give one of --object and --static, once"};
-      const int32_t id = RequireInt(value(), arg.c_str());
-      if (id < 0) throw UsageError{arg + " takes an ID of 0 or more"};
       options.object = ObjectChoice{arg == "--object" ? ObjectKind::kModel : ObjectKind::kStatic,
-                                    static_cast<uint32_t>(id)};
+                                    RequireId(value(), arg.c_str())};
     } else if (arg == "--fit") {
       options.fit = true;
+    } else if (arg == "--all") {
+      options.exportRequest.all = true;
+    } else if (arg == "--force") {
+      options.exportRequest.force = true;
     } else if (arg == "--angles") {
       const auto angles = ParseList(value(), ',', 3, "--angles");
       std::copy(angles.begin(), angles.end(), options.spins.begin());
@@ -152,7 +174,8 @@ Options Parse(const std::vector<std::string>& args) {
   }
   if (positional.empty()) throw UsageError{"no command given"};
   options.command = positional[0];
-  const bool takesIndex = options.command == "mesh" || options.command == "render";
+  const bool exporting = options.command == "export";
+  const bool takesIndex = options.command == "mesh" || options.command == "render" || exporting;
   if (options.command != "open" && options.command != "objects" && !takesIndex) {
     throw UsageError{"unknown command " + options.command};
   }
@@ -161,13 +184,29 @@ Options Parse(const std::vector<std::string>& args) {
   if (positional.size() > (takesIndex ? 3u : 2u)) throw UsageError{"too many arguments"};
   if (positional.size() == 3) options.index = RequireInt(positional[2], "INDEX");
   if (options.object && (!takesIndex || positional.size() == 3)) {
-    throw UsageError{"--object and --static go with mesh or render, in place of INDEX"};
+    throw UsageError{"--object and --static go with mesh, render or export, in place of INDEX"};
   }
   if (options.command == "render" && options.output.empty()) {
     throw UsageError{"render needs -o OUT.png"};
   }
-  if (options.command != "render" && !options.output.empty()) {
-    throw UsageError{"-o goes with render"};
+  const ExportRequest& request = options.exportRequest;
+  if (!exporting && (request.all || request.force)) {
+    throw UsageError{"--all and --force go with export"};
+  }
+  if (exporting && options.object) {
+    (options.object->kind == ObjectKind::kModel ? options.exportRequest.modelId
+                                                : options.exportRequest.staticId) =
+        options.object->id;
+  }
+  if (exporting) {
+    if (options.output.empty()) throw UsageError{"export needs -o OUT.glb, -o OUT.obj or -o DIR"};
+    const int choices = (positional.size() == 3 ? 1 : 0) + (request.modelId ? 1 : 0) +
+                        (request.staticId ? 1 : 0) + (request.all ? 1 : 0);
+    if (choices > 1) throw UsageError{"export takes one of INDEX, --object, --static and --all"};
+    options.exportRequest.index = options.index;
+    options.exportRequest.output = options.output;
+  } else if (options.command != "render" && !options.output.empty()) {
+    throw UsageError{"-o goes with render and export"};
   }
   return options;
 }
@@ -227,6 +266,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (readError) Raise(*readError);
     if (version != LevelVersion::Unknown && options.command == "objects") {
       PrintObjects(form.state().level, out);
+    } else if (version != LevelVersion::Unknown && options.command == "export") {
+      status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
+                         form.state().textures, options.exportRequest, out, err);
     } else if (version != LevelVersion::Unknown && options.object) {
       ChooseObject(form, controls, *options.object);
     } else if (version != LevelVersion::Unknown) {

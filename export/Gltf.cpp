@@ -25,14 +25,16 @@ class BufferWriter {
  public:
   explicit BufferWriter(tinygltf::Model& model) : model_(model) { model_.buffers.emplace_back(); }
 
-  // A view of `size` bytes, 4-byte aligned as every accessor needs; target 0 for none.
-  int View(const void* bytes, size_t size, int target) {
+  // A view of `size` bytes, 4-byte aligned as every accessor needs; target 0
+  // for none, `stride` 0 for a view that holds one accessor or no vertices.
+  int View(const void* bytes, size_t size, int target, int stride = 0) {
     std::vector<unsigned char>& data = model_.buffers[0].data;
     data.resize((data.size() + 3) & ~size_t{3}, 0);
     tinygltf::BufferView view;
     view.buffer = 0;
     view.byteOffset = data.size();
     view.byteLength = size;
+    view.byteStride = static_cast<size_t>(stride);
     view.target = target;
     const auto* first = static_cast<const unsigned char*>(bytes);
     data.insert(data.end(), first, first + size);
@@ -40,12 +42,15 @@ class BufferWriter {
     return static_cast<int>(model_.bufferViews.size()) - 1;
   }
 
-  // An accessor of `count` vectors of `Components` floats, with their bounds
-  // when `bounds` is asked (POSITION needs them).
+  // An accessor of `count` vectors of `Components` floats starting at
+  // vector `first` of `view`, with their bounds when `bounds` is asked
+  // (POSITION needs them).
   template <size_t Components>
-  int Floats(const std::vector<std::array<float, Components>>& values, int type, bool bounds) {
+  int Floats(int view, const std::vector<std::array<float, Components>>& values, size_t first,
+             int type, bool bounds) {
     tinygltf::Accessor accessor;
-    accessor.bufferView = View(values.data(), values.size() * sizeof(values[0]), kArrayBuffer);
+    accessor.bufferView = view;
+    accessor.byteOffset = first * sizeof(values[0]);
     accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
     accessor.count = values.size();
     accessor.type = type;
@@ -62,10 +67,10 @@ class BufferWriter {
     return Add(accessor);
   }
 
-  int Indices(const std::vector<uint32_t>& indices) {
+  int Indices(int view, const std::vector<uint32_t>& indices, size_t first) {
     tinygltf::Accessor accessor;
-    accessor.bufferView =
-        View(indices.data(), indices.size() * sizeof(indices[0]), kElementArrayBuffer);
+    accessor.bufferView = view;
+    accessor.byteOffset = first * sizeof(indices[0]);
     accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
     accessor.count = indices.size();
     accessor.type = TINYGLTF_TYPE_SCALAR;
@@ -108,7 +113,9 @@ void AddImagesAndMaterials(const Scene& scene, tinygltf::Model& model, BufferWri
   nearest.wrapT = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
   if (!scene.images.empty()) model.samplers.push_back(nearest);
   for (const SceneImage& image : scene.images) {
-    const std::vector<uint8_t> png = PngBytes(image);
+    std::vector<uint8_t> encoded;
+    if (!image.png) encoded = PngBytes(image);
+    const std::vector<uint8_t>& png = image.png ? *image.png : encoded;
     tinygltf::Image entry;
     entry.name = image.name;
     entry.mimeType = "image/png";
@@ -133,29 +140,64 @@ void AddImagesAndMaterials(const Scene& scene, tinygltf::Model& model, BufferWri
   }
 }
 
+// The values of every primitive of a mesh in one run, so that the mesh
+// needs one buffer view per attribute rather than one per primitive (a mesh
+// of many palette colours has many primitives).
+template <typename T>
+std::vector<T> Joined(const SceneMesh& mesh, std::vector<T> ScenePrimitive::*member) {
+  std::vector<T> all;
+  for (const ScenePrimitive& primitive : mesh.primitives) {
+    const std::vector<T>& values = primitive.*member;
+    all.insert(all.end(), values.begin(), values.end());
+  }
+  return all;
+}
+
 // The scene's meshes without their empty primitives; gives each scene mesh's
 // index in the model, -1 for one left empty.
 std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWriter& buffer) {
   std::vector<int> index;
   for (const SceneMesh& mesh : scene.meshes) {
-    tinygltf::Mesh entry;
-    entry.name = mesh.name;
-    for (const ScenePrimitive& primitive : mesh.primitives) {
-      if (primitive.indices.empty()) continue;
-      tinygltf::Primitive part;
-      part.mode = TINYGLTF_MODE_TRIANGLES;
-      part.material = primitive.material;
-      part.attributes["POSITION"] = buffer.Floats(primitive.positions, TINYGLTF_TYPE_VEC3, true);
-      part.attributes["NORMAL"] = buffer.Floats(primitive.normals, TINYGLTF_TYPE_VEC3, false);
-      if (!primitive.uvs.empty()) {
-        part.attributes["TEXCOORD_0"] = buffer.Floats(primitive.uvs, TINYGLTF_TYPE_VEC2, false);
-      }
-      part.indices = buffer.Indices(primitive.indices);
-      entry.primitives.push_back(part);
-    }
-    if (entry.primitives.empty()) {
+    const auto positions = Joined(mesh, &ScenePrimitive::positions);
+    const auto normals = Joined(mesh, &ScenePrimitive::normals);
+    const auto uvs = Joined(mesh, &ScenePrimitive::uvs);
+    const auto indices = Joined(mesh, &ScenePrimitive::indices);
+    if (indices.empty()) {
       index.push_back(-1);
       continue;
+    }
+    // Views shared by several vertex accessors must give their stride.
+    const int positionView = buffer.View(positions.data(), positions.size() * sizeof(positions[0]),
+                                         kArrayBuffer, sizeof(positions[0]));
+    const int normalView = buffer.View(normals.data(), normals.size() * sizeof(normals[0]),
+                                       kArrayBuffer, sizeof(normals[0]));
+    const int uvView = uvs.empty() ? -1
+                                   : buffer.View(uvs.data(), uvs.size() * sizeof(uvs[0]),
+                                                 kArrayBuffer, sizeof(uvs[0]));
+    const int indexView =
+        buffer.View(indices.data(), indices.size() * sizeof(indices[0]), kElementArrayBuffer);
+    tinygltf::Mesh entry;
+    entry.name = mesh.name;
+    size_t vertex = 0, uv = 0, corner = 0;
+    for (const ScenePrimitive& primitive : mesh.primitives) {
+      if (!primitive.indices.empty()) {
+        tinygltf::Primitive part;
+        part.mode = TINYGLTF_MODE_TRIANGLES;
+        part.material = primitive.material;
+        part.attributes["POSITION"] =
+            buffer.Floats(positionView, primitive.positions, vertex, TINYGLTF_TYPE_VEC3, true);
+        part.attributes["NORMAL"] =
+            buffer.Floats(normalView, primitive.normals, vertex, TINYGLTF_TYPE_VEC3, false);
+        if (!primitive.uvs.empty()) {
+          part.attributes["TEXCOORD_0"] =
+              buffer.Floats(uvView, primitive.uvs, uv, TINYGLTF_TYPE_VEC2, false);
+        }
+        part.indices = buffer.Indices(indexView, primitive.indices, corner);
+        entry.primitives.push_back(part);
+      }
+      vertex += primitive.positions.size();
+      uv += primitive.uvs.size();
+      corner += primitive.indices.size();
     }
     model.meshes.push_back(entry);
     index.push_back(static_cast<int>(model.meshes.size()) - 1);
@@ -186,6 +228,7 @@ void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::M
 }  // namespace
 
 std::vector<uint8_t> PngBytes(const SceneImage& image) {
+  if (image.png) return *image.png;
   std::vector<uint8_t> png;
   const int written = stbi_write_png_to_func(
       [](void* context, void* data, int size) {
@@ -200,7 +243,9 @@ std::vector<uint8_t> PngBytes(const SceneImage& image) {
   return png;
 }
 
-std::vector<uint8_t> GlbBytes(const Scene& scene) {
+namespace {
+
+tinygltf::Model ModelOf(const Scene& scene) {
   tinygltf::Model model;
   model.asset.version = "2.0";
   model.asset.generator = "Facetwell";
@@ -210,27 +255,54 @@ std::vector<uint8_t> GlbBytes(const Scene& scene) {
   AddNodes(scene, meshIndex, model);
   // Every scene has something in its buffer; an empty buffer is no valid glTF.
   if (model.buffers[0].data.empty()) model.buffers.clear();
-
-  std::ostringstream out;
-  tinygltf::TinyGLTF writer;
-  if (!writer.WriteGltfSceneToStream(&model, out, false, true)) {
-    throw FileError(Cat("cannot make the glTF file of ", scene.name));
-  }
-  const std::string bytes = out.str();
-  return {bytes.begin(), bytes.end()};
+  return model;
 }
 
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+void WriteModel(const tinygltf::Model& model, const std::string& name, std::ostream& out) {
+  tinygltf::TinyGLTF writer;
+  if (!writer.WriteGltfSceneToStream(&model, out, false, true)) {
+    throw FileError(Cat("cannot make the glTF file of ", name));
+  }
+}
+
+std::ofstream OpenOutput(const std::string& path) {
   errno = 0;
   std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
   if (!out.is_open()) {
     throw FileError(Cat("cannot write ", path, ": ",
                         errno != 0 ? std::strerror(errno) : "cannot create the file"));
   }
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  return out;
+}
+
+void CloseOutput(std::ofstream& out, const std::string& path) {
   out.close();
   if (out.fail()) throw FileError(Cat("cannot write ", path, ": the write failed"));
+}
+
+}  // namespace
+
+std::vector<uint8_t> GlbBytes(const Scene& scene) {
+  std::ostringstream out;
+  WriteModel(ModelOf(scene), scene.name, out);
+  const std::string bytes = out.str();
+  return {bytes.begin(), bytes.end()};
+}
+
+void WriteGlb(const Scene& scene, const std::string& path) {
+  // Made before the file is opened, so that a scene that cannot be made
+  // leaves no file behind; then streamed straight into the file.
+  const tinygltf::Model model = ModelOf(scene);
+  std::ofstream out = OpenOutput(path);
+  WriteModel(model, scene.name, out);
+  CloseOutput(out, path);
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out = OpenOutput(path);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  CloseOutput(out, path);
 }
 
 }  // namespace facetwell

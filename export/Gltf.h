@@ -15,11 +15,15 @@ namespace facetwell {
 // left out (glTF allows neither).
 std::vector<uint8_t> GlbBytes(const Scene& scene);
 
+// Writes the .glb file of `scene` to `path`, as GlbBytes makes it. Raises
+// the file error naming the file when it cannot be written.
+void WriteGlb(const Scene& scene, const std::string& path);
+
 // Writes `bytes` to `path`. Raises the file error naming the file when it
 // cannot be written.
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
-// The PNG file of an image.
+// The PNG file of an image (its `png` when it has one).
 std::vector<uint8_t> PngBytes(const SceneImage& image);
 
 }  // namespace facetwell

@@ -6,17 +6,21 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace facetwell {
 
-// An image of 8-bit red, green, blue and alpha, rows from the top.
+// An image of 8-bit red, green, blue and alpha, rows from the top; or the
+// same already encoded as a PNG file, which the writers then take as it is
+// (so that a page written into many files is encoded once).
 struct SceneImage {
   std::string name;
   int width = 0;
   int height = 0;
   std::vector<uint8_t> rgba;
+  std::shared_ptr<const std::vector<uint8_t>> png;
 };
 
 enum class SceneAlpha {

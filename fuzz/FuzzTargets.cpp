@@ -1,12 +1,18 @@
 #include "fuzz/FuzzTargets.h"
 
+#include <tiny_gltf.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "base/ByteSource.h"
 #include "base/Errors.h"
+#include "export/ExportFiles.h"
+#include "export/ExportModel.h"
+#include "export/Gltf.h"
 #include "level/Chunk.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
@@ -82,7 +88,106 @@ void CheckFraming(const CurrentMesh& mesh, const ViewSettings& settings, const S
   }
 }
 
+// A .glb made by the export loads back, and each primitive's indices name
+// its own positions, which are finite and as many as its normals.
+void CheckGlb(const std::vector<uint8_t>& glb) {
+  tinygltf::Model model;
+  tinygltf::TinyGLTF loader;
+  std::string error, warning;
+  if (!loader.LoadBinaryFromMemory(&model, &error, &warning, glb.data(),
+                                   static_cast<unsigned int>(glb.size()))) {
+    __builtin_trap();
+  }
+  auto floats = [&model](int index, size_t components) {
+    const tinygltf::Accessor& accessor = model.accessors.at(static_cast<size_t>(index));
+    const tinygltf::BufferView& view =
+        model.bufferViews.at(static_cast<size_t>(accessor.bufferView));
+    const auto& data = model.buffers.at(static_cast<size_t>(view.buffer)).data;
+    const size_t stride = view.byteStride != 0 ? view.byteStride : components * sizeof(float);
+    std::vector<float> values(accessor.count * components);
+    for (size_t i = 0; i < accessor.count; ++i) {
+      const size_t at = view.byteOffset + accessor.byteOffset + i * stride;
+      if (at + components * sizeof(float) > view.byteOffset + view.byteLength ||
+          at + components * sizeof(float) > data.size()) {
+        __builtin_trap();
+      }
+      std::memcpy(values.data() + i * components, data.data() + at, components * sizeof(float));
+    }
+    return values;
+  };
+  for (const tinygltf::Mesh& mesh : model.meshes) {
+    for (const tinygltf::Primitive& primitive : mesh.primitives) {
+      const std::vector<float> positions = floats(primitive.attributes.at("POSITION"), 3);
+      if (floats(primitive.attributes.at("NORMAL"), 3).size() != positions.size()) {
+        __builtin_trap();
+      }
+      for (float value : positions) {
+        if (!std::isfinite(value)) __builtin_trap();
+      }
+      const tinygltf::Accessor& indices =
+          model.accessors.at(static_cast<size_t>(primitive.indices));
+      if (indices.count % 3 != 0) __builtin_trap();
+      const tinygltf::BufferView& view =
+          model.bufferViews.at(static_cast<size_t>(indices.bufferView));
+      const auto& data = model.buffers.at(static_cast<size_t>(view.buffer)).data;
+      for (size_t i = 0; i < indices.count; ++i) {
+        uint32_t index = 0;
+        const size_t at = view.byteOffset + indices.byteOffset + 4 * i;
+        if (at + 4 > data.size()) __builtin_trap();
+        std::memcpy(&index, data.data() + at, 4);
+        if (index >= positions.size() / 3) __builtin_trap();
+      }
+    }
+  }
+}
+
+// Both file formats of one export model, in memory.
+void ExportBoth(const ExportModel& model) {
+  CheckGlb(GlbBytes(GltfScene(model)));
+  const ObjFiles files = ModelToObj(
+      model, "fuzz.mtl", [](int page) { return "page" + std::to_string(page) + ".png"; });
+  if (files.obj.empty()) __builtin_trap();
+}
+
 }  // namespace
+
+int ExportTarget(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = WithVersion(data, size);
+  const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
+  if (!read.Complete()) return 0;
+  LevelTextures textures;
+  PageImages images;
+  const ExportSource source{read.level, textures, &images};
+  // Enough meshes and parts to reach every kind of record; more only repeats the work.
+  constexpr int kMeshes = 256;
+  for (int i = 0; i < std::min(read.pointersRead, kMeshes); ++i) {
+    CurrentMesh mesh;
+    try {
+      DecodeMesh(i, read.level, mesh, nullptr);
+      ExportBoth(MeshModel(mesh, i, "mesh", source));
+    } catch (const RunError&) {
+    }
+  }
+  CheckMemoryBound(textures, file.size());
+  LevelObjects objects;
+  try {
+    objects = ReadObjects(read.level);
+  } catch (const RunError&) {
+    return 0;
+  }
+  constexpr size_t kParts = 2048;
+  size_t parts = 0;
+  for (size_t i = 0; i < objects.list.size() && parts < kParts; ++i) {
+    const AssembledObject object = AssembleObject(objects, objects.list[i], read.level);
+    parts += object.parts.size() + 1;
+    try {
+      ExportBoth(ObjectModel(object, source));
+    } catch (const RunError&) {
+    }
+  }
+  CheckMemoryBound(textures, file.size());
+  return 0;
+}
 
 int ReadLevelTarget(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file = WithVersion(data, size);

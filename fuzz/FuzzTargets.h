@@ -32,6 +32,13 @@ int ObjectsTarget(const uint8_t* data, size_t size);
 // up, as the textured view asks for them; the first byte picks the version.
 int ReadTexturesTarget(const uint8_t* data, size_t size);
 
+// The export of a level the reader read whole: every listed mesh (the first
+// few hundred) and every object (the first few thousand parts) made into an
+// export model, then into .glb and OBJ bytes in memory; each .glb must load
+// back with every index naming a position of its primitive. The first byte
+// picks the version as above.
+int ExportTarget(const uint8_t* data, size_t size);
+
 // The PHD/TUB palette locator on an arbitrary name and size: the first four
 // bytes are the size, the fifth the answer to the title question, the rest the name.
 int PaletteLocatorTarget(const uint8_t* data, size_t size);

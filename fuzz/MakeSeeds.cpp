@@ -1,6 +1,6 @@
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
 // DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator,
-// DIR/compressed_level and DIR/read_textures, all made by our level-file
+// DIR/compressed_level, DIR/read_textures and DIR/export, all made by our level-file
 // builder, and DIR/scale_text, a few texts typed into the scale box.
 #include <filesystem>
 #include <iostream>
@@ -192,6 +192,17 @@ int main(int argc, char* argv[]) {
     const std::string name = "textured-" + std::to_string(version);
     ok &= Write(dir / "read_textures" / name, seed);
     ok &= Write(dir / "open_and_draw" / name, seed);
+  }
+  // Textured objects of each version for the export.
+  for (const auto& [selector, version, pages] : textured) {
+    build::Level level = TexturedLevel(version, pages);
+    build::Tail tail = *ObjectLevel(version).tail;
+    tail.objectTextures = level.tail->objectTextures;
+    tail.palette = level.tail->palette;
+    level.pointers.push_back(level.pointers[0]);
+    level.tail = tail;
+    ok &= Write(dir / "export" / ("objects-" + std::to_string(version)),
+                LevelSeed(selector, build::BuildLevel(level)));
   }
   ok &= Write(dir / "palette_locator" / "title-asked", LocatorSeed(316138, 1, "C:\\TR\\title.phd"));
   ok &= Write(dir / "palette_locator" / "level2", LocatorSeed(2873406, 0, "LEVEL2.PHD"));

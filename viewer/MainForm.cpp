@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Errors.h"
+#include "export/ExportFiles.h"
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
@@ -217,6 +218,19 @@ void MainForm::DrawObject(int viewMode) {
     }
   }
   DrawObjectView(geometry, settings, controls_.Shape(), state_.faces, controls_.Surface());
+}
+
+void MainForm::ExportShown(const std::string& path, const std::string& name) {
+  if (!MeshShown() && !ObjectShown()) {
+    throw RangeError("no mesh or object is shown, so there is nothing to export");
+  }
+  const ExportSource source{state_.level, state_.textures};
+  // An object is written with the parts it was assembled from, as it is shown.
+  const ExportModel model = ObjectShown()
+                                ? ObjectModel(state_.object, source)
+                                : MeshModel(state_.mesh, controls_.SelectedMeshItem(), name, source);
+  ExportFile(model, path);
+  if (model.textureProblem) Raise(*model.textureProblem);
 }
 
 void MainForm::RedrawQuietly() {

@@ -122,6 +122,14 @@ class MainForm {
   bool MeshShown() const { return shown_ == Shown::kMesh; }
   // Whether the picture shows the object last chosen from the object list.
   bool ObjectShown() const { return shown_ == Shown::kObject; }
+  // Export...: writes what is shown (a mesh named `name` in the file, or
+  // the object with its parts), as binary glTF
+  // or, for a path ending ".obj", as OBJ with its MTL and PNG files. Raises
+  // the range error for a mesh the export cannot write and the file error for
+  // a file that cannot be written or textures that cannot be read; once the
+  // files are written, the error of the first textured face whose texture
+  // could not be had (it is written white).
+  void ExportShown(const std::string& path, const std::string& name);
 
  private:
   // The 3D view's angles, distance and mode, as the controls hold them.

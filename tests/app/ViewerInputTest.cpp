@@ -2,7 +2,7 @@
 // window on the offscreen platform: the mouse over the drawing area (dragging
 // turns the mesh, the wheel changes the distance or the scale), the keyboard
 // (Ctrl+O, Ctrl+Q, stepping through the mesh list) and the File menu's
-// "Save picture..." and "Export mesh...".
+// "Save picture..." and "Export...".
 #include <gtest/gtest.h>
 
 #include <QComboBox>
@@ -306,16 +306,17 @@ TEST_F(ViewerInput, KeysInTheMeshListStepThroughTheMeshesAsChoicesDo) {
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-// ---- Save picture and Export mesh ------------------------------------------------
+// ---- Save picture and Export ----------------------------------------------------
 
 TEST_F(ViewerInput, TheFileMenuOffersSaveAndExportBetweenOpenAndExit) {
   QStringList texts;
   for (const QAction* action : form->me1->actions()) {
     if (!action->isSeparator()) texts.append(action->text().remove('&'));
   }
-  EXPECT_EQ(texts, (QStringList{"Open", "Save picture...", "Export mesh...", "Next level",
+  EXPECT_EQ(texts, (QStringList{"Open", "Save picture...", "Export...", "Next level",
                                 "Previous level", "Exit"}));
   EXPECT_EQ(form->me1p1->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(form->me1p4->shortcut(), QKeySequence("Ctrl+E"));
   EXPECT_EQ(form->me1p2->shortcut(), QKeySequence("Ctrl+Q"));
 }
 
@@ -365,14 +366,25 @@ TEST_F(ViewerInput, SavePictureWritesTheDrawingAreaAsShown) {
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
-TEST_F(ViewerInput, ExportMeshWritesTheObjAndItsMaterials) {
+TEST_F(ViewerInput, ExportWritesGltfOrObjByTheChosenFileType) {
   OpenLevelWith({NearSquare()});
+  const QString glb = QString::fromStdString((dir.path() / "square.glb").string());
   const QString path = QString::fromStdString((dir.path() / "square.obj").string());
-  dialogs.saveNames = {path};
+  dialogs.saveNames = {glb, path};
   form->me1p4->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  ASSERT_EQ(dialogs.saveDialogs.size(), 1);
   EXPECT_EQ(dialogs.saveDialogs[0].suggested,
-            QString::fromStdString((dir.path() / "level-mesh0.obj").string()));
+            QString::fromStdString((dir.path() / "level-mesh0.glb").string()));
+  EXPECT_TRUE(dialogs.saveDialogs[0].filter.contains("(*.glb);;"));
+  EXPECT_TRUE(dialogs.saveDialogs[0].filter.contains("(*.obj)"));
+  QFile binary(glb);
+  ASSERT_TRUE(binary.open(QIODevice::ReadOnly));
+  EXPECT_EQ(binary.read(4), QByteArray("glTF"));
+
+  QTest::keyClick(form.get(), Qt::Key_E, Qt::ControlModifier);
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  ASSERT_EQ(dialogs.saveDialogs.size(), 2);
   QFile obj(path);
   ASSERT_TRUE(obj.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(obj.readAll());

@@ -7,6 +7,7 @@
 
 #include "base/Errors.h"
 #include "export/Gltf.h"
+#include "tests/export/AccessorValues.h"
 #include "tests/export/Validator.h"
 #include "tests/support/TempFile.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // A 2 × 2 image: red, green / blue, a transparent texel.
 SceneImage Checker() {
-  return {"page-0", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}};
+  return {"page-0", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}, nullptr};
 }
 
 // A triangle and a quad (two triangles) in two materials.
@@ -56,16 +57,7 @@ tinygltf::Model ReadBack(const std::vector<uint8_t>& glb) {
   return model;
 }
 
-template <class T>
-std::vector<T> AccessorValues(const tinygltf::Model& model, int index) {
-  const tinygltf::Accessor& accessor = model.accessors[static_cast<size_t>(index)];
-  const tinygltf::BufferView& view = model.bufferViews[static_cast<size_t>(accessor.bufferView)];
-  const auto& data = model.buffers[static_cast<size_t>(view.buffer)].data;
-  std::vector<T> values(view.byteLength / sizeof(T));
-  std::memcpy(values.data(), data.data() + view.byteOffset + accessor.byteOffset,
-              values.size() * sizeof(T));
-  return values;
-}
+using testing::AccessorValues;
 
 TEST(Gltf, AWrittenSceneReadsBackWhole) {
   const std::vector<uint8_t> glb = GlbBytes(TwoPartScene());

@@ -1,8 +1,11 @@
 // The OBJ export, without a window: the sample level's meshes are written,
 // read back by a small OBJ reader and compared with the decoded mesh (vertices,
-// faces, winding, materials); faces that name no vertex of the mesh, counts a
-// mesh cannot hold and files that cannot be written are reported.
+// faces, winding, materials, texture coordinates and the page images beside
+// it); faces that name no vertex of the mesh, counts a mesh cannot hold and
+// files that cannot be written are reported.
 #include <gtest/gtest.h>
+
+#include <QImage>
 
 #include <array>
 #include <cmath>
@@ -15,7 +18,7 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "export/ObjExport.h"
+#include "export/ExportFiles.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
@@ -35,6 +38,7 @@ using Vec = std::array<double, 3>;
 
 struct ObjFace {
   std::vector<int> corners;  // 1-based, as written
+  std::vector<int> uvs;      // 1-based, as written; none for a face without
   std::string material;
 };
 
@@ -42,6 +46,7 @@ struct ObjModel {
   std::string mtllib;
   std::string object;
   std::vector<Vec> vertices;
+  std::vector<std::array<double, 2>> uvs;
   std::vector<ObjFace> faces;
 };
 
@@ -69,12 +74,21 @@ ObjModel ParseObj(const std::string& text) {
       words >> v[0] >> v[1] >> v[2];
       EXPECT_FALSE(words.fail()) << line;
       model.vertices.push_back(v);
+    } else if (keyword == "vt") {
+      std::array<double, 2> uv{};
+      words >> uv[0] >> uv[1];
+      EXPECT_FALSE(words.fail()) << line;
+      model.uvs.push_back(uv);
     } else if (keyword == "usemtl") {
       words >> material;
     } else if (keyword == "f") {
-      ObjFace face{{}, material};
+      ObjFace face{{}, {}, material};
       std::string corner;
-      while (words >> corner) face.corners.push_back(std::stoi(corner.substr(0, corner.find('/'))));
+      while (words >> corner) {
+        const size_t slash = corner.find('/');
+        face.corners.push_back(std::stoi(corner.substr(0, slash)));
+        if (slash != std::string::npos) face.uvs.push_back(std::stoi(corner.substr(slash + 1)));
+      }
       model.faces.push_back(face);
     } else {
       EXPECT_TRUE(keyword.empty() || keyword[0] == '#') << "unexpected line: " << line;
@@ -83,9 +97,13 @@ ObjModel ParseObj(const std::string& text) {
   return model;
 }
 
-// Each material's diffuse colour.
-std::map<std::string, Vec> ParseMtl(const std::string& text) {
-  std::map<std::string, Vec> materials;
+struct MtlMaterial {
+  Vec kd{-1, -1, -1};   // the diffuse colour
+  std::string texture;  // map_Kd, when there is one
+};
+
+std::map<std::string, MtlMaterial> ParseMtl(const std::string& text) {
+  std::map<std::string, MtlMaterial> materials;
   std::istringstream lines(text);
   std::string line, name;
   while (std::getline(lines, line)) {
@@ -95,10 +113,12 @@ std::map<std::string, Vec> ParseMtl(const std::string& text) {
     if (keyword == "newmtl") {
       words >> name;
       EXPECT_EQ(materials.count(name), 0u) << "material " << name << " defined twice";
-      materials[name] = {-1, -1, -1};
+      materials[name] = {};
     } else if (keyword == "Kd") {
-      Vec& kd = materials[name];
+      Vec& kd = materials[name].kd;
       words >> kd[0] >> kd[1] >> kd[2];
+    } else if (keyword == "map_Kd") {
+      words >> materials[name].texture;
     }
   }
   return materials;
@@ -109,6 +129,8 @@ std::map<std::string, Vec> ParseMtl(const std::string& text) {
 struct ExpectedFace {
   std::vector<int> corners;  // vertex indices, the viewer's corner order
   Vec colour;                // fractions of 255
+  bool textured = false;
+  int entry = 0;  // the palette entry of a coloured face
 };
 
 std::vector<ExpectedFace> FacesOf(const CurrentMesh& mesh, const Palette& palette) {
@@ -120,19 +142,23 @@ std::vector<ExpectedFace> FacesOf(const CurrentMesh& mesh, const Palette& palett
   const Vec white{1, 1, 1};
   for (int k = 1; k <= mesh.rect1Count; ++k) {
     const QuadFace& f = mesh.rect1[static_cast<size_t>(k)];
-    faces.push_back({{f.vertice1, f.vertice2, f.vertice3, f.vertice4}, white});
+    faces.push_back({{f.vertice1, f.vertice2, f.vertice3, f.vertice4}, white, true});
   }
   for (int k = 1; k <= mesh.tri1Count; ++k) {
     const TriFace& f = mesh.tri1[static_cast<size_t>(k)];
-    faces.push_back({{f.vertice1, f.vertice2, f.vertice3}, white});
+    faces.push_back({{f.vertice1, f.vertice2, f.vertice3}, white, true});
   }
   for (int k = 1; k <= mesh.rect2Count; ++k) {
     const QuadFace& f = mesh.rect2[static_cast<size_t>(k)];
-    faces.push_back({{f.vertice1, f.vertice2, f.vertice3, f.vertice4}, colour(f.surface)});
+    faces.push_back({{f.vertice1, f.vertice2, f.vertice3, f.vertice4},
+                     colour(f.surface),
+                     false,
+                     f.surface & 0xFF});
   }
   for (int k = 1; k <= mesh.tri2Count; ++k) {
     const TriFace& f = mesh.tri2[static_cast<size_t>(k)];
-    faces.push_back({{f.vertice1, f.vertice2, f.vertice3}, colour(f.surface)});
+    faces.push_back(
+        {{f.vertice1, f.vertice2, f.vertice3}, colour(f.surface), false, f.surface & 0xFF});
   }
   return faces;
 }
@@ -158,6 +184,20 @@ double SignedVolume(const ObjModel& model) {
   return volume;
 }
 
+// The OBJ and MTL texts of a mesh of no level (faces that show no texture
+// need none), and the files of it.
+ObjFiles ObjOf(const CurrentMesh& mesh) {
+  LevelData level;
+  LevelTextures textures;
+  return ModelToObj(MeshModel(mesh, 0, "m", {level, textures}), "m.mtl",
+                    [](int page) { return "m_page_" + std::to_string(page) + ".png"; });
+}
+void ExportMesh(const CurrentMesh& mesh, const std::string& obj) {
+  LevelData level;
+  LevelTextures textures;
+  ExportObj(MeshModel(mesh, 0, "mesh", {level, textures}), obj);
+}
+
 // ---- Tests ------------------------------------------------------------------
 
 class SampleLevelExport : public ::testing::Test {
@@ -180,15 +220,16 @@ class SampleLevelExport : public ::testing::Test {
   MainForm form{controls};
 };
 
-TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesAndColours) {
+TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesMaterialsAndTextures) {
   const Palette& palette = form.state().level.LevelPalette;
   for (int index = 0; index < 5; ++index) {
     SCOPED_TRACE("mesh " + std::to_string(index));
     const CurrentMesh& mesh = Select(index);
     const std::filesystem::path obj = dir.path() / ("mesh" + std::to_string(index) + ".obj");
-    ExportObj(mesh, palette, obj.string(), "demo-mesh" + std::to_string(index));
+    form.ExportShown(obj.string(), "demo-mesh" + std::to_string(index));
     const ObjModel model = ParseObj(ReadText(obj));
-    const std::map<std::string, Vec> materials = ParseMtl(ReadText(MtlPathFor(obj.string())));
+    const std::map<std::string, MtlMaterial> materials =
+        ParseMtl(ReadText(MtlPathFor(obj.string())));
     EXPECT_EQ(model.mtllib, "mesh" + std::to_string(index) + ".mtl");
     EXPECT_EQ(model.object, "demo-mesh" + std::to_string(index));
 
@@ -204,33 +245,46 @@ TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesAndColours) {
     // Faces in the mesh's order, corners reversed after the first, 1-based.
     const std::vector<ExpectedFace> expected = FacesOf(mesh, palette);
     ASSERT_EQ(model.faces.size(), expected.size());
-    std::set<std::string> used;
+    std::set<std::string> usedColours, wantedColours;
+    size_t textured = 0;
     for (size_t f = 0; f < expected.size(); ++f) {
-      const std::vector<int>& corners = model.faces[f].corners;
-      ASSERT_EQ(corners.size(), expected[f].corners.size()) << "face " << f;
-      std::vector<int> viewerOrder{corners[0] - 1};
-      for (size_t c = corners.size() - 1; c >= 1; --c) viewerOrder.push_back(corners[c] - 1);
+      const ObjFace& face = model.faces[f];
+      ASSERT_EQ(face.corners.size(), expected[f].corners.size()) << "face " << f;
+      std::vector<int> viewerOrder{face.corners[0] - 1};
+      for (size_t c = face.corners.size() - 1; c >= 1; --c)
+        viewerOrder.push_back(face.corners[c] - 1);
       EXPECT_EQ(viewerOrder, expected[f].corners) << "face " << f;
-      const auto material = materials.find(model.faces[f].material);
-      ASSERT_NE(material, materials.end()) << "face " << f << " uses " << model.faces[f].material;
+      const auto material = materials.find(face.material);
+      ASSERT_NE(material, materials.end()) << "face " << f << " uses " << face.material;
       for (int c = 0; c < 3; ++c) {
-        EXPECT_NEAR(material->second[c], expected[f].colour[c], 5e-7) << "face " << f;
+        EXPECT_NEAR(material->second.kd[c], expected[f].colour[c], 5e-7) << "face " << f;
       }
-      used.insert(model.faces[f].material);
+      if (expected[f].textured) {
+        // Its piece of its page: a page material, texture coordinates per
+        // corner inside the page, the page's image beside the OBJ file.
+        ++textured;
+        EXPECT_EQ(face.material.rfind("page_", 0), 0u) << face.material;
+        ASSERT_EQ(face.uvs.size(), face.corners.size()) << "face " << f;
+        for (int uv : face.uvs) {
+          ASSERT_GE(uv, 1);
+          ASSERT_LE(static_cast<size_t>(uv), model.uvs.size());
+          for (double t : model.uvs[static_cast<size_t>(uv - 1)]) {
+            EXPECT_GE(t, 0);
+            EXPECT_LE(t, 1);
+          }
+        }
+        const QImage page(QString::fromStdString((dir.path() / material->second.texture).string()));
+        EXPECT_EQ(page.size(), QSize(256, 256)) << material->second.texture;
+      } else {
+        EXPECT_TRUE(face.uvs.empty()) << "face " << f;
+        EXPECT_TRUE(material->second.texture.empty());
+        usedColours.insert(face.material);
+        wantedColours.insert("palette_" + std::to_string(expected[f].entry));
+      }
     }
-    // White for the textured faces, one material per palette entry used, none unused.
-    std::set<std::string> wanted;
-    if (mesh.rect1Count > 0 || mesh.tri1Count > 0) wanted.insert("textured");
-    for (int k = 1; k <= mesh.rect2Count; ++k) {
-      wanted.insert("palette_" + std::to_string(mesh.rect2[size_t(k)].surface & 0xFF));
-    }
-    for (int k = 1; k <= mesh.tri2Count; ++k) {
-      wanted.insert("palette_" + std::to_string(mesh.tri2[size_t(k)].surface & 0xFF));
-    }
-    std::set<std::string> defined;
-    for (const auto& entry : materials) defined.insert(entry.first);
-    EXPECT_EQ(defined, wanted);
-    EXPECT_EQ(used, wanted);
+    EXPECT_EQ(usedColours, wantedColours);
+    EXPECT_EQ(textured, static_cast<size_t>(std::max(0, int{mesh.rect1Count}) +
+                                            std::max(0, int{mesh.tri1Count})));
 
     // The sample's solids are closed and shown from outside: outward faces
     // enclose a positive volume.
@@ -246,9 +300,9 @@ TEST(ObjExport, AFaceTheViewerShowsFacesTheObjViewer) {
   const int16_t b = AddVertex(mesh, 100, 0, 0);
   const int16_t c = AddVertex(mesh, 0, 100, 0);
   const int16_t d = AddVertex(mesh, 100, 100, 0);
-  AddFace(mesh, kTri1, {a, b, c});
+  AddFace(mesh, kTri2, {a, b, c}, 3);
   AddFace(mesh, kRect2, {a, b, d, c}, 7);
-  const ObjModel model = ParseObj(MeshToObj(mesh, Palette{}, "m", "m.mtl").obj);
+  const ObjModel model = ParseObj(ObjOf(mesh).obj);
   ASSERT_EQ(model.faces.size(), 2u);
   for (const ObjFace& face : model.faces) {
     const Vec& p0 = model.vertices[size_t(face.corners[0] - 1)];
@@ -268,7 +322,7 @@ TEST(ObjExport, OnlyTheSlotsTheCountsMakeValidAreWritten) {
   mesh.vertexCount = 3;
   mesh.tri2Count = 1;
   mesh.rect1Count = -2;
-  const ObjFiles files = MeshToObj(mesh, Palette{}, "m", "m.mtl");
+  const ObjFiles files = ObjOf(mesh);
   const ObjModel model = ParseObj(files.obj);
   EXPECT_EQ(model.vertices.size(), 3u);
   ASSERT_EQ(model.faces.size(), 1u);
@@ -277,7 +331,7 @@ TEST(ObjExport, OnlyTheSlotsTheCountsMakeValidAreWritten) {
 
   mesh.vertexCount = -4;
   mesh.tri2Count = 0;
-  EXPECT_TRUE(ParseObj(MeshToObj(mesh, Palette{}, "m", "m.mtl").obj).vertices.empty());
+  EXPECT_TRUE(ParseObj(ObjOf(mesh).obj).vertices.empty());
 }
 
 TEST(ObjExport, BrokenMeshesAreReportedWithTheRangeErrorBeforeAnythingIsWritten) {
@@ -287,15 +341,15 @@ TEST(ObjExport, BrokenMeshesAreReportedWithTheRangeErrorBeforeAnythingIsWritten)
     const char* message;
   } cases[] = {
       {"a corner just past the vertices", [](CurrentMesh& m) { m.tri2[1].vertice2 = 3; },
-       "Range error: tri2 face 1 corner 2 names vertex 3; the mesh has 3 vertices"},
+       "Range error: mesh 0, tri2 face 1: corner 2 names vertex 3; the mesh has 3 vertices"},
       {"a fourth corner far out", [](CurrentMesh& m) { m.rect1[1].vertice4 = 250; },
-       "Range error: rect1 face 1 corner 4 names vertex 250; the mesh has 3 vertices"},
+       "Range error: mesh 0, rect1 face 1: corner 4 names vertex 250; the mesh has 3 vertices"},
       {"a negative corner", [](CurrentMesh& m) { m.rect1[1].vertice1 = -1; },
-       "Range error: rect1 face 1 corner 1 names vertex -1; the mesh has 3 vertices"},
+       "Range error: mesh 0, rect1 face 1: corner 1 names vertex -1; the mesh has 3 vertices"},
       {"more faces than a mesh holds", [](CurrentMesh& m) { m.rect2Count = 421; },
-       "Range error: the mesh has 421 rect2 faces; at most 420 are supported"},
+       "Range error: mesh 0 has 421 rect2 faces; at most 420 are supported"},
       {"more vertices than a mesh holds", [](CurrentMesh& m) { m.vertexCount = 252; },
-       "Range error: the mesh has 252 vertices; at most 251 are supported"},
+       "Range error: mesh 0 has 252 vertices; at most 251 are supported"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -307,7 +361,7 @@ TEST(ObjExport, BrokenMeshesAreReportedWithTheRangeErrorBeforeAnythingIsWritten)
     TempDir dir;
     const std::string obj = (dir.path() / "broken.obj").string();
     try {
-      ExportObj(mesh, Palette{}, obj, "broken");
+      ExportMesh(mesh, obj);
       ADD_FAILURE() << "no error";
     } catch (const RangeError& error) {
       EXPECT_EQ(std::string(error.what()), c.message);
@@ -323,7 +377,7 @@ TEST(ObjExport, AFileThatCannotBeWrittenIsNamedInTheFileError) {
   AddVertex(mesh, 1, 2, 3);
   const std::string obj = (dir.path() / "no such folder" / "mesh.obj").string();
   try {
-    ExportObj(mesh, Palette{}, obj, "mesh");
+    ExportMesh(mesh, obj);
     ADD_FAILURE() << "no error";
   } catch (const FileError& error) {
     EXPECT_EQ(std::string(error.what()).rfind("File error: cannot write " + obj + ": ", 0), 0u)
@@ -340,6 +394,8 @@ TEST(ObjExport, TheMaterialFileLiesBesideTheMeshWithItsOwnExtension) {
       {"/tmp/out/house.mtl", "/tmp/out/house.mtl.mtl"},
   };
   for (const auto& [obj, mtl] : cases) EXPECT_EQ(MtlPathFor(obj), mtl) << obj;
+  EXPECT_EQ(PngPathFor("/tmp/out/house.obj", 3), "/tmp/out/house_page_3.png");
+  EXPECT_EQ(PngPathFor("/tmp/out.d/house", 0), "/tmp/out.d/house_page_0.png");
 }
 
 }  // namespace

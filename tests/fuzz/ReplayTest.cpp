@@ -52,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"palette_locator", fuzz::PaletteLocatorTarget},
                                            Replay{"compressed_level", fuzz::CompressedLevelTarget},
                                            Replay{"scale_text", fuzz::ScaleTextTarget},
-                                           Replay{"read_textures", fuzz::ReadTexturesTarget}),
+                                           Replay{"read_textures", fuzz::ReadTexturesTarget},
+                                           Replay{"export", fuzz::ExportTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,166 @@
+#include "cli/ExportCommand.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "base/Errors.h"
+#include "export/ExportFiles.h"
+#include "level/Objects.h"
+#include "mesh/MeshSelection.h"
+#include "mesh/ObjectAssembly.h"
+
+namespace facetwell {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "mesh-0042" and the like: the number in four digits at least.
+std::string FileStem(const char* kind, uint32_t number) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04u", number);
+  return std::string(kind) + "-" + digits;
+}
+
+class Exporter {
+ public:
+  Exporter(const LevelData& level, LevelTextures& textures, bool force, std::ostream& out,
+           std::ostream& err)
+      : level_(level), textures_(textures), force_(force), out_(out), err_(err) {}
+
+  int status() const { return status_; }
+
+  // Writes mesh `index`; false when the export must stop.
+  bool Mesh(int index, const std::string& path) {
+    CurrentMesh mesh;
+    try {
+      DecodeMesh(index, level_, mesh, nullptr);
+    } catch (const RunError& error) {
+      return Report(path, error);
+    }
+    return Write(path,
+                 [&] { return MeshModel(mesh, index, fs::path(path).stem().string(), Source()); });
+  }
+
+  // Writes an object: the parts assembled; false when the export must stop.
+  bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path) {
+    const AssembledObject object = AssembleObject(objects, entry, level_);
+    if (object.error) Report(path, *object.error);
+    return Write(path, [&] { return ObjectModel(object, Source()); });
+  }
+
+  // Reports an error that ends the export.
+  void Fail(const RunError& error) {
+    err_ << "facetwell-cli: " << error.what() << '\n';
+    status_ = 1;
+  }
+
+ private:
+  ExportSource Source() { return {level_, textures_, &images_}; }
+
+  // Reports an error of one file; the export goes on.
+  bool Report(const std::string& path, const RunError& error) {
+    err_ << "facetwell-cli: " << path << ": " << error.what() << '\n';
+    status_ = 1;
+    return true;
+  }
+
+  template <class MakeModel>
+  bool Write(const std::string& path, MakeModel&& make) {
+    std::error_code ignored;
+    if (!force_ && fs::exists(path, ignored)) {
+      Fail(FileError(Cat(path, " exists; --force replaces it")));
+      return false;
+    }
+    ExportModel model;
+    try {
+      model = make();
+    } catch (const FileError& error) {
+      Fail(error);  // the textures cannot be read: nor can any later file's
+      return false;
+    } catch (const RunError& error) {
+      return Report(path, error);
+    }
+    try {
+      ExportFile(model, path);
+    } catch (const RunError& error) {
+      Fail(error);
+      return false;
+    }
+    out_ << path << '\n';
+    if (model.textureProblem) Report(path, *model.textureProblem);
+    return true;
+  }
+
+  const LevelData& level_;
+  LevelTextures& textures_;
+  bool force_;
+  std::ostream& out_;
+  std::ostream& err_;
+  PageImages images_;
+  int status_ = 0;
+};
+
+const ObjectEntry* FindObject(const LevelObjects& objects, ObjectKind kind, uint32_t id) {
+  for (const ObjectEntry& entry : objects.list) {
+    if (entry.kind == kind && entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
+              const ExportRequest& request, std::ostream& out, std::ostream& err) {
+  Exporter exporter(level, textures, request.force, out, err);
+  try {
+    if (!request.all) {
+      if (!request.modelId && !request.staticId) {
+        if (request.index < 0 || request.index >= meshes) {
+          throw RangeError(Cat("the level lists ", meshes, " meshes (0 to ", meshes - 1,
+                               "); there is no mesh ", request.index));
+        }
+        exporter.Mesh(request.index, request.output);
+        return exporter.status();
+      }
+      const LevelObjects objects = ReadObjects(level);
+      const ObjectKind kind = request.modelId ? ObjectKind::kModel : ObjectKind::kStatic;
+      const uint32_t id = request.modelId ? *request.modelId : *request.staticId;
+      const ObjectEntry* entry = FindObject(objects, kind, id);
+      if (entry == nullptr) {
+        throw RangeError(Cat("the level has no ", kind == ObjectKind::kModel ? "model" : "static",
+                             " ", id, kind == ObjectKind::kModel ? " with a mesh" : ""));
+      }
+      exporter.Object(objects, *entry, request.output);
+      return exporter.status();
+    }
+
+    const fs::path folder = request.output;
+    std::error_code made;
+    fs::create_directories(folder, made);
+    if (made) throw FileError(Cat("cannot make the folder ", request.output, ": ", made.message()));
+    for (int i = 0; i < meshes; ++i) {
+      const std::string path =
+          (folder / (FileStem("mesh", static_cast<uint32_t>(i)) + ".glb")).string();
+      if (!exporter.Mesh(i, path)) return exporter.status();
+    }
+    const LevelObjects objects = ReadObjects(level);
+    std::set<std::string> names;
+    for (size_t i = 0; i < objects.list.size(); ++i) {
+      const ObjectEntry& entry = objects.list[i];
+      std::string stem = FileStem(entry.kind == ObjectKind::kModel ? "model" : "static", entry.id);
+      // Two objects of one ID (no real level has them) get files of their own.
+      if (!names.insert(stem).second) stem += "-" + std::to_string(i);
+      if (!exporter.Object(objects, entry, (folder / (stem + ".glb")).string())) {
+        return exporter.status();
+      }
+    }
+  } catch (const RunError& error) {
+    exporter.Fail(error);
+  }
+  return exporter.status();
+}
+
+}  // namespace facetwell

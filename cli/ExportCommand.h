@@ -1,0 +1,39 @@
+// facetwell-cli export: writes a mesh, a model or a static mesh of a level as
+// binary glTF or OBJ, or every mesh and object of the level into a folder.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "level/LevelData.h"
+#include "level/Textures.h"
+
+namespace facetwell {
+
+struct ExportRequest {
+  // What to write: mesh `index`, or the model or static mesh of that ID.
+  int index = 0;
+  std::optional<uint32_t> modelId;
+  std::optional<uint32_t> staticId;
+  bool all = false;    // every mesh and object, into the folder `output`
+  std::string output;  // the file (.glb or .obj), or the folder for `all`
+  bool force = false;  // replace files that exist
+};
+
+// Runs an export of the level (read whole) `level`, whose mesh list holds
+// `meshes` meshes. A single export writes `output`; `all` writes into the
+// folder `output` (made when missing) "mesh-NNNN.glb" for every mesh of the
+// list, "model-NNNN.glb" and "static-NNNN.glb" for every object (NNNN its
+// index or ID, four digits at least) and prints the path of each file it
+// writes. A file that exists is replaced only with `force`. Errors go to
+// `err`. A mesh that cannot be decoded, an object assembled only in part and
+// a face whose texture cannot be had are reported and the export goes on
+// (writing the parts there are, the faces white); a file that cannot be
+// written or that exists ends it, the files written before it kept. Gives
+// the exit status: 0 when all went well, else 1.
+int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
+              const ExportRequest& request, std::ostream& out, std::ostream& err);
+
+}  // namespace facetwell

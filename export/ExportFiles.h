@@ -1,0 +1,51 @@
+// Writing an export model to files: binary glTF (.glb), or a Wavefront OBJ file, with its MTL
+// material file and a PNG file per texture page beside it, for other 3D tools. The axes, the
+// winding and the materials are the export model's (ExportModel.h). OBJ keeps no tree of parts:
+// each part is an object ("o") of its own, its positions placed where the whole puts them.
+// Positions are shared by the faces of a part, as the mesh shares its vertices; texture coordinates
+// are given per textured face corner ("vt", v pointing up as OBJ takes it).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "export/ExportModel.h"
+
+namespace facetwell {
+
+struct ObjFiles {
+  std::string obj;
+  std::string mtl;
+};
+
+// The MTL file that goes with the OBJ file `objPath`: the same name with the
+// extension ".mtl" in place of the OBJ's own (added when it has none).
+std::string MtlPathFor(const std::string& objPath);
+
+// The PNG file of texture page `page` beside the OBJ file `objPath`: its name
+// without the extension, then "_page_" and the page number, then ".png".
+std::string PngPathFor(const std::string& objPath, int page);
+
+// The texts of both files. The OBJ refers to its materials by `mtlName` (a
+// file name beside it); the MTL to page P's image by `pngName(P)`.
+ObjFiles ModelToObj(const ExportModel& model, const std::string& mtlName,
+                    const std::function<std::string(int page)>& pngName);
+
+// Writes the OBJ file `objPath`, its MTL file and its PNG files beside it.
+// Raises the file error naming the file that could not be written; the files
+// written before it stay.
+void ExportObj(const ExportModel& model, const std::string& objPath);
+
+// Writes the model as a binary glTF file (.glb). Raises the file error naming
+// the file when it cannot be written.
+void ExportGlb(const ExportModel& model, const std::string& path);
+
+// The file formats of an export, told by the file's extension.
+enum class ExportFormat { kGlb, kObj };
+// ".obj" (in any case) is OBJ; any other name is binary glTF.
+ExportFormat ExportFormatOf(const std::string& path);
+
+// Writes the model in the format of `path`'s extension (ExportObj or ExportGlb).
+void ExportFile(const ExportModel& model, const std::string& path);
+
+}  // namespace facetwell
