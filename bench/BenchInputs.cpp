@@ -262,6 +262,18 @@ build::Level TexturedLevelSpec() {
                               std::move(pieces), std::move(data), std::move(pointers));
 }
 
+std::vector<uint8_t> TexturedModelLevel(int meshes, int facesPerMesh) {
+  build::Level level = TexturedLevelSpec();
+  std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
+                                            build::BuildRecord(ReliefRecord(facesPerMesh)));
+  level.pointers.clear();
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  build::Tail& tail = level.tail.value();  // the pieces are in it
+  tail.animations = 1;
+  AddModel(tail, 0, meshes, 0, 0, true);
+  return build::BuildLevel(level);
+}
+
 std::vector<uint8_t> TexturedLevel() { return build::BuildLevel(TexturedLevelSpec()); }
 
 int64_t TexturedLevelNeededBytes() {

@@ -81,6 +81,9 @@ inline constexpr int kTexturedPieces = 1840;
 std::vector<uint8_t> TexturedLevel();
 // The same as the builder's description, for levels that take its pages and pieces.
 build::Level TexturedLevelSpec();
+// The same pages and pieces with one model of `meshes` reliefs of
+// `facesPerMesh` faces, placed and posed as ModelLevel's.
+std::vector<uint8_t> TexturedModelLevel(int meshes, int facesPerMesh);
 // What File/Open reads of it: its counts, palette, mesh data and pointers.
 int64_t TexturedLevelNeededBytes();
 

@@ -21,6 +21,7 @@ inline constexpr char kOpenTr4[] = "OpenCompressedLevel/format:4";
 inline constexpr char kOpenTrc[] = "OpenCompressedLevel/format:5";
 inline constexpr char kReadObjects60[] = "ReadObjects/models:60";
 inline constexpr char kAssemble20[] = "AssembleObject/meshes:20";
+inline constexpr char kDrawObject20[] = "AssembleAndDrawTexturedObject/meshes:20";
 inline constexpr char kTexturedSmall[] = "TexturedView/689x309";
 inline constexpr char kTexturedLarge[] = "TexturedView/1920x1080";
 inline constexpr char kReadPages[] = "ReadTexturePages/pages:13";
