@@ -39,7 +39,8 @@ void TargetReporter::Finalize() {
     const char* unit;
   };
   const Row rows[] = {
-      {"bytes read from the large level's file", kReadLevel, "bytes_read", "bound", 0, "bytes"},
+      {"bytes File/Open reads of the large level's file", kReadLevelAndObjects, "bytes_read",
+       "bound", 0, "bytes"},
       {"File/Open of the large level, to the first picture", kOpenInWindow, nullptr, nullptr, 10,
        "ms"},
       {"selecting a mesh at capacity, listing and labels", kSelectCapacity, nullptr, nullptr, 10,

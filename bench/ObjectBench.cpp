@@ -65,7 +65,7 @@ BENCHMARK(BM_ReadObjects)
     ->Unit(benchmark::kMicrosecond);
 
 // File/Open's reader and the object list together, from the file on disk:
-// what File/Open would cost if it filled the object list as well.
+// what File/Open reads now that it fills the object list.
 void BM_ReadLevelAndObjects(benchmark::State& state) {
   const LevelShape shape;
   const LevelFileOnDisk file(LargeLevel(shape));
@@ -86,6 +86,7 @@ void BM_ReadLevelAndObjects(benchmark::State& state) {
     return;
   }
   CountReads(state, origin->count(), before);
+  state.counters["needed"] = static_cast<double>(NeededBytes(shape) + ObjectListBytes(shape));
   state.counters["bound"] = static_cast<double>(ReadBound(shape));
 }
 BENCHMARK(BM_ReadLevelAndObjects)->Name("ReadLevelAndObjects/large")->Unit(benchmark::kMicrosecond);

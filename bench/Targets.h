@@ -13,6 +13,7 @@ namespace facetwell::bench {
 
 // The benchmarks the targets read.
 inline constexpr char kReadLevel[] = "ReadLevel/large";
+inline constexpr char kReadLevelAndObjects[] = "ReadLevelAndObjects/large";
 inline constexpr char kOpenInWindow[] = "OpenLargeLevelInWindow/painted:1";
 inline constexpr char kSelectCapacity[] = "SelectCapacityMeshInWindow/painted:1";
 inline constexpr char kView3D500[] = "View3D/faces:500";
