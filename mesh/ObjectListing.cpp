@@ -27,9 +27,9 @@ std::string PartLine(const ObjectPart& part, int32_t index) {
       part.parent < 0
           ? Cat("root at (", o[0], ", ", o[1], ", ", o[2], ") units")
           : Cat("placed (", o[0], ", ", o[1], ", ", o[2], ") units from part ", part.parent);
-  return Cat("Part ", index, ": mesh ", part.meshNumber, " at offset ", part.meshOffset, "; ", placed,
-             "; turned x ", Degrees(part.angles[0]), ", y ", Degrees(part.angles[1]), ", z ",
-             Degrees(part.angles[2]), " degrees");
+  return Cat("Part ", index, ": mesh ", part.meshNumber, " at offset ", part.meshOffset, "; ",
+             placed, "; turned x ", Degrees(part.angles[0]), ", y ", Degrees(part.angles[1]),
+             ", z ", Degrees(part.angles[2]), " degrees");
 }
 
 ObjectListing ListObject(const AssembledObject& object, const LevelData& level) {

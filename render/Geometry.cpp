@@ -31,8 +31,8 @@ void CheckGeometry(const Geometry& geometry) {
     for (int k = 0; k < face.corners(); ++k) {
       const int32_t corner = face.corner[static_cast<size_t>(k)];
       if (corner < 0 || corner >= count) {
-        throw RangeError(Cat(FaceName(geometry, face), ": corner ", k + 1, " names vertex ",
-                             corner, "; the object has ", count, " vertices"));
+        throw RangeError(Cat(FaceName(geometry, face), ": corner ", k + 1, " names vertex ", corner,
+                             "; the object has ", count, " vertices"));
       }
     }
   }

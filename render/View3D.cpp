@@ -121,8 +121,8 @@ void AppendObjectFace(const Geometry& geometry, const GeometryView3DBuild& build
 int16_t Centre(const char* axis, const char* start, int32_t origin, const char* size,
                int32_t extent) {
   auto describe = [&] {
-    return Cat("the ", axis, " of the drawing area's centre (", start, " ", origin, " plus half the ",
-               size, " ", extent, ")");
+    return Cat("the ", axis, " of the drawing area's centre (", start, " ", origin,
+               " plus half the ", size, " ", extent, ")");
   };
   return Narrow16(Fit32(int64_t{origin} + extent / 2, describe), describe);
 }

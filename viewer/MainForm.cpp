@@ -226,9 +226,9 @@ void MainForm::ExportShown(const std::string& path, const std::string& name) {
   }
   const ExportSource source{state_.level, state_.textures};
   // An object is written with the parts it was assembled from, as it is shown.
-  const ExportModel model = ObjectShown()
-                                ? ObjectModel(state_.object, source)
-                                : MeshModel(state_.mesh, controls_.SelectedMeshItem(), name, source);
+  const ExportModel model =
+      ObjectShown() ? ObjectModel(state_.object, source)
+                    : MeshModel(state_.mesh, controls_.SelectedMeshItem(), name, source);
   ExportFile(model, path);
   if (model.textureProblem) Raise(*model.textureProblem);
 }
