@@ -6,14 +6,17 @@
 
 #include <QImage>
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <sstream>
 
 #include "base/ByteSource.h"
 #include "base/Errors.h"
 #include "paint/PictureCanvas.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/ObjectLevel.h"
+#include "tests/support/TempFile.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
 #include "viewer/ViewModes.h"
@@ -133,6 +136,20 @@ TEST(ObjectMode, ADamagedObjectShowsThePartsBeforeItAndOneMessage) {
 
   // No object chosen: a range error, nothing else changes.
   EXPECT_TRUE(viewer.Object(-1));
+}
+
+TEST(ObjectMode, ExportWritesTheObjectShownWithItsParts) {
+  Viewer viewer;
+  ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(45)));
+  ASSERT_FALSE(viewer.Object(0));
+  testing::TempDir dir;
+  const std::string path = (dir.path() / "model.obj").string();
+  ASSERT_FALSE(viewer.Run([&] { viewer.form.ExportShown(path, "ignored"); }));
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("o part_0_mesh_0"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("o part_1_mesh_1"), std::string::npos) << text.str();
 }
 
 TEST(ObjectMode, ALevelWhoseObjectsCannotBeReadOpensWithAnEmptyListAndANote) {
