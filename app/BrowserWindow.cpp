@@ -275,6 +275,7 @@ void BrowserWindow::Choose(const QModelIndex& index) {
   if (cell.kind == CellKind::kMesh) {
     form_.ChooseMesh(static_cast<int>(cell.number));
   } else {
+    form_.ChooseObject(cell.object);
     emit objectChosen(cell.object);
   }
 }

@@ -11,9 +11,9 @@
 // more than kThumbnailBudget bytes. A mesh that fails to decode or draw shows
 // its error in its cell.
 //
-// A click or Enter on a mesh's cell shows that mesh in the main window as
-// choosing it from the mesh list does; an object's cell reports
-// objectChosen. The browser follows each File/Open that succeeds (a failed
+// A click or Enter on a cell shows that mesh or object in the main window as
+// choosing it from the mesh list or the object list does (an object's cell
+// also reports objectChosen). The browser follows each File/Open that succeeds (a failed
 // one changes nothing); closing it changes nothing in the main window.
 #pragma once
 

@@ -127,6 +127,7 @@ void TForm1::CreateControls() {
   UseDesignFont(*this);
 
   CreateMenus();
+  CreateObjectList();
   CreateClientArea();
   QWidget* const band = Panel1;
 
@@ -233,9 +234,10 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::UpdateFileActions() {
-  me1p3->setEnabled(form_.MeshShown());
-  me1p4->setEnabled(form_.MeshShown());
-  me2p1->setEnabled(form_.MeshShown());
+  const bool pictured = form_.MeshShown() || form_.ObjectShown();
+  me1p3->setEnabled(pictured);
+  me1p4->setEnabled(pictured);
+  me2p1->setEnabled(pictured);
   UpdateLevelActions();
 }
 
@@ -313,10 +315,12 @@ void TForm1::ComboBox2Change() { form_.ComboBox2Change(); }
 
 QString TForm1::SuggestedFileName(const QString& suffix) const {
   const QFileInfo level(Label3->text());
-  return level.dir().filePath(QStringLiteral("%1-mesh%2.%3")
-                                  .arg(level.completeBaseName())
-                                  .arg(ComboBox1->currentIndex())
-                                  .arg(suffix));
+  const QString shown =
+      form_.ObjectShown()
+          ? QString::fromStdString(form_.state().object.name).remove(QLatin1Char(' '))
+          : QStringLiteral("mesh%1").arg(ComboBox1->currentIndex());
+  return level.dir().filePath(
+      QStringLiteral("%1-%2.%3").arg(level.completeBaseName(), shown, suffix));
 }
 
 void TForm1::me1p3Click() {
@@ -501,7 +505,7 @@ void TForm1::SetInfoLines(std::vector<std::string> lines) {
   ListBox2->scrollToTop();  // each mesh's listing starts at its first line
 }
 
-void TForm1::SetCountLabel(int section, int16_t count) {
+void TForm1::SetCountLabel(int section, int32_t count) {
   QLabel* const labels[] = {Label4, Label5, Label6, Label7, Label8, Label9};
   SetCaption(labels[section], QString::number(count));
 }

@@ -8,6 +8,8 @@
 // the mesh list, and the File menu saves the picture and exports the mesh.
 // "Fit" (key F) frames the mesh, "Fit each mesh" frames every mesh chosen,
 // File › "Next level" and "Previous level" step through the level's folder.
+// The object list on the tool bar shows the level's models and static
+// meshes whole, in every view mode.
 // A splitter below the control band lets the info list grow; the drawing
 // area keeps a minimum size, and the window starts inside the screen.
 #pragma once
@@ -94,6 +96,10 @@ class TForm1 : public QMainWindow, public FormControls {
   // "Fit each mesh", always in sight whatever the control band shows.
   QToolBar* ToolBar1 = nullptr;
   QToolButton* Button2 = nullptr;  // "Fit"
+  // The object list, on the tool bar above the mesh list: "model ID: N
+  // meshes" and "static ID: mesh M", in file order; none selected while a
+  // mesh is shown.
+  QComboBox* ComboBox4 = nullptr;
 
   // The handlers. Each raises our errors; the slots wired to the widgets
   // run them through the guard.
@@ -110,6 +116,8 @@ class TForm1 : public QMainWindow, public FormControls {
   void SpinEdit3Change();
   void SpinEdit2Change();
   void ComboBox2Change();
+  // An object chosen from the object list: shown whole.
+  void ComboBox4Change();
   // "Save picture...": the drawing area as a PNG file.
   void me1p3Click();
   // "Export...": what is shown as a binary glTF file, or as an OBJ file with
@@ -146,6 +154,8 @@ class TForm1 : public QMainWindow, public FormControls {
   // click); an error is shown in the message box. Nothing for an index the
   // list does not hold.
   void ChooseMesh(int index);
+  // Shows entry `index` of the object list as choosing it there does.
+  void ChooseObject(int index);
   // The browser, once View › "Browser" has opened it; null before.
   BrowserWindow* Browser() const { return browser_; }
 
@@ -156,8 +166,11 @@ class TForm1 : public QMainWindow, public FormControls {
   void SetLabel2(const std::string& caption) override;
   void AddMeshItems(std::span<const std::string> items) override;
   void SelectFirstMesh() override;
+  void SetObjectItems(std::span<const std::string> items, const std::string& note) override;
+  int SelectedObjectItem() const override;
+  void ClearObjectSelection() override;
   void SetInfoLines(std::vector<std::string> lines) override;
-  void SetCountLabel(int section, int16_t count) override;
+  void SetCountLabel(int section, int32_t count) override;
   void SetLabel3(const std::string& caption) override;
   int SelectedMeshItem() const override;
   bool MeshListEnabled() const override;
@@ -184,14 +197,17 @@ class TForm1 : public QMainWindow, public FormControls {
   template <class Handler>
   void Guard(Handler&& handler);
   void ShowError(const QString& message);
-  // Save picture and Export mesh are there once a mesh is shown.
+  // Save picture, Export and Fit are there once a mesh or an object is shown.
   void UpdateFileActions();
   // The browser takes the level a handler opened, if it opened one.
   void FollowInBrowser();
-  // A name to offer in a save dialog: beside the level, after it and the mesh.
+  // A name to offer in a save dialog: beside the level, after it and the mesh
+  // or the object shown.
   QString SuggestedFileName(const QString& suffix) const;
   void CreateControls();
   void CreateMenus();
+  // The object list on the tool bar, wired to its handler.
+  void CreateObjectList();
   // The splitter, the control band and the drawing area's minimum size.
   void CreateClientArea();
   void ConnectHandlers();

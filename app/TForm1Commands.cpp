@@ -25,7 +25,7 @@ void TForm1::ConnectViewerCommands() {
 }
 
 void TForm1::Button2Click() {
-  if (!form_.MeshShown()) return;
+  if (!form_.MeshShown() && !form_.ObjectShown()) return;
   const ViewFit fit = form_.FitView();
   if (UsesScale(ViewMode()) && fit.scaleIndex && ComboBox2->isEnabled()) {
     if (*fit.scaleIndex == ComboBox2->currentIndex()) return;
@@ -39,7 +39,7 @@ void TForm1::Button2Click() {
 
 void TForm1::me2p2Click() {
   form_.SetFitEachMesh(me2p2->isChecked());
-  if (!me2p2->isChecked() || !form_.MeshShown()) return;
+  if (!me2p2->isChecked() || (!form_.MeshShown() && !form_.ObjectShown())) return;
   const ViewFit fit = form_.FitView();
   if (fit.scaleIndex) SetScaleIndexQuietly(*fit.scaleIndex);
   if (fit.distance) SetDistanceQuietly(*fit.distance);
@@ -64,6 +64,12 @@ void TForm1::ChooseMesh(int index) {
   if (!ComboBox1->isEnabled() || index < 0 || index >= ComboBox1->count()) return;
   ComboBox1->setCurrentIndex(index);
   Guard([this] { ComboBox1Change(); });
+}
+
+void TForm1::ChooseObject(int index) {
+  if (!ComboBox4->isEnabled() || index < 0 || index >= ComboBox4->count()) return;
+  ComboBox4->setCurrentIndex(index);
+  Guard([this] { ComboBox4Change(); });
 }
 
 void TForm1::FollowInBrowser() {

@@ -262,6 +262,18 @@ build::Level TexturedLevelSpec() {
                               std::move(pieces), std::move(data), std::move(pointers));
 }
 
+std::vector<uint8_t> TexturedModelLevel(int meshes, int facesPerMesh) {
+  build::Level level = TexturedLevelSpec();
+  std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
+                                            build::BuildRecord(ReliefRecord(facesPerMesh)));
+  level.pointers.clear();
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  build::Tail& tail = level.tail.value();  // the pieces are in it
+  tail.animations = 1;
+  AddModel(tail, 0, meshes, 0, 0, true);
+  return build::BuildLevel(level);
+}
+
 std::vector<uint8_t> TexturedLevel() { return build::BuildLevel(TexturedLevelSpec()); }
 
 int64_t TexturedLevelNeededBytes() {
@@ -280,7 +292,23 @@ int64_t NeededBytes(const LevelShape& shape) {
   return int64_t{shape.meshWords} * 2 + int64_t{shape.pointers} * 4 + 768 + counts;
 }
 
-int64_t ReadBound(const LevelShape& shape) { return NeededBytes(shape) + int64_t{64} * 1024; }
+int64_t ObjectListBytes(const LevelShape& shape) {
+  const build::Tail tail = ObjectsTail(shape);
+  int64_t bytes = 8 * 4 /* the counts up to the static meshes */ +
+                  4 * static_cast<int64_t>(tail.meshTree.size()) +
+                  18 * static_cast<int64_t>(tail.models.size()) +
+                  32 * static_cast<int64_t>(tail.staticMeshes.size());
+  for (const build::Model& model : tail.models) {
+    if (model.firstAnimation == build::Model{}.firstAnimation) continue;
+    const int64_t left = static_cast<int64_t>(tail.frames.size()) - model.frameOffset / 2;
+    bytes += 2 * std::clamp<int64_t>(9 + 2 * int64_t{model.meshCount}, 0, left);
+  }
+  return bytes;
+}
+
+int64_t ReadBound(const LevelShape& shape) {
+  return NeededBytes(shape) + ObjectListBytes(shape) + int64_t{64} * 1024;
+}
 
 LevelFileOnDisk::LevelFileOnDisk(const std::vector<uint8_t>& bytes, const std::string& name) {
   static std::atomic<int> serial{0};

@@ -22,7 +22,7 @@ struct LevelShape {
   int32_t floorWords = 10000;
   int32_t meshWords = 150000;  // 300000 bytes: every byte the mesh decoder can reach
   int32_t pointers = 1001;
-  // The objects behind the pointers (File/Open does not read them): models of
+  // The objects behind the pointers (File/Open fills the object list from them): models of
   // 1 to 20 meshes posed by first frames spread over the frame words, and
   // static meshes, as many as the largest real levels hold.
   int models = 60;
@@ -81,14 +81,21 @@ inline constexpr int kTexturedPieces = 1840;
 std::vector<uint8_t> TexturedLevel();
 // The same as the builder's description, for levels that take its pages and pieces.
 build::Level TexturedLevelSpec();
+// The same pages and pieces with one model of `meshes` reliefs of
+// `facesPerMesh` faces, placed and posed as ModelLevel's.
+std::vector<uint8_t> TexturedModelLevel(int meshes, int facesPerMesh);
 // What File/Open reads of it: its counts, palette, mesh data and pointers.
 int64_t TexturedLevelNeededBytes();
 
-// What the reader may read of a level at most: its mesh data, pointers,
-// palette and counts, plus 64 KiB.
+// What File/Open may read of a level at most: what the reader and the
+// object list need, plus 64 KiB.
 int64_t ReadBound(const LevelShape& shape);
-// The bytes of its mesh data, pointers, palette and counts alone.
+// What the reader needs: the bytes of its mesh data, pointers, palette and counts alone.
 int64_t NeededBytes(const LevelShape& shape);
+// What filling the object list needs: the eight counts up to the static
+// meshes, the mesh tree, the models, the static meshes and each animated
+// model's first frame (as far as the frames hold it).
+int64_t ObjectListBytes(const LevelShape& shape);
 
 // A level written to a file in a fresh temporary directory, removed with it.
 class LevelFileOnDisk {

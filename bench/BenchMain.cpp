@@ -39,7 +39,8 @@ void TargetReporter::Finalize() {
     const char* unit;
   };
   const Row rows[] = {
-      {"bytes read from the large level's file", kReadLevel, "bytes_read", "bound", 0, "bytes"},
+      {"bytes File/Open reads of the large level's file", kReadLevelAndObjects, "bytes_read",
+       "bound", 0, "bytes"},
       {"File/Open of the large level, to the first picture", kOpenInWindow, nullptr, nullptr, 10,
        "ms"},
       {"selecting a mesh at capacity, listing and labels", kSelectCapacity, nullptr, nullptr, 10,
@@ -49,8 +50,8 @@ void TargetReporter::Finalize() {
       {"File/Open of a 3 MB TR4 level", kOpenTr4, nullptr, nullptr, 30, "ms"},
       {"File/Open of a 3 MB TRC level", kOpenTrc, nullptr, nullptr, 30, "ms"},
       {"filling the object list of 60 models", kReadObjects60, nullptr, nullptr, 5, "ms"},
-      {"assembling 20 meshes, 1,500 faces (drawing to come)", kAssemble20, nullptr, nullptr, 5,
-       "ms"},
+      {"assembling and drawing, textured, 20 meshes, 1,500 faces, 689 x 309", kDrawObject20,
+       nullptr, nullptr, 5, "ms"},
       {"one textured redraw of 500 faces, 689 x 309", kTexturedSmall, nullptr, nullptr, 2, "ms"},
       {"one textured redraw of 500 faces, 1920 x 1080", kTexturedLarge, nullptr, nullptr, 8, "ms"},
       {"reading and converting the 13 pages of a level", kReadPages, nullptr, nullptr, 10, "ms"},

@@ -7,7 +7,13 @@
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "mesh/ObjectAssembly.h"
+#include "paint/PictureCanvas.h"
+#include "render/Fit.h"
+#include "render/Geometry.h"
+#include "render/ObjectView.h"
+#include "render/TexturedView.h"
 #include "tests/support/CountingOrigin.h"
+#include "viewer/ViewModes.h"
 
 namespace facetwell::bench {
 namespace {
@@ -59,7 +65,7 @@ BENCHMARK(BM_ReadObjects)
     ->Unit(benchmark::kMicrosecond);
 
 // File/Open's reader and the object list together, from the file on disk:
-// what File/Open would cost if it filled the object list as well.
+// what File/Open reads now that it fills the object list.
 void BM_ReadLevelAndObjects(benchmark::State& state) {
   const LevelShape shape;
   const LevelFileOnDisk file(LargeLevel(shape));
@@ -80,6 +86,7 @@ void BM_ReadLevelAndObjects(benchmark::State& state) {
     return;
   }
   CountReads(state, origin->count(), before);
+  state.counters["needed"] = static_cast<double>(NeededBytes(shape) + ObjectListBytes(shape));
   state.counters["bound"] = static_cast<double>(ReadBound(shape));
 }
 BENCHMARK(BM_ReadLevelAndObjects)->Name("ReadLevelAndObjects/large")->Unit(benchmark::kMicrosecond);
@@ -109,6 +116,50 @@ BENCHMARK(BM_AssembleObject)
     ->Arg(1)
     ->Arg(20)
     ->Arg(60)
+    ->Unit(benchmark::kMicrosecond);
+
+// Choosing a textured model of N meshes of 75 faces in "3D textured", as the
+// window does once its textures are read (the first draw reads them, once
+// per level): assembling it and drawing it, framed, into a picture of the
+// drawing area's size (689 × 309), the picture then taken as the window takes it.
+void BM_AssembleAndDrawTexturedObject(benchmark::State& state) {
+  const auto meshes = static_cast<int>(state.range(0));
+  const LevelRead read = ReadLevel(
+      "model.tr2", std::make_shared<MemoryOrigin>(TexturedModelLevel(meshes, 75)), nullptr);
+  const LevelObjects objects = ReadObjects(read.level);
+  const ShapeBounds shape;
+  PictureCanvas canvas([&] { return shape; });
+  FaceList faces;
+  LevelTextures textures;
+  ObjectViewSettings settings;
+  settings.viewMode = kTexturedMode;
+  settings.palette = &read.level.LevelPalette;
+  settings.textures = &textures;
+  {
+    const AssembledObject object = AssembleObject(objects, objects.list.at(0), read.level);
+    const Geometry geometry = GeometryOf(object);
+    textures.Load(read.level, TextureIndices(geometry));
+    settings.view.distance =
+        FitObjectDistance(DrawnPositions(geometry), settings.view, shape).value_or(2000);
+  }
+  size_t drawn = 0;
+  for (auto _ : state) {
+    const AssembledObject object = AssembleObject(objects, objects.list.at(0), read.level);
+    DrawObjectView(GeometryOf(object), settings, shape, faces, canvas);
+    benchmark::DoNotOptimize(canvas.Picture().constBits());
+    drawn = object.Complete() ? object.faces.size() : 0;
+  }
+  if (drawn != static_cast<size_t>(meshes) * 75) {
+    state.SkipWithError("the model was not assembled whole");
+    return;
+  }
+  state.counters["faces"] = static_cast<double>(drawn);
+  state.counters["faces_painted"] = faces.count();
+}
+BENCHMARK(BM_AssembleAndDrawTexturedObject)
+    ->Name("AssembleAndDrawTexturedObject")
+    ->ArgName("meshes")
+    ->Arg(20)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,7 @@ namespace facetwell::bench {
 
 // The benchmarks the targets read.
 inline constexpr char kReadLevel[] = "ReadLevel/large";
+inline constexpr char kReadLevelAndObjects[] = "ReadLevelAndObjects/large";
 inline constexpr char kOpenInWindow[] = "OpenLargeLevelInWindow/painted:1";
 inline constexpr char kSelectCapacity[] = "SelectCapacityMeshInWindow/painted:1";
 inline constexpr char kView3D500[] = "View3D/faces:500";
@@ -21,6 +22,7 @@ inline constexpr char kOpenTr4[] = "OpenCompressedLevel/format:4";
 inline constexpr char kOpenTrc[] = "OpenCompressedLevel/format:5";
 inline constexpr char kReadObjects60[] = "ReadObjects/models:60";
 inline constexpr char kAssemble20[] = "AssembleObject/meshes:20";
+inline constexpr char kDrawObject20[] = "AssembleAndDrawTexturedObject/meshes:20";
 inline constexpr char kTexturedSmall[] = "TexturedView/689x309";
 inline constexpr char kTexturedLarge[] = "TexturedView/1920x1080";
 inline constexpr char kReadPages[] = "ReadTexturePages/pages:13";

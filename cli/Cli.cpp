@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QString>
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -20,9 +21,10 @@ namespace facetwell {
 const char* const kCliUsageText =
     "Usage:\n"
     "  facetwell-cli [--title-variant full|demo] open FILE\n"
-    "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX]\n"
+    "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX | --object ID | --static ID]\n"
     "  facetwell-cli [--title-variant full|demo] objects FILE\n"
-    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX] -o OUT.png\n"
+    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static ID]\n"
+    "                -o OUT.png\n"
     "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
     "                [--size WxH] [--fit]\n"
     "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static ID]\n"
@@ -30,9 +32,11 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--force]\n"
     "\n"
     "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
-    "mesh    prints every value of mesh INDEX (default 0)\n"
+    "mesh    prints every value of mesh INDEX (default 0); of a model or static mesh by its ID,\n"
+    "        a line per part and each part's values, as the window lists them\n"
     "objects prints each model and static mesh, its meshes and the box of its rest pose\n"
-    "render  draws mesh INDEX (default 0) as the window would and saves the drawing area as PNG;\n"
+    "render  draws mesh INDEX (default 0), or the whole model or static mesh with that ID, as the\n"
+    "        window would and saves the drawing area as PNG;\n"
     "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames the\n"
     "        mesh as View > Fit each mesh does (the scale and the distance)\n"
     "export  writes mesh INDEX (default 0), the model or the static mesh of that ID as binary\n"
@@ -77,10 +81,17 @@ std::vector<int32_t> ParseList(std::string_view text, char separator, size_t cou
   return values;
 }
 
+// A model or static mesh named by its ID (--object, --static).
+struct ObjectChoice {
+  ObjectKind kind = ObjectKind::kModel;
+  uint32_t id = 0;
+};
+
 struct Options {
   std::string command;
   std::string file;
   int index = 0;
+  std::optional<ObjectChoice> object;
   std::string output;
   int viewMode = 0;
   int scaleIndex = 0;
@@ -133,12 +144,12 @@ Options Parse(const std::vector<std::string>& args) {
       if (!index)
         throw UsageError{"--scale is a scale of the scale box, e.g. 5 or 1:5 (1:1 to 1:25), 2:1"};
       options.scaleIndex = *index;
+    } else if (arg == "--object" || arg == "--static") {
+      if (options.object) throw UsageError{"give one of --object and --static, once"};
+      options.object = ObjectChoice{arg == "--object" ? ObjectKind::kModel : ObjectKind::kStatic,
+                                    RequireId(value(), arg.c_str())};
     } else if (arg == "--fit") {
       options.fit = true;
-    } else if (arg == "--object") {
-      options.exportRequest.modelId = RequireId(value(), "--object");
-    } else if (arg == "--static") {
-      options.exportRequest.staticId = RequireId(value(), "--static");
     } else if (arg == "--all") {
       options.exportRequest.all = true;
     } else if (arg == "--force") {
@@ -172,12 +183,20 @@ Options Parse(const std::vector<std::string>& args) {
   options.file = positional[1];
   if (positional.size() > (takesIndex ? 3u : 2u)) throw UsageError{"too many arguments"};
   if (positional.size() == 3) options.index = RequireInt(positional[2], "INDEX");
+  if (options.object && (!takesIndex || positional.size() == 3)) {
+    throw UsageError{"--object and --static go with mesh, render or export, in place of INDEX"};
+  }
   if (options.command == "render" && options.output.empty()) {
     throw UsageError{"render needs -o OUT.png"};
   }
   const ExportRequest& request = options.exportRequest;
-  if (!exporting && (request.modelId || request.staticId || request.all || request.force)) {
-    throw UsageError{"--object, --static, --all and --force go with export"};
+  if (!exporting && (request.all || request.force)) {
+    throw UsageError{"--all and --force go with export"};
+  }
+  if (exporting && options.object) {
+    (options.object->kind == ObjectKind::kModel ? options.exportRequest.modelId
+                                                : options.exportRequest.staticId) =
+        options.object->id;
   }
   if (exporting) {
     if (options.output.empty()) throw UsageError{"export needs -o OUT.glb, -o OUT.obj or -o DIR"};
@@ -204,6 +223,23 @@ void PrintObjects(const LevelData& level, std::ostream& out) {
     if (object.error) Raise(*object.error);
     out << ObjectSummary(objects, entry, object) << '\n';
   }
+}
+
+// Fills the object list as File/Open does and chooses the object named in
+// it, as a choice from the list does.
+void ChooseObject(MainForm& form, HeadlessControls& controls, const ObjectChoice& choice) {
+  if (const std::optional<RunError> problem = form.ShowObjects()) Raise(*problem);
+  const std::vector<ObjectEntry>& list = form.state().objects.list;
+  const auto found = std::find_if(list.begin(), list.end(), [&](const ObjectEntry& entry) {
+    return entry.kind == choice.kind && entry.id == choice.id;
+  });
+  if (found == list.end()) {
+    throw RangeError(Cat(form.state().level.fileName, " lists no ",
+                         choice.kind == ObjectKind::kModel ? "model" : "static mesh", " with ID ",
+                         choice.id));
+  }
+  controls.objectSelected = static_cast<int>(found - list.begin());
+  form.ComboBox4Change();
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -233,6 +269,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);
+    } else if (version != LevelVersion::Unknown && options.object) {
+      ChooseObject(form, controls, *options.object);
     } else if (version != LevelVersion::Unknown) {
       if (options.command != "open") {
         const bool listed =

@@ -21,6 +21,8 @@
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "render/Fit.h"
+#include "render/Geometry.h"
+#include "render/ObjectView.h"
 #include "render/Scale.h"
 #include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
@@ -28,6 +30,7 @@
 #include "viewer/BrowserCells.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
+#include "viewer/ViewModes.h"
 
 namespace facetwell::fuzz {
 
@@ -288,6 +291,37 @@ int CompressedLevelTarget(const uint8_t* data, size_t size) {
   return 0;
 }
 
+// Draws an assembled object (the parts there are) in the three view modes
+// into a small picture, framed as View > Fit does, angles from the input.
+void DrawObjectInEveryMode(const AssembledObject& object, const LevelData& level,
+                           LevelTextures& textures, const uint8_t* data, size_t size) {
+  // `size` is the file's: the angles come from its second byte, as in OpenAndDrawTarget.
+  const ShapeBounds shape{0, 48, 96, 64};
+  PictureCanvas canvas([&shape] { return shape; });
+  FaceList faces;
+  const Geometry geometry = GeometryOf(object);
+  const std::vector<ObjectVertex> positions = DrawnPositions(geometry);
+  ObjectViewSettings settings;
+  const int32_t angle = size > 1 ? data[1] * 3 : 0;
+  settings.view = {angle, 2 * angle, -angle, 40 + angle, 1};
+  settings.scale = ScaleAt(FitObjectScaleIndex(positions, shape).value_or(0));
+  settings.view.distance = FitObjectDistance(positions, settings.view, shape).value_or(40 + angle);
+  settings.palette = &level.LevelPalette;
+  settings.textures = &textures;
+  try {
+    textures.Load(level, TextureIndices(geometry));
+  } catch (const RunError&) {
+  }
+  CheckMemoryBound(textures, level, size);
+  for (const int mode : {kThreeSidesMode, k3DViewMode, kTexturedMode}) {
+    settings.viewMode = mode;
+    try {
+      DrawObjectView(geometry, settings, shape, faces, canvas);
+    } catch (const RunError&) {
+    }
+  }
+}
+
 int ObjectsTarget(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file = WithVersion(data, size);
   const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
@@ -306,7 +340,9 @@ int ObjectsTarget(const uint8_t* data, size_t size) {
   // The first objects of the list, up to a few thousand parts in all: a long
   // list of large models only repeats the same work and slows the fuzzer.
   constexpr size_t kParts = 4096;
+  constexpr size_t kDrawnObjects = 16;  // drawn too, in the three modes, framed
   size_t parts = 0;
+  LevelTextures textures;
   for (size_t i = 0; i < objects.list.size() && parts < kParts; ++i) {
     const AssembledObject object = AssembleObject(objects, objects.list[i], read.level);
     parts += object.parts.size() + 1;
@@ -335,6 +371,7 @@ int ObjectsTarget(const uint8_t* data, size_t size) {
     for (const ObjectVertex& v : object.vertices) {
       if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
     }
+    if (i < kDrawnObjects) DrawObjectInEveryMode(object, read.level, textures, data, file.size());
   }
   return 0;
 }

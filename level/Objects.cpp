@@ -144,6 +144,15 @@ LevelObjects ReadObjects(ByteReader& file, LevelVersion version, int64_t tailOff
   return objects;
 }
 
+bool EndsAtMeshPointers(const LevelData& level) {
+  if (level.version == LevelVersion::Unknown) return false;
+  try {
+    return OpenLevelData(level)->Size() == level.tailOffset;
+  } catch (const RunError&) {
+    return false;
+  }
+}
+
 LevelObjects ReadObjects(const LevelData& level) {
   if (level.version == LevelVersion::Unknown) {
     throw RangeError(Cat(level.fileName, " is no level this viewer knows; it has no objects"));

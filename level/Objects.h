@@ -86,6 +86,11 @@ int64_t FirstFrameWordsAtMost(LevelVersion version, int32_t meshCount);
 // the count and its offset. The out-of-memory error when a section that the
 // file holds cannot be held in memory.
 LevelObjects ReadObjects(const LevelData& level);
+// Whether the level's bytes end right at its mesh pointers: a file without
+// the sections behind them, which holds no objects (and no textures). False
+// when the bytes cannot be opened again. Raises nothing.
+bool EndsAtMeshPointers(const LevelData& level);
+
 // The same over bytes already open, the mesh pointers ending at `tailOffset`.
 LevelObjects ReadObjects(ByteReader& file, LevelVersion version, int64_t tailOffset);
 

@@ -184,7 +184,7 @@ class Assembler {
 
   void AddFaces(int32_t index, ObjectPart& part) {
     ForEachFace(*mesh_, [&](const MeshFace& face) {
-      ObjectFace placed{face.kind, {}, face.surface, index};
+      ObjectFace placed{face.kind, {}, face.surface, index, face.number};
       for (int k = 0; k < face.corners(); ++k) {
         const int16_t vertex = face.vertex[static_cast<size_t>(k)];
         if (vertex < 0 || vertex >= part.vertexCount) {

@@ -60,6 +60,7 @@ struct ObjectFace {
   std::array<int32_t, 4> corner{};  // indices into the object's vertices; [3] unused for triangles
   int16_t surface = 0;              // the texture or colour word
   int32_t part = 0;                 // the part it came from
+  int32_t number = 0;               // its number in its kind's list of the part's mesh, from 1
   int corners() const { return CornerCount(kind); }
 };
 

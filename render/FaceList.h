@@ -1,15 +1,20 @@
-// The one scratch list of faces that both views build and paint from:
-// up to 500 entries at positions 1 to 500.
+// The one scratch list of faces that the views build and paint from, at
+// positions 1 to count. A mesh's list holds at most 500 entries; an object's
+// grows as its faces need.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "mesh/FaceKind.h"
 
 namespace facetwell {
 
 inline constexpr int kFaceListCapacity = 500;
+// The limit of an object's list: none but what memory holds.
+inline constexpr int32_t kNoFaceLimit = std::numeric_limits<int32_t>::max();
 
 struct FaceEntry {
   uint8_t kind = 0;  // a FaceKind
@@ -19,10 +24,13 @@ struct FaceEntry {
   int32_t x4 = 0, y4 = 0, z4 = 0;  // quadrilaterals only
   float depth = 0;                 // the 3D view's sort key
   int16_t surface = 0;             // the face's texture or colour word, unchanged
-  // Written by the 3D view's build for the textured view, read by nothing
-  // else: the face's number in its list and its corners' vertex indices.
-  int16_t number = 0;
-  std::array<int16_t, 4> vertex{};
+  // Written by the 3D views' builds for the textured view, read by nothing
+  // else: the face's number in its kind's list (of its mesh, or of its
+  // part's mesh), the part it came from (objects), and its corners' indices
+  // into the build's vertex table.
+  int32_t number = 0;
+  int32_t part = 0;
+  std::array<int32_t, 4> vertex{};
 };
 
 // The coordinate fields of corner k (1 to 4) of an entry.
@@ -42,23 +50,36 @@ inline int32_t CornerZ(const FaceEntry& entry, int k) { return entry.*kCornerZ[k
 
 class FaceList {
  public:
-  // Empties the list; every build starts with it.
-  void Reset() { count_ = 0; }
+  FaceList();
+
+  // Empties the list; every build starts with it. A mesh's build keeps the
+  // limit of 500 entries; an object's passes kNoFaceLimit.
+  void Reset() { Reset(kFaceListCapacity); }
+  void Reset(int32_t limit);
   // Adds an entry of `kind` at position count + 1 and returns it for the
-  // caller to fill. The 501st raises the range error.
+  // caller to fill (its other fields hold whatever they held). The entry past
+  // the limit (the 501st of a mesh) raises the range error.
   FaceEntry& Append(uint8_t kind);
   // Reorders entries 1 to count from the largest depth to the smallest with
-  // an exchange sort; its order of comparisons fixes the order of equal depths.
+  // an exchange sort; its order of comparisons fixes the order of equal
+  // depths. For a mesh's list: it compares every pair.
   void SortByDepth();
+  // The same order from far to near for an object's list of any length, in
+  // O(n log n): a stable sort, so faces of equal depth keep the order they
+  // were added in (part by part).
+  void SortByDepthStable();
 
-  int16_t count() const { return count_; }
+  int32_t count() const { return count_; }
   // The entry at `position`, 1 to count.
-  const FaceEntry& operator[](int position) const { return entries_[position]; }
-  FaceEntry& operator[](int position) { return entries_[position]; }
+  const FaceEntry& operator[](int position) const {
+    return entries_[static_cast<size_t>(position)];
+  }
+  FaceEntry& operator[](int position) { return entries_[static_cast<size_t>(position)]; }
 
  private:
-  int16_t count_ = 0;
-  std::array<FaceEntry, kFaceListCapacity + 1> entries_{};  // index 0 is never used
+  int32_t count_ = 0;
+  int32_t limit_ = kFaceListCapacity;
+  std::vector<FaceEntry> entries_;  // index 0 is never used
 };
 
 }  // namespace facetwell

@@ -12,18 +12,23 @@ namespace facetwell {
 
 namespace {
 
-// The smallest and largest model coordinate on each axis (0 x, 1 y, 2 z).
+// A position's coordinate in whole units, as the three-side view draws it.
+int64_t Whole(int16_t coordinate) { return coordinate; }
+int64_t Whole(float coordinate) { return WholeUnits(coordinate); }
+
+// The smallest and largest model coordinate on each axis (0 x, 1 y, 2 z), in whole units.
 struct Extent {
-  std::array<int16_t, 3> low{};
-  std::array<int16_t, 3> high{};
+  std::array<int64_t, 3> low{};
+  std::array<int64_t, 3> high{};
 };
 
-Extent ExtentOf(std::span<const MeshVertex> positions) {
+template <class Position>
+Extent ExtentOf(std::span<const Position> positions) {
   Extent extent;
-  extent.low.fill(std::numeric_limits<int16_t>::max());
-  extent.high.fill(std::numeric_limits<int16_t>::min());
-  for (const MeshVertex& p : positions) {
-    const std::array<int16_t, 3> axes = {p.x, p.y, p.z};
+  extent.low.fill(std::numeric_limits<int64_t>::max());
+  extent.high.fill(std::numeric_limits<int64_t>::min());
+  for (const Position& p : positions) {
+    const std::array<int64_t, 3> axes = {Whole(p.x), Whole(p.y), Whole(p.z)};
     for (size_t axis = 0; axis < 3; ++axis) {
       extent.low[axis] = std::min(extent.low[axis], axes[axis]);
       extent.high[axis] = std::max(extent.high[axis], axes[axis]);
@@ -40,9 +45,14 @@ struct Room {
   int64_t last;
 };
 
-bool Holds(const Room& room, int16_t low, int16_t high, const SideScale& scale) {
-  return room.origin + ScaledCoordinate(low, scale) >= room.first &&
-         room.origin + ScaledCoordinate(high, scale) <= room.last;
+// ScaledCoordinate's arithmetic in 64 bits, which whole units never leave.
+int64_t Scaled(int64_t coordinate, const SideScale& scale) {
+  return coordinate / scale.divisor * scale.multiplier;
+}
+
+bool Holds(const Room& room, int64_t low, int64_t high, const SideScale& scale) {
+  return room.origin + Scaled(low, scale) >= room.first &&
+         room.origin + Scaled(high, scale) <= room.last;
 }
 
 // The pixel room of each view's two axes, with the origins and middles the
@@ -97,38 +107,17 @@ bool Projected(std::span<const ViewVertex> vertices, const CentreRoom& room) {
   });
 }
 
-}  // namespace
-
-std::vector<MeshVertex> DrawnPositions(const CurrentMesh& mesh) {
-  const int vertices = std::clamp<int>(mesh.vertexCount, 0, kMaxVertices);
-  std::bitset<kMaxVertices> used;
-  for (const FaceKindInfo& info : kFaceKinds) {
-    const int count = std::min<int>(FaceCount(mesh, info.kind), info.capacity);
-    for (int number = 1; number <= count; ++number) {
-      const MeshFace face = FaceAt(mesh, info.kind, number);
-      for (int k = 0; k < face.corners(); ++k) {
-        const int16_t index = face.vertex[static_cast<size_t>(k)];
-        if (index >= 0 && index < vertices) used.set(static_cast<size_t>(index));
-      }
-    }
-  }
-  std::vector<MeshVertex> positions;
-  positions.reserve(used.count());
-  for (size_t i = 0; i < used.size(); ++i) {
-    if (used[i]) positions.push_back(mesh.vertices[i]);
-  }
-  return positions;
-}
-
-bool SideViewsFit(std::span<const MeshVertex> positions, const SideScale& scale,
-                  const ShapeBounds& area, int margin) {
+template <class Position>
+bool SidesFit(std::span<const Position> positions, const SideScale& scale, const ShapeBounds& area,
+              int margin) {
   const auto rooms = RoomsOf(area, margin);
   if (!rooms || scale.divisor == 0) return false;
   return positions.empty() || SidesHold(*rooms, ExtentOf(positions), scale);
 }
 
-std::optional<int> FitScaleIndex(std::span<const MeshVertex> positions, const ShapeBounds& area,
-                                 int margin) {
+template <class Position>
+std::optional<int> ScaleIndexThatFits(std::span<const Position> positions, const ShapeBounds& area,
+                                      int margin) {
   const auto rooms = RoomsOf(area, margin);
   if (positions.empty() || !rooms) return std::nullopt;
   const Extent extent = ExtentOf(positions);
@@ -142,8 +131,9 @@ std::optional<int> FitScaleIndex(std::span<const MeshVertex> positions, const Sh
   }
 }
 
-bool View3DFits(std::span<const MeshVertex> positions, const ViewSettings& settings,
-                const ShapeBounds& area, int margin) {
+template <class Position>
+bool ViewFits(std::span<const Position> positions, const ViewSettings& settings,
+              const ShapeBounds& area, int margin) {
   const auto room = CentreRoomOf(area, margin);
   if (!room) return false;
   std::vector<ViewVertex> projected(positions.size());
@@ -151,9 +141,10 @@ bool View3DFits(std::span<const MeshVertex> positions, const ViewSettings& setti
   return Projected(projected, *room);
 }
 
-std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
-                                   const ViewSettings& settings, const ShapeBounds& area,
-                                   int margin) {
+template <class Position>
+std::optional<int32_t> DistanceThatFits(std::span<const Position> positions,
+                                        const ViewSettings& settings, const ShapeBounds& area,
+                                        int margin) {
   const auto room = CentreRoomOf(area, margin);
   if (positions.empty() || !room) return std::nullopt;
   constexpr double kFocal = 256.0;  // the 3D view's focal length, in pixels
@@ -170,7 +161,7 @@ std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
     surely = std::max(surely, kFocal * std::abs(offset) / side - depth);
     needed = std::max(needed, kFocal * std::abs(offset) / (side + 1) - depth);
   };
-  for (const MeshVertex& position : positions) {
+  for (const Position& position : positions) {
     const ViewVertex v = turn(position);
     surely = std::max(surely, 1.0 - v.vz);
     needed = std::max(needed, 1.0 - v.vz);
@@ -205,6 +196,71 @@ std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
     }
   }
   return static_cast<int32_t>(high);
+}
+
+}  // namespace
+
+std::vector<MeshVertex> DrawnPositions(const CurrentMesh& mesh) {
+  const int vertices = std::clamp<int>(mesh.vertexCount, 0, kMaxVertices);
+  std::bitset<kMaxVertices> used;
+  for (const FaceKindInfo& info : kFaceKinds) {
+    const int count = std::min<int>(FaceCount(mesh, info.kind), info.capacity);
+    for (int number = 1; number <= count; ++number) {
+      const MeshFace face = FaceAt(mesh, info.kind, number);
+      for (int k = 0; k < face.corners(); ++k) {
+        const int16_t index = face.vertex[static_cast<size_t>(k)];
+        if (index >= 0 && index < vertices) used.set(static_cast<size_t>(index));
+      }
+    }
+  }
+  std::vector<MeshVertex> positions;
+  positions.reserve(used.count());
+  for (size_t i = 0; i < used.size(); ++i) {
+    if (used[i]) positions.push_back(mesh.vertices[i]);
+  }
+  return positions;
+}
+
+bool SideViewsFit(std::span<const MeshVertex> positions, const SideScale& scale,
+                  const ShapeBounds& area, int margin) {
+  return SidesFit(positions, scale, area, margin);
+}
+
+std::optional<int> FitScaleIndex(std::span<const MeshVertex> positions, const ShapeBounds& area,
+                                 int margin) {
+  return ScaleIndexThatFits(positions, area, margin);
+}
+
+bool View3DFits(std::span<const MeshVertex> positions, const ViewSettings& settings,
+                const ShapeBounds& area, int margin) {
+  return ViewFits(positions, settings, area, margin);
+}
+
+std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
+                                   const ViewSettings& settings, const ShapeBounds& area,
+                                   int margin) {
+  return DistanceThatFits(positions, settings, area, margin);
+}
+
+bool ObjectSideViewsFit(std::span<const ObjectVertex> positions, const SideScale& scale,
+                        const ShapeBounds& area, int margin) {
+  return SidesFit(positions, scale, area, margin);
+}
+
+std::optional<int> FitObjectScaleIndex(std::span<const ObjectVertex> positions,
+                                       const ShapeBounds& area, int margin) {
+  return ScaleIndexThatFits(positions, area, margin);
+}
+
+bool ObjectView3DFits(std::span<const ObjectVertex> positions, const ViewSettings& settings,
+                      const ShapeBounds& area, int margin) {
+  return ViewFits(positions, settings, area, margin);
+}
+
+std::optional<int32_t> FitObjectDistance(std::span<const ObjectVertex> positions,
+                                         const ViewSettings& settings, const ShapeBounds& area,
+                                         int margin) {
+  return DistanceThatFits(positions, settings, area, margin);
 }
 
 }  // namespace facetwell

@@ -9,6 +9,7 @@
 
 #include "mesh/CurrentMesh.h"
 #include "render/Canvas.h"
+#include "render/Geometry.h"
 #include "render/Scale.h"
 #include "render/View3D.h"
 
@@ -48,5 +49,18 @@ bool View3DFits(std::span<const MeshVertex> positions, const ViewSettings& setti
 std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
                                    const ViewSettings& settings, const ShapeBounds& area,
                                    int margin = kFitMargin);
+
+// The same four for an object's positions (DrawnPositions of its geometry):
+// the three-side view takes each coordinate in whole units (WholeUnits), the
+// 3D view as it is. Raise nothing.
+bool ObjectSideViewsFit(std::span<const ObjectVertex> positions, const SideScale& scale,
+                        const ShapeBounds& area, int margin = kFitMargin);
+std::optional<int> FitObjectScaleIndex(std::span<const ObjectVertex> positions,
+                                       const ShapeBounds& area, int margin = kFitMargin);
+bool ObjectView3DFits(std::span<const ObjectVertex> positions, const ViewSettings& settings,
+                      const ShapeBounds& area, int margin = kFitMargin);
+std::optional<int32_t> FitObjectDistance(std::span<const ObjectVertex> positions,
+                                         const ViewSettings& settings, const ShapeBounds& area,
+                                         int margin = kFitMargin);
 
 }  // namespace facetwell

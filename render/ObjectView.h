@@ -1,30 +1,35 @@
-// A whole object (an AssembledObject: a model's meshes placed by the mesh
-// tree, or a static mesh) painted as the 3D view paints a mesh: turned by the
-// view's angles, projected by its arithmetic, faces turned away left out,
-// the others painted far to near, textured faces white and coloured ones in
-// their palette colour, each outlined in black. Used by the browser's
-// thumbnails of objects.
+// One entry point that draws an object's geometry in any of the three view
+// modes, the way the main window shows it: for the window, the command-line
+// tool and anything that draws objects small (thumbnails).
 #pragma once
 
-#include <vector>
-
 #include "level/Palette.h"
-#include "mesh/CurrentMesh.h"
-#include "mesh/ObjectAssembly.h"
+#include "level/Textures.h"
 #include "render/Canvas.h"
+#include "render/FaceList.h"
+#include "render/Geometry.h"
+#include "render/Scale.h"
 #include "render/View3D.h"
 
 namespace facetwell {
 
-// The positions of the object's vertices that its faces use, once each, in
-// vertex order, rounded to whole units and held within the 16-bit range the
-// views draw: what framing fits and the view projects. Raises nothing.
-std::vector<MeshVertex> ObjectPositions(const AssembledObject& object);
+// What a view mode needs besides the geometry.
+struct ObjectViewSettings {
+  // The view mode as the view-mode box numbers it: 0 "3 sides", 1 "3D view",
+  // 2 "3D textured"; any other only repaints the area.
+  int viewMode = 0;
+  SideScale scale;    // "3 sides"
+  ViewSettings view;  // the 3D modes: the angles and the distance (its own mode is not read)
+  const Palette* palette = nullptr;  // the 3D modes' colours; none: every colour entry black
+  // "3D textured": the level's textures, loaded for TextureIndices of the
+  // geometry; none: textured faces are white and the first names why.
+  const LevelTextures* textures = nullptr;
+};
 
-// Repaints the drawing area and paints the object at the angles and distance
-// of `settings` (whatever its view mode) around the centre of `shape`. A
-// face whose corner names no vertex of the object is left out. Raises nothing.
-void DrawObjectView3D(const AssembledObject& object, const Palette& palette,
-                      const ViewSettings& settings, const ShapeBounds& shape, Canvas& canvas);
+// Draws `geometry` into `area` of `canvas` in the mode of `settings`, with
+// `faces` as its scratch list. Raises what the mode's view raises
+// (DrawThreeSideView, DrawView3D, DrawTexturedView of a geometry).
+void DrawObjectView(const Geometry& geometry, const ObjectViewSettings& settings,
+                    const ShapeBounds& area, FaceList& faces, Canvas& canvas);
 
 }  // namespace facetwell

@@ -51,6 +51,31 @@ std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
   return first;
 }
 
+// The same for an object: its first textured face, part by part, whose
+// texture cannot be had.
+std::optional<RunError> FirstTextureProblem(const TexturedObjectScene& scene) {
+  std::optional<RunError> first;
+  int64_t more = 0;
+  for (const ObjectFace& face : scene.geometry.faces) {
+    if (!IsTextured(face.kind) || scene.textures.Find(TextureIndex(face.surface)).found()) continue;
+    if (first) {
+      ++more;
+      continue;
+    }
+    const RunError problem = scene.textures.Problem(TextureIndex(face.surface))
+                                 .value_or(RangeError("the texture cannot be had"));
+    first = RunError(problem.kind(), Cat(FaceName(scene.geometry, face), ": ", problem.detail()));
+  }
+  if (first && more > 0) {
+    first = RunError(first->kind(),
+                     Cat(first->detail(), " (", more,
+                         more == 1 ? " more textured face of the object cannot show its texture"
+                                   : " more textured faces of the object cannot show theirs",
+                         " either)"));
+  }
+  return first;
+}
+
 Pixel PalettePixel(const Palette& palette, int16_t surface) {
   const PaletteEntry& entry = palette[static_cast<size_t>(surface & 0xFF)];
   return PixelOf(PackColor(entry.red, entry.green, entry.blue));
@@ -97,67 +122,94 @@ int32_t FaceShade(const std::array<const ViewVertex*, 4>& corner, int corners) {
   return static_cast<int32_t>(std::lround(256 * (kEdgeOnLight + (1 - kEdgeOnLight) * facing)));
 }
 
+namespace {
+
+// Paints the built faces from far to near as the level shows them, each
+// face's corners taken from the frame's vertices.
+void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
+                        const Palette& palette, const LevelTextures& textures, Canvas& canvas) {
+  const PixelView view = canvas.Pixels();
+  if (view.empty()) return;
+  // The 3D view's centre, in the picture's pixels from the area's corner.
+  const auto centreX = static_cast<double>(frame.cx - int64_t{shape.left});
+  const auto centreY = static_cast<double>(frame.cy - int64_t{shape.top});
+  for (int position = 1; position <= faces.count(); ++position) {
+    const FaceEntry& entry = faces[position];
+    const int corners = CornerCount(entry.kind);
+    std::array<const ViewVertex*, 4> vertex{};
+    std::array<RasterCorner, 4> raster{};
+    for (int k = 0; k < corners; ++k) {
+      // The build checked every corner of a face it kept.
+      const ViewVertex& v =
+          frame.vertices[static_cast<size_t>(entry.vertex[static_cast<size_t>(k)])];
+      vertex[static_cast<size_t>(k)] = &v;
+      RasterCorner& r = raster[static_cast<size_t>(k)];
+      r.x = view.ratio * (centreX + kFocal * v.vx / v.vz);
+      r.y = view.ratio * (centreY + kFocal * v.vy / v.vz);
+      r.depth = v.vz;
+    }
+
+    RasterPaint paint;
+    paint.shade = FaceShade(vertex, corners);
+    if (!IsTextured(entry.kind)) {
+      paint.colour = PalettePixel(palette, entry.surface);
+    } else if (const TextureLookup lookup = textures.Find(TextureIndex(entry.surface));
+               !lookup.found()) {
+      paint.colour = PixelOf(kWhite);
+    } else {
+      paint.page = lookup.page;
+      paint.blend = BlendOf(lookup.texture->attribute);
+      double uMin = kPageSide, uMax = 0, vMin = kPageSide, vMax = 0;
+      for (int k = 0; k < corners; ++k) {
+        const TextureCorner& t = lookup.texture->corners[static_cast<size_t>(k)];
+        RasterCorner& r = raster[static_cast<size_t>(k)];
+        r.u = TexelEdge(t.u);
+        r.v = TexelEdge(t.v);
+        uMin = std::min(uMin, r.u), uMax = std::max(uMax, r.u);
+        vMin = std::min(vMin, r.v), vMax = std::max(vMax, r.v);
+      }
+      // The texels the piece covers: from its first edge to before its last.
+      auto last = [](double low, double high) {
+        return static_cast<int32_t>(std::clamp(std::max(low, high - 1), 0.0, kPageSide - 1.0));
+      };
+      paint.uMin = static_cast<int32_t>(std::min(uMin, kPageSide - 1.0));
+      paint.vMin = static_cast<int32_t>(std::min(vMin, kPageSide - 1.0));
+      paint.uMax = last(uMin, uMax);
+      paint.vMax = last(vMin, vMax);
+    }
+    // A quadrilateral is two triangles, over corners 1-2-3 and 1-3-4.
+    FillTriangle(view, {raster[0], raster[1], raster[2]}, paint);
+    if (corners == 4) FillTriangle(view, {raster[0], raster[2], raster[3]}, paint);
+  }
+}
+
+}  // namespace
+
 void DrawTexturedView(const TexturedScene& scene, const ViewSettings& settings,
                       const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
   canvas.RepaintShape();
   View3DBuild build;
   BuildView3D(scene.mesh, settings, shape, faces, build);
   const std::optional<RunError> problem = FirstTextureProblem(scene);
+  PaintTexturedFaces(faces, build.Frame(), shape, scene.palette, scene.textures, canvas);
+  if (problem) Raise(*problem);
+}
 
-  const PixelView view = canvas.Pixels();
-  if (!view.empty()) {
-    // The 3D view's centre, in the picture's pixels from the area's corner.
-    const auto centreX = static_cast<double>(build.cx - int64_t{shape.left});
-    const auto centreY = static_cast<double>(build.cy - int64_t{shape.top});
-    for (int position = 1; position <= faces.count(); ++position) {
-      const FaceEntry& entry = faces[position];
-      const int corners = CornerCount(entry.kind);
-      std::array<const ViewVertex*, 4> vertex{};
-      std::array<RasterCorner, 4> raster{};
-      for (int k = 0; k < corners; ++k) {
-        // The build checked every corner of a face it kept.
-        const ViewVertex& v =
-            build.table[static_cast<size_t>(entry.vertex[static_cast<size_t>(k)])];
-        vertex[static_cast<size_t>(k)] = &v;
-        RasterCorner& r = raster[static_cast<size_t>(k)];
-        r.x = view.ratio * (centreX + kFocal * v.vx / v.vz);
-        r.y = view.ratio * (centreY + kFocal * v.vy / v.vz);
-        r.depth = v.vz;
-      }
-
-      RasterPaint paint;
-      paint.shade = FaceShade(vertex, corners);
-      if (!IsTextured(entry.kind)) {
-        paint.colour = PalettePixel(scene.palette, entry.surface);
-      } else if (const TextureLookup lookup = scene.textures.Find(TextureIndex(entry.surface));
-                 !lookup.found()) {
-        paint.colour = PixelOf(kWhite);
-      } else {
-        paint.page = lookup.page;
-        paint.blend = BlendOf(lookup.texture->attribute);
-        double uMin = kPageSide, uMax = 0, vMin = kPageSide, vMax = 0;
-        for (int k = 0; k < corners; ++k) {
-          const TextureCorner& t = lookup.texture->corners[static_cast<size_t>(k)];
-          RasterCorner& r = raster[static_cast<size_t>(k)];
-          r.u = TexelEdge(t.u);
-          r.v = TexelEdge(t.v);
-          uMin = std::min(uMin, r.u), uMax = std::max(uMax, r.u);
-          vMin = std::min(vMin, r.v), vMax = std::max(vMax, r.v);
-        }
-        // The texels the piece covers: from its first edge to before its last.
-        auto last = [](double low, double high) {
-          return static_cast<int32_t>(std::clamp(std::max(low, high - 1), 0.0, kPageSide - 1.0));
-        };
-        paint.uMin = static_cast<int32_t>(std::min(uMin, kPageSide - 1.0));
-        paint.vMin = static_cast<int32_t>(std::min(vMin, kPageSide - 1.0));
-        paint.uMax = last(uMin, uMax);
-        paint.vMax = last(vMin, vMax);
-      }
-      // A quadrilateral is two triangles, over corners 1-2-3 and 1-3-4.
-      FillTriangle(view, {raster[0], raster[1], raster[2]}, paint);
-      if (corners == 4) FillTriangle(view, {raster[0], raster[2], raster[3]}, paint);
-    }
+std::vector<uint16_t> TextureIndices(const Geometry& geometry) {
+  std::vector<uint16_t> indices;
+  for (const ObjectFace& face : geometry.faces) {
+    if (IsTextured(face.kind)) indices.push_back(TextureIndex(face.surface));
   }
+  return indices;
+}
+
+void DrawTexturedView(const TexturedObjectScene& scene, const ViewSettings& settings,
+                      const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
+  canvas.RepaintShape();
+  GeometryView3DBuild build;
+  BuildView3D(scene.geometry, settings, shape, faces, build);
+  const std::optional<RunError> problem = FirstTextureProblem(scene);
+  PaintTexturedFaces(faces, build.Frame(), shape, scene.palette, scene.textures, canvas);
   if (problem) Raise(*problem);
 }
 

@@ -2,7 +2,8 @@
 // projection, facing test and far-to-near order, so that every face lies where
 // the 3D view puts it) painted as the level shows them: each textured face
 // with its piece of its texture page, each coloured face in its palette
-// colour, all shaded by a light at the eye, without outlines.
+// colour, all shaded by a light at the eye, without outlines. A single mesh
+// and an object's geometry are painted by the same code.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "mesh/CurrentMesh.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
+#include "render/Geometry.h"
 #include "render/View3D.h"
 
 namespace facetwell {
@@ -26,6 +28,14 @@ struct TexturedScene {
   const LevelTextures& textures;
 };
 
+// The same for an object: its geometry, the palette and the textures loaded
+// for TextureIndices of the geometry.
+struct TexturedObjectScene {
+  const Geometry& geometry;
+  const Palette& palette;
+  const LevelTextures& textures;
+};
+
 // The object texture of a textured face: the low 15 bits of its surface word.
 inline uint16_t TextureIndex(int16_t surface) {
   return static_cast<uint16_t>(static_cast<uint16_t>(surface) & 0x7FFF);
@@ -35,6 +45,8 @@ inline uint16_t TextureIndex(int16_t surface) {
 // tri1), what LevelTextures::Load needs for it. Never raises: a count beyond
 // the face slots, which only a failed decode leaves, stops at the last slot.
 std::vector<uint16_t> TextureIndices(const CurrentMesh& mesh);
+// The same for every textured face of an object's geometry, in its order.
+std::vector<uint16_t> TextureIndices(const Geometry& geometry);
 
 // How much of its colour a face keeps under the light at the eye, in 256ths:
 // 60 % seen edge-on to 100 % facing the eye, from the angle between the
@@ -55,6 +67,12 @@ inline double TexelEdge(uint16_t word) { return (word >> 8) + ((word & 0xFF) >= 
 // face of the mesh (rect1, then tri1, by number, drawn or not) gives its range
 // or file error, naming the mesh, the face and the value.
 void DrawTexturedView(const TexturedScene& scene, const ViewSettings& settings,
+                      const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
+// The same for an object: the errors of its 3D view's build (BuildView3D of
+// the geometry) before anything is painted; once painted, the first textured
+// face whose texture cannot be had, part by part, naming the object, the
+// part, its mesh, the face and the value.
+void DrawTexturedView(const TexturedObjectScene& scene, const ViewSettings& settings,
                       const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
 
 }  // namespace facetwell

@@ -55,17 +55,31 @@ void AppendFace(const MeshFace& face, const SideScale& scale, const CurrentMesh&
   entry.surface = face.surface;
 }
 
-}  // namespace
-
-int32_t ScaledCoordinate(int16_t coordinate, const SideScale& scale) {
-  // Integer division truncates toward zero, as the view requires (-7 / 3 = -2).
-  return Fit32(int64_t{coordinate / scale.divisor} * scale.multiplier, [&] {
-    return Cat("the coordinate ", coordinate, " times the scale's multiplier ", scale.multiplier);
-  });
+// Copies one face of an object into the list: its corners' positions in
+// whole units at the scale, its surface word. The geometry was checked.
+void AppendObjectFace(const Geometry& geometry, const ObjectFace& face, const SideScale& scale,
+                      FaceList& faces) {
+  FaceEntry& entry = faces.Append(face.kind);
+  for (int k = 1; k <= face.corners(); ++k) {
+    const ObjectVertex& vertex =
+        geometry.vertices[static_cast<size_t>(face.corner[static_cast<size_t>(k - 1)])];
+    if (scale.divisor == 0) {
+      throw DivisionByZeroError(Cat("no scale is selected, so the scale divisor is 0 (corner ", k,
+                                    " of ", FaceName(geometry, face),
+                                    "); choose a scale from the list"));
+    }
+    CornerX(entry, k) = ScaledWholeUnits(WholeUnits(vertex.x), scale);
+    CornerY(entry, k) = ScaledWholeUnits(WholeUnits(vertex.y), scale);
+    CornerZ(entry, k) = ScaledWholeUnits(WholeUnits(vertex.z), scale);
+  }
+  entry.surface = face.surface;
 }
 
-void DrawThreeSideView(const CurrentMesh& mesh, const SideScale& scale, const ShapeBounds& shape,
-                       FaceList& faces, Canvas& canvas) {
+// The three-side view: repaints the area, draws the dividing lines, lets
+// `fill` build the face list, then draws every face in each view. A mesh and
+// an object differ only in how their faces are filled in.
+template <class Fill>
+void DrawSides(const ShapeBounds& shape, FaceList& faces, Canvas& canvas, Fill&& fill) {
   canvas.RepaintShape();
 
   const int32_t left = shape.left;
@@ -93,8 +107,7 @@ void DrawThreeSideView(const CurrentMesh& mesh, const SideScale& scale, const Sh
   canvas.MoveTo(cx, cy);
   canvas.LineTo(right, bottom);
 
-  faces.Reset();
-  ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(face, scale, mesh, faces); });
+  fill();
 
   for (const SideView& view : kViews) {
     const int32_t ox = Fit32(left + view.quartersAcross * Shifted(width, 2), [&] {
@@ -129,6 +142,40 @@ void DrawThreeSideView(const CurrentMesh& mesh, const SideScale& scale, const Sh
       canvas.LineTo(first.x, first.y);
     }
   }
+}
+
+}  // namespace
+
+int32_t ScaledCoordinate(int16_t coordinate, const SideScale& scale) {
+  // Integer division truncates toward zero, as the view requires (-7 / 3 = -2).
+  return Fit32(int64_t{coordinate / scale.divisor} * scale.multiplier, [&] {
+    return Cat("the coordinate ", coordinate, " times the scale's multiplier ", scale.multiplier);
+  });
+}
+
+int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale) {
+  // WholeUnits keeps a coordinate within 10^15, so the product fits 64 bits.
+  return Fit32(coordinate / scale.divisor * scale.multiplier, [&] {
+    return Cat("the coordinate ", coordinate, " at the scale ", scale.divisor, ":",
+               scale.multiplier);
+  });
+}
+
+void DrawThreeSideView(const CurrentMesh& mesh, const SideScale& scale, const ShapeBounds& shape,
+                       FaceList& faces, Canvas& canvas) {
+  DrawSides(shape, faces, canvas, [&] {
+    faces.Reset();
+    ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(face, scale, mesh, faces); });
+  });
+}
+
+void DrawThreeSideView(const Geometry& geometry, const SideScale& scale, const ShapeBounds& shape,
+                       FaceList& faces, Canvas& canvas) {
+  CheckGeometry(geometry);
+  DrawSides(shape, faces, canvas, [&] {
+    faces.Reset(kNoFaceLimit);
+    for (const ObjectFace& face : geometry.faces) AppendObjectFace(geometry, face, scale, faces);
+  });
 }
 
 }  // namespace facetwell

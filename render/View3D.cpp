@@ -83,8 +83,48 @@ void AppendFace(const Build& build, const MeshFace& face) {
   }
   entry.depth = static_cast<float>(depthSum * (corners == 4 ? 0.25 : 1.0 / 3.0));
   entry.surface = face.surface;
-  entry.number = static_cast<int16_t>(face.number);
-  entry.vertex = face.vertex;
+  entry.number = face.number;
+  for (size_t k = 0; k < entry.vertex.size(); ++k) entry.vertex[k] = face.vertex[k];
+}
+
+// An object's face, its corners checked by CheckGeometry: the same facing
+// test, screen positions and depth as a mesh's face.
+void AppendObjectFace(const Geometry& geometry, const GeometryView3DBuild& build,
+                      const ObjectFace& face, FaceList& faces) {
+  auto corner = [&](int k) -> const ViewVertex& {
+    return build.vertices[static_cast<size_t>(face.corner[static_cast<size_t>(k - 1)])];
+  };
+  if (!FacesTheEye(corner(1), corner(2), corner(3))) return;
+
+  FaceEntry& entry = faces.Append(face.kind);
+  const int corners = face.corners();
+  double depthSum = 0;
+  for (int k = 1; k <= corners; ++k) {
+    const ViewVertex& v = corner(k);
+    auto describe = [&](const char* axis) {
+      return [&, axis] {
+        return Cat("the ", axis, " coordinate of corner ", k, " of ", FaceName(geometry, face));
+      };
+    };
+    CornerX(entry, k) = Fit32(int64_t{v.sx} + build.cx, describe("x"));
+    CornerY(entry, k) = Fit32(int64_t{v.sy} + build.cy, describe("y"));
+    depthSum += v.vz;
+  }
+  entry.depth = static_cast<float>(depthSum * (corners == 4 ? 0.25 : 1.0 / 3.0));
+  entry.surface = face.surface;
+  entry.number = face.number;
+  entry.part = face.part;
+  entry.vertex = face.corner;
+}
+
+// The centre of the drawing area, kept as a signed 16-bit number.
+int16_t Centre(const char* axis, const char* start, int32_t origin, const char* size,
+               int32_t extent) {
+  auto describe = [&] {
+    return Cat("the ", axis, " of the drawing area's centre (", start, " ", origin,
+               " plus half the ", size, " ", extent, ")");
+  };
+  return Narrow16(Fit32(int64_t{origin} + extent / 2, describe), describe);
 }
 
 Color PaletteColor(const Palette& palette, int16_t surface) {
@@ -92,34 +132,27 @@ Color PaletteColor(const Palette& palette, int16_t surface) {
   return PackColor(entry.red, entry.green, entry.blue);
 }
 
-}  // namespace
-
-ViewTurn::ViewTurn(const ViewSettings& settings)
-    : sinA_(std::sin(settings.angleX * kRadiansPerDegree)),
-      cosA_(std::cos(settings.angleX * kRadiansPerDegree)),
-      sinB_(std::sin(settings.angleY * kRadiansPerDegree)),
-      cosB_(std::cos(settings.angleY * kRadiansPerDegree)),
-      sinC_(std::sin(settings.angleZ * kRadiansPerDegree)),
-      cosC_(std::cos(settings.angleZ * kRadiansPerDegree)) {}
-
-ViewVertex ViewTurn::operator()(const MeshVertex& model) const {
-  // Each stage of the turn is rounded to single precision before the next uses it.
-  const double x = model.x, y = model.y, z = model.z;
-  const auto x1 = static_cast<float>(x);
-  const auto y1 = static_cast<float>(y * cosA_ - z * sinA_);
-  const auto z1 = static_cast<float>(y * sinA_ + z * cosA_);
-  const auto x2 = static_cast<float>(x1 * cosB_ + z1 * sinB_);
-  const float y2 = y1;
-  const auto z2 = static_cast<float>(-x1 * sinB_ + z1 * cosB_);
-  ViewVertex view;
-  view.vx = static_cast<float>(x2 * cosC_ - y2 * sinC_);
-  view.vy = static_cast<float>(x2 * sinC_ + y2 * cosC_);
-  view.vz = z2;
-  return view;
+// Paints the built faces from far to near: black outlines, textured faces
+// white, coloured faces in their palette colour.
+void PaintFaces(const FaceList& faces, const Palette& palette, Canvas& canvas) {
+  std::array<Point, 4> points;
+  for (int position = 1; position <= faces.count(); ++position) {
+    const FaceEntry& entry = faces[position];
+    canvas.SetPenColor(kBlack);
+    canvas.SetBrushColor(IsTextured(entry.kind) ? kWhite : PaletteColor(palette, entry.surface));
+    const int corners = CornerCount(entry.kind);
+    for (int k = 1; k <= corners; ++k) {
+      points[static_cast<size_t>(k - 1)] = {CornerX(entry, k), CornerY(entry, k)};
+    }
+    canvas.Polygon(std::span<const Point>(points.data(), static_cast<size_t>(corners)));
+  }
 }
 
-void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings& settings,
-                      std::span<ViewVertex> out) {
+// The 3D view's projection of any positions: the turn, the distance, the near
+// limit and the perspective division.
+template <class Position>
+void Project(std::span<const Position> positions, const ViewSettings& settings,
+             std::span<ViewVertex> out) {
   const ViewTurn turn(settings);
   const size_t count = std::min(positions.size(), out.size());
   for (size_t i = 0; i < count; ++i) {
@@ -138,12 +171,58 @@ void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings&
     }
   }
 
-  // Every depth is now at least 1; the conversion truncates toward zero.
+  // Every depth is now at least 1; the conversion truncates toward zero. A
+  // mesh's offsets lie far inside the 32-bit range; an object's may not.
+  constexpr double kLowest = std::numeric_limits<int32_t>::min();
+  constexpr double kHighest = std::numeric_limits<int32_t>::max();
   for (size_t i = 0; i < count; ++i) {
     ViewVertex& view = out[i];
-    view.sx = static_cast<int32_t>(kFocal * view.vx / view.vz);
-    view.sy = static_cast<int32_t>(kFocal * view.vy / view.vz);
+    view.sx = static_cast<int32_t>(std::clamp(kFocal * view.vx / view.vz, kLowest, kHighest));
+    view.sy = static_cast<int32_t>(std::clamp(kFocal * view.vy / view.vz, kLowest, kHighest));
   }
+}
+
+}  // namespace
+
+ViewTurn::ViewTurn(const ViewSettings& settings)
+    : sinA_(std::sin(settings.angleX * kRadiansPerDegree)),
+      cosA_(std::cos(settings.angleX * kRadiansPerDegree)),
+      sinB_(std::sin(settings.angleY * kRadiansPerDegree)),
+      cosB_(std::cos(settings.angleY * kRadiansPerDegree)),
+      sinC_(std::sin(settings.angleZ * kRadiansPerDegree)),
+      cosC_(std::cos(settings.angleZ * kRadiansPerDegree)) {}
+
+ViewVertex ViewTurn::operator()(const MeshVertex& model) const {
+  return Turn(model.x, model.y, model.z);
+}
+
+ViewVertex ViewTurn::operator()(const ObjectVertex& model) const {
+  return Turn(model.x, model.y, model.z);
+}
+
+ViewVertex ViewTurn::Turn(double x, double y, double z) const {
+  // Each stage of the turn is rounded to single precision before the next uses it.
+  const auto x1 = static_cast<float>(x);
+  const auto y1 = static_cast<float>(y * cosA_ - z * sinA_);
+  const auto z1 = static_cast<float>(y * sinA_ + z * cosA_);
+  const auto x2 = static_cast<float>(x1 * cosB_ + z1 * sinB_);
+  const float y2 = y1;
+  const auto z2 = static_cast<float>(-x1 * sinB_ + z1 * cosB_);
+  ViewVertex view;
+  view.vx = static_cast<float>(x2 * cosC_ - y2 * sinC_);
+  view.vy = static_cast<float>(x2 * sinC_ + y2 * cosC_);
+  view.vz = z2;
+  return view;
+}
+
+void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings& settings,
+                      std::span<ViewVertex> out) {
+  Project(positions, settings, out);
+}
+
+void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSettings& settings,
+                      std::span<ViewVertex> out) {
+  Project(positions, settings, out);
 }
 
 int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewVertexTable& table) {
@@ -168,22 +247,26 @@ void BuildView3D(const CurrentMesh& mesh, const ViewSettings& settings, const Sh
                  FaceList& faces, View3DBuild& build) {
   build.computed = ProjectVertices(mesh, settings, build.table);
 
-  // The centre is kept as a signed 16-bit number.
-  auto centre = [](const char* axis, const char* start, int32_t origin, const char* size,
-                   int32_t extent) {
-    auto describe = [&] {
-      return Cat("the ", axis, " of the drawing area's centre (", start, " ", origin,
-                 " plus half the ", size, " ", extent, ")");
-    };
-    return Narrow16(Fit32(int64_t{origin} + extent / 2, describe), describe);
-  };
-  build.cx = centre("x", "left", shape.left, "width", shape.width);
-  build.cy = centre("y", "top", shape.top, "height", shape.height);
+  build.cx = Centre("x", "left", shape.left, "width", shape.width);
+  build.cy = Centre("y", "top", shape.top, "height", shape.height);
 
   faces.Reset();
   const Build appending{build.table, build.computed, build.cx, build.cy, faces};
   ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(appending, face); });
   faces.SortByDepth();
+}
+
+void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const ShapeBounds& shape,
+                 FaceList& faces, GeometryView3DBuild& build) {
+  CheckGeometry(geometry);
+  build.vertices.resize(geometry.vertices.size());
+  ProjectPositions(geometry.vertices, settings, build.vertices);
+  build.cx = Centre("x", "left", shape.left, "width", shape.width);
+  build.cy = Centre("y", "top", shape.top, "height", shape.height);
+
+  faces.Reset(kNoFaceLimit);
+  for (const ObjectFace& face : geometry.faces) AppendObjectFace(geometry, build, face, faces);
+  faces.SortByDepthStable();
 }
 
 void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,
@@ -193,18 +276,17 @@ void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSetti
 
   View3DBuild build;
   BuildView3D(mesh, settings, shape, faces, build);
+  PaintFaces(faces, palette, canvas);
+}
 
-  std::array<Point, 4> points;
-  for (int position = 1; position <= faces.count(); ++position) {
-    const FaceEntry& entry = faces[position];
-    canvas.SetPenColor(kBlack);
-    canvas.SetBrushColor(IsTextured(entry.kind) ? kWhite : PaletteColor(palette, entry.surface));
-    const int corners = CornerCount(entry.kind);
-    for (int k = 1; k <= corners; ++k) {
-      points[static_cast<size_t>(k - 1)] = {CornerX(entry, k), CornerY(entry, k)};
-    }
-    canvas.Polygon(std::span<const Point>(points.data(), static_cast<size_t>(corners)));
-  }
+void DrawView3D(const Geometry& geometry, const Palette& palette, const ViewSettings& settings,
+                const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
+  canvas.RepaintShape();
+  if (settings.viewMode != 1) return;
+
+  GeometryView3DBuild build;
+  BuildView3D(geometry, settings, shape, faces, build);
+  PaintFaces(faces, palette, canvas);
 }
 
 }  // namespace facetwell

@@ -1,15 +1,18 @@
-// The 3D view: the CurrentMesh turned, pushed away, projected in perspective,
-// culled and painted from far to near in white and palette colours.
+// The 3D view: the CurrentMesh, or an object's geometry, turned, pushed away,
+// projected in perspective, culled and painted from far to near in white and
+// palette colours.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "level/LevelData.h"
 #include "mesh/CurrentMesh.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
+#include "render/Geometry.h"
 
 namespace facetwell {
 
@@ -44,8 +47,11 @@ class ViewTurn {
  public:
   explicit ViewTurn(const ViewSettings& settings);
   ViewVertex operator()(const MeshVertex& model) const;
+  // The same arithmetic for an object's position (a mesh's values give the same result).
+  ViewVertex operator()(const ObjectVertex& model) const;
 
  private:
+  ViewVertex Turn(double x, double y, double z) const;
   double sinA_, cosA_, sinB_, cosB_, sinC_, cosC_;
 };
 
@@ -55,6 +61,10 @@ class ViewTurn {
 // (as many as both hold). Raises nothing.
 void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings& settings,
                       std::span<ViewVertex> out);
+// The same for an object's positions; a projected offset beyond the signed
+// 32-bit range is kept at its edge.
+void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSettings& settings,
+                      std::span<ViewVertex> out);
 
 // Fills entries 0 to vertex count - 1 of `table`: each vertex turned about x,
 // then y, then z, pushed away by the distance, moved back so that none lies
@@ -63,6 +73,14 @@ void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings&
 // mesh cannot hold.
 int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewVertexTable& table);
 
+// What the painting of a build reads besides the face list: the projected
+// vertices its entries' `vertex` indices name, and the centre of the drawing area.
+struct ViewFrame {
+  std::span<const ViewVertex> vertices;
+  int16_t cx = 0;
+  int16_t cy = 0;
+};
+
 // What a build of the 3D view leaves besides the face list: the working
 // table of this call's vertices and the centre of the drawing area.
 struct View3DBuild {
@@ -70,6 +88,17 @@ struct View3DBuild {
   int computed = 0;  // entries 0 to computed - 1 hold this call's vertices
   int16_t cx = 0;
   int16_t cy = 0;
+  [[nodiscard]] ViewFrame Frame() const {
+    return {std::span(table).first(static_cast<size_t>(computed)), cx, cy};
+  }
+};
+
+// The same for an object: a table of every vertex of the geometry.
+struct GeometryView3DBuild {
+  std::vector<ViewVertex> vertices;
+  int16_t cx = 0;
+  int16_t cy = 0;
+  [[nodiscard]] ViewFrame Frame() const { return {vertices, cx, cy}; }
 };
 
 // The 3D view without its painting: turns and projects the vertices, takes
@@ -78,9 +107,19 @@ struct View3DBuild {
 void BuildView3D(const CurrentMesh& mesh, const ViewSettings& settings, const ShapeBounds& shape,
                  FaceList& faces, View3DBuild& build);
 
+// The same for an object: every vertex projected (no slots limit them), the
+// faces that pass the facing test in a list as long as they need, sorted far
+// to near by a stable sort. Raises CheckGeometry's range error, and the
+// errors of the centre and of a corner's screen position, naming the face.
+void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const ShapeBounds& shape,
+                 FaceList& faces, GeometryView3DBuild& build);
+
 // Repaints the drawing area; in view mode 1 draws the 3D view. Raises our
 // errors; nothing is painted from a build that fails.
 void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,
+                const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
+// The same for an object, with the same painting.
+void DrawView3D(const Geometry& geometry, const Palette& palette, const ViewSettings& settings,
                 const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
 
 }  // namespace facetwell

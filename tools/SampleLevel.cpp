@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tools/LevelBuilder.h"
+#include "tools/ObjectBuilder.h"
 #include "tools/TexturePieces.h"
 
 namespace facetwell::build {
@@ -330,6 +331,23 @@ Tail SampleTextures(std::vector<uint8_t>& pages8, std::vector<uint8_t>& pages16)
   return tail;
 }
 
+// Model 0: the pillar crowned by the gem (turned a little), the ring tilted
+// round its middle; static 20: the globe.
+void AddSampleObjects(Tail& tail) {
+  using R = FrameRotation;
+  tail.animations = 1;
+  for (const auto& node : {TreeNode(kTreePush, 0, -110, 0), TreeNode(kTreePop, 0, 10, 0)}) {
+    tail.meshTree.insert(tail.meshTree.end(), node.begin(), node.end());
+  }
+  tail.frames =
+      FrameWords(45, {-50, 50, -140, 55, -50, 50}, {0, 0, 0},
+                 {R{0, 0, 0, R::kAboutY}, R{0, 64, 0, R::kAboutY}, R{40, 0, 0, R::kAboutX}});
+  tail.models = {{0, 3, 1, 0, 0, 0}};
+  tail.staticMeshes = {{20, 4, {}, 0}};
+  tail.boxes = 1;
+  tail.entities = 1;
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildSampleLevel() {
@@ -341,6 +359,7 @@ std::vector<uint8_t> BuildSampleLevel() {
   level.meshData = JoinRecords({House(), Pillar(), Gem(), Ring(), Globe()}, &level.pointers);
   level.textiles = 1;
   level.tail = SampleTextures(level.pages8, level.pages16);
+  AddSampleObjects(*level.tail);
   return BuildLevel(level);
 }
 

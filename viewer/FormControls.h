@@ -28,6 +28,14 @@ class FormControls : public MeshListingView {
   virtual void SelectFirstMesh() = 0;
   virtual int SelectedMeshItem() const = 0;
   virtual bool MeshListEnabled() const = 0;
+  // The object list `ComboBox4`: its items replaced by `items`, none
+  // selected, usable when it has any; `note` says why it is empty when the
+  // level's objects could not be read ("" otherwise). Its selected index
+  // (-1 for none), and the selection cleared from code (no handler runs)
+  // when a mesh is chosen.
+  virtual void SetObjectItems(std::span<const std::string> items, const std::string& note) = 0;
+  virtual int SelectedObjectItem() const = 0;
+  virtual void ClearObjectSelection() = 0;
   // The eight view controls: the mesh list, the scale and view-mode boxes,
   // the four spin edits and "0,0,0".
   virtual void SetViewControlsEnabled(bool enabled) = 0;

@@ -22,6 +22,9 @@ class HeadlessControls : public FormControls {
   std::array<std::string, 6> countLabels = {"vertex", "normal", "rect1", "tri1", "rect2", "tri2"};
   std::vector<std::string> meshItems;  // `ComboBox1`
   int meshSelected = -1;
+  std::vector<std::string> objectItems;  // `ComboBox4`
+  int objectSelected = -1;
+  std::string objectNote;
   bool viewControlsEnabled = false;
   std::vector<std::string> infoLines;  // `ListBox2`
   int viewMode = 0;                    // `ComboBox3`
@@ -40,8 +43,15 @@ class HeadlessControls : public FormControls {
     meshItems.insert(meshItems.end(), items.begin(), items.end());
   }
   void SelectFirstMesh() override { meshSelected = meshItems.empty() ? -1 : 0; }
+  void SetObjectItems(std::span<const std::string> items, const std::string& note) override {
+    objectItems.assign(items.begin(), items.end());
+    objectSelected = -1;
+    objectNote = note;
+  }
+  int SelectedObjectItem() const override { return objectSelected; }
+  void ClearObjectSelection() override { objectSelected = -1; }
   void SetInfoLines(std::vector<std::string> lines) override { infoLines = std::move(lines); }
-  void SetCountLabel(int section, int16_t count) override {
+  void SetCountLabel(int section, int32_t count) override {
     countLabels[section] = std::to_string(count);
   }
   void SetLabel3(const std::string& caption) override { label3 = caption; }

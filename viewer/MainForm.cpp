@@ -7,7 +7,9 @@
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
+#include "mesh/ObjectListing.h"
 #include "render/Fit.h"
+#include "render/ObjectView.h"
 #include "render/Scale.h"
 #include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
@@ -32,6 +34,9 @@ void MainForm::OpenLevel(const std::string& fileName,
   if (read.error) Raise(*read.error);
   if (read.version == LevelVersion::Unknown) throw FileError(UnknownVersionMessage(read));
   ShowLevel(std::move(read));
+  // A damaged object section never fails the open: the object list says why
+  // it is empty (its note), and the mesh list works as before.
+  ShowObjects();
   ComboBox1Change();
 }
 
@@ -44,9 +49,10 @@ LevelRead MainForm::ReadLevel(const std::string& fileName,
 }
 
 void MainForm::ShowLevel(LevelRead&& read) {
-  meshShown_ = false;
+  shown_ = Shown::kNothing;
   controls_.SetLabel3(read.fileName);
   controls_.ClearMeshList();
+  controls_.SetObjectItems({}, "");
   const bool known = read.version != LevelVersion::Unknown;
   controls_.SetViewControlsEnabled(known);
   if (const auto caption = MeshDataCaption(read)) controls_.SetLabel1(*caption);
@@ -56,20 +62,71 @@ void MainForm::ShowLevel(LevelRead&& read) {
     state_.level = std::move(read.level);
     state_.textures.Reset();
     ++levelSerial_;
+    state_.objects = LevelObjects{};
   }
   if (read.Complete()) controls_.SelectFirstMesh();
 }
 
-void MainForm::ComboBox1Change() {
-  meshShown_ = false;
-  SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
-  meshShown_ = true;
-  if (fitEachMesh_) {
-    const ViewFit fit = FitView();
-    if (fit.scaleIndex) controls_.SetScaleIndexQuietly(*fit.scaleIndex);
-    if (fit.distance) controls_.SetDistanceQuietly(*fit.distance);
+std::optional<RunError> MainForm::ShowObjects() {
+  state_.objects = LevelObjects{};
+  std::optional<RunError> problem;
+  try {
+    state_.objects = ReadObjects(state_.level);
+  } catch (const RunError& error) {
+    if (!EndsAtMeshPointers(state_.level)) {
+      problem = RunError(error.kind(), Cat("the object list stays empty: ", error.detail()));
+    }
   }
+  std::vector<std::string> items;
+  items.reserve(state_.objects.list.size());
+  for (const ObjectEntry& entry : state_.objects.list) items.push_back(entry.label);
+  controls_.SetObjectItems(items, problem ? problem->what() : "");
+  return problem;
+}
+
+void MainForm::ApplyFit() {
+  const ViewFit fit = FitView();
+  if (fit.scaleIndex) controls_.SetScaleIndexQuietly(*fit.scaleIndex);
+  if (fit.distance) controls_.SetDistanceQuietly(*fit.distance);
+}
+
+void MainForm::ComboBox1Change() {
+  shown_ = Shown::kNothing;
+  controls_.ClearObjectSelection();
+  SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
+  shown_ = Shown::kMesh;
+  if (fitEachMesh_) ApplyFit();
   DrawCurrentView();
+}
+
+void MainForm::ComboBox4Change() {
+  shown_ = Shown::kNothing;
+  controls_.SetInfoLines({});
+  const int selected = controls_.SelectedObjectItem();
+  const auto& list = state_.objects.list;
+  if (selected < 0 || static_cast<size_t>(selected) >= list.size()) {
+    throw RangeError(Cat("the selected object index is ", selected,
+                         selected == -1 ? " (no object is selected)" : "",
+                         "; the object list holds ", list.size(), " objects"));
+  }
+  state_.object = AssembleObject(state_.objects, list[static_cast<size_t>(selected)], state_.level);
+  ObjectListing listing = ListObject(state_.object, state_.level);
+  controls_.SetInfoLines(std::move(listing.lines));
+  const ObjectCounts& counts = listing.counts;
+  controls_.SetCountLabel(0, counts.vertices);
+  controls_.SetCountLabel(1, counts.normals);
+  for (size_t kind = 0; kind < counts.faces.size(); ++kind) {
+    controls_.SetCountLabel(2 + static_cast<int>(kind), counts.faces[kind]);
+  }
+  shown_ = Shown::kObject;
+  if (fitEachMesh_) ApplyFit();
+  try {
+    DrawCurrentView();
+  } catch (const RunError&) {
+    // The damaged part's message comes first; the picture shows the parts before it.
+    if (!state_.object.error) throw;
+  }
+  if (state_.object.error) Raise(*state_.object.error);
 }
 
 void MainForm::DrawCurrentView() {
@@ -78,7 +135,12 @@ void MainForm::DrawCurrentView() {
 }
 
 ViewFit MainForm::FitView() const {
-  if (!meshShown_) return {};
+  if (ObjectShown()) {
+    const std::vector<ObjectVertex> positions = DrawnPositions(GeometryOf(state_.object));
+    return {FitObjectScaleIndex(positions, controls_.Shape()),
+            FitObjectDistance(positions, CurrentViewSettings(), controls_.Shape())};
+  }
+  if (!MeshShown()) return {};
   const std::vector<MeshVertex> positions = DrawnPositions(state_.mesh);
   return {FitScaleIndex(positions, controls_.Shape()),
           FitDistance(positions, CurrentViewSettings(), controls_.Shape())};
@@ -86,6 +148,10 @@ ViewFit MainForm::FitView() const {
 
 void MainForm::ComboBox2Change() {
   drawn_ = true;
+  if (ObjectShown()) {
+    DrawObject(kThreeSidesMode);
+    return;
+  }
   DrawThreeSideView(state_.mesh, ScaleAt(controls_.ScaleIndex()), controls_.Shape(), state_.faces,
                     controls_.Surface());
 }
@@ -98,6 +164,10 @@ ViewSettings MainForm::CurrentViewSettings() const {
 void MainForm::SpinEdit1Change() {
   drawn_ = true;
   const ViewSettings settings = CurrentViewSettings();
+  if (ObjectShown()) {
+    DrawObject(settings.viewMode);
+    return;
+  }
   if (settings.viewMode == kTexturedMode) {
     DrawTextured(settings);
     return;
@@ -127,10 +197,39 @@ void MainForm::DrawTextured(const ViewSettings& settings) {
   DrawTexturedView(scene, settings, controls_.Shape(), state_.faces, controls_.Surface());
 }
 
+void MainForm::DrawObject(int viewMode) {
+  const Geometry geometry = GeometryOf(state_.object);
+  ObjectViewSettings settings;
+  settings.viewMode = viewMode;
+  settings.scale = ScaleAt(controls_.ScaleIndex());
+  settings.view = CurrentViewSettings();
+  settings.palette = &state_.level.LevelPalette;
+  settings.textures = &state_.textures;
+  if (viewMode == kTexturedMode) {
+    try {
+      state_.textures.Load(state_.level, TextureIndices(geometry));
+    } catch (const RunError&) {
+      // As for a mesh: the picture is the 3D view's, and the message says why.
+      settings.viewMode = k3DViewMode;
+      try {
+        DrawObjectView(geometry, settings, controls_.Shape(), state_.faces, controls_.Surface());
+      } catch (const RunError&) {
+      }
+      throw;
+    }
+  }
+  DrawObjectView(geometry, settings, controls_.Shape(), state_.faces, controls_.Surface());
+}
+
 void MainForm::ExportShown(const std::string& path, const std::string& name) {
-  if (!meshShown_) throw RangeError("no mesh is shown, so there is nothing to export");
-  const ExportModel model = MeshModel(state_.mesh, controls_.SelectedMeshItem(), name,
-                                      {state_.level, state_.textures});
+  if (!MeshShown() && !ObjectShown()) {
+    throw RangeError("no mesh or object is shown, so there is nothing to export");
+  }
+  const ExportSource source{state_.level, state_.textures};
+  // An object is written with the parts it was assembled from, as it is shown.
+  const ExportModel model =
+      ObjectShown() ? ObjectModel(state_.object, source)
+                    : MeshModel(state_.mesh, controls_.SelectedMeshItem(), name, source);
   ExportFile(model, path);
   if (model.textureProblem) Raise(*model.textureProblem);
 }

@@ -1,6 +1,6 @@
 // The program's state and the handler chain of the main window, free of any
-// widget: File/Open, the mesh selection and the drawing routines. The
-// window (TForm1) and the command-line tool drive the same chain.
+// widget: File/Open, the mesh and object selections and the drawing routines.
+// The window (TForm1) and the command-line tool drive the same chain.
 #pragma once
 
 #include <cstdint>
@@ -11,9 +11,11 @@
 #include "base/ByteSource.h"
 #include "level/LevelData.h"
 #include "level/LevelReader.h"
+#include "level/Objects.h"
 #include "level/PaletteLocator.h"
 #include "level/Textures.h"
 #include "mesh/CurrentMesh.h"
+#include "mesh/ObjectAssembly.h"
 #include "render/FaceList.h"
 #include "render/View3D.h"
 #include "viewer/FormControls.h"
@@ -35,6 +37,10 @@ struct ProgramState {
   // The textures of `level` read so far by the textured view; dropped when
   // another level is shown.
   LevelTextures textures;
+  // The level's objects, read when it is shown (empty when they cannot be
+  // read), and the object last chosen from the object list, assembled.
+  LevelObjects objects;
+  AssembledObject object;
 };
 
 // A file name in the form the PHD/TUB table expects it: directories separated
@@ -52,10 +58,12 @@ class MainForm {
 
   // File/Open once the dialog has returned `fileName`: reads the level whole
   // first, and only a complete read changes what is shown (ShowLevel), after
-  // which its first mesh is selected (ComboBox1Change). A read that fails, or
-  // a file of an unknown version, raises its error with nothing changed. A
-  // level whose first mesh fails to decode has opened: the mesh's error is
-  // raised after the level is shown.
+  // which the object list is filled (ShowObjects) and the first mesh is
+  // selected (ComboBox1Change). A read that fails, or a file of an unknown
+  // version, raises its error with nothing changed. A level whose first mesh
+  // fails to decode has opened: the error is raised after the level is
+  // shown. Objects that cannot be read leave the object list empty with a
+  // note saying why; they raise nothing.
   void OpenLevel(const std::string& fileName);
   // The same with the bytes from `origin` in place of the file's.
   void OpenLevel(const std::string& fileName, const std::shared_ptr<const ByteOrigin>& origin);
@@ -67,12 +75,27 @@ class MainForm {
   // selects its first mesh. Runs no mesh selection.
   void ShowLevel(LevelRead&& read);
 
+  // Reads the objects of the level shown and fills the object list with
+  // them. Never raises: when they cannot be read the list stays empty, its
+  // note says why and the error is given back; a level whose bytes end at
+  // its mesh pointers has no objects and no error.
+  std::optional<RunError> ShowObjects();
+
   // The mesh selection: decode, list, frame when framing each mesh is on,
-  // then draw in the current ViewMode.
+  // then draw in the current ViewMode. Clears the object list's selection.
   void ComboBox1Change();
+  // The object selection: assembles the object chosen in the object list,
+  // lists its parts (a line each and its mesh's listing), shows its totals
+  // in the count labels, frames it when framing each mesh is on, and draws
+  // it in the current ViewMode with the same controls. An object whose
+  // assembly stopped at a damaged part is shown with the parts before it,
+  // then the assembly's error is raised. Raises the range error for no
+  // object selected.
+  void ComboBox4Change();
   // The scale of "3 sides" and the distance of the 3D modes (at the current
-  // angles) at which the whole CurrentMesh fits the drawing area; nothing
-  // unless a mesh is shown, has faces and the area can hold it. Raises nothing.
+  // angles) at which the whole CurrentMesh, or the object shown, fits the
+  // drawing area; nothing unless a mesh or an object is shown, has faces and
+  // the area can hold it. Raises nothing.
   ViewFit FitView() const;
   // Framing each mesh: every mesh selection sets the controls to FitView
   // (quietly) before it draws. Off at start.
@@ -96,12 +119,15 @@ class MainForm {
   void FormClose() { state_.level.FreeMeshData(); }
   // Whether the CurrentMesh holds a mesh of the open level that the mesh
   // selection decoded to its end: what the picture shows and an export writes.
-  bool MeshShown() const { return meshShown_; }
+  bool MeshShown() const { return shown_ == Shown::kMesh; }
+  // Whether the picture shows the object last chosen from the object list.
+  bool ObjectShown() const { return shown_ == Shown::kObject; }
   // Counts the levels ShowLevel has made the program's: 0 before the first,
   // one more with each (a window beside the main one follows it by this).
   uint64_t LevelSerial() const { return levelSerial_; }
 
-  // Export...: writes what is shown, named `name` in the file, as binary glTF
+  // Export...: writes what is shown (a mesh named `name` in the file, or
+  // the object with its parts), as binary glTF
   // or, for a path ending ".obj", as OBJ with its MTL and PNG files. Raises
   // the range error for a mesh the export cannot write and the file error for
   // a file that cannot be written or textures that cannot be read; once the
@@ -117,9 +143,13 @@ class MainForm {
   ProgramState state_;
   TitleQuestion* question_ = nullptr;
   void DrawTextured(const ViewSettings& settings);
+  // Draws the object shown in `viewMode`, reading the textures it needs first in "3D textured".
+  void DrawObject(int viewMode);
+  void ApplyFit();
 
+  enum class Shown : uint8_t { kNothing, kMesh, kObject };
   bool drawn_ = false;  // a drawing routine has run
-  bool meshShown_ = false;
+  Shown shown_ = Shown::kNothing;
   bool fitEachMesh_ = false;
   uint64_t levelSerial_ = 0;
 };

@@ -9,6 +9,7 @@
 #include "mesh/MeshSelection.h"
 #include "mesh/ObjectAssembly.h"
 #include "render/Fit.h"
+#include "render/Geometry.h"
 #include "render/ObjectView.h"
 #include "render/Scale.h"
 #include "render/TexturedView.h"
@@ -157,10 +158,43 @@ ThumbnailFacts ThumbnailRenderer::DrawObject(const LevelObjects& objects, const 
   facts.vertices = static_cast<int64_t>(object.vertices.size());
   facts.faces = static_cast<int64_t>(object.faces.size());
   facts.error = object.error;
-  const std::vector<MeshVertex> positions = ObjectPositions(object);
-  DrawObjectView3D(object, level_.LevelPalette, FittedSettings(positions, viewMode, cell), cell,
-                   canvas);
+  try {
+    DrawObjectThumbnail(object, viewMode, cell, canvas);
+  } catch (const RunError& error) {
+    // The parts before a damaged one are drawn; its error is the one to tell.
+    if (!facts.error) facts.error = error;
+  }
   return facts;
+}
+
+void ThumbnailRenderer::DrawObjectThumbnail(const AssembledObject& object, int viewMode,
+                                            const ShapeBounds& cell, Canvas& canvas) {
+  const Geometry geometry = GeometryOf(object);
+  const std::vector<ObjectVertex> positions = DrawnPositions(geometry);
+  ObjectViewSettings settings;
+  settings.viewMode = viewMode;
+  settings.palette = &level_.LevelPalette;
+  settings.view = ThumbnailSettings(viewMode);
+  if (viewMode == kThreeSidesMode) {
+    settings.scale = ScaleAt(FitObjectScaleIndex(positions, cell).value_or(0));
+  } else if (const auto distance = FitObjectDistance(positions, settings.view, cell)) {
+    settings.view.distance = *distance;
+  }
+  if (viewMode == kTexturedMode) {
+    try {
+      textures_.Load(level_, TextureIndices(geometry));
+    } catch (const RunError&) {
+      // As for a mesh: without its textures the picture is the 3D view's.
+      settings.viewMode = k3DViewMode;
+      try {
+        DrawObjectView(geometry, settings, cell, *faces_, canvas);
+      } catch (const RunError&) {
+      }
+      throw;
+    }
+    settings.textures = &textures_;
+  }
+  DrawObjectView(geometry, settings, cell, *faces_, canvas);
 }
 
 }  // namespace facetwell

@@ -20,6 +20,7 @@
 #include "level/Objects.h"
 #include "level/Textures.h"
 #include "mesh/CurrentMesh.h"
+#include "mesh/ObjectAssembly.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
 #include "render/View3D.h"
@@ -62,15 +63,17 @@ class ThumbnailRenderer {
   // was drawn up to it (grey for a mesh that cannot be decoded).
   ThumbnailFacts DrawMesh(int meshNumber, int viewMode, const ShapeBounds& cell, Canvas& canvas);
 
-  // Assembles `entry` of `objects` and draws it into `canvas` as the 3D view
-  // draws a mesh, at the three-quarter angles and the distance that fits the
-  // cell, whatever the mode. Raises nothing of ours: an assembly error is in
-  // the facts, and the parts assembled before it are drawn.
+  // Assembles `entry` of `objects` and draws it into `canvas` as the main
+  // window draws an object in `viewMode`, fitted to the cell as a mesh is.
+  // Raises nothing of ours: an assembly or drawing error is in the facts,
+  // and the parts assembled before it are drawn.
   ThumbnailFacts DrawObject(const LevelObjects& objects, const ObjectEntry& entry, int viewMode,
                             const ShapeBounds& cell, Canvas& canvas);
 
  private:
   void DrawMeshView(int meshNumber, int viewMode, const ShapeBounds& cell, Canvas& canvas);
+  void DrawObjectThumbnail(const AssembledObject& object, int viewMode, const ShapeBounds& cell,
+                           Canvas& canvas);
 
   const LevelData& level_;
   LevelTextures& textures_;

@@ -121,11 +121,12 @@ TEST_F(BrowserWindowTest, AClickOrEnterOnAMeshShowsItInTheMainWindow) {
   EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
   EXPECT_EQ(form->state().mesh.vertices[0].z, 10);  // mesh 1's marker
 
-  // An object's cell chooses nothing in the main window yet.
+  // An object's cell shows the object, as choosing it from the object list does.
   const QModelIndex model0 = browser.Grid->model()->index(3, 0);
   QTest::mouseClick(browser.Grid->viewport(), Qt::LeftButton, {},
                     browser.Grid->visualRect(model0).center());
-  EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(form->ComboBox4->currentIndex(), 0);
+  EXPECT_TRUE(form->form().ObjectShown());
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 

@@ -314,6 +314,34 @@ TEST(Cli, ObjectsStopsAtTheFirstObjectItCannotAssemble) {
   }
 }
 
+TEST(Cli, RenderDrawsAModelOrAStaticMeshAsTheMeshOfItsPlacedParts) {
+  TempDir dir;
+  const std::string level = dir.Write("squares.tr2", testing::SquareObjectLevel(45));
+  for (const char* view : {"sides", "3d", "textured"}) {
+    SCOPED_TRACE(view);
+    auto render = [&](std::vector<std::string> choice, const std::string& name) {
+      std::vector<std::string> args = {"render", level};
+      args.insert(args.end(), choice.begin(), choice.end());
+      const std::string png = (dir.path() / (name + view + ".png")).string();
+      args.insert(args.end(), {"-o", png, "--view", view, "--fit"});
+      const CliRun run = Cli(args);
+      EXPECT_EQ(run.status, kCliOk) << run.err;
+      return QImage(QString::fromStdString(png));
+    };
+    const QImage model = render({"--object", "3"}, "model");
+    EXPECT_FALSE(model.isNull());
+    EXPECT_TRUE(model == render({"2"}, "mesh2"));
+    EXPECT_TRUE(render({"--static", "4"}, "static") == render({"1"}, "mesh1"));
+  }
+  const CliRun run =
+      Cli({"render", level, "--static", "3", "-o", (dir.path() / "none.png").string()});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_NE(run.err.find("lists no static mesh with ID 3"), std::string::npos) << run.err;
+  EXPECT_EQ(
+      Cli({"render", level, "1", "--object", "3", "-o", (dir.path() / "x.png").string()}).status,
+      kCliUsage);
+}
+
 TEST(Cli, RenderWritesWhatWasDrawnBeforeAnError) {
   TempDir dir;
   // Three sides with faces and a face naming vertex 300: the divider lines,

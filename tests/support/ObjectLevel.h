@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/ByteSource.h"
@@ -97,6 +98,37 @@ inline build::Tail PoseTail(int32_t version) {
   tail.boxes = 1;
   tail.entities = 1;
   return tail;
+}
+
+// A coloured square of 80 units facing the eye, centred at (x, 0, 0).
+inline void AddSquare(build::Record& record, int16_t x, uint16_t colour) {
+  const auto first = static_cast<uint16_t>(record.vertices.size());
+  for (const auto& [dx, dy] : {std::pair{-40, -40}, {40, -40}, {40, 40}, {-40, 40}}) {
+    record.vertices.push_back({static_cast<int16_t>(x + dx), static_cast<int16_t>(dy), int16_t{0}});
+  }
+  record.rect2.push_back({first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
+                          static_cast<uint16_t>(first + 3), colour});
+}
+
+// Squares whose object can be checked against a mesh: mesh 0 a square at
+// the origin, mesh 1 another of a second colour, mesh 2 both as model 3
+// places them (the second 120 units along x). Model 3 (meshes 0 and 1, its
+// tree node 120 units along x, no animation) and static 4 (mesh 1).
+inline std::vector<uint8_t> SquareObjectLevel(int32_t version, uint16_t firstMesh = 0) {
+  build::Record left, right, both;
+  AddSquare(left, 0, 7);
+  AddSquare(right, 0, 9);
+  AddSquare(both, 0, 7);
+  AddSquare(both, 120, 9);
+  build::Tail tail;
+  tail.animations = 1;
+  tail.meshTree = {0, 120, 0, 0};
+  tail.frames = {0, 0, 0, 0};
+  tail.models = {{3, 2, firstMesh, 0, 0, build::Model{}.firstAnimation}};
+  tail.staticMeshes = {{4, 1, {}, 0}};
+  tail.boxes = 1;
+  tail.entities = 1;
+  return ObjectLevelBytes(version, {left, right, both}, tail);
 }
 
 }  // namespace facetwell::testing

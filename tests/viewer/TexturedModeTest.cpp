@@ -10,6 +10,7 @@
 
 #include "base/ByteSource.h"
 #include "base/Errors.h"
+#include "level/Objects.h"
 #include "paint/PictureCanvas.h"
 #include "render/View3D.h"
 #include "tests/support/CountingOrigin.h"
@@ -242,7 +243,10 @@ TEST(TexturedMode, TexturesAreReadWhenTheModeFirstNeedsThemEachPageOnce) {
   const auto origin = std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
   const int64_t fileOpen = [&] {
     origin->Reset();
-    ReadLevel("level.tr2", origin, [](const std::string&, int32_t) { return 0; });
+    // The reader, then the object list.
+    const LevelRead read =
+        ReadLevel("level.tr2", origin, [](const std::string&, int32_t) { return 0; });
+    ReadObjects(read.level);
     return origin->count().bytes;
   }();
   Viewer viewer;
@@ -253,7 +257,7 @@ TEST(TexturedMode, TexturesAreReadWhenTheModeFirstNeedsThemEachPageOnce) {
     return origin->count().bytes;
   };
   const int64_t counts = 9 * 4, records = 2 * kObjectTextureBytes;
-  // File/Open and the two other modes read what the reader alone reads.
+  // File/Open and the two other modes read what the reader and the object list read.
   for (int mode : {kThreeSidesMode, k3DViewMode}) {
     viewer.controls.viewMode = mode;
     EXPECT_EQ(reads([&] { viewer.form.OpenLevel("level.tr2", origin); }), fileOpen) << mode;

@@ -1,0 +1,65 @@
+#include "render/Geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/Errors.h"
+
+namespace facetwell {
+
+Geometry GeometryOf(const AssembledObject& object) {
+  return {object.name, object.vertices, object.faces, object.parts};
+}
+
+std::string FaceName(const Geometry& geometry, const ObjectFace& face) {
+  std::string name = Cat(geometry.name, ", part ", face.part);
+  if (face.part >= 0 && static_cast<size_t>(face.part) < geometry.parts.size()) {
+    name += Cat(" (mesh ", geometry.parts[static_cast<size_t>(face.part)].meshNumber, ")");
+  }
+  return Cat(name, ", ", KindName(face.kind), " face ", face.number);
+}
+
+void CheckGeometry(const Geometry& geometry) {
+  const auto count = static_cast<int64_t>(geometry.vertices.size());
+  for (size_t i = 0; i < geometry.vertices.size(); ++i) {
+    const ObjectVertex& v = geometry.vertices[i];
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+      throw RangeError(Cat(geometry.name, ": vertex ", i, " is no finite position"));
+    }
+  }
+  for (const ObjectFace& face : geometry.faces) {
+    for (int k = 0; k < face.corners(); ++k) {
+      const int32_t corner = face.corner[static_cast<size_t>(k)];
+      if (corner < 0 || corner >= count) {
+        throw RangeError(Cat(FaceName(geometry, face), ": corner ", k + 1, " names vertex ", corner,
+                             "; the object has ", count, " vertices"));
+      }
+    }
+  }
+}
+
+int64_t WholeUnits(float coordinate) {
+  // Assembled positions stay far inside this; the clamp keeps any other
+  // finite value's rounding defined.
+  constexpr double kFarthest = 1e15;
+  return std::llround(std::clamp(static_cast<double>(coordinate), -kFarthest, kFarthest));
+}
+
+std::vector<ObjectVertex> DrawnPositions(const Geometry& geometry) {
+  std::vector<bool> used(geometry.vertices.size());
+  for (const ObjectFace& face : geometry.faces) {
+    for (int k = 0; k < face.corners(); ++k) {
+      const int32_t corner = face.corner[static_cast<size_t>(k)];
+      if (corner >= 0 && static_cast<size_t>(corner) < used.size()) {
+        used[static_cast<size_t>(corner)] = true;
+      }
+    }
+  }
+  std::vector<ObjectVertex> positions;
+  for (size_t i = 0; i < used.size(); ++i) {
+    if (used[i]) positions.push_back(geometry.vertices[i]);
+  }
+  return positions;
+}
+
+}  // namespace facetwell

@@ -1,0 +1,58 @@
+// The object list in the real window: filled on File/Open, a choice of the
+// user (activated) shows the object, a selection set from code runs nothing,
+// a mesh chosen goes back to single meshes, and a damaged object shows its
+// one message through the window's guard.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QTest>
+
+#include "app/TForm1.h"
+#include "tests/support/ObjectLevel.h"
+#include "tests/support/WindowDriver.h"
+#include "tests/support/WindowTest.h"
+
+namespace facetwell {
+namespace {
+
+class ObjectWindow : public testing::WindowTest {};
+
+TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
+  Open(testing::SquareObjectLevel(56));
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  QComboBox* objects = form->ComboBox4;
+  ASSERT_EQ(objects->count(), 2);
+  EXPECT_EQ(objects->itemText(0), "model 3: 2 meshes");
+  EXPECT_EQ(objects->itemText(1), "static 4: mesh 1");
+  EXPECT_TRUE(objects->isEnabled());
+  EXPECT_EQ(objects->currentIndex(), -1);
+
+  // From code: nothing is shown anew.
+  objects->setCurrentIndex(0);
+  EXPECT_FALSE(form->form().ObjectShown());
+  objects->setCurrentIndex(-1);
+
+  testing::Choose(objects, 0);
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  EXPECT_TRUE(form->form().ObjectShown());
+  EXPECT_EQ(InfoLines().front(),
+            "Part 0: mesh 0 at offset 0; root at (0, 0, 0) units; turned x 0, y 0, z 0 degrees");
+  EXPECT_EQ(Captions()[0], "8");
+
+  testing::Choose(form->ComboBox1, 1);
+  EXPECT_TRUE(form->form().MeshShown());
+  EXPECT_EQ(objects->currentIndex(), -1);
+}
+
+TEST_F(ObjectWindow, ADamagedObjectShowsOneMessage) {
+  Open(testing::SquareObjectLevel(45, 2));
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  testing::Choose(form->ComboBox4, 0);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains("model 3, part 1: its mesh 3 lies past the mesh pointers"))
+      << dialogs.errors[0].toStdString();
+  EXPECT_TRUE(form->form().ObjectShown());  // the parts before it
+}
+
+}  // namespace
+}  // namespace facetwell

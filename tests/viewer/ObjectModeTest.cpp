@@ -1,0 +1,176 @@
+// Whole objects through the handler chain: the object list filled on
+// File/Open, an object chosen from it drawn in the three view modes exactly
+// as a single mesh holding the same placed faces, its counts and info lines,
+// and a damaged object showing the parts before it with one message.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+
+#include "base/ByteSource.h"
+#include "base/Errors.h"
+#include "paint/PictureCanvas.h"
+#include "tests/support/ImageCheck.h"
+#include "tests/support/ObjectLevel.h"
+#include "tests/support/TempFile.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
+#include "viewer/ViewModes.h"
+
+namespace facetwell {
+namespace {
+
+struct Viewer {
+  Viewer() : canvas([this] { return controls.shape; }), controls(canvas), form(controls) {
+    controls.spins = {0, 0, 0, 256};
+  }
+  std::optional<RunError> Run(const std::function<void()>& handler) {
+    try {
+      handler();
+    } catch (const RunError& error) {
+      return error;
+    }
+    return std::nullopt;
+  }
+  std::optional<RunError> Open(const std::vector<uint8_t>& bytes) {
+    return Run([&] { form.OpenLevel("objects.tr2", std::make_shared<MemoryOrigin>(bytes)); });
+  }
+  // Chooses mesh `index` of the mesh list, as a choice of the user does.
+  QImage Mesh(int index) {
+    controls.meshSelected = index;
+    const auto error = Run([&] { form.ComboBox1Change(); });
+    EXPECT_FALSE(error) << error->what();
+    return canvas.Picture().copy();
+  }
+  // Chooses item `index` of the object list; gives its error, if any.
+  std::optional<RunError> Object(int index) {
+    controls.objectSelected = index;
+    return Run([&] { form.ComboBox4Change(); });
+  }
+
+  PictureCanvas canvas;
+  HeadlessControls controls;
+  MainForm form;
+};
+
+constexpr std::array<int32_t, 3> kVersions = {32, 45, 0x38};
+
+TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
+  for (const int32_t version : kVersions) {
+    Viewer viewer;
+    ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(version)));
+    EXPECT_EQ(viewer.controls.objectItems,
+              (std::vector<std::string>{"model 3: 2 meshes", "static 4: mesh 1"}));
+    EXPECT_EQ(viewer.controls.objectNote, "");
+    for (const int mode : {kThreeSidesMode, k3DViewMode, kTexturedMode}) {
+      SCOPED_TRACE(::testing::Message() << "version " << version << ", mode " << mode);
+      viewer.controls.viewMode = mode;
+      const QImage placed = viewer.Mesh(2);
+      const auto error = viewer.Object(0);
+      ASSERT_FALSE(error) << error->what();
+      EXPECT_TRUE(viewer.form.ObjectShown());
+      EXPECT_TRUE(viewer.canvas.Picture() == placed);
+      testing::SaveIfFailed(viewer.canvas.Picture(), "object");
+      // The static mesh is its mesh, where it lies.
+      const QImage alone = viewer.Mesh(1);
+      EXPECT_EQ(viewer.controls.objectSelected, -1);  // a mesh chosen clears the object list
+      ASSERT_FALSE(viewer.Object(1));
+      EXPECT_TRUE(viewer.canvas.Picture() == alone);
+    }
+    // The squares where the tree puts them: at distance 256 a unit is a pixel.
+    viewer.controls.viewMode = k3DViewMode;
+    ASSERT_FALSE(viewer.Object(0));
+    const QImage& picture = viewer.canvas.Picture();
+    const Color background = testing::PixelColor(picture, 1, 1);
+    for (const auto& [x, drawn] : {std::pair{344, true}, {404, false}, {464, true}}) {
+      EXPECT_EQ(static_cast<bool>(
+                    testing::ClientPixelIs(picture, viewer.controls.shape, {x, 202}, background)),
+                !drawn)
+          << x;
+    }
+  }
+}
+
+TEST(ObjectMode, TheCountsAreTheObjectsTotalsAndTheInfoListsEachPartThenItsMesh) {
+  Viewer viewer;
+  ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(45)));
+  viewer.Mesh(0);
+  const std::vector<std::string> mesh0 = viewer.controls.infoLines;
+  viewer.Mesh(1);
+  const std::vector<std::string> mesh1 = viewer.controls.infoLines;
+  ASSERT_FALSE(viewer.Object(0));
+  const std::vector<std::string>& lines = viewer.controls.infoLines;
+  ASSERT_EQ(lines.size(), 2 + mesh0.size() + mesh1.size());
+  EXPECT_EQ(lines[0],
+            "Part 0: mesh 0 at offset 0; root at (0, 0, 0) units; turned x 0, y 0, z 0 degrees");
+  EXPECT_TRUE(std::equal(mesh0.begin(), mesh0.end(), lines.begin() + 1));
+  const std::string& part1 = lines[1 + mesh0.size()];
+  EXPECT_EQ(part1.rfind("Part 1: mesh 1 at offset ", 0), 0u) << part1;
+  EXPECT_NE(part1.find("; placed (120, 0, 0) units from part 0; turned x 0, y 0, z 0 degrees"),
+            std::string::npos)
+      << part1;
+  EXPECT_TRUE(std::equal(mesh1.begin(), mesh1.end(), lines.begin() + 2 + mesh0.size()));
+  EXPECT_EQ(viewer.controls.countLabels,
+            (std::array<std::string, 6>{"8", "0", "0", "0", "2", "0"}));
+}
+
+TEST(ObjectMode, ADamagedObjectShowsThePartsBeforeItAndOneMessage) {
+  // Model 3 from mesh 2: its part 1 would be mesh 3, past the three pointers.
+  Viewer viewer;
+  ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(45, 2)));
+  viewer.controls.viewMode = k3DViewMode;
+  const QImage partsBefore = viewer.Mesh(2);
+  const auto error = viewer.Object(0);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->kind(), ErrorKind::Range);
+  EXPECT_NE(std::string(error->what())
+                .find("model 3, part 1: its mesh 3 lies past the mesh pointers (3)"),
+            std::string::npos)
+      << error->what();
+  EXPECT_TRUE(viewer.canvas.Picture() == partsBefore);
+  EXPECT_EQ(viewer.controls.infoLines.front().rfind("Part 0: mesh 2", 0), 0u);
+
+  // No object chosen: a range error, nothing else changes.
+  EXPECT_TRUE(viewer.Object(-1));
+}
+
+TEST(ObjectMode, ExportWritesTheObjectShownWithItsParts) {
+  Viewer viewer;
+  ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(45)));
+  ASSERT_FALSE(viewer.Object(0));
+  testing::TempDir dir;
+  const std::string path = (dir.path() / "model.obj").string();
+  ASSERT_FALSE(viewer.Run([&] { viewer.form.ExportShown(path, "ignored"); }));
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  EXPECT_NE(text.str().find("o part_0_mesh_0"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("o part_1_mesh_1"), std::string::npos) << text.str();
+}
+
+TEST(ObjectMode, ALevelWhoseObjectsCannotBeReadOpensWithAnEmptyListAndANote) {
+  std::vector<uint8_t> bytes = testing::SquareObjectLevel(45);
+  Viewer bare;
+  // The same level cut behind its mesh pointers: no objects and no note.
+  const LevelRead read = testing::ReadBuiltLevel(bytes);
+  bytes.resize(static_cast<size_t>(read.level.tailOffset));
+  ASSERT_FALSE(bare.Open(bytes));
+  EXPECT_TRUE(bare.controls.objectItems.empty());
+  EXPECT_EQ(bare.controls.objectNote, "");
+  // Cut inside its sections: the open succeeds, the note says why the list is empty.
+  bytes = testing::SquareObjectLevel(45);
+  bytes.resize(static_cast<size_t>(read.level.tailOffset) + 6);
+  Viewer cut;
+  ASSERT_FALSE(cut.Open(bytes));
+  EXPECT_TRUE(cut.form.MeshShown());
+  EXPECT_TRUE(cut.controls.objectItems.empty());
+  EXPECT_NE(cut.controls.objectNote.find("the object list stays empty: "), std::string::npos)
+      << cut.controls.objectNote;
+}
+
+}  // namespace
+}  // namespace facetwell
