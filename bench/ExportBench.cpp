@@ -65,7 +65,7 @@ void BM_ExportAll(benchmark::State& state) {
   state.counters["files"] = static_cast<double>(files);
   state.counters["megabytes"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_ExportAll)->Name(kExportAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExportAll)->Name(kExportAll)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace facetwell::bench
