@@ -25,6 +25,19 @@ void ForEachTexturedFace(const CurrentMesh& mesh, Visit&& visit) {
   }
 }
 
+// The first problem, told with how many more textured faces of the `whole`
+// ("mesh" or "object") cannot show their textures.
+std::optional<RunError> WithMore(const std::optional<RunError>& first, int64_t more,
+                                 const char* whole) {
+  if (!first || more <= 0) return first;
+  return RunError(
+      first->kind(),
+      Cat(first->detail(), " (", more,
+          more == 1 ? Cat(" more textured face of the ", whole, " cannot show its texture")
+                    : Cat(" more textured faces of the ", whole, " cannot show theirs"),
+          " either)"));
+}
+
 // The first textured face of the mesh whose texture cannot be had, as the
 // error to raise once the picture is painted.
 std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
@@ -41,14 +54,7 @@ std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
     first = RunError(problem.kind(), Cat("mesh ", scene.meshIndex, ", ", KindName(kind), " face ",
                                          number, ": ", problem.detail()));
   });
-  if (first && more > 0) {
-    first = RunError(first->kind(),
-                     Cat(first->detail(), " (", more,
-                         more == 1 ? " more textured face of the mesh cannot show its texture"
-                                   : " more textured faces of the mesh cannot show theirs",
-                         " either)"));
-  }
-  return first;
+  return WithMore(first, more, "mesh");
 }
 
 // The same for an object: its first textured face, part by part, whose
@@ -66,14 +72,7 @@ std::optional<RunError> FirstTextureProblem(const TexturedObjectScene& scene) {
                                  .value_or(RangeError("the texture cannot be had"));
     first = RunError(problem.kind(), Cat(FaceName(scene.geometry, face), ": ", problem.detail()));
   }
-  if (first && more > 0) {
-    first = RunError(first->kind(),
-                     Cat(first->detail(), " (", more,
-                         more == 1 ? " more textured face of the object cannot show its texture"
-                                   : " more textured faces of the object cannot show theirs",
-                         " either)"));
-  }
-  return first;
+  return WithMore(first, more, "object");
 }
 
 Pixel PalettePixel(const Palette& palette, int16_t surface) {
