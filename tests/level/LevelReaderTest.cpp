@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "level/LevelReader.h"
 #include "tests/support/CountingOrigin.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tools/LevelBuilder.h"
@@ -356,12 +357,7 @@ TEST(LevelReader, BadMeshWordCountsAllocateNothing) {
 struct Opening {
   Opening() { form.SetTitleQuestion(nullptr); }
   std::optional<RunError> Open(const std::string& path) {
-    try {
-      form.OpenLevel(path);
-    } catch (const RunError& error) {
-      return error;
-    }
-    return std::nullopt;
+    return ErrorOf([&] { form.OpenLevel(path); });
   }
   RecordingCanvas canvas;
   HeadlessControls controls{canvas};

@@ -8,6 +8,7 @@
 #include "base/Errors.h"
 #include "mesh/MeshSelection.h"
 #include "tests/mesh/WorkedExample.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tools/LevelBuilder.h"
 #include "viewer/HeadlessControls.h"
@@ -33,12 +34,7 @@ LevelData LevelWith(std::vector<uint8_t> data, int slot, int32_t pointer) {
 struct Selection {
   // Runs the mesh selection; returns the error it raised, if any.
   std::optional<RunError> Select(int index) {
-    try {
-      SelectMesh(index, level, mesh, controls);
-    } catch (const RunError& error) {
-      return error;
-    }
-    return std::nullopt;
+    return ErrorOf([&] { SelectMesh(index, level, mesh, controls); });
   }
 
   LevelData level;

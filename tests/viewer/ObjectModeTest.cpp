@@ -14,6 +14,7 @@
 #include "base/ByteSource.h"
 #include "base/Errors.h"
 #include "paint/PictureCanvas.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
@@ -28,14 +29,7 @@ struct Viewer {
   Viewer() : canvas([this] { return controls.shape; }), controls(canvas), form(controls) {
     controls.spins = {0, 0, 0, 256};
   }
-  std::optional<RunError> Run(const std::function<void()>& handler) {
-    try {
-      handler();
-    } catch (const RunError& error) {
-      return error;
-    }
-    return std::nullopt;
-  }
+  std::optional<RunError> Run(const std::function<void()>& handler) { return ErrorOf(handler); }
   std::optional<RunError> Open(const std::vector<uint8_t>& bytes) {
     return Run([&] { form.OpenLevel("objects.tr2", std::make_shared<MemoryOrigin>(bytes)); });
   }

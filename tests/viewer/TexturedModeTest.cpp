@@ -14,6 +14,7 @@
 #include "paint/PictureCanvas.h"
 #include "render/View3D.h"
 #include "tests/support/CountingOrigin.h"
+#include "tests/support/ErrorOf.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
@@ -98,14 +99,7 @@ struct Viewer {
   std::optional<RunError> Open(const std::vector<uint8_t>& bytes) {
     return Open(std::make_shared<MemoryOrigin>(bytes));
   }
-  std::optional<RunError> Run(const std::function<void()>& handler) {
-    try {
-      handler();
-    } catch (const RunError& error) {
-      return error;
-    }
-    return std::nullopt;
-  }
+  std::optional<RunError> Run(const std::function<void()>& handler) { return ErrorOf(handler); }
   Color Palette(int index) const {
     const PaletteEntry& e = form.state().level.LevelPalette[static_cast<size_t>(index)];
     return PackColor(e.red, e.green, e.blue);
