@@ -294,7 +294,7 @@ int64_t NeededBytes(const LevelShape& shape) {
 
 int64_t ObjectListBytes(const LevelShape& shape) {
   const build::Tail tail = ObjectsTail(shape);
-  int64_t bytes = 8 * 4 /* the counts up to the static meshes */ +
+  int64_t bytes = int64_t{8} * 4 /* the counts up to the static meshes */ +
                   4 * static_cast<int64_t>(tail.meshTree.size()) +
                   18 * static_cast<int64_t>(tail.models.size()) +
                   32 * static_cast<int64_t>(tail.staticMeshes.size());

@@ -19,6 +19,7 @@ int32_t NoLocator(const std::string&, int32_t) { return 0; }
 
 std::vector<uint16_t> AllPieces() {
   std::vector<uint16_t> indices;
+  indices.reserve(kTexturedPieces);
   for (int i = 0; i < kTexturedPieces; ++i) indices.push_back(static_cast<uint16_t>(i));
   return indices;
 }

@@ -287,13 +287,15 @@ ExportModel ObjectModel(const AssembledObject& object, const ExportSource& sourc
     // whole units they were in the level, undoing the float they were kept in.
     const PartMatrix back = Inverse(placed.matrix);
     for (int32_t v = 0; v < placed.vertexCount; ++v) {
-      const ObjectVertex& p = object.vertices[static_cast<size_t>(placed.firstVertex + v)];
+      const ObjectVertex& p =
+          object.vertices[static_cast<size_t>(placed.firstVertex) + static_cast<size_t>(v)];
       const Vec3 local = Apply(back, {double{p.x}, double{p.y}, double{p.z}});
       part.positions.push_back({std::round(local[0]), std::round(local[1]), std::round(local[2])});
     }
     std::vector<PlainFace>& partFaces = faces.emplace_back();
     for (int32_t f = 0; f < placed.faceCount; ++f) {
-      const ObjectFace& face = object.faces[static_cast<size_t>(placed.firstFace + f)];
+      const ObjectFace& face =
+          object.faces[static_cast<size_t>(placed.firstFace) + static_cast<size_t>(f)];
       PlainFace plain{face.kind, {}, face.surface};
       for (int c = 0; c < face.corners(); ++c) {
         plain.corner[static_cast<size_t>(c)] =

@@ -100,6 +100,7 @@ build::Level TexturedLevel(int32_t version, int32_t pages) {
     }
   }
   std::vector<build::ObjectTexture> pieces;
+  pieces.reserve(8);
   for (int i = 0; i < 8; ++i) {
     pieces.push_back(build::Piece(static_cast<uint16_t>(i % 2), 16 * i, 8 * i, 16 * i + 32,
                                   8 * i + 64, static_cast<uint16_t>(i % 3)));

@@ -13,7 +13,7 @@ namespace facetwell {
 namespace {
 
 // The packed bytes are read and fed to zlib in blocks of this size.
-constexpr size_t kBlock = 64 * 1024;
+constexpr size_t kBlock = size_t{64} * 1024;
 
 std::string Describe(const ByteReader& file, const ChunkHeader& chunk) {
   return Cat(chunk.name, " of ", file.Name(), " (header at offset ", chunk.offset, ")");

@@ -24,7 +24,8 @@ void Fill(std::vector<uint8_t>& out, size_t count) { out.insert(out.end(), count
 
 // `bytes`, padded with zeros or cut to `size`.
 std::vector<uint8_t> Sized(const std::vector<uint8_t>& bytes, size_t size) {
-  std::vector<uint8_t> sized(bytes.begin(), bytes.begin() + std::min(bytes.size(), size));
+  std::vector<uint8_t> sized(
+      bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), size)));
   sized.resize(size, 0);
   return sized;
 }

@@ -15,7 +15,7 @@ std::vector<T> AccessorValues(const tinygltf::Model& model, int index) {
   const tinygltf::Accessor& accessor = model.accessors.at(static_cast<size_t>(index));
   const tinygltf::BufferView& view = model.bufferViews.at(static_cast<size_t>(accessor.bufferView));
   const auto& data = model.buffers.at(static_cast<size_t>(view.buffer)).data;
-  const size_t components =
+  const auto components =
       static_cast<size_t>(tinygltf::GetNumComponentsInType(static_cast<uint32_t>(accessor.type)));
   const size_t element = components * sizeof(T);
   const size_t stride = view.byteStride != 0 ? view.byteStride : element;

@@ -78,7 +78,7 @@ struct Exported {
   std::string err;
 };
 
-Exported Export(const std::string& levelPath, ExportRequest request) {
+Exported Export(const std::string& levelPath, const ExportRequest& request) {
   const LevelRead read = ReadLevelFile(levelPath, {});
   EXPECT_TRUE(read.Complete()) << (read.error ? read.error->what() : "unknown");
   LevelTextures textures;
@@ -108,6 +108,7 @@ TEST(ExportLevel, EveryMeshAndObjectOfEachVersionPassesTheValidator) {
     const std::vector<std::string> names = {"mesh-0000.glb", "mesh-0001.glb", "model-0007.glb",
                                             "model-0009.glb", "static-0012.glb"};
     std::vector<std::string> expected;
+    expected.reserve(names.size());
     for (const std::string& name : names) expected.push_back((folder / name).string());
     EXPECT_EQ(Lines(run.out), expected);
     files.insert(files.end(), expected.begin(), expected.end());
@@ -240,7 +241,8 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesAndTextureCoordinatesTheViewsDraw) {
       std::vector<float> triangle;
       for (size_t k = 0; k < 3; ++k) {
         const size_t at = indices[i + k];
-        triangle.insert(triangle.end(), positions.begin() + 3 * at, positions.begin() + 3 * at + 3);
+        const auto first = positions.begin() + static_cast<std::ptrdiff_t>(3 * at);
+        triangle.insert(triangle.end(), first, first + 3);
         triangle.push_back(textured ? uvs[2 * at] : -1);
         triangle.push_back(textured ? uvs[2 * at + 1] : -1);
       }

@@ -77,14 +77,14 @@ TEST(CompressedLevel, TheDemoVersionWordIsATr4LevelToo) {
 
 TEST(CompressedLevel, FileOpenUnpacksOnlyTheLevelData) {
   CompressedLevel level = Level(false);
-  level.pages32.assign(4 * 262144, 0);
+  level.pages32.assign(size_t{4} * 262144, 0);
   for (size_t i = 0; i < level.pages32.size(); ++i) level.pages32[i] = static_cast<uint8_t>(i * 7);
   CompressedLayout layout;
   const std::vector<uint8_t> bytes = build::BuildCompressedLevel(level, &layout);
   const auto origin = std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
   ASSERT_TRUE(ReadLevel("level.tr4", origin, {}).Complete());
   // The version, the page counts, four chunk headers and the packed level data.
-  const int64_t packedLevelData = static_cast<int64_t>(layout.end - 4 - layout.levelData - 8);
+  const auto packedLevelData = static_cast<int64_t>(layout.end - 4 - layout.levelData - 8);
   EXPECT_EQ(origin->count().bytes, 4 + 6 + 4 * 8 + packedLevelData);
 }
 

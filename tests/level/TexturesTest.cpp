@@ -62,7 +62,7 @@ Level Open(const build::Level& spec, std::shared_ptr<const ByteOrigin> origin = 
   Level level;
   level.bytes = build::BuildLevel(spec, &level.layout);
   if (!origin) origin = std::make_shared<MemoryOrigin>(level.bytes);
-  LevelRead read = ReadLevel("level.tr2", std::move(origin), NoLocator);
+  LevelRead read = ReadLevel("level.tr2", origin, NoLocator);
   EXPECT_TRUE(read.Complete()) << (read.error ? read.error->what() : "");
   level.data = std::move(read.level);
   return level;
@@ -88,7 +88,8 @@ TEST(TexturePages, ThirtyTwoBitTexelsAreOpaqueFromHalfAlpha) {
   };
   std::vector<uint8_t> page32(kPage32Bytes, 0);
   for (size_t i = 0; i < std::size(cases); ++i) {
-    std::copy(cases[i].bytes.begin(), cases[i].bytes.end(), page32.begin() + 4 * i);
+    std::copy(cases[i].bytes.begin(), cases[i].bytes.end(),
+              page32.begin() + static_cast<std::ptrdiff_t>(4 * i));
   }
   const TexturePage page = ConvertPage32(page32);
   ASSERT_EQ(page.size(), static_cast<size_t>(kPageTexels));
@@ -177,16 +178,16 @@ TEST(LevelTextures, ReadsOnlyWhatTheFacesNeedAndEachPageOnce) {
     EXPECT_FALSE(textures.ObjectTexturesRead());
     // The counts up to the object textures (one more in TR3, where they come
     // after the animated textures), the records, then one page.
-    const int64_t counts = 4 * (version == 0x38 ? 16 : 9);
+    const int64_t counts = int64_t{4} * (version == 0x38 ? 16 : 9);
     const int64_t page = version == 32 ? kPage8Bytes : kPage16Bytes;
-    EXPECT_EQ(load({0, 2}), counts + 3 * kObjectTextureBytes + page);
+    EXPECT_EQ(load({0, 2}), counts + int64_t{3} * kObjectTextureBytes + page);
     EXPECT_EQ(load({0, 2}), 0);
     EXPECT_EQ(load({1}), page);
     EXPECT_EQ(load({2, 1, 0}), 0);
     EXPECT_EQ(textures.PagesRead(), 2);
     textures.Reset();
     EXPECT_FALSE(textures.Find(0).texture);
-    EXPECT_EQ(load({1}), counts + 3 * kObjectTextureBytes + page);
+    EXPECT_EQ(load({1}), counts + int64_t{3} * kObjectTextureBytes + page);
   }
 }
 

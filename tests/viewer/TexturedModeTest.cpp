@@ -62,6 +62,7 @@ CurrentMesh Squares(std::vector<int16_t> surfaces) {
 std::vector<uint8_t> MeshData(const std::vector<CurrentMesh>& meshes,
                               std::vector<int32_t>& pointers) {
   std::vector<std::vector<uint8_t>> records;
+  records.reserve(meshes.size());
   for (const CurrentMesh& mesh : meshes)
     records.push_back(build::BuildRecord(testing::RecordOf(mesh)));
   return build::JoinRecords(records, &pointers);
@@ -94,7 +95,7 @@ struct Viewer {
   }
   // File/Open of `bytes`; gives the error it raised, if any.
   std::optional<RunError> Open(std::shared_ptr<const ByteOrigin> origin) {
-    return Run([&] { form.OpenLevel("level.tr2", std::move(origin)); });
+    return Run([&] { form.OpenLevel("level.tr2", origin); });
   }
   std::optional<RunError> Open(const std::vector<uint8_t>& bytes) {
     return Open(std::make_shared<MemoryOrigin>(bytes));
@@ -145,7 +146,7 @@ std::vector<uint8_t> CompressedSquares(bool trc, std::array<uint16_t, 2> surface
                                        std::array<uint32_t, 2> colours,
                                        build::CompressedLayout* layout = nullptr) {
   build::CompressedRecord record;
-  for (const int16_t x : {-60, 60}) {
+  for (const int x : {-60, 60}) {
     record.vertices.push_back({static_cast<int16_t>(x - 40), -40, 0});
     record.vertices.push_back({static_cast<int16_t>(x + 40), -40, 0});
     record.vertices.push_back({static_cast<int16_t>(x + 40), 40, 0});
@@ -250,7 +251,7 @@ TEST(TexturedMode, TexturesAreReadWhenTheModeFirstNeedsThemEachPageOnce) {
     EXPECT_FALSE(error) << error->what();
     return origin->count().bytes;
   };
-  const int64_t counts = 9 * 4, records = 2 * kObjectTextureBytes;
+  const int64_t counts = int64_t{9} * 4, records = int64_t{2} * kObjectTextureBytes;
   // File/Open and the two other modes read what the reader and the object list read.
   for (int mode : {kThreeSidesMode, k3DViewMode}) {
     viewer.controls.viewMode = mode;
