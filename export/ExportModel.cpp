@@ -1,6 +1,7 @@
 #include "export/ExportModel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -14,10 +15,19 @@ namespace {
 
 using Vec3 = std::array<double, 3>;
 
-// An sRGB component (0 to 255) as the linear fraction glTF's colours are.
+// An sRGB component (0 to 255) as the linear fraction glTF's colours are,
+// from a table made once (a level's coloured faces ask for it thousands of
+// times in an export of every mesh).
 float Linear(uint8_t component) {
-  const double c = component / 255.0;
-  return static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+  static const std::array<float, 256> table = [] {
+    std::array<float, 256> linear{};
+    for (size_t i = 0; i < linear.size(); ++i) {
+      const double c = static_cast<double>(i) / 255.0;
+      linear[i] = static_cast<float>(c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return linear;
+  }();
+  return table[component];
 }
 
 // The inverse of a placement, which is a turn and a move.
