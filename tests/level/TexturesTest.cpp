@@ -58,9 +58,9 @@ struct Level {
   LevelData data;
 };
 
-Level Open(const build::Level& spec, std::shared_ptr<const ByteOrigin> origin = nullptr) {
+Level Open(const build::Level& plan, std::shared_ptr<const ByteOrigin> origin = nullptr) {
   Level level;
-  level.bytes = build::BuildLevel(spec, &level.layout);
+  level.bytes = build::BuildLevel(plan, &level.layout);
   if (!origin) origin = std::make_shared<MemoryOrigin>(level.bytes);
   LevelRead read = ReadLevel("level.tr2", origin, NoLocator);
   EXPECT_TRUE(read.Complete()) << (read.error ? read.error->what() : "");
@@ -162,10 +162,10 @@ TEST(LevelTextures, ReadsThePiecesAndThePagesOfEveryVersion) {
 TEST(LevelTextures, ReadsOnlyWhatTheFacesNeedAndEachPageOnce) {
   for (int32_t version : {32, 45, 0x38}) {
     SCOPED_TRACE(version);
-    const build::Level spec = TwoPageLevel(version);
+    const build::Level plan = TwoPageLevel(version);
     const auto origin =
-        std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(build::BuildLevel(spec)));
-    const Level level = Open(spec, origin);
+        std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(build::BuildLevel(plan)));
+    const Level level = Open(plan, origin);
     origin->Reset();
     LevelTextures textures;
     auto load = [&](std::vector<uint16_t> indices) {
@@ -250,14 +250,14 @@ TEST(LevelTextures, DamageIsKeptForTheFacesItConcernsAndNeverReadAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    build::Level spec = TwoPageLevel(c.version);
+    build::Level plan = TwoPageLevel(c.version);
     if (c.version == 32) {
       // Only one page is stored; piece 0 is on page 1, piece 1 on page 0.
-      spec.textiles = 1;
-      spec.pages8.resize(kPage8Bytes);
+      plan.textiles = 1;
+      plan.pages8.resize(kPage8Bytes);
     }
     build::Layout layout;
-    std::vector<uint8_t> bytes = build::BuildLevel(spec, &layout);
+    std::vector<uint8_t> bytes = build::BuildLevel(plan, &layout);
     if (c.damage) c.damage(bytes, layout);
     const auto origin = std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
     LevelRead read = ReadLevel("level.tr2", origin, NoLocator);
@@ -287,8 +287,8 @@ TEST(LevelTextures, DamageIsKeptForTheFacesItConcernsAndNeverReadAgain) {
 
 TEST(LevelTextures, AFileThatVanishedOrChangedIsTheFileErrorAndWhatWasReadStays) {
   TempDir dir;
-  const build::Level spec = TwoPageLevel(45);
-  const std::vector<uint8_t> bytes = build::BuildLevel(spec);
+  const build::Level plan = TwoPageLevel(45);
+  const std::vector<uint8_t> bytes = build::BuildLevel(plan);
   const std::string path = dir.Write("level.tr2", bytes);
   LevelRead read = ReadLevelFile(path, NoLocator);
   ASSERT_TRUE(read.Complete());
