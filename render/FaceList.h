@@ -62,11 +62,11 @@ class FaceList {
   FaceEntry& Append(uint8_t kind);
   // Reorders entries 1 to count from the largest depth to the smallest with
   // an exchange sort; its order of comparisons fixes the order of equal
-  // depths. For a mesh's list: it compares every pair.
+  // depths. It compares every pair; a list longer than a mesh's (an
+  // object's) takes SortByDepthStable instead.
   void SortByDepth();
-  // The same order from far to near for an object's list of any length, in
-  // O(n log n): a stable sort, so faces of equal depth keep the order they
-  // were added in (part by part).
+  // The order from far to near for a list of any length, in O(n log n): a
+  // stable sort, so faces of equal depth keep the order they were added in.
   void SortByDepthStable();
 
   int32_t count() const { return count_; }

@@ -156,8 +156,9 @@ int32_t ScaledCoordinate(int16_t coordinate, const SideScale& scale) {
 int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale) {
   // WholeUnits keeps a coordinate within 10^15, so the product fits 64 bits.
   return Fit32(coordinate / scale.divisor * scale.multiplier, [&] {
-    return Cat("the coordinate ", coordinate, " at the scale ", scale.divisor, ":",
-               scale.multiplier);
+    // Written as the scale box writes scales: "1:25", "8:1".
+    return Cat("the coordinate ", coordinate, " at the scale ", scale.multiplier, ":",
+               scale.divisor);
   });
 }
 

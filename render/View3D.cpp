@@ -266,7 +266,7 @@ void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const S
 
   faces.Reset(kNoFaceLimit);
   for (const ObjectFace& face : geometry.faces) AppendObjectFace(geometry, build, face, faces);
-  faces.SortByDepthStable();
+  faces.SortByDepth();
 }
 
 void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,

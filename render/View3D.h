@@ -109,7 +109,8 @@ void BuildView3D(const CurrentMesh& mesh, const ViewSettings& settings, const Sh
 
 // The same for an object: every vertex projected (no slots limit them), the
 // faces that pass the facing test in a list as long as they need, sorted far
-// to near by a stable sort. Raises CheckGeometry's range error, and the
+// to near as a mesh's are (SortByDepth), so an object draws as the mesh of
+// its placed faces would. Raises CheckGeometry's range error, and the
 // errors of the centre and of a corner's screen position, naming the face.
 void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const ShapeBounds& shape,
                  FaceList& faces, GeometryView3DBuild& build);

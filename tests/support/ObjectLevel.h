@@ -100,11 +100,11 @@ inline build::Tail PoseTail(int32_t version) {
   return tail;
 }
 
-// A coloured square of 80 units facing the eye, centred at (x, 0, 0).
-inline void AddSquare(build::Record& record, int16_t x, uint16_t colour) {
+// A coloured square of 80 units facing the eye, centred at (x, 0, z).
+inline void AddSquare(build::Record& record, int16_t x, uint16_t colour, int16_t z = 0) {
   const auto first = static_cast<uint16_t>(record.vertices.size());
   for (const auto& [dx, dy] : {std::pair{-40, -40}, {40, -40}, {40, 40}, {-40, 40}}) {
-    record.vertices.push_back({static_cast<int16_t>(x + dx), static_cast<int16_t>(dy), int16_t{0}});
+    record.vertices.push_back({static_cast<int16_t>(x + dx), static_cast<int16_t>(dy), z});
   }
   record.rect2.push_back({first, static_cast<uint16_t>(first + 1), static_cast<uint16_t>(first + 2),
                           static_cast<uint16_t>(first + 3), colour});

@@ -89,6 +89,30 @@ TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
   }
 }
 
+TEST(ObjectMode, FacesOfEqualDepthOverlapAsInTheMesh) {
+  // Two overlapping squares of equal depth, then a farther one beside them:
+  // the order of the two decides which colour shows where they overlap.
+  build::Record tied;
+  testing::AddSquare(tied, 0, 7);
+  testing::AddSquare(tied, 40, 9);
+  testing::AddSquare(tied, -200, 11, 50);
+  build::Tail tail;
+  tail.animations = 1;
+  tail.staticMeshes = {{4, 0, {}, 0}};
+  tail.boxes = 1;
+  tail.entities = 1;
+  Viewer viewer;
+  ASSERT_FALSE(viewer.Open(testing::ObjectLevelBytes(0x38, {tied}, tail)));
+  for (const int mode : {k3DViewMode, kTexturedMode}) {
+    SCOPED_TRACE(mode);
+    viewer.controls.viewMode = mode;
+    const QImage mesh = viewer.Mesh(0);
+    ASSERT_FALSE(viewer.Object(0));
+    EXPECT_TRUE(viewer.canvas.Picture() == mesh);
+    testing::SaveIfFailed(viewer.canvas.Picture(), "tied-static");
+  }
+}
+
 TEST(ObjectMode, TheCountsAreTheObjectsTotalsAndTheInfoListsEachPartThenItsMesh) {
   Viewer viewer;
   ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(45)));
