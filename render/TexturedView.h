@@ -7,7 +7,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "base/Errors.h"
+#include "level/LevelData.h"
 
 #include "level/Palette.h"
 #include "level/Textures.h"
@@ -47,6 +51,24 @@ inline uint16_t TextureIndex(int16_t surface) {
 std::vector<uint16_t> TextureIndices(const CurrentMesh& mesh);
 // The same for every textured face of an object's geometry, in its order.
 std::vector<uint16_t> TextureIndices(const Geometry& geometry);
+
+// Loads the textures that `indices` name (LevelTextures::Load) before a
+// textured picture is drawn. When they cannot be read, the picture is the 3D
+// view's instead: `drawAs3DView` draws it (its own error passed over, since
+// the file's comes first) and the file's error is raised.
+template <class DrawAs3DView>
+void LoadTexturesOrDrawAs3DView(LevelTextures& textures, const LevelData& level,
+                                std::span<const uint16_t> indices, DrawAs3DView&& drawAs3DView) {
+  try {
+    textures.Load(level, indices);
+  } catch (const RunError&) {
+    try {
+      drawAs3DView();
+    } catch (const RunError&) {
+    }
+    throw;
+  }
+}
 
 // How much of its colour a face keeps under the light at the eye, in 256ths:
 // 60 % seen edge-on to 100 % facing the eye, from the angle between the

@@ -177,21 +177,12 @@ void MainForm::SpinEdit1Change() {
 }
 
 void MainForm::DrawTextured(const ViewSettings& settings) {
-  try {
-    state_.textures.Load(state_.level, TextureIndices(state_.mesh));
-  } catch (const RunError&) {
-    // The textures cannot be had: the picture is the 3D view's, and the
-    // message says why.
+  LoadTexturesOrDrawAs3DView(state_.textures, state_.level, TextureIndices(state_.mesh), [&] {
     ViewSettings asView3D = settings;
     asView3D.viewMode = k3DViewMode;
-    try {
-      DrawView3D(state_.mesh, state_.level.LevelPalette, asView3D, controls_.Shape(), state_.faces,
-                 controls_.Surface());
-    } catch (const RunError&) {
-      // The 3D view's own error would be shown there; the file's comes first.
-    }
-    throw;
-  }
+    DrawView3D(state_.mesh, state_.level.LevelPalette, asView3D, controls_.Shape(), state_.faces,
+               controls_.Surface());
+  });
   const TexturedScene scene{state_.mesh, controls_.SelectedMeshItem(), state_.level.LevelPalette,
                             state_.textures};
   DrawTexturedView(scene, settings, controls_.Shape(), state_.faces, controls_.Surface());
@@ -206,17 +197,11 @@ void MainForm::DrawObject(int viewMode) {
   settings.palette = &state_.level.LevelPalette;
   settings.textures = &state_.textures;
   if (viewMode == kTexturedMode) {
-    try {
-      state_.textures.Load(state_.level, TextureIndices(geometry));
-    } catch (const RunError&) {
-      // As for a mesh: the picture is the 3D view's, and the message says why.
-      settings.viewMode = k3DViewMode;
-      try {
-        DrawObjectView(geometry, settings, controls_.Shape(), state_.faces, controls_.Surface());
-      } catch (const RunError&) {
-      }
-      throw;
-    }
+    LoadTexturesOrDrawAs3DView(state_.textures, state_.level, TextureIndices(geometry), [&] {
+      ObjectViewSettings asView3D = settings;
+      asView3D.viewMode = k3DViewMode;
+      DrawObjectView(geometry, asView3D, controls_.Shape(), state_.faces, controls_.Surface());
+    });
   }
   DrawObjectView(geometry, settings, controls_.Shape(), state_.faces, controls_.Surface());
 }

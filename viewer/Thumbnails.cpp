@@ -132,19 +132,11 @@ void ThumbnailRenderer::DrawMeshView(int meshNumber, int viewMode, const ShapeBo
     return;
   }
   const ViewSettings settings = FittedSettings(positions, kTexturedMode, cell);
-  try {
-    textures_.Load(level_, TextureIndices(*mesh_));
-  } catch (const RunError&) {
-    // As in the main window: the textures cannot be had, so the picture is
-    // the 3D view's, and the file's error is the one to tell.
+  LoadTexturesOrDrawAs3DView(textures_, level_, TextureIndices(*mesh_), [&] {
     ViewSettings asView3D = settings;
     asView3D.viewMode = k3DViewMode;
-    try {
-      DrawView3D(*mesh_, level_.LevelPalette, asView3D, cell, *faces_, canvas);
-    } catch (const RunError&) {
-    }
-    throw;
-  }
+    DrawView3D(*mesh_, level_.LevelPalette, asView3D, cell, *faces_, canvas);
+  });
   const TexturedScene scene{*mesh_, meshNumber, level_.LevelPalette, textures_};
   DrawTexturedView(scene, settings, cell, *faces_, canvas);
 }
@@ -181,17 +173,11 @@ void ThumbnailRenderer::DrawObjectThumbnail(const AssembledObject& object, int v
     settings.view.distance = *distance;
   }
   if (viewMode == kTexturedMode) {
-    try {
-      textures_.Load(level_, TextureIndices(geometry));
-    } catch (const RunError&) {
-      // As for a mesh: without its textures the picture is the 3D view's.
-      settings.viewMode = k3DViewMode;
-      try {
-        DrawObjectView(geometry, settings, cell, *faces_, canvas);
-      } catch (const RunError&) {
-      }
-      throw;
-    }
+    LoadTexturesOrDrawAs3DView(textures_, level_, TextureIndices(geometry), [&] {
+      ObjectViewSettings asView3D = settings;
+      asView3D.viewMode = k3DViewMode;
+      DrawObjectView(geometry, asView3D, cell, *faces_, canvas);
+    });
     settings.textures = &textures_;
   }
   DrawObjectView(geometry, settings, cell, *faces_, canvas);
