@@ -229,16 +229,14 @@ void PrintObjects(const LevelData& level, std::ostream& out) {
 // it, as a choice from the list does.
 void ChooseObject(MainForm& form, HeadlessControls& controls, const ObjectChoice& choice) {
   if (const std::optional<RunError> problem = form.ShowObjects()) Raise(*problem);
-  const std::vector<ObjectEntry>& list = form.state().objects.list;
-  const auto found = std::find_if(list.begin(), list.end(), [&](const ObjectEntry& entry) {
-    return entry.kind == choice.kind && entry.id == choice.id;
-  });
-  if (found == list.end()) {
+  const LevelObjects& objects = form.state().objects;
+  const ObjectEntry* found = FindObject(objects, choice.kind, choice.id);
+  if (found == nullptr) {
     throw RangeError(Cat(form.state().level.fileName, " lists no ",
                          choice.kind == ObjectKind::kModel ? "model" : "static mesh", " with ID ",
                          choice.id));
   }
-  controls.objectSelected = static_cast<int>(found - list.begin());
+  controls.objectSelected = static_cast<int>(found - objects.list.data());
   form.ComboBox4Change();
 }
 

@@ -103,13 +103,6 @@ class Exporter {
   int status_ = 0;
 };
 
-const ObjectEntry* FindObject(const LevelObjects& objects, ObjectKind kind, uint32_t id) {
-  for (const ObjectEntry& entry : objects.list) {
-    if (entry.kind == kind && entry.id == id) return &entry;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 int RunExport(const LevelData& level, int meshes, LevelTextures& textures,

@@ -144,6 +144,13 @@ LevelObjects ReadObjects(ByteReader& file, LevelVersion version, int64_t tailOff
   return objects;
 }
 
+const ObjectEntry* FindObject(const LevelObjects& objects, ObjectKind kind, uint32_t id) {
+  for (const ObjectEntry& entry : objects.list) {
+    if (entry.kind == kind && entry.id == id) return &entry;
+  }
+  return nullptr;
+}
+
 bool EndsAtMeshPointers(const LevelData& level) {
   if (level.version == LevelVersion::Unknown) return false;
   try {

@@ -94,4 +94,8 @@ bool EndsAtMeshPointers(const LevelData& level);
 // The same over bytes already open, the mesh pointers ending at `tailOffset`.
 LevelObjects ReadObjects(ByteReader& file, LevelVersion version, int64_t tailOffset);
 
+// The first entry of the list that is the model or static mesh `id` of
+// `kind`; none when the list has no such entry.
+const ObjectEntry* FindObject(const LevelObjects& objects, ObjectKind kind, uint32_t id);
+
 }  // namespace facetwell
