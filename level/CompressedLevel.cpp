@@ -43,11 +43,7 @@ void ReadCompressedLevel(ByteReader& file, LevelRead& read) {
   ByteReader walk(*source, Cat("the level data of ", file.Name()));
   Walker walker(walk, read.version);
   walker.Skip(4, [] { return ""; });
-  if (trc) {
-    walker.WalkXelaRooms();
-  } else {
-    walker.WalkRooms();
-  }
+  walker.WalkRooms();
   walker.WalkFloorData();
   ReadMeshData(walk, read);
   ReadMeshPointers(walk, read);

@@ -19,10 +19,6 @@ namespace facetwell {
 
 namespace {
 
-constexpr int32_t kTr2WalkStart = 1796;
-constexpr int64_t kPhdTubPagesOffset = 8;
-constexpr int64_t kTr2PagesOffset = 1800;
-
 // An item of the mesh list: the index, ": ", the pointer in signed decimal.
 // Formatted without a stream: a level lists up to 1001 of them.
 std::string MeshItem(int32_t index, int32_t pointer) {
@@ -46,12 +42,10 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
     return;
   }
 
-  const bool phdTub = read.version == LevelVersion::PhdTub;
-  if (!phdTub) {
-    level.LevelPalette = ReadTr2Palette(file);
-    file.Seek(kTr2WalkStart);
-  }
-  level.pagesOffset = phdTub ? kPhdTubPagesOffset : kTr2PagesOffset;
+  const LevelLayout& layout = LayoutOf(read.version);
+  if (layout.palette == PaletteForm::kAfterVersion) level.LevelPalette = ReadTr2Palette(file);
+  file.Seek(layout.pageCountOffset);
+  level.pagesOffset = layout.pageCountOffset + 4;
   Walker walker(file, read.version);
   level.pageCount = walker.WalkTextiles();
   walker.Skip(4, [] { return ""; });
@@ -60,7 +54,8 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
   ReadMeshData(file, read);
   ReadMeshPointers(file, read);
   level.tailOffset = file.Position();
-  if (phdTub) level.LevelPalette = ReadPhdTubPalette(file, level.tailOffset, locatePalette);
+  if (layout.palette == PaletteForm::kInTail)
+    level.LevelPalette = ReadPhdTubPalette(file, level.tailOffset, locatePalette);
 }
 
 }  // namespace

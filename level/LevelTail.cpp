@@ -1,9 +1,7 @@
 #include "level/LevelTail.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <span>
-#include <vector>
 
 #include "base/Errors.h"
 
@@ -41,80 +39,6 @@ constexpr PartInfo kNames[] = {
     {TailPart::kPalette, "the palette"},
 };
 
-// One step of the walk: a counted section of records of `size` bytes, or a
-// block of `size` bytes without a count (for the zones, `size` per box).
-// Before it may come `skip` bytes nothing reads, then the bytes of `mark`
-// (`markSize` of them, a trailing zero included where the format has one).
-struct Step {
-  TailPart part;
-  enum Kind { kCounted, kFixed, kPerBox } kind;
-  int32_t size;
-  int32_t skip = 0;
-  const char* mark = nullptr;
-  int32_t markSize = 0;
-};
-
-// The sections of TR4 and TRC levels.
-std::vector<Step> CompressedFormatSteps(bool trc) {
-  const int32_t markSize = trc ? 4 : 3;
-  return {
-      {TailPart::kAnimations, Step::kCounted, 40},
-      {TailPart::kStateChanges, Step::kCounted, 6},
-      {TailPart::kAnimationDispatches, Step::kCounted, 8},
-      {TailPart::kAnimationCommands, Step::kCounted, 2},
-      {TailPart::kMeshTree, Step::kCounted, 4},
-      {TailPart::kFrames, Step::kCounted, 2},
-      {TailPart::kModels, Step::kCounted, trc ? 20 : 18},
-      {TailPart::kStaticMeshes, Step::kCounted, 32},
-      {TailPart::kSpriteTextures, Step::kCounted, 16, 0, "SPR", markSize},
-      {TailPart::kSpriteSequences, Step::kCounted, 8},
-      {TailPart::kCameras, Step::kCounted, 16},
-      {TailPart::kFlybyCameras, Step::kCounted, 40},
-      {TailPart::kSoundSources, Step::kCounted, 16},
-      {TailPart::kBoxes, Step::kCounted, 8},
-      {TailPart::kOverlaps, Step::kCounted, 2},
-      {TailPart::kZones, Step::kPerBox, 20},
-      {TailPart::kAnimatedTextures, Step::kCounted, 2},
-      {TailPart::kObjectTextures, Step::kCounted, trc ? 40 : 38, 1, "TEX", markSize},
-      {TailPart::kEntities, Step::kCounted, 24},
-      {TailPart::kAiObjects, Step::kCounted, 24},
-  };
-}
-
-std::vector<Step> StepsOf(LevelVersion version) {
-  if (IsCompressedFormat(version)) return CompressedFormatSteps(version == LevelVersion::Trc);
-  const bool phd = version == LevelVersion::PhdTub;
-  const bool tr3 = version == LevelVersion::Tr3;
-  std::vector<Step> steps = {
-      {TailPart::kAnimations, Step::kCounted, 32},
-      {TailPart::kStateChanges, Step::kCounted, 6},
-      {TailPart::kAnimationDispatches, Step::kCounted, 8},
-      {TailPart::kAnimationCommands, Step::kCounted, 2},
-      {TailPart::kMeshTree, Step::kCounted, 4},
-      {TailPart::kFrames, Step::kCounted, 2},
-      {TailPart::kModels, Step::kCounted, 18},
-      {TailPart::kStaticMeshes, Step::kCounted, 32},
-  };
-  if (!tr3) steps.push_back({TailPart::kObjectTextures, Step::kCounted, 20});
-  for (const Step& step : std::initializer_list<Step>{
-           {TailPart::kSpriteTextures, Step::kCounted, 16},
-           {TailPart::kSpriteSequences, Step::kCounted, 8},
-           {TailPart::kCameras, Step::kCounted, 16},
-           {TailPart::kSoundSources, Step::kCounted, 16},
-           {TailPart::kBoxes, Step::kCounted, phd ? 20 : 8},
-           {TailPart::kOverlaps, Step::kCounted, 2},
-           {TailPart::kZones, Step::kPerBox, phd ? 12 : 20},
-           {TailPart::kAnimatedTextures, Step::kCounted, 2},
-       }) {
-    steps.push_back(step);
-  }
-  if (tr3) steps.push_back({TailPart::kObjectTextures, Step::kCounted, 20});
-  steps.push_back({TailPart::kEntities, Step::kCounted, phd ? 22 : 24});
-  steps.push_back({TailPart::kLightMap, Step::kFixed, 8192});
-  if (phd) steps.push_back({TailPart::kPalette, Step::kFixed, 768});
-  return steps;
-}
-
 }  // namespace
 
 const char* TailPartName(TailPart part) {
@@ -129,7 +53,7 @@ LevelTail WalkTail(const ByteReader& file, LevelVersion version, int64_t start, 
   const int64_t size = file.Size();
   int64_t position = start;
   int64_t boxes = 0;
-  for (const Step& step : StepsOf(version)) {
+  for (const TailStep& step : LayoutOf(version).tail) {
     TailSection& section = tail.sections[static_cast<size_t>(step.part)];
     section.recordSize = step.size;
     position += step.skip;
@@ -143,7 +67,7 @@ LevelTail WalkTail(const ByteReader& file, LevelVersion version, int64_t start, 
       }
       position += step.markSize;
     }
-    if (step.kind == Step::kCounted) {
+    if (step.kind == TailStep::kCounted) {
       uint8_t b[4];
       if (!file.Peek(position, b)) {
         throw FileError(Cat("the count of ", TailPartName(step.part), " of ", file.Name(),
@@ -160,7 +84,7 @@ LevelTail WalkTail(const ByteReader& file, LevelVersion version, int64_t start, 
       }
       if (step.part == TailPart::kBoxes) boxes = section.count;
     } else {
-      section.count = step.kind == Step::kPerBox ? boxes : 1;
+      section.count = step.kind == TailStep::kPerBox ? boxes : 1;
     }
     section.offset = position;
     // Both factors are below 2^31 and 2^14, so the product cannot overflow.

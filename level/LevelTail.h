@@ -1,46 +1,17 @@
-// The sections that follow the mesh pointers of PHD/TUB, TR2 and TR3 levels:
-// animations, the mesh tree, frames, models, static meshes, object textures
-// and so on, up to the PHD/TUB palette. File/Open never reads them; the parts
-// of the viewer that need one of them walk there, reading only the counts.
+// The sections that follow the mesh pointers: animations, the mesh tree,
+// frames, models, static meshes, object textures and so on, up to the PHD/TUB
+// palette, in the order and sizes of the version's layout (LevelLayout).
+// File/Open never reads them; the parts of the viewer that need one of them
+// walk there, reading only the counts.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "base/ByteReader.h"
-#include "level/LevelVersion.h"
+#include "level/LevelLayout.h"
 
 namespace facetwell {
-
-// In the order of a PHD/TUB or TR2 level; a TR3 level holds its object
-// textures after its animated textures instead, and so do TR4 and TRC
-// levels, whose sections also differ in size and are marked by the bytes
-// "SPR" and "TEX".
-enum class TailPart {
-  kAnimations,
-  kStateChanges,
-  kAnimationDispatches,
-  kAnimationCommands,
-  kMeshTree,  // signed 32-bit words
-  kFrames,    // signed 16-bit words
-  kModels,
-  kStaticMeshes,
-  kObjectTextures,
-  kSpriteTextures,
-  kSpriteSequences,
-  kCameras,
-  kFlybyCameras,  // TR4 and TRC only
-  kSoundSources,
-  kBoxes,
-  kOverlaps,
-  kZones,             // no count of its own: sized by the boxes
-  kAnimatedTextures,  // counted in 16-bit words
-  kEntities,
-  kAiObjects,  // TR4 and TRC only
-  kLightMap,   // PHD/TUB, TR2, TR3: no count, 8192 bytes
-  kPalette,    // PHD/TUB only, no count: 768 bytes
-};
-inline constexpr int kTailParts = static_cast<int>(TailPart::kPalette) + 1;
 
 // The name of a section, as messages give it ("the models").
 const char* TailPartName(TailPart part);

@@ -20,10 +20,9 @@ enum class LevelVersion {
 // apart by what follows).
 LevelVersion RecognizeVersion(int32_t version);
 
-// Levels whose pages and level data are compressed (TR4, TRC).
-inline bool IsCompressedFormat(LevelVersion version) {
-  return version == LevelVersion::Tr4 || version == LevelVersion::Trc;
-}
+// Levels whose pages and level data are compressed (TR4, TRC), as their
+// layout (LevelLayout) says.
+bool IsCompressedFormat(LevelVersion version);
 
 // The label File/Open shows for a version ("TR2 Level", "PHD/TUB Level",
 // "TR3 Level", "TR4 Level", "TRC Level", "no TR2 Level").

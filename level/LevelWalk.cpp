@@ -8,49 +8,30 @@
 
 namespace facetwell {
 
-namespace {
-
-// The sizes in a room record that differ between the versions.
-struct RoomSizes {
-  int32_t fieldI;      // skipped after the sector block
-  int32_t lightSize;   // bytes per light
-  int32_t staticSize;  // bytes per static mesh
-  int32_t fieldN;      // skipped at the end of the room
-};
-
-RoomSizes RoomSizesOf(LevelVersion version) {
-  switch (version) {
-    case LevelVersion::Tr2:
-      return {6, 24, 20, 4};
-    case LevelVersion::Tr3:
-      return {4, 24, 20, 7};
-    case LevelVersion::Tr4:
-    case LevelVersion::Trc:
-      return {4, 46, 20, 7};
-    default:
-      return {2, 18, 18, 4};
-  }
-}
-
-// Walks the file from its start to the mesh data word count.
-}  // namespace
+namespace {}  // namespace
 
 int32_t Walker::WalkTextiles() {
   const int32_t countOffset = file_.Position();
   const int32_t textiles = file_.ReadI32();
+  const int32_t pageBytes = PageBlockBytes(LayoutOf(version_).pages);
   if (version_ == LevelVersion::PhdTub) {
     // This product alone wraps modulo 2^32, as the format's own readers do.
-    Skip(static_cast<int32_t>(static_cast<uint32_t>(textiles) * 65536u), [] { return ""; });
+    Skip(static_cast<int32_t>(static_cast<uint32_t>(textiles) * static_cast<uint32_t>(pageBytes)),
+         [] { return ""; });
   } else {
-    Skip(int64_t{textiles} * 196608, [&] {
+    Skip(int64_t{textiles} * pageBytes, [&] {
       return Cat("the textile block of ", file_.Name(), " (", textiles, " textiles at offset ",
-                 countOffset, ", 196608 bytes each)");
+                 countOffset, ", ", pageBytes, " bytes each)");
     });
   }
   return textiles;
 }
 
 void Walker::WalkRooms() {
+  if (LayoutOf(version_).rooms.xela) {
+    WalkXelaRooms();
+    return;
+  }
   const uint16_t rooms = file_.ReadU16();
   for (int room = 0; room < rooms; ++room) WalkRoom(room);
 }
@@ -87,31 +68,31 @@ void Walker::WalkFloorData() {
 }
 
 void Walker::WalkRoom(int room) {
-  const RoomSizes sizes = RoomSizesOf(version_);
+  const RoomLayout& sizes = LayoutOf(version_).rooms;
   auto field = [&](const char* what, int64_t count, int64_t size) {
     return [&, what, count, size] {
       return Cat("room ", room, "'s ", what, " in ", file_.Name(), " (", count, " × ", size,
                  " bytes)");
     };
   };
-  Skip(16, [] { return ""; });
+  Skip(kRoomHeaderBytes, [] { return ""; });
   const int32_t dataWords = file_.ReadI32();
   Skip(int64_t{dataWords} * 2, field("data words", dataWords, 2));
   const uint16_t portals = file_.ReadU16();
-  Skip(int64_t{portals} * 32, field("portals", portals, 32));
+  Skip(int64_t{portals} * kRoomPortalBytes, field("portals", portals, kRoomPortalBytes));
   uint16_t sectorsX = 0;
   uint16_t sectorsZ = 0;
   ReadU16Pair(sectorsX, sectorsZ);
-  Skip(int64_t{sectorsX} * sectorsZ * 8, [&] {
+  Skip(int64_t{sectorsX} * sectorsZ * kRoomSectorBytes, [&] {
     return Cat("room ", room, "'s sectors in ", file_.Name(), " (", sectorsX, " × ", sectorsZ,
-               " × 8 bytes)");
+               " × ", kRoomSectorBytes, " bytes)");
   });
-  Skip(sizes.fieldI, [] { return ""; });
+  Skip(sizes.afterSectors, [] { return ""; });
   const uint16_t lights = file_.ReadU16();
-  Skip(int64_t{lights} * sizes.lightSize, field("lights", lights, sizes.lightSize));
+  Skip(int64_t{lights} * sizes.lightBytes, field("lights", lights, sizes.lightBytes));
   const uint16_t statics = file_.ReadU16();
-  Skip(int64_t{statics} * sizes.staticSize, field("static meshes", statics, sizes.staticSize));
-  Skip(sizes.fieldN, [] { return ""; });
+  Skip(int64_t{statics} * sizes.staticBytes, field("static meshes", statics, sizes.staticBytes));
+  Skip(sizes.endBytes, [] { return ""; });
 }
 
 // Two 16-bit counts side by side, in one read when the file holds both;

@@ -8,8 +8,8 @@
 
 #include "base/ByteReader.h"
 #include "base/Checked.h"
+#include "level/LevelLayout.h"
 #include "level/LevelReader.h"
-#include "level/LevelVersion.h"
 
 namespace facetwell {
 
@@ -32,15 +32,15 @@ class Walker {
   // The count of texture pages and the pages themselves (PHD/TUB, TR2, TR3);
   // gives the count.
   int32_t WalkTextiles();
-  // A 16-bit room count and the room records of this version.
+  // The rooms as the version's layout holds them: a 16-bit room count and
+  // the room records, or in a TRC level a 32-bit count and the rooms, each
+  // the bytes "XELA", a 32-bit size and that many bytes.
   void WalkRooms();
-  // A 32-bit room count and the rooms of a TRC level: each the bytes "XELA",
-  // a 32-bit size and that many bytes.
-  void WalkXelaRooms();
   // The floor data's word count and its words.
   void WalkFloorData();
 
  private:
+  void WalkXelaRooms();
   void WalkRoom(int room);
   void ReadU16Pair(uint16_t& first, uint16_t& second);
 

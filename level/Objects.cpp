@@ -12,8 +12,6 @@ namespace facetwell {
 
 namespace {
 
-constexpr int32_t kStaticMeshBytes = 32;
-
 // Reads the `count` records of `size` bytes that start at `offset`, which the
 // tail walk found inside the file.
 std::vector<uint8_t> ReadBlock(ByteReader& file, TailPart part, int64_t offset, int64_t count,
@@ -31,7 +29,7 @@ std::vector<uint8_t> ReadBlock(ByteReader& file, TailPart part, int64_t offset, 
   return block;
 }
 
-// `recordSize`: 18 bytes, or 20 in a TRC level (the first 18 as in the others).
+// `recordSize`: the layout's, 18 bytes or 20 in a TRC level (the first 18 as in the others).
 std::vector<ModelRecord> ParseModels(const std::vector<uint8_t>& block, int64_t offset,
                                      int32_t recordSize) {
   const auto size = static_cast<size_t>(recordSize);
@@ -50,16 +48,18 @@ std::vector<ModelRecord> ParseModels(const std::vector<uint8_t>& block, int64_t 
   return models;
 }
 
-std::vector<StaticMeshRecord> ParseStaticMeshes(const std::vector<uint8_t>& block, int64_t offset) {
-  std::vector<StaticMeshRecord> statics(block.size() / kStaticMeshBytes);
+std::vector<StaticMeshRecord> ParseStaticMeshes(const std::vector<uint8_t>& block, int64_t offset,
+                                                int32_t recordSize) {
+  const auto size = static_cast<size_t>(recordSize);
+  std::vector<StaticMeshRecord> statics(block.size() / size);
   for (size_t i = 0; i < statics.size(); ++i) {
-    const uint8_t* b = &block[i * kStaticMeshBytes];
+    const uint8_t* b = &block[i * size];
     StaticMeshRecord& s = statics[i];
     s.id = LoadU32(b);
     s.mesh = LoadU16(b + 4);
     for (size_t k = 0; k < s.boxes.size(); ++k) s.boxes[k] = LoadI16(b + 6 + 2 * k);
     s.flags = LoadU16(b + 30);
-    s.fileOffset = offset + static_cast<int64_t>(i) * kStaticMeshBytes;
+    s.fileOffset = offset + static_cast<int64_t>(i) * recordSize;
   }
   return statics;
 }
@@ -106,7 +106,7 @@ std::string ObjectEntry::Name() const {
   return Cat(kind == ObjectKind::kModel ? "model " : "static ", id);
 }
 
-int32_t FrameHeaderWords(LevelVersion version) { return version == LevelVersion::PhdTub ? 10 : 9; }
+int32_t FrameHeaderWords(LevelVersion version) { return LayoutOf(version).frames.headerWords; }
 
 int64_t FirstFrameWordsAtMost(LevelVersion version, int32_t meshCount) {
   return FrameHeaderWords(version) + 2 * int64_t{std::max(meshCount, 0)};
@@ -134,7 +134,7 @@ LevelObjects ReadObjects(ByteReader& file, LevelVersion version, int64_t tailOff
   const TailSection& statics = tail[TailPart::kStaticMeshes];
   objects.staticMeshes = ParseStaticMeshes(
       ReadBlock(file, TailPart::kStaticMeshes, statics.offset, statics.count, statics.recordSize),
-      statics.offset);
+      statics.offset, statics.recordSize);
 
   const TailSection& frames = tail[TailPart::kFrames];
   objects.framesOffset = frames.offset;

@@ -26,21 +26,7 @@ Texel TexelOf(uint8_t red, uint8_t green, uint8_t blue, bool opaque) {
   return (opaque ? kOpaque : 0) | (Texel{red} << 16) | (Texel{green} << 8) | Texel{blue};
 }
 
-bool Compressed(LevelVersion version) {
-  return version == LevelVersion::Tr4 || version == LevelVersion::Trc;
-}
-
 }  // namespace
-
-int ObjectTextureBytes(LevelVersion version) {
-  if (version == LevelVersion::Tr4) return 38;
-  if (version == LevelVersion::Trc) return 40;
-  return kObjectTextureBytes;
-}
-
-uint16_t ObjectTextureMask(LevelVersion version) {
-  return version == LevelVersion::Trc ? 0x3FFF : 0x7FFF;
-}
 
 TexturePage ConvertPage8(std::span<const uint8_t> bytes, const Palette& palette) {
   std::array<Texel, 256> colours;
@@ -96,7 +82,7 @@ int64_t LevelTextures::BytesHeld() const {
 void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indices) {
   fileName_ = level.fileName;
   pageCount_ = level.pageCount;
-  indexMask_ = ObjectTextureMask(level.version);
+  indexMask_ = LayoutOf(level.version).textureIndexMask;
   // The file is opened again only when something is missing, and then once.
   std::unique_ptr<ByteSource> source;
   auto open = [&]() -> ByteSource& {
@@ -120,7 +106,7 @@ void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indic
     if (page < pageCount_ && !pages_.contains(page)) wanted.insert(page);
   }
   if (wanted.empty()) return;
-  if (Compressed(level.version)) {
+  if (LayoutOf(level.version).pages == PageForm::k32BitChunks) {
     if (!pageChunkRead_) ReadPageChunk(level, open());
     return;
   }
@@ -145,9 +131,9 @@ void LevelTextures::ReadObjectTextures(const LevelData& level, ByteSource& sourc
     objectTexturesProblem_ = error;
     return;
   }
-  const auto recordBytes = static_cast<size_t>(ObjectTextureBytes(level.version));
-  // TR4 and TRC records carry a flags word before their corners.
-  const size_t corners = Compressed(level.version) ? 6 : 4;
+  const LevelLayout& layout = LayoutOf(level.version);
+  const auto recordBytes = static_cast<size_t>(section.recordSize);
+  const auto corners = static_cast<size_t>(layout.objectTextureCornersAt);
   std::vector<uint8_t> bytes(static_cast<size_t>(section.count) * recordBytes);
   file.Seek(section.offset);
   file.Read(bytes);
@@ -167,7 +153,7 @@ void LevelTextures::ReadObjectTextures(const LevelData& level, ByteSource& sourc
 }
 
 void LevelTextures::ReadPage(const LevelData& level, ByteSource& source, int page) {
-  const bool eightBit = level.version == LevelVersion::PhdTub;
+  const bool eightBit = LayoutOf(level.version).pages == PageForm::k8Bit;
   const int64_t size = eightBit ? kPage8Bytes : kPage16Bytes;
   // The 16-bit pages follow all the 8-bit ones.
   const int64_t first =

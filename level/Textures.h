@@ -22,13 +22,9 @@ inline constexpr int kPageTexels = kPageSide * kPageSide;
 inline constexpr int kPage8Bytes = kPageTexels;       // palette indices
 inline constexpr int kPage16Bytes = 2 * kPageTexels;  // ARGB 1-5-5-5
 inline constexpr int kPage32Bytes = 4 * kPageTexels;  // B, G, R, A (TR4 and TRC)
-inline constexpr int kObjectTextureBytes = 20;        // 38 in a TR4 level, 40 in a TRC one
-
-// The bytes of one object texture record in a level of `version`.
-int ObjectTextureBytes(LevelVersion version);
-// The bits of a textured face's surface word that select its object texture:
-// the low 15, the low 14 in a TRC level.
-uint16_t ObjectTextureMask(LevelVersion version);
+// An object texture of PHD/TUB, TR2 and TR3 (38 bytes in a TR4 level, 40 in
+// a TRC one: their layouts' RecordBytes(TailPart::kObjectTextures)).
+inline constexpr int kObjectTextureBytes = 20;
 
 // A texel of a converted page: 0xAARRGGBB with alpha 0xFF (opaque) or 0
 // (transparent: index 0 of an 8-bit page, bit 15 clear in a 16-bit one). A
@@ -86,7 +82,7 @@ class LevelTextures {
   // through one reopening of the level's file. (A TR4 or TRC level holds its
   // pages in one compressed chunk, which is unpacked once, all its pages
   // with it; its object textures lie in the level data unpacked on File/Open.)
-  // An index is taken by the bits ObjectTextureMask gives. Raises the file error only
+  // An index is taken by the bits of the layout's textureIndexMask. Raises the file error only
   // when the level cannot be read again (ReopenLevel: it vanished or changed
   // its size) or a read comes short because the file changed under it; what
   // was read whole before stays. Damage in the file (the sections behind the

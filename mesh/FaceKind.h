@@ -1,11 +1,14 @@
 // The four kinds of face a mesh record holds, described once: the decoder,
 // the info listing, both views and the export all take a kind's name, corner
-// count, record size and capacity from here.
+// count and capacity from here; the bytes of a face in each version's record
+// are its layout's (LevelLayout's meshRecords).
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+
+#include "level/LevelLayout.h"
 
 namespace facetwell {
 
@@ -25,39 +28,33 @@ struct FaceKindInfo {
   std::string_view heading;  // the first piece of the info listing's heading line
   int corners;               // 4 or 3
   bool textured;             // the last word is a texture word; else a colour word
-  int recordBytes;           // bytes per face in a PHD/TUB, TR2 or TR3 record
   int capacity;              // face slots of a mesh
 };
 
 inline constexpr std::array<FaceKindInfo, 4> kFaceKinds = {{
-    {kRect1, "rect1", "# rect1: ", 4, true, 10, kMaxFaces},
-    {kTri1, "tri1", "tr1: ", 3, true, 8, kMaxFaces},
-    {kRect2, "rect2", "rect2: ", 4, false, 10, kMaxFaces},
-    {kTri2, "tri2", "tr2: ", 3, false, 8, kMaxFaces},
+    {kRect1, "rect1", "# rect1: ", 4, true, kMaxFaces},
+    {kTri1, "tri1", "tr1: ", 3, true, kMaxFaces},
+    {kRect2, "rect2", "rect2: ", 4, false, kMaxFaces},
+    {kTri2, "tri2", "tr2: ", 3, false, kMaxFaces},
 }};
 
 // The description of a kind. Kinds are always one of the four; the mask only
 // keeps a stray value inside the table.
 inline constexpr const FaceKindInfo& Describe(uint8_t kind) { return kFaceKinds[kind & 3]; }
 
-// How the mesh records of a level's version lay out their faces. PHD/TUB,
-// TR2 and TR3 records hold all four lists, each face its corners and its
-// surface word; TR4 and TRC records hold only the textured lists, each face
-// with an effects word after its surface, and use the surface's high bits as
-// flags.
-struct MeshRecordFormat {
-  bool colouredLists = true;  // the record holds the rect2 and tri2 lists
-  bool effects = false;       // textured faces carry an effects word
-  bool surfaceFlags = false;  // the surface word's high bits are flags, not a limit
-
-  // Words per face of `info`'s kind: the corners, the surface, the effects word.
-  int Words(const FaceKindInfo& info) const { return info.corners + 1 + (effects ? 1 : 0); }
-  int RecordBytes(const FaceKindInfo& info) const { return 2 * Words(info); }
-  bool Holds(const FaceKindInfo& info) const { return info.textured || colouredLists; }
-};
-
-inline constexpr MeshRecordFormat kClassicRecords{};
-inline constexpr MeshRecordFormat kCompressedFormatRecords{false, true, true};
+// How a mesh record of `layout` holds faces of `info`'s kind: whether it
+// holds the list at all, and the 16-bit words of one face (the corners, the
+// surface word and, in TR4 and TRC records, an effects word).
+inline constexpr bool HoldsFaces(const MeshRecordLayout& layout, const FaceKindInfo& info) {
+  return layout.faceBytes[info.kind] > 0;
+}
+inline constexpr int FaceWords(const MeshRecordLayout& layout, const FaceKindInfo& info) {
+  return layout.faceBytes[info.kind] / 2;
+}
+// Each face is its corners and its surface word, with an effects word where
+// the record is longer.
+static_assert(FaceWords(kClassicMeshRecords, kFaceKinds[kTri2]) == 3 + 1);
+static_assert(FaceWords(kCompressedMeshRecords, kFaceKinds[kRect1]) == 4 + 2);
 
 inline constexpr bool IsQuad(uint8_t kind) { return Describe(kind).corners == 4; }
 inline constexpr bool IsTextured(uint8_t kind) { return Describe(kind).textured; }

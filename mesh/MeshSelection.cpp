@@ -78,7 +78,7 @@ size_t LinesFor(int16_t count, int capacity, int linesPerEntry) {
 class RecordDecoder {
  public:
   RecordDecoder(int meshNumber, int32_t recordOffset, std::span<const uint8_t> data,
-                const MeshRecordFormat& format, CurrentMesh& mesh, InfoListing* listing,
+                const MeshRecordLayout& format, CurrentMesh& mesh, InfoListing* listing,
                 MeshListingView* view)
       : meshNumber_(meshNumber),
         recordOffset_(recordOffset),
@@ -94,7 +94,7 @@ class RecordDecoder {
     Vertices();
     Normals();
     for (const FaceKindInfo& info : kFaceKinds) {
-      if (format_.Holds(info)) {
+      if (HoldsFaces(format_, info)) {
         Faces(info);
       } else {
         // A list the record does not hold is an empty list.
@@ -215,7 +215,7 @@ class RecordDecoder {
     SetFaceCount(mesh_, info.kind, count);
     if (listing_) listing_->AddHeading(info.heading, count, offset);
     if (view_) view_->SetCountLabel(LabelOf(info.kind), count);
-    const int words = format_.Words(info);
+    const int words = FaceWords(format_, info);
     if (listing_) listing_->Reserve(LinesFor(count, info.capacity, words));
     for (int face = 1; face <= count; ++face) {
       for (int w = 0; w < words; ++w) {
@@ -248,7 +248,7 @@ class RecordDecoder {
 
   int meshNumber_;
   int32_t recordOffset_;
-  MeshRecordFormat format_;
+  MeshRecordLayout format_;
   std::span<const uint8_t> data_;
   int32_t cursor_;
   CurrentMesh& mesh_;
@@ -257,10 +257,6 @@ class RecordDecoder {
 };
 
 }  // namespace
-
-MeshRecordFormat RecordFormatOf(LevelVersion version) {
-  return IsCompressedFormat(version) ? kCompressedFormatRecords : kClassicRecords;
-}
 
 void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
                 MeshListingView& view) {
@@ -272,8 +268,8 @@ void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
   }
   const int32_t offset = level.MeshPointerTable[static_cast<size_t>(selectedIndex)];
   InfoListing listing;
-  RecordDecoder decoder(selectedIndex, offset, level.MeshDataBuffer, RecordFormatOf(level.version),
-                        mesh, &listing, &view);
+  RecordDecoder decoder(selectedIndex, offset, level.MeshDataBuffer,
+                        LayoutOf(level.version).meshRecords, mesh, &listing, &view);
   try {
     decoder.Decode();
   } catch (...) {
@@ -290,7 +286,7 @@ void DecodeMesh(int meshNumber, const LevelData& level, CurrentMesh& mesh, InfoL
                          kMeshPointerSlots - 1));
   }
   const int32_t offset = level.MeshPointerTable[static_cast<size_t>(meshNumber)];
-  RecordDecoder(meshNumber, offset, level.MeshDataBuffer, RecordFormatOf(level.version), mesh,
+  RecordDecoder(meshNumber, offset, level.MeshDataBuffer, LayoutOf(level.version).meshRecords, mesh,
                 listing, nullptr)
       .Decode();
 }

@@ -26,9 +26,6 @@ class MeshListingView {
   virtual void SetCountLabel(int section, int32_t count) = 0;
 };
 
-// How the mesh records of a level of `version` lay out their faces.
-MeshRecordFormat RecordFormatOf(LevelVersion version);
-
 // Clears the info list, checks `selectedIndex` (the mesh list's selection,
 // -1 for none), and decodes and lists the record at that mesh pointer. On a
 // failure it raises the range error; the info list then keeps the lines made

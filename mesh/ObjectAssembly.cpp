@@ -37,7 +37,7 @@ class FirstFrame {
  public:
   FirstFrame(const LevelObjects& objects, const ModelRecord& model, const FrameWindow& window,
              std::string where)
-      : version_(objects.version),
+      : frames_(LayoutOf(objects.version).frames),
         words_(window.words),
         start_(window.start),
         frameWords_(objects.frameWordCount),
@@ -56,9 +56,10 @@ class FirstFrame {
                            start, ") lies past the end of the frames (", frameWords_, " words)"));
     }
     posed_ = true;
-    Need(0, FrameHeaderWords(version_), "the frame header");
-    cursor_ = FrameHeaderWords(version_);
-    rootOffset_ = {words_[6], words_[7], words_[8]};
+    Need(0, frames_.headerWords, "the frame header");
+    cursor_ = frames_.headerWords;
+    const auto root = static_cast<size_t>(frames_.rootOffsetWord);
+    rootOffset_ = {words_[root], words_[root + 1], words_[root + 2]};
   }
 
   [[nodiscard]] std::array<int32_t, 3> RootOffset() const { return rootOffset_; }
@@ -66,9 +67,9 @@ class FirstFrame {
   // The rest-pose angles of part `part`, the next rotation of the frame.
   std::array<int32_t, 3> NextAngles(int32_t part) {
     if (!posed_) return {0, 0, 0};
-    if (version_ == LevelVersion::PhdTub) {
+    if (frames_.swappedTwoWordsOnly) {
       Need(part, 2, "its rotation");
-      // Version 32 stores the two words swapped.
+      // PHD/TUB frames store the two words swapped.
       const auto w1 = Word(0);
       const auto w0 = Word(1);
       cursor_ += 2;
@@ -84,9 +85,9 @@ class FirstFrame {
       return ThreeAxes(w0, w1);
     }
     ++cursor_;
-    // TR4 and TRC count this form's angle in 4096ths of a turn, the others in 1024ths.
-    const bool fine = version_ == LevelVersion::Tr4 || version_ == LevelVersion::Trc;
-    const int32_t angle = fine ? (w0 & 0x0FFF) : (w0 & 0x03FF) * 4;
+    // The layout's units per turn for this form: 4096 in TR4 and TRC, 1024 in the others.
+    const int32_t units = frames_.oneAxisUnitsPerTurn;
+    const int32_t angle = (w0 & (units - 1)) * (kAngleUnitsPerTurn / units);
     if (axis == kAboutX) return {angle, 0, 0};
     if (axis == kAboutY) return {0, angle, 0};
     return {0, 0, angle};
@@ -95,7 +96,9 @@ class FirstFrame {
  private:
   // Three angles of 1024ths of a turn, as 4096ths.
   static std::array<int32_t, 3> ThreeAxes(uint16_t w0, uint16_t w1) {
-    return {((w0 & 0x3FF0) >> 4) * 4, (((w0 & 0x000F) << 6) | (w1 >> 10)) * 4, (w1 & 0x03FF) * 4};
+    constexpr int32_t scale = kAngleUnitsPerTurn / kTwoWordUnitsPerTurn;
+    return {((w0 & 0x3FF0) >> 4) * scale, (((w0 & 0x000F) << 6) | (w1 >> 10)) * scale,
+            (w1 & 0x03FF) * scale};
   }
 
   [[nodiscard]] uint16_t Word(int64_t ahead) const {
@@ -110,7 +113,7 @@ class FirstFrame {
                          ", past the end of the frames (", frameWords_, " words)"));
   }
 
-  LevelVersion version_;
+  FrameLayout frames_;
   const std::vector<int16_t>& words_;
   int64_t start_;
   int64_t frameWords_;

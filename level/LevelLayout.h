@@ -1,0 +1,359 @@
+// How a level file of each version lays out what the viewer reads: the page
+// block, the rooms, the sections after the mesh pointers in their order and
+// with their record sizes, the faces of a mesh record, the surface words and
+// the first frame. One constant description per version; every reader takes
+// its sizes and its order from here, so adding a section means adding a row
+// to the tables below.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "level/LevelVersion.h"
+
+namespace facetwell {
+
+// The sections after the mesh pointers, named once for every version (the
+// order a version holds them in is its `tail` below).
+enum class TailPart {
+  kAnimations,
+  kStateChanges,
+  kAnimationDispatches,
+  kAnimationCommands,
+  kMeshTree,  // signed 32-bit words
+  kFrames,    // signed 16-bit words
+  kModels,
+  kStaticMeshes,
+  kObjectTextures,
+  kSpriteTextures,
+  kSpriteSequences,
+  kCameras,
+  kFlybyCameras,  // TR4 and TRC only
+  kSoundSources,
+  kBoxes,
+  kOverlaps,
+  kZones,             // no count of its own: sized by the boxes
+  kAnimatedTextures,  // counted in 16-bit words
+  kEntities,
+  kAiObjects,  // TR4 and TRC only
+  kLightMap,   // PHD/TUB, TR2, TR3: no count, 8192 bytes
+  kPalette,    // PHD/TUB only, no count: 768 bytes
+};
+inline constexpr int kTailParts = static_cast<int>(TailPart::kPalette) + 1;
+
+// One section after the mesh pointers: a count and records of `size` bytes,
+// a block of `size` bytes without a count, or (the zones) `size` bytes per
+// box. Before it may lie `skip` bytes nothing reads, then the bytes of `mark`
+// (`markSize` of them, a trailing zero included where the format has one).
+struct TailStep {
+  enum Kind : uint8_t { kCounted, kFixed, kPerBox };
+  TailPart part;
+  Kind kind;
+  int32_t size;
+  int32_t skip = 0;
+  const char* mark = nullptr;
+  int32_t markSize = 0;
+};
+
+// How the texture pages before the rooms lie (PHD/TUB, TR2, TR3); TR4 and TRC
+// levels hold theirs in compressed chunks instead.
+enum class PageForm : uint8_t {
+  k8Bit,         // 8-bit pages through the palette
+  k8And16Bit,    // the 8-bit pages, then as many 16-bit ones
+  k32BitChunks,  // compressed page chunks (the 32-bit one is read)
+};
+
+// The bytes the page block before the rooms holds per page: an 8-bit page of
+// 65536 bytes, and in TR2 and TR3 a 16-bit page of 131072 bytes more.
+inline constexpr int32_t PageBlockBytes(PageForm form) {
+  return form == PageForm::k8And16Bit ? 65536 + 131072 : 65536;
+}
+
+// Where the level's 8-bit palette lies.
+enum class PaletteForm : uint8_t {
+  kAfterVersion,  // 256 × 6-bit (r, g, b) at offset 4 (TR2, TR3)
+  kInTail,        // the tail's last section (PHD/TUB)
+  kNone,          // TR4, TRC: no coloured faces to paint
+};
+
+// The parts of a room record that differ between the versions, as the walk
+// passes them: after the 16-byte header, the data words, the 32-byte portals
+// and the 8-byte sectors come `afterSectors` bytes, the lights, the static
+// meshes and `endBytes` bytes. A TRC level instead counts its rooms in 32
+// bits and holds each as the bytes "XELA", a 32-bit size and that many bytes.
+struct RoomLayout {
+  bool xela;
+  int32_t afterSectors;
+  int32_t lightBytes;   // per light
+  int32_t staticBytes;  // per static mesh in the room
+  int32_t endBytes;
+};
+inline constexpr int32_t kRoomHeaderBytes = 16;
+inline constexpr int32_t kRoomPortalBytes = 32;
+inline constexpr int32_t kRoomSectorBytes = 8;
+
+// The face lists of a mesh record: the bytes of one face of each kind, in the
+// order the record holds them (textured quadrilaterals, textured triangles,
+// coloured quadrilaterals, coloured triangles); 0 for a list the record does
+// not hold. A face is its corners, its surface word and, where the record is
+// two bytes longer, an effects word.
+struct MeshRecordLayout {
+  std::array<int32_t, 4> faceBytes;
+  // The surface word's high bits are flags; otherwise, like a corner, it is
+  // a signed 16-bit field.
+  bool surfaceFlags;
+};
+
+// The first frame of a model: `headerWords` words (the bounding box 6, the
+// root offset 3 from word `rootOffsetWord`, in v32 a mesh count 1), then a
+// rotation per mesh. Two-word rotations count 1024 units per turn; a one-word
+// rotation about one axis counts `oneAxisUnitsPerTurn`. PHD/TUB frames hold
+// only two-word rotations, their two words swapped.
+struct FrameLayout {
+  int32_t headerWords;
+  int32_t rootOffsetWord;
+  bool swappedTwoWordsOnly;
+  int32_t oneAxisUnitsPerTurn;
+};
+inline constexpr int32_t kTwoWordUnitsPerTurn = 1024;
+
+struct LevelLayout {
+  LevelVersion version;
+  bool compressed;          // pages and level data in zlib chunks (TR4, TRC)
+  int32_t pageCountOffset;  // where the page count lies (the pages follow it)
+  PageForm pages;
+  PaletteForm palette;
+  RoomLayout rooms;
+  std::span<const TailStep> tail;  // after the mesh pointers, in file order
+  MeshRecordLayout meshRecords;
+  uint16_t textureIndexMask;       // the bits of a textured face's surface word
+  int32_t objectTextureCornersAt;  // where an object texture's four corners begin
+  FrameLayout frames;
+
+  // The bytes of one record of `part`; 0 when the version holds no such section.
+  constexpr int32_t RecordBytes(TailPart part) const {
+    for (const TailStep& step : tail) {
+      if (step.part == part) return step.size;
+    }
+    return 0;
+  }
+};
+
+// The palette entry a coloured face's surface word paints with: its low byte.
+inline constexpr uint8_t ColourIndex(uint16_t surface) { return surface & 0xFF; }
+
+// The sections of a PHD/TUB level.
+inline constexpr TailStep kPhdTubTail[] = {
+    {TailPart::kAnimations, TailStep::kCounted, 32},
+    {TailPart::kStateChanges, TailStep::kCounted, 6},
+    {TailPart::kAnimationDispatches, TailStep::kCounted, 8},
+    {TailPart::kAnimationCommands, TailStep::kCounted, 2},
+    {TailPart::kMeshTree, TailStep::kCounted, 4},
+    {TailPart::kFrames, TailStep::kCounted, 2},
+    {TailPart::kModels, TailStep::kCounted, 18},
+    {TailPart::kStaticMeshes, TailStep::kCounted, 32},
+    {TailPart::kObjectTextures, TailStep::kCounted, 20},
+    {TailPart::kSpriteTextures, TailStep::kCounted, 16},
+    {TailPart::kSpriteSequences, TailStep::kCounted, 8},
+    {TailPart::kCameras, TailStep::kCounted, 16},
+    {TailPart::kSoundSources, TailStep::kCounted, 16},
+    {TailPart::kBoxes, TailStep::kCounted, 20},
+    {TailPart::kOverlaps, TailStep::kCounted, 2},
+    {TailPart::kZones, TailStep::kPerBox, 12},
+    {TailPart::kAnimatedTextures, TailStep::kCounted, 2},
+    {TailPart::kEntities, TailStep::kCounted, 22},
+    {TailPart::kLightMap, TailStep::kFixed, 8192},
+    {TailPart::kPalette, TailStep::kFixed, 768},
+};
+
+// The sections of a TR2 level.
+inline constexpr TailStep kTr2Tail[] = {
+    {TailPart::kAnimations, TailStep::kCounted, 32},
+    {TailPart::kStateChanges, TailStep::kCounted, 6},
+    {TailPart::kAnimationDispatches, TailStep::kCounted, 8},
+    {TailPart::kAnimationCommands, TailStep::kCounted, 2},
+    {TailPart::kMeshTree, TailStep::kCounted, 4},
+    {TailPart::kFrames, TailStep::kCounted, 2},
+    {TailPart::kModels, TailStep::kCounted, 18},
+    {TailPart::kStaticMeshes, TailStep::kCounted, 32},
+    {TailPart::kObjectTextures, TailStep::kCounted, 20},
+    {TailPart::kSpriteTextures, TailStep::kCounted, 16},
+    {TailPart::kSpriteSequences, TailStep::kCounted, 8},
+    {TailPart::kCameras, TailStep::kCounted, 16},
+    {TailPart::kSoundSources, TailStep::kCounted, 16},
+    {TailPart::kBoxes, TailStep::kCounted, 8},
+    {TailPart::kOverlaps, TailStep::kCounted, 2},
+    {TailPart::kZones, TailStep::kPerBox, 20},
+    {TailPart::kAnimatedTextures, TailStep::kCounted, 2},
+    {TailPart::kEntities, TailStep::kCounted, 24},
+    {TailPart::kLightMap, TailStep::kFixed, 8192},
+};
+
+// The sections of a TR3 level: TR2's, with the object textures moved behind
+// the animated textures.
+inline constexpr TailStep kTr3Tail[] = {
+    {TailPart::kAnimations, TailStep::kCounted, 32},
+    {TailPart::kStateChanges, TailStep::kCounted, 6},
+    {TailPart::kAnimationDispatches, TailStep::kCounted, 8},
+    {TailPart::kAnimationCommands, TailStep::kCounted, 2},
+    {TailPart::kMeshTree, TailStep::kCounted, 4},
+    {TailPart::kFrames, TailStep::kCounted, 2},
+    {TailPart::kModels, TailStep::kCounted, 18},
+    {TailPart::kStaticMeshes, TailStep::kCounted, 32},
+    {TailPart::kSpriteTextures, TailStep::kCounted, 16},
+    {TailPart::kSpriteSequences, TailStep::kCounted, 8},
+    {TailPart::kCameras, TailStep::kCounted, 16},
+    {TailPart::kSoundSources, TailStep::kCounted, 16},
+    {TailPart::kBoxes, TailStep::kCounted, 8},
+    {TailPart::kOverlaps, TailStep::kCounted, 2},
+    {TailPart::kZones, TailStep::kPerBox, 20},
+    {TailPart::kAnimatedTextures, TailStep::kCounted, 2},
+    {TailPart::kObjectTextures, TailStep::kCounted, 20},
+    {TailPart::kEntities, TailStep::kCounted, 24},
+    {TailPart::kLightMap, TailStep::kFixed, 8192},
+};
+
+// The sections of a TR4 level (in its level data): larger animations and
+// object textures, the sprite textures marked "SPR", the object textures one
+// byte later marked "TEX", flyby cameras and AI objects.
+inline constexpr TailStep kTr4Tail[] = {
+    {TailPart::kAnimations, TailStep::kCounted, 40},
+    {TailPart::kStateChanges, TailStep::kCounted, 6},
+    {TailPart::kAnimationDispatches, TailStep::kCounted, 8},
+    {TailPart::kAnimationCommands, TailStep::kCounted, 2},
+    {TailPart::kMeshTree, TailStep::kCounted, 4},
+    {TailPart::kFrames, TailStep::kCounted, 2},
+    {TailPart::kModels, TailStep::kCounted, 18},
+    {TailPart::kStaticMeshes, TailStep::kCounted, 32},
+    {TailPart::kSpriteTextures, TailStep::kCounted, 16, 0, "SPR", 3},
+    {TailPart::kSpriteSequences, TailStep::kCounted, 8},
+    {TailPart::kCameras, TailStep::kCounted, 16},
+    {TailPart::kFlybyCameras, TailStep::kCounted, 40},
+    {TailPart::kSoundSources, TailStep::kCounted, 16},
+    {TailPart::kBoxes, TailStep::kCounted, 8},
+    {TailPart::kOverlaps, TailStep::kCounted, 2},
+    {TailPart::kZones, TailStep::kPerBox, 20},
+    {TailPart::kAnimatedTextures, TailStep::kCounted, 2},
+    {TailPart::kObjectTextures, TailStep::kCounted, 38, 1, "TEX", 3},
+    {TailPart::kEntities, TailStep::kCounted, 24},
+    {TailPart::kAiObjects, TailStep::kCounted, 24},
+};
+
+// The sections of a TRC level: TR4's, with 20-byte models, 40-byte object
+// textures and a zero byte after each mark.
+inline constexpr TailStep kTrcTail[] = {
+    {TailPart::kAnimations, TailStep::kCounted, 40},
+    {TailPart::kStateChanges, TailStep::kCounted, 6},
+    {TailPart::kAnimationDispatches, TailStep::kCounted, 8},
+    {TailPart::kAnimationCommands, TailStep::kCounted, 2},
+    {TailPart::kMeshTree, TailStep::kCounted, 4},
+    {TailPart::kFrames, TailStep::kCounted, 2},
+    {TailPart::kModels, TailStep::kCounted, 20},
+    {TailPart::kStaticMeshes, TailStep::kCounted, 32},
+    {TailPart::kSpriteTextures, TailStep::kCounted, 16, 0, "SPR", 4},
+    {TailPart::kSpriteSequences, TailStep::kCounted, 8},
+    {TailPart::kCameras, TailStep::kCounted, 16},
+    {TailPart::kFlybyCameras, TailStep::kCounted, 40},
+    {TailPart::kSoundSources, TailStep::kCounted, 16},
+    {TailPart::kBoxes, TailStep::kCounted, 8},
+    {TailPart::kOverlaps, TailStep::kCounted, 2},
+    {TailPart::kZones, TailStep::kPerBox, 20},
+    {TailPart::kAnimatedTextures, TailStep::kCounted, 2},
+    {TailPart::kObjectTextures, TailStep::kCounted, 40, 1, "TEX", 4},
+    {TailPart::kEntities, TailStep::kCounted, 24},
+    {TailPart::kAiObjects, TailStep::kCounted, 24},
+};
+
+inline constexpr MeshRecordLayout kClassicMeshRecords{{10, 8, 10, 8}, false};
+inline constexpr MeshRecordLayout kCompressedMeshRecords{{12, 10, 0, 0}, true};
+
+inline constexpr LevelLayout kPhdTubLayout{
+    LevelVersion::PhdTub,
+    false,
+    4,
+    PageForm::k8Bit,
+    PaletteForm::kInTail,
+    {false, 2, 18, 18, 4},
+    kPhdTubTail,
+    kClassicMeshRecords,
+    0x7FFF,
+    4,
+    {10, 6, true, 1024},
+};
+inline constexpr LevelLayout kTr2Layout{
+    LevelVersion::Tr2,
+    false,
+    1796,
+    PageForm::k8And16Bit,
+    PaletteForm::kAfterVersion,
+    {false, 6, 24, 20, 4},
+    kTr2Tail,
+    kClassicMeshRecords,
+    0x7FFF,
+    4,
+    {9, 6, false, 1024},
+};
+inline constexpr LevelLayout kTr3Layout{
+    LevelVersion::Tr3,
+    false,
+    1796,
+    PageForm::k8And16Bit,
+    PaletteForm::kAfterVersion,
+    {false, 4, 24, 20, 7},
+    kTr3Tail,
+    kClassicMeshRecords,
+    0x7FFF,
+    4,
+    {9, 6, false, 1024},
+};
+// TR4 and TRC: the page counts (three 16-bit ones) follow the version word;
+// the rooms and everything after them lie in the unpacked level data. Object
+// textures carry a flags word before their corners.
+inline constexpr LevelLayout kTr4Layout{
+    LevelVersion::Tr4,
+    true,
+    4,
+    PageForm::k32BitChunks,
+    PaletteForm::kNone,
+    {false, 4, 46, 20, 7},
+    kTr4Tail,
+    kCompressedMeshRecords,
+    0x7FFF,
+    6,
+    {9, 6, false, 4096},
+};
+inline constexpr LevelLayout kTrcLayout{
+    LevelVersion::Trc,
+    true,
+    4,
+    PageForm::k32BitChunks,
+    PaletteForm::kNone,
+    {true, 0, 0, 0, 0},
+    kTrcTail,
+    kCompressedMeshRecords,
+    0x3FFF,
+    6,
+    {9, 6, false, 4096},
+};
+
+// The layout of `version`. A level of no known version (a hand-made level in
+// a test, a mesh decoded alone) is taken as laid out like a TR2 level.
+inline constexpr const LevelLayout& LayoutOf(LevelVersion version) {
+  switch (version) {
+    case LevelVersion::PhdTub:
+      return kPhdTubLayout;
+    case LevelVersion::Tr3:
+      return kTr3Layout;
+    case LevelVersion::Tr4:
+      return kTr4Layout;
+    case LevelVersion::Trc:
+      return kTrcLayout;
+    case LevelVersion::Tr2:
+    case LevelVersion::Unknown:
+      break;
+  }
+  return kTr2Layout;
+}
+
+}  // namespace facetwell
