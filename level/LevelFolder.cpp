@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
+#include <memory>
+#include <new>
 #include <vector>
 
+#include "base/ByteSource.h"
+#include "base/Errors.h"
 #include "base/LittleEndian.h"
 #include "level/LevelVersion.h"
 
@@ -14,11 +17,17 @@ namespace facetwell {
 namespace fs = std::filesystem;
 
 bool StartsLikeALevel(const std::string& fileName) {
-  std::ifstream file(fileName, std::ios::binary);
-  std::array<char, 4> bytes{};
-  if (!file.read(bytes.data(), bytes.size())) return false;
+  // Read as the level reader reads: a file that cannot be opened, a folder
+  // and a file shorter than four bytes all give a short read.
   std::array<uint8_t, 4> version{};
-  std::copy(bytes.begin(), bytes.end(), version.begin());
+  try {
+    const std::unique_ptr<ByteSource> file = FileOrigin(fileName).Open();
+    if (file->ReadAt(0, version) != version.size()) return false;
+  } catch (const RunError&) {
+    return false;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return RecognizeVersion(LoadI32(version.data())) != LevelVersion::Unknown;
 }
 
