@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "export/Gltf.h"
+#include "level/LevelLayout.h"
 #include "render/TexturedView.h"
 
 namespace facetwell {
@@ -61,7 +62,7 @@ class Materials {
   // Gives `face` its material and, for a textured face, its texture coordinates.
   void Dress(ExportFace& face, FaceKind kind, int16_t surface) {
     if (!IsTextured(kind)) {
-      const int entry = surface & 0xFF;
+      const int entry = ColourIndex(surface);
       const PaletteEntry& colour = source_.level.LevelPalette[static_cast<size_t>(entry)];
       face.material = Material({"palette", entry}, Cat("palette_", entry), -1,
                                {Linear(colour.red), Linear(colour.green), Linear(colour.blue), 1},

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "base/Errors.h"
+#include "level/LevelLayout.h"
 #include "render/Rasterizer.h"
 
 namespace facetwell {
@@ -76,7 +77,7 @@ std::optional<RunError> FirstTextureProblem(const TexturedObjectScene& scene) {
 }
 
 Pixel PalettePixel(const Palette& palette, int16_t surface) {
-  const PaletteEntry& entry = palette[static_cast<size_t>(surface & 0xFF)];
+  const PaletteEntry& entry = palette[ColourIndex(surface)];
   return PixelOf(PackColor(entry.red, entry.green, entry.blue));
 }
 

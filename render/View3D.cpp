@@ -8,6 +8,7 @@
 
 #include "base/Checked.h"
 #include "base/Errors.h"
+#include "level/LevelLayout.h"
 
 namespace facetwell {
 
@@ -128,7 +129,7 @@ int16_t Centre(const char* axis, const char* start, int32_t origin, const char* 
 }
 
 Color PaletteColor(const Palette& palette, int16_t surface) {
-  const PaletteEntry& entry = palette[static_cast<size_t>(surface & 0xFF)];
+  const PaletteEntry& entry = palette[ColourIndex(surface)];
   return PackColor(entry.red, entry.green, entry.blue);
 }
 
