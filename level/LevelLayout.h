@@ -42,6 +42,40 @@ enum class TailPart {
 };
 inline constexpr int kTailParts = static_cast<int>(TailPart::kPalette) + 1;
 
+// The name of each section, in TailPart order, as messages give it.
+inline constexpr std::array<const char*, kTailParts> kTailPartNames = {
+    "the animations",            // kAnimations
+    "the state changes",         // kStateChanges
+    "the animation dispatches",  // kAnimationDispatches
+    "the animation commands",    // kAnimationCommands
+    "the mesh tree",             // kMeshTree
+    "the frames",                // kFrames
+    "the models",                // kModels
+    "the static meshes",         // kStaticMeshes
+    "the object textures",       // kObjectTextures
+    "the sprite textures",       // kSpriteTextures
+    "the sprite sequences",      // kSpriteSequences
+    "the cameras",               // kCameras
+    "the flyby cameras",         // kFlybyCameras
+    "the sound sources",         // kSoundSources
+    "the boxes",                 // kBoxes
+    "the overlaps",              // kOverlaps
+    "the zones",                 // kZones
+    "the animated textures",     // kAnimatedTextures
+    "the entities",              // kEntities
+    "the AI objects",            // kAiObjects
+    "the light map",             // kLightMap
+    "the palette",               // kPalette
+};
+static_assert(
+    [] {
+      for (const char* name : kTailPartNames) {
+        if (name == nullptr) return false;
+      }
+      return true;
+    }(),
+    "every section has its name");
+
 // One section after the mesh pointers: a count and records of `size` bytes,
 // a block of `size` bytes without a count, or (the zones) `size` bytes per
 // box. Before it may lie `skip` bytes nothing reads, then the bytes of `mark`

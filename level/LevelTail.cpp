@@ -7,45 +7,9 @@
 
 namespace facetwell {
 
-namespace {
-
-struct PartInfo {
-  TailPart part;
-  const char* name;
-};
-
-constexpr PartInfo kNames[] = {
-    {TailPart::kAnimations, "the animations"},
-    {TailPart::kStateChanges, "the state changes"},
-    {TailPart::kAnimationDispatches, "the animation dispatches"},
-    {TailPart::kAnimationCommands, "the animation commands"},
-    {TailPart::kMeshTree, "the mesh tree"},
-    {TailPart::kFrames, "the frames"},
-    {TailPart::kModels, "the models"},
-    {TailPart::kStaticMeshes, "the static meshes"},
-    {TailPart::kObjectTextures, "the object textures"},
-    {TailPart::kSpriteTextures, "the sprite textures"},
-    {TailPart::kSpriteSequences, "the sprite sequences"},
-    {TailPart::kCameras, "the cameras"},
-    {TailPart::kFlybyCameras, "the flyby cameras"},
-    {TailPart::kSoundSources, "the sound sources"},
-    {TailPart::kBoxes, "the boxes"},
-    {TailPart::kOverlaps, "the overlaps"},
-    {TailPart::kZones, "the zones"},
-    {TailPart::kAnimatedTextures, "the animated textures"},
-    {TailPart::kEntities, "the entities"},
-    {TailPart::kAiObjects, "the AI objects"},
-    {TailPart::kLightMap, "the light map"},
-    {TailPart::kPalette, "the palette"},
-};
-
-}  // namespace
-
 const char* TailPartName(TailPart part) {
-  for (const PartInfo& info : kNames) {
-    if (info.part == part) return info.name;
-  }
-  return "a section";
+  const auto index = static_cast<size_t>(part);
+  return index < kTailPartNames.size() ? kTailPartNames[index] : "a section";
 }
 
 LevelTail WalkTail(const ByteReader& file, LevelVersion version, int64_t start, TailPart last) {
