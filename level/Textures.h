@@ -13,6 +13,7 @@
 
 #include "base/Errors.h"
 #include "level/LevelData.h"
+#include "level/LevelLayout.h"
 #include "level/Palette.h"
 
 namespace facetwell {
@@ -22,9 +23,9 @@ inline constexpr int kPageTexels = kPageSide * kPageSide;
 inline constexpr int kPage8Bytes = kPageTexels;       // palette indices
 inline constexpr int kPage16Bytes = 2 * kPageTexels;  // ARGB 1-5-5-5
 inline constexpr int kPage32Bytes = 4 * kPageTexels;  // B, G, R, A (TR4 and TRC)
-// An object texture of PHD/TUB, TR2 and TR3 (38 bytes in a TR4 level, 40 in
-// a TRC one: their layouts' RecordBytes(TailPart::kObjectTextures)).
-inline constexpr int kObjectTextureBytes = 20;
+// The bytes of an object texture of PHD/TUB, TR2 and TR3 (20; 38 in a TR4
+// level, 40 in a TRC one), the smallest of them.
+inline constexpr int kObjectTextureBytes = kTr2Layout.RecordBytes(TailPart::kObjectTextures);
 
 // A texel of a converted page: 0xAARRGGBB with alpha 0xFF (opaque) or 0
 // (transparent: index 0 of an 8-bit page, bit 15 clear in a 16-bit one). A
