@@ -8,8 +8,6 @@
 
 namespace facetwell {
 
-namespace {}  // namespace
-
 int32_t Walker::WalkTextiles() {
   const int32_t countOffset = file_.Position();
   const int32_t textiles = file_.ReadI32();
