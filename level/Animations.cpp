@@ -85,7 +85,7 @@ void CheckRecord(Animation& a, const ModelAnimations& model, int64_t first, int6
   // keyframes of one animation overlap.
   const int64_t least = 9 + int64_t{model.partCount};
   if (a.keyframeCount > 1 && a.keyframeWords < least) {
-    return damage(Cat("its frame size ", r.frameSize, " cannot hold its ", a.keyframeCount,
+    return damage(Cat("its frame size ", int{r.frameSize}, " cannot hold its ", a.keyframeCount,
                       " keyframes of ", model.partCount, " parts (at least ", least,
                       " words each)"));
   }
