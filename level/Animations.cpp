@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <unordered_set>
 
 #include "base/LittleEndian.h"
 #include "level/LevelReader.h"
@@ -96,13 +97,16 @@ void CheckRecord(Animation& a, const ModelAnimations& model, int64_t first, int6
   }
 }
 
-// Decodes every keyframe of `a` once, so that playing it can never run past the frame words.
+// Decodes every keyframe of `a` once, so that playing it can never run past
+// the frame words; `good` holds the starts of the keyframes decoded whole so
+// far, which animations sharing frames need not decode again.
 void CheckKeyframes(Animation& a, const ModelAnimations& model, int64_t frameWords,
-                    const std::string& where) {
+                    const std::string& where, std::unordered_set<int64_t>& good) {
   Keyframe scratch;
   const std::span<const int16_t> words(model.words);
   for (int64_t k = 0; k < a.keyframeCount; ++k) {
     const int64_t start = a.firstWord + k * a.keyframeWords - model.wordsStart;
+    if (good.contains(start)) continue;
     const int64_t used = DecodeKeyframe(model.version, words.subspan(static_cast<size_t>(start)),
                                         model.partCount, scratch);
     if (used < 0) {
@@ -111,6 +115,7 @@ void CheckKeyframes(Animation& a, const ModelAnimations& model, int64_t frameWor
                                 ", past the end of the frames (", frameWords, " words)"));
       return;
     }
+    good.insert(start);
   }
 }
 
@@ -238,10 +243,11 @@ ModelAnimations ReadAnimations(ByteReader& file, int64_t tailOffset, const Level
                                                2 * (highest - lowest), "the frames");
   model.words.resize(block.size() / 2);
   for (size_t w = 0; w < model.words.size(); ++w) model.words[w] = LoadI16(&block[2 * w]);
+  std::unordered_set<int64_t> good;
   for (Animation& a : model.animations) {
     if (a.damage) continue;
     CheckKeyframes(a, model, frameWords,
-                   Cat(objects.fileName, ": ", model.name, ", animation ", a.index, ": "));
+                   Cat(objects.fileName, ": ", model.name, ", animation ", a.index, ": "), good);
   }
   return model;
 }
