@@ -40,7 +40,8 @@ struct AnimationTick {
 
 // The pose of `model` at `at`: on a keyframe that keyframe's rotations and
 // offset, between two the way ((tick − first) mod rate) / rate from one to
-// the next. None for a damaged animation, which shows the rest pose. Raises
+// the next; the angles its parts show are those of the keyframe at or
+// before the tick. None for a damaged animation, which shows the rest pose. Raises
 // the range error, naming the model, for an animation that is not the
 // model's and for a tick outside the animation's first to last tick.
 std::optional<ObjectPose> PoseAt(const ModelAnimations& model, AnimationTick at);
