@@ -226,6 +226,34 @@ std::vector<uint8_t> ModelLevel(int meshes, int facesPerMesh) {
   return build::BuildLevel(level);
 }
 
+std::vector<uint8_t> AnimatedModelLevel(int meshes, int facesPerMesh, int keyframes) {
+  build::Level level;
+  level.palette = build::GradientPalette();
+  std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
+                                            build::BuildRecord(ReliefRecord(facesPerMesh)));
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  build::Tail tail;
+  AddModel(tail, 0, meshes, 0, 0, true);
+  std::vector<std::vector<int16_t>> frames;
+  for (int k = 0; k < keyframes; ++k) {
+    std::vector<build::FrameRotation> rotations;
+    for (int part = 0; part < meshes; ++part) {
+      using R = build::FrameRotation;
+      const int turn = 37 * k + 11 * part;
+      rotations.push_back(part % 2 == 0 ? R{turn % 1024, (2 * turn) % 1024, 5 * k, R::kThreeAxes}
+                                        : R{0, (3 * turn) % 1024, 0, R::kAboutY});
+    }
+    frames.push_back(build::FrameWords(45, {-100, 100, -300, 0, -50, 50},
+                                       {static_cast<int16_t>(10 * k), -200, 0}, rotations));
+  }
+  build::Animation animation{
+      .rate = 5, .lastTick = static_cast<uint16_t>(5 * (keyframes - 1)), .next = 0};
+  tail.frames = build::KeyframeWords(45, frames, &animation.frameSize);
+  tail.animationRecords = {animation};
+  level.tail = tail;
+  return build::BuildLevel(level);
+}
+
 std::vector<uint8_t> GrowingMeshesLevel() {
   build::Level level;
   level.palette = build::GradientPalette();

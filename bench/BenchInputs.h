@@ -67,6 +67,11 @@ build::Tail ObjectsTail(const LevelShape& shape);
 // frame that uses both rotation forms.
 std::vector<uint8_t> ModelLevel(int meshes, int facesPerMesh);
 
+// ModelLevel's model with one animation of `keyframes` keyframes at rate 5
+// (ticks 0 to 5 × (keyframes − 1)), every part turning in both rotation
+// forms and the root moving from one keyframe to the next.
+std::vector<uint8_t> AnimatedModelLevel(int meshes, int facesPerMesh, int keyframes);
+
 // A small level whose meshes grow: reliefs of 100, 200, 300, 400 and 500
 // faces (meshes 0 to 4), then the mesh at capacity (mesh 5, 1680 faces).
 std::vector<uint8_t> GrowingMeshesLevel();

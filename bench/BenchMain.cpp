@@ -66,6 +66,7 @@ void TargetReporter::Finalize() {
        "ms"},
       {"the browser's longest batch, scrolled to the end", kBrowserScroll, "longest_batch_ms",
        "bound_ms", 0, "ms"},
+      {"posing a 15-part model between keyframes", kPose15, nullptr, nullptr, 0.05, "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

@@ -9,7 +9,9 @@
 #include <optional>
 
 #include "base/Errors.h"
+#include "level/Animations.h"
 #include "level/Objects.h"
+#include "mesh/ModelPose.h"
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "render/Scale.h"
@@ -23,8 +25,10 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] open FILE\n"
     "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX | --object ID | --static ID]\n"
     "  facetwell-cli [--title-variant full|demo] objects FILE\n"
+    "  facetwell-cli [--title-variant full|demo] animations FILE --object ID\n"
+    "  facetwell-cli [--title-variant full|demo] pose FILE --object ID --anim A --frame T\n"
     "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static ID]\n"
-    "                -o OUT.png\n"
+    "                [--anim A --frame T] -o OUT.png\n"
     "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
     "                [--size WxH] [--fit]\n"
     "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static ID]\n"
@@ -35,8 +39,13 @@ const char* const kCliUsageText =
     "mesh    prints every value of mesh INDEX (default 0); of a model or static mesh by its ID,\n"
     "        a line per part and each part's values, as the window lists them\n"
     "objects prints each model and static mesh, its meshes and the box of its rest pose\n"
+    "animations prints each animation of model ID: \"animation A: frames S-E, rate R, next N\n"
+    "        at F\"; a damaged one is followed by \"  damaged: \" and why (the model shows\n"
+    "        its rest pose in it)\n"
+    "pose    prints the box of model ID posed at tick T of its animation A\n"
     "render  draws mesh INDEX (default 0), or the whole model or static mesh with that ID, as the\n"
-    "        window would and saves the drawing area as PNG;\n"
+    "        window would and saves the drawing area as PNG; with --anim and --frame the model\n"
+    "        posed at tick T of its animation A;\n"
     "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames the\n"
     "        mesh as View > Fit each mesh does (the scale and the distance)\n"
     "export  writes mesh INDEX (default 0), the model or the static mesh of that ID as binary\n"
@@ -92,6 +101,8 @@ struct Options {
   std::string file;
   int index = 0;
   std::optional<ObjectChoice> object;
+  std::optional<int32_t> animation;  // --anim
+  std::optional<int32_t> frame;      // --frame
   std::string output;
   int viewMode = 0;
   int scaleIndex = 0;
@@ -148,6 +159,10 @@ Options Parse(const std::vector<std::string>& args) {
       if (options.object) throw UsageError{"give one of --object and --static, once"};
       options.object = ObjectChoice{arg == "--object" ? ObjectKind::kModel : ObjectKind::kStatic,
                                     RequireId(value(), arg.c_str())};
+    } else if (arg == "--anim") {
+      options.animation = RequireInt(value(), "--anim");
+    } else if (arg == "--frame") {
+      options.frame = RequireInt(value(), "--frame");
     } else if (arg == "--fit") {
       options.fit = true;
     } else if (arg == "--all") {
@@ -176,15 +191,27 @@ Options Parse(const std::vector<std::string>& args) {
   options.command = positional[0];
   const bool exporting = options.command == "export";
   const bool takesIndex = options.command == "mesh" || options.command == "render" || exporting;
-  if (options.command != "open" && options.command != "objects" && !takesIndex) {
+  const bool animated = options.command == "animations" || options.command == "pose";
+  if (options.command != "open" && options.command != "objects" && !takesIndex && !animated) {
     throw UsageError{"unknown command " + options.command};
   }
   if (positional.size() < 2) throw UsageError{options.command + " needs a FILE"};
   options.file = positional[1];
   if (positional.size() > (takesIndex ? 3u : 2u)) throw UsageError{"too many arguments"};
   if (positional.size() == 3) options.index = RequireInt(positional[2], "INDEX");
-  if (options.object && (!takesIndex || positional.size() == 3)) {
+  if (options.object && (!(takesIndex || animated) || positional.size() == 3)) {
     throw UsageError{"--object and --static go with mesh, render or export, in place of INDEX"};
+  }
+  const bool model = options.object && options.object->kind == ObjectKind::kModel;
+  if (animated && !model) throw UsageError{options.command + " needs --object ID"};
+  if (options.animation.has_value() != options.frame.has_value()) {
+    throw UsageError{"--anim and --frame go together"};
+  }
+  if (options.command == "pose" && !options.animation) {
+    throw UsageError{"pose needs --anim A and --frame T"};
+  }
+  if (options.animation && !(options.command == "pose" || (options.command == "render" && model))) {
+    throw UsageError{"--anim and --frame go with pose, or with render and --object"};
   }
   if (options.command == "render" && options.output.empty()) {
     throw UsageError{"render needs -o OUT.png"};
@@ -223,6 +250,56 @@ void PrintObjects(const LevelData& level, std::ostream& out) {
     if (object.error) Raise(*object.error);
     out << ObjectSummary(objects, entry, object) << '\n';
   }
+}
+
+// The model `id` of the level's objects.
+const ObjectEntry& FindModel(const LevelObjects& objects, const std::string& fileName,
+                             uint32_t id) {
+  const ObjectEntry* found = FindObject(objects, ObjectKind::kModel, id);
+  if (found == nullptr) throw RangeError(Cat(fileName, " lists no model with ID ", id));
+  return *found;
+}
+
+// One line per animation of the model, each damaged one followed by why.
+void PrintAnimations(const LevelData& level, uint32_t id, std::ostream& out) {
+  const LevelObjects objects = ReadObjects(level);
+  const ModelAnimations model =
+      ReadAnimations(level, objects, FindModel(objects, level.fileName, id));
+  for (const Animation& a : model.animations) {
+    const AnimationRecord& r = a.record;
+    out << "animation " << a.index << ": frames " << r.firstTick << '-' << r.lastTick << ", rate "
+        << int{r.rate} << ", next " << r.next << " at " << r.nextTick << '\n';
+    if (a.damage) out << "  damaged: " << a.damage->detail() << '\n';
+  }
+}
+
+// The model posed at `at`, or in its rest pose when that animation is damaged
+// (whose error is raised after the line is printed).
+void PrintPose(const LevelData& level, uint32_t id, AnimationTick at, std::ostream& out) {
+  const LevelObjects objects = ReadObjects(level);
+  const ObjectEntry& entry = FindModel(objects, level.fileName, id);
+  const ModelAnimations model = ReadAnimations(level, objects, entry);
+  const std::optional<ObjectPose> pose = PoseAt(model, at);
+  const AssembledObject object = AssembleObject(objects, entry, level, pose ? &*pose : nullptr);
+  if (object.error) Raise(*object.error);
+  out << entry.Name() << ", animation " << at.animation << ", frame " << at.tick << ": box";
+  if (const auto box = RoundedBox(object)) {
+    for (int64_t value : *box) out << ' ' << value;
+  } else {
+    out << " empty";
+  }
+  out << '\n';
+  if (!pose) Raise(*model.Find(at.animation)->damage);
+}
+
+// Shows the object chosen, as ChooseObject left it, posed at `at`.
+void ShowPose(MainForm& form, uint32_t id, AnimationTick at) {
+  const ProgramState& state = form.state();
+  const ObjectEntry& entry = FindModel(state.objects, state.level.fileName, id);
+  const ModelAnimations model = ReadAnimations(state.level, state.objects, entry);
+  const std::optional<ObjectPose> pose = PoseAt(model, at);
+  if (!pose) Raise(*model.Find(at.animation)->damage);  // the rest pose stays drawn
+  form.ShowObjectPose(AssembleObject(state.objects, entry, state.level, &*pose));
 }
 
 // Fills the object list as File/Open does and chooses the object named in
@@ -267,8 +344,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);
+    } else if (version != LevelVersion::Unknown && options.command == "animations") {
+      PrintAnimations(form.state().level, options.object->id, out);
+    } else if (version != LevelVersion::Unknown && options.command == "pose") {
+      PrintPose(form.state().level, options.object->id, {*options.animation, *options.frame}, out);
     } else if (version != LevelVersion::Unknown && options.object) {
       ChooseObject(form, controls, *options.object);
+      if (options.animation) {
+        ShowPose(form, options.object->id, {*options.animation, *options.frame});
+      }
     } else if (version != LevelVersion::Unknown) {
       if (options.command != "open") {
         const bool listed =

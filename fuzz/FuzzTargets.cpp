@@ -13,11 +13,13 @@
 #include "export/ExportFiles.h"
 #include "export/ExportModel.h"
 #include "export/Gltf.h"
+#include "level/Animations.h"
 #include "level/Chunk.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
+#include "mesh/ModelPose.h"
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "render/Fit.h"
@@ -372,6 +374,53 @@ int ObjectsTarget(const uint8_t* data, size_t size) {
       if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
     }
     if (i < kDrawnObjects) DrawObjectInEveryMode(object, read.level, textures, data, file.size());
+  }
+  return 0;
+}
+
+int AnimationsTarget(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = WithVersion(data, size);
+  const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
+  if (!read.Complete()) return 0;
+  LevelObjects objects;
+  try {
+    objects = ReadObjects(read.level);
+  } catch (const RunError&) {
+    return 0;
+  }
+  // Posing is cheap, assembling decodes every part: a few thousand ticks in
+  // all, and only every 64th of them assembled.
+  constexpr int64_t kTicks = 4096;
+  constexpr size_t kModels = 8;
+  int64_t ticks = 0;
+  for (size_t i = 0; i < objects.list.size() && i < kModels && ticks < kTicks; ++i) {
+    const ObjectEntry& entry = objects.list[i];
+    ModelAnimations model;
+    try {
+      model = ReadAnimations(read.level, objects, entry);
+    } catch (const RunError&) {
+      continue;
+    }
+    for (const Animation& animation : model.animations) {
+      const AnimationRecord& r = animation.record;
+      if (animation.damage) continue;
+      if (animation.keyframeCount < 1 || !model.Find(r.next)) __builtin_trap();
+      for (int32_t tick = r.firstTick; tick <= r.lastTick && ticks < kTicks; ++tick, ++ticks) {
+        const std::optional<ObjectPose> pose = PoseAt(model, {animation.index, tick});
+        if (!pose || pose->rotations.size() != static_cast<size_t>(model.partCount)) {
+          __builtin_trap();
+        }
+        if (ticks % 64 != 0) continue;
+        const AssembledObject object = AssembleObject(objects, entry, read.level, &*pose);
+        for (const ObjectVertex& v : object.vertices) {
+          if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
+        }
+      }
+      // Past the last tick: the next animation, or this one again, at a tick it has.
+      const AnimationTick next = NextTick(model, {animation.index, r.lastTick}, false);
+      const Animation* after = model.Find(next.animation);
+      if (after == nullptr || (!after->damage && !after->HasTick(next.tick))) __builtin_trap();
+    }
   }
   return 0;
 }

@@ -28,6 +28,13 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size);
 // first objects of the list assembled; the first byte picks the version as above.
 int ObjectsTarget(const uint8_t* data, size_t size);
 
+// The animations of the first models of a level the reader read whole: each
+// model's animations read, every tick of its undamaged animations posed
+// (up to a few thousand in all) and some of them assembled, the next tick
+// after each animation's last always one that has a pose; the first byte
+// picks the version as above.
+int AnimationsTarget(const uint8_t* data, size_t size);
+
 // The reader, then the textures of object textures 0 to 63 read and looked
 // up, as the textured view asks for them; the first byte picks the version.
 int ReadTexturesTarget(const uint8_t* data, size_t size);

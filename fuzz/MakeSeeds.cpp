@@ -1,6 +1,6 @@
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
 // DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator,
-// DIR/compressed_level, DIR/read_textures and DIR/export, all made by our
+// DIR/compressed_level, DIR/read_textures, DIR/export and DIR/animations, all made by our
 // level-file builder, DIR/scale_text, a few texts typed into the scale box,
 // and DIR/cell_filter, a few typed into the browser's filter box.
 #include <filesystem>
@@ -81,6 +81,39 @@ build::Level ObjectLevel(int32_t version) {
   tail.entities = 1;
   tail.palette = build::GradientPalette();
   level.tail = tail;
+  return level;
+}
+
+// The animations of ObjectLevel's three-part model: one at rate 2 whose
+// last keyframe lies past its last tick, through both rotation forms, and a
+// one-tick one, each the other's next. Frames of version 4 are TR4 and TRC's.
+void Animate(int32_t version, std::vector<int16_t>& frames,
+             std::vector<build::Animation>& animations) {
+  using R = build::FrameRotation;
+  auto frame = [&](int16_t x, int angle) {
+    return build::FrameWords(version, {-60, 60, -60, 60, -60, 60}, {x, 0, 0},
+                             {R{0, angle, 0, R::kAboutY}, R{angle, 100, 300, R::kThreeAxes},
+                              R{0, 0, angle, R::kAboutZ}});
+  };
+  build::Animation walk{.rate = 2, .firstTick = 0, .lastTick = 3, .next = 1, .nextTick = 4};
+  frames = build::KeyframeWords(version, {frame(0, 0), frame(50, 300), frame(90, 1000)},
+                                &walk.frameSize);
+  build::Animation stand{.frameOffset = static_cast<int32_t>(2 * frames.size()),
+                         .rate = 1,
+                         .firstTick = 4,
+                         .lastTick = 4,
+                         .next = 0,
+                         .nextTick = 0};
+  const std::vector<int16_t> still =
+      build::KeyframeWords(version, {frame(10, 512)}, &stand.frameSize);
+  frames.insert(frames.end(), still.begin(), still.end());
+  animations = {walk, stand};
+}
+
+build::Level AnimatedLevel(int32_t version) {
+  build::Level level = ObjectLevel(version);
+  level.tail->animations = 0;
+  Animate(version, level.tail->frames, level.tail->animationRecords);
   return level;
 }
 
@@ -187,6 +220,38 @@ int main(int argc, char* argv[]) {
     ok &= Write(dir / "compressed_level" / name,
                 std::vector<uint8_t>(bytes.begin() + 4, bytes.end()));
     ok &= Write(dir / "open_and_draw" / name, LevelSeed(3, bytes));
+  }
+  for (const auto& [selector, version] : versions) {
+    ok &= Write(dir / "animations" / ("level-" + std::to_string(version)),
+                LevelSeed(selector, build::BuildLevel(AnimatedLevel(version))));
+  }
+  {
+    // Damaged: a rate of 0 and keyframes cut off at the end of the frames.
+    build::Level level = AnimatedLevel(45);
+    level.tail->animationRecords[1].rate = 0;
+    level.tail->animationRecords[0].lastTick = 9;
+    ok &= Write(dir / "animations" / "damaged-45", LevelSeed(1, build::BuildLevel(level)));
+  }
+  for (const bool trc : {false, true}) {
+    build::CompressedRecord record;
+    record.vertices = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+    record.rect1 = {{0, 1, 2, 3, 5, 2}};
+    build::CompressedTail tail;
+    tail.meshTree = ObjectLevel(45).tail->meshTree;
+    Animate(4, tail.frames, tail.animationRecords);
+    tail.models = {{0, 3, 0, 0, 0, 0}};
+    build::CompressedLevel level;
+    level.trc = trc;
+    if (trc) {
+      level.xelaRoomSizes = {16};
+    } else {
+      level.rooms = {build::Room{2, 1, 1, 2, 1, 1}};
+    }
+    level.meshData = build::BuildCompressedRecord(record);
+    level.pointers = {0, 0, 0};
+    level.tail = build::BuildCompressedTail(trc, tail);
+    ok &= Write(dir / "animations" / (trc ? "level-trc" : "level-tr4"),
+                LevelSeed(3, build::BuildCompressedLevel(level)));
   }
   const std::tuple<int, int32_t, int32_t> textured[] = {{0, 32, 2}, {1, 45, 0}, {2, 0x38, 1}};
   for (const auto& [selector, version, pages] : textured) {

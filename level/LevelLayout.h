@@ -152,6 +152,15 @@ struct FrameLayout {
 };
 inline constexpr int32_t kTwoWordUnitsPerTurn = 1024;
 
+// Where the fields of an animation record lie.
+struct AnimationRecordLayout {
+  int32_t size;  // bytes per record
+  int32_t frameOffset, rate, frameSize, state, firstTick, lastTick, next, nextTick;
+};
+inline constexpr AnimationRecordLayout kShortAnimationRecord = {32, 0, 4, 5, 6, 16, 18, 20, 22};
+// TR4 and TRC add a sideways speed and acceleration before the ticks.
+inline constexpr AnimationRecordLayout kLongAnimationRecord = {40, 0, 4, 5, 6, 24, 26, 28, 30};
+
 struct LevelLayout {
   LevelVersion version;
   bool compressed;          // pages and level data in zlib chunks (TR4, TRC)
@@ -164,6 +173,7 @@ struct LevelLayout {
   uint16_t textureIndexMask;       // the bits of a textured face's surface word
   int32_t objectTextureCornersAt;  // where an object texture's four corners begin
   FrameLayout frames;
+  AnimationRecordLayout animations;
 
   // The bytes of one record of `part`; 0 when the version holds no such section.
   constexpr int32_t RecordBytes(TailPart part) const {
@@ -319,6 +329,7 @@ inline constexpr LevelLayout kPhdTubLayout{
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = true,
                .oneAxisUnitsPerTurn = 1024},
+    .animations = kShortAnimationRecord,
 };
 inline constexpr LevelLayout kTr2Layout{
     .version = LevelVersion::Tr2,
@@ -335,6 +346,7 @@ inline constexpr LevelLayout kTr2Layout{
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = false,
                .oneAxisUnitsPerTurn = 1024},
+    .animations = kShortAnimationRecord,
 };
 inline constexpr LevelLayout kTr3Layout{
     .version = LevelVersion::Tr3,
@@ -351,6 +363,7 @@ inline constexpr LevelLayout kTr3Layout{
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = false,
                .oneAxisUnitsPerTurn = 1024},
+    .animations = kShortAnimationRecord,
 };
 // TR4 and TRC: the page counts (three 16-bit ones) follow the version word;
 // the rooms and everything after them lie in the unpacked level data. Object
@@ -370,6 +383,7 @@ inline constexpr LevelLayout kTr4Layout{
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = false,
                .oneAxisUnitsPerTurn = 4096},
+    .animations = kLongAnimationRecord,
 };
 inline constexpr LevelLayout kTrcLayout{
     .version = LevelVersion::Trc,
@@ -386,6 +400,7 @@ inline constexpr LevelLayout kTrcLayout{
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = false,
                .oneAxisUnitsPerTurn = 4096},
+    .animations = kLongAnimationRecord,
 };
 
 // The layout of `version`. A level of no known version (a hand-made level in

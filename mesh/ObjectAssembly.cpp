@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <numbers>
+#include <span>
 
 #include "mesh/CurrentMesh.h"
 #include "mesh/MeshSelection.h"
@@ -27,17 +28,13 @@ Rotation Multiply(const Rotation& a, const Rotation& b) {
 
 double Radians(int32_t units) { return units * (2 * std::numbers::pi / kAngleUnitsPerTurn); }
 
-// The rotation word of the one-axis form: its top two bits name the axis.
-constexpr uint16_t kAxisBits = 0xC000;
-constexpr uint16_t kAboutX = 0x4000;
-constexpr uint16_t kAboutY = 0x8000;
-
 // Where the first frame of a model gives its root offset and its parts' rotations.
 class FirstFrame {
  public:
   FirstFrame(const LevelObjects& objects, const ModelRecord& model, const FrameWindow& window,
              std::string where)
-      : frames_(LayoutOf(objects.version).frames),
+      : version_(objects.version),
+        frames_(LayoutOf(objects.version).frames),
         words_(window.words),
         start_(window.start),
         frameWords_(objects.frameWordCount),
@@ -67,44 +64,15 @@ class FirstFrame {
   // The rest-pose angles of part `part`, the next rotation of the frame.
   std::array<int32_t, 3> NextAngles(int32_t part) {
     if (!posed_) return {0, 0, 0};
-    if (frames_.swappedTwoWordsOnly) {
-      Need(part, 2, "its rotation");
-      // PHD/TUB frames store the two words swapped.
-      const auto w1 = Word(0);
-      const auto w0 = Word(1);
-      cursor_ += 2;
-      return ThreeAxes(w0, w1);
-    }
-    Need(part, 1, "its rotation");
-    const uint16_t w0 = Word(0);
-    const uint16_t axis = w0 & kAxisBits;
-    if (axis == 0) {
-      Need(part, 2, "its rotation");
-      const uint16_t w1 = Word(1);
-      cursor_ += 2;
-      return ThreeAxes(w0, w1);
-    }
-    ++cursor_;
-    // The layout's units per turn for this form: 4096 in TR4 and TRC, 1024 in the others.
-    const int32_t units = frames_.oneAxisUnitsPerTurn;
-    const int32_t angle = (w0 & (units - 1)) * (kAngleUnitsPerTurn / units);
-    if (axis == kAboutX) return {angle, 0, 0};
-    if (axis == kAboutY) return {0, angle, 0};
-    return {0, 0, angle};
+    const auto rest = std::span(words_).subspan(static_cast<size_t>(cursor_));
+    std::array<int32_t, 3> angles{};
+    const int32_t used = DecodeRotation(version_, rest, angles);
+    if (used == 0) Need(part, rest.empty() ? 1 : 2, "its rotation");
+    cursor_ += used;
+    return angles;
   }
 
  private:
-  // Three angles of 1024ths of a turn, as 4096ths.
-  static std::array<int32_t, 3> ThreeAxes(uint16_t w0, uint16_t w1) {
-    constexpr int32_t scale = kAngleUnitsPerTurn / kTwoWordUnitsPerTurn;
-    return {((w0 & 0x3FF0) >> 4) * scale, (((w0 & 0x000F) << 6) | (w1 >> 10)) * scale,
-            (w1 & 0x03FF) * scale};
-  }
-
-  [[nodiscard]] uint16_t Word(int64_t ahead) const {
-    return static_cast<uint16_t>(words_[static_cast<size_t>(cursor_ + ahead)]);
-  }
-
   // Raises the range error unless `count` more words lie in the frames.
   void Need(int32_t part, int64_t count, const char* what) const {
     const int64_t at = cursor_ + count - 1;
@@ -113,6 +81,7 @@ class FirstFrame {
                          ", past the end of the frames (", frameWords_, " words)"));
   }
 
+  LevelVersion version_;
   FrameLayout frames_;
   const std::vector<int16_t>& words_;
   int64_t start_;
@@ -209,9 +178,31 @@ class Assembler {
   std::unique_ptr<CurrentMesh> mesh_;  // the decoder's scratch, one part at a time
 };
 
+std::array<int32_t, 3> RoundedOffset(const std::array<double, 3>& offset) {
+  std::array<int32_t, 3> rounded{};
+  for (size_t axis = 0; axis < 3; ++axis) {
+    rounded[axis] = static_cast<int32_t>(std::clamp(std::round(offset[axis]), -2e9, 2e9));
+  }
+  return rounded;
+}
+
+// Part `i`'s placement by `pose`: its rotation, then its offset (the root's
+// exact, the others' the tree's); its angles are the pose's.
+PartMatrix PosedPlacement(const ObjectPose& pose, int32_t i, ObjectPart& part) {
+  const auto at = static_cast<size_t>(i);
+  part.angles = at < pose.angles.size() ? pose.angles[at] : std::array<int32_t, 3>{};
+  PartMatrix local = at < pose.rotations.size() ? pose.rotations[at] : IdentityMatrix();
+  for (size_t row = 0; row < 3; ++row) {
+    local[row][3] = i == 0 ? pose.rootOffset[row] : part.offset[row];
+  }
+  return local;
+}
+
 void AssembleModel(const LevelObjects& objects, const ModelRecord& model, const FrameWindow& window,
-                   Assembler& assembler, AssembledObject& object) {
-  FirstFrame frame(objects, model, window, assembler.where());
+                   const ObjectPose* pose, Assembler& assembler, AssembledObject& object) {
+  // A pose of its own takes the place of the rest pose's frame.
+  std::optional<FirstFrame> frame;
+  if (pose == nullptr) frame.emplace(objects, model, window, assembler.where());
   std::vector<int32_t> stack;  // parts pushed by the tree
   for (int32_t i = 0; i < model.meshCount; ++i) {
     ObjectPart part;
@@ -220,7 +211,7 @@ void AssembleModel(const LevelObjects& objects, const ModelRecord& model, const 
     part.meshNumber = static_cast<int32_t>(meshNumber);
     PartMatrix parentMatrix = IdentityMatrix();
     if (i == 0) {
-      part.offset = frame.RootOffset();
+      part.offset = frame ? frame->RootOffset() : RoundedOffset(pose->rootOffset);
     } else {
       const int64_t node = int64_t{model.treeStart} + 4 * int64_t{i - 1};
       const auto treeWords = static_cast<int64_t>(objects.meshTree.size());
@@ -240,8 +231,12 @@ void AssembleModel(const LevelObjects& objects, const ModelRecord& model, const 
       if ((flags & 2) != 0) stack.push_back(part.parent);
       parentMatrix = object.parts[static_cast<size_t>(part.parent)].matrix;
     }
-    part.angles = frame.NextAngles(i);
-    part.matrix = Compose(parentMatrix, PoseMatrix(part.offset, part.angles));
+    if (frame) {
+      part.angles = frame->NextAngles(i);
+      part.matrix = Compose(parentMatrix, PoseMatrix(part.offset, part.angles));
+    } else {
+      part.matrix = Compose(parentMatrix, PosedPlacement(*pose, i, part));
+    }
     assembler.AddPart(part);
   }
 }
@@ -283,7 +278,7 @@ PartMatrix Compose(const PartMatrix& a, const PartMatrix& b) {
 }
 
 AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& entry,
-                               const LevelData& level) {
+                               const LevelData& level, const ObjectPose* pose) {
   AssembledObject object;
   object.name = entry.Name();
   try {
@@ -296,7 +291,7 @@ AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& e
       const auto record = static_cast<size_t>(entry.record);
       const FrameWindow none;
       AssembleModel(objects, objects.models[record],
-                    record < objects.firstFrames.size() ? objects.firstFrames[record] : none,
+                    record < objects.firstFrames.size() ? objects.firstFrames[record] : none, pose,
                     assembler, object);
     } else {
       if (entry.record < 0 || static_cast<size_t>(entry.record) >= objects.staticMeshes.size()) {

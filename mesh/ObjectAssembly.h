@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "level/Animations.h"
 #include "level/LevelData.h"
 #include "level/Objects.h"
 #include "mesh/FaceKind.h"
 
 namespace facetwell {
-
-// Rest-pose angles are in 4096ths of a turn: the one-axis rotations of TR4
-// and TRC frames count so; the others' 1024ths are taken times 4.
-inline constexpr int32_t kAngleUnitsPerTurn = 4096;
 
 // A placement: rows of a 3 × 4 matrix, the rotation in columns 0 to 2 and
 // the translation in column 3. A point p is placed at rotation · p + translation.
@@ -39,7 +36,8 @@ struct ObjectPart {
   int32_t meshOffset = 0;  // its record's offset in the mesh data
   int32_t parent = -1;     // the part whose placement this one builds on; -1 for the root
   // Where the tree puts it: the root's offset from the frame for part 0, the
-  // tree node's dx, dy, dz for the others; and its rest-pose angles about x, y, z.
+  // tree node's dx, dy, dz for the others; and its rest-pose angles about x, y, z
+  // (posed: the root's offset rounded, and the angles the pose gives).
   std::array<int32_t, 3> offset{};
   std::array<int32_t, 3> angles{};
   PartMatrix matrix = IdentityMatrix();  // mesh coordinates to object coordinates
@@ -75,7 +73,17 @@ struct AssembledObject {
   bool Complete() const { return !error; }
 };
 
-// Assembles `entry` of `objects`, decoding each part's mesh from `level`.
+// A pose of a model other than its rest pose: the root's offset and each
+// part's rotation (a placement whose translation is unused), and the angles
+// its parts show (ObjectPart::angles). A part past the rotations is not turned.
+struct ObjectPose {
+  std::array<double, 3> rootOffset{};
+  std::vector<PartMatrix> rotations;
+  std::vector<std::array<int32_t, 3>> angles;
+};
+
+// Assembles `entry` of `objects`, decoding each part's mesh from `level`,
+// in its rest pose or, for a model, in `pose` when one is given.
 // Raises nothing of ours: a failure is kept in the result's `error`, a range
 // error naming the file, the object, the part and the value for a mesh index
 // past the pointer count, a tree index past the mesh tree, a frame that runs
@@ -85,7 +93,7 @@ struct AssembledObject {
 // without animation, a frame offset at the end of the frames) or the previous
 // part as parent (a pop on an empty stack).
 AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& entry,
-                               const LevelData& level);
+                               const LevelData& level, const ObjectPose* pose = nullptr);
 
 // The bounds of the vertices, each rounded to a whole unit: min x, max x,
 // min y, max y, min z, max z. None for an object without vertices.

@@ -62,7 +62,9 @@ std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
     for (const char* c = text; *c != 0; ++c) U8(out, static_cast<uint8_t>(*c));
     if (trc) U8(out, 0);
   };
-  filler(tail.animations, 40);
+  I32(out, static_cast<int32_t>(tail.animationRecords.size()) + tail.animations);
+  for (const Animation& a : tail.animationRecords) Bytes(out, AnimationBytes(4, a));
+  Fill(out, static_cast<size_t>(tail.animations) * 40);
   filler(0, 6);  // state changes
   filler(0, 8);  // animation dispatches
   filler(0, 2);  // animation commands

@@ -27,7 +27,8 @@ std::vector<uint8_t> BuildCompressedRecord(const CompressedRecord& record);
 // The sections after the mesh pointers of a TR4 or TRC level. Sections given
 // as a number hold that many records of filler.
 struct CompressedTail {
-  int32_t animations = 0;
+  std::vector<Animation> animationRecords;  // the first animations
+  int32_t animations = 0;                   // more animations, of filler, after them
   std::vector<int32_t> meshTree;
   std::vector<int16_t> frames;
   std::vector<Model> models;  // 18 bytes each; 20 in a TRC level

@@ -50,7 +50,10 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
     w.I32(count);
     w.Fill(count * recordSize);
   };
-  counted(where.animations, tail.animations, 32);
+  where.animations = w.Position();
+  w.I32(static_cast<int32_t>(tail.animationRecords.size()) + tail.animations);
+  for (const Animation& a : tail.animationRecords) w.Bytes(AnimationBytes(version, a));
+  w.Fill(int64_t{tail.animations} * 32);
   counted(where.stateChanges, tail.stateChanges, 6);
   counted(where.animationDispatches, tail.animationDispatches, 8);
   counted(where.animationCommands, tail.animationCommands, 2);
@@ -191,6 +194,23 @@ std::vector<uint8_t> BuildLevel(const Level& level, Layout* layout) {
   w.Bytes(level.trailing);
   where.end = w.Position();
   if (layout) *layout = where;
+  return out;
+}
+
+std::vector<uint8_t> AnimationBytes(int32_t version, const Animation& a) {
+  std::vector<uint8_t> out;
+  Writer w(out);
+  w.I32(a.frameOffset);
+  w.U8(a.rate);
+  w.U8(a.frameSize);
+  w.U16(a.state);
+  for (int i = 0; i < (version == 4 ? 16 : 8); ++i) w.U8(0);  // speeds and accelerations
+  w.U16(a.firstTick);
+  w.U16(a.lastTick);
+  w.U16(a.next);
+  w.U16(a.nextTick);
+  w.I32(0);  // state changes: count, first
+  w.I32(0);  // commands: count, first
   return out;
 }
 

@@ -42,6 +42,19 @@ struct Model {
   uint16_t firstAnimation = 0xFFFF;  // none
 };
 
+// An animation record (32 bytes; 40 in TR4 and TRC levels, with a sideways
+// speed); the speeds, state changes and commands are zero.
+struct Animation {
+  int32_t frameOffset = 0;  // bytes into the frame words
+  uint8_t rate = 1;
+  uint8_t frameSize = 0;  // words per keyframe; 0 in PHD/TUB levels
+  uint16_t state = 0;
+  uint16_t firstTick = 0;
+  uint16_t lastTick = 0;
+  uint16_t next = 0;  // an index into the whole animation list
+  uint16_t nextTick = 0;
+};
+
 // A static mesh: one mesh at the origin (32 bytes).
 struct StaticMesh {
   int32_t id = 0;
@@ -60,7 +73,8 @@ struct ObjectTexture {
 // What follows the mesh pointers of a PHD/TUB, TR2 or TR3 level, to the end
 // of the file. Sections given as a number hold that many records of filler.
 struct Tail {
-  int32_t animations = 0;
+  std::vector<Animation> animationRecords;  // the first animations
+  int32_t animations = 0;                   // more animations, of filler, after them
   int32_t stateChanges = 0;
   int32_t animationDispatches = 0;
   int32_t animationCommands = 0;
@@ -128,6 +142,10 @@ struct Layout {
 };
 
 std::vector<uint8_t> BuildLevel(const Level& level, Layout* layout = nullptr);
+
+// The bytes of an animation record of a level of `version` (32, 45, 0x38, or
+// 4 for TR4 and TRC levels).
+std::vector<uint8_t> AnimationBytes(int32_t version, const Animation& animation);
 
 // Writes `bytes` at `offset` of `file`, growing it with filler as needed.
 void PlaceAt(std::vector<uint8_t>& file, size_t offset, std::span<const uint8_t> bytes);

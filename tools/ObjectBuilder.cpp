@@ -1,5 +1,7 @@
 #include "tools/ObjectBuilder.h"
 
+#include <algorithm>
+
 namespace facetwell::build {
 
 std::array<int32_t, 4> TreeNode(int32_t flags, int32_t dx, int32_t dy, int32_t dz) {
@@ -29,18 +31,34 @@ std::vector<int16_t> FrameWords(int32_t version, const std::array<int16_t, 6>& b
       }
       continue;
     }
+    // TR4 and TRC count the one-axis angle in 4096ths of a turn.
+    auto angle = [&](unsigned units) { return version == 4 ? (units * 4) & 0xFFF : units; };
     switch (r.form) {
       case FrameRotation::kAboutX:
-        words.push_back(word(0x4000 | x));
+        words.push_back(word(0x4000 | angle(x)));
         break;
       case FrameRotation::kAboutY:
-        words.push_back(word(0x8000 | y));
+        words.push_back(word(0x8000 | angle(y)));
         break;
       default:
-        words.push_back(word(0xC000 | z));
+        words.push_back(word(0xC000 | angle(z)));
         break;
     }
   }
+  return words;
+}
+
+std::vector<int16_t> KeyframeWords(int32_t version,
+                                   const std::vector<std::vector<int16_t>>& keyframes,
+                                   uint8_t* frameSize) {
+  size_t longest = 0;
+  for (const auto& keyframe : keyframes) longest = std::max(longest, keyframe.size());
+  std::vector<int16_t> words;
+  for (const auto& keyframe : keyframes) {
+    words.insert(words.end(), keyframe.begin(), keyframe.end());
+    if (version != 32) words.resize(words.size() + longest - keyframe.size(), 0);
+  }
+  if (frameSize) *frameSize = version == 32 ? 0 : static_cast<uint8_t>(longest);
   return words;
 }
 

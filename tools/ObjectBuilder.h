@@ -30,9 +30,19 @@ struct FrameRotation {
 
 // The words of one frame for a level of `version`: the bounding box, the root
 // offset, (version 32) the mesh count, then each mesh's rotation in that
-// version's encoding: version 32 stores the two words of a rotation swapped.
+// version's encoding: version 32 stores the two words of a rotation swapped;
+// version 4 (TR4 and TRC) writes the one-axis angle in 4096ths (times 4).
 std::vector<int16_t> FrameWords(int32_t version, const std::array<int16_t, 6>& box,
                                 const std::array<int16_t, 3>& offset,
                                 const std::vector<FrameRotation>& rotations);
+
+// The frame words of one animation's keyframes (each made by FrameWords),
+// as a level of `version` stores them: one after the other, each padded with
+// zeros to the longest in versions other than 32. `frameSize` receives what
+// the animation's record gives: that longest keyframe's length, or 0 in
+// version 32.
+std::vector<int16_t> KeyframeWords(int32_t version,
+                                   const std::vector<std::vector<int16_t>>& keyframes,
+                                   uint8_t* frameSize);
 
 }  // namespace facetwell::build

@@ -129,6 +129,18 @@ void MainForm::ComboBox4Change() {
   if (state_.object.error) Raise(*state_.object.error);
 }
 
+void MainForm::ShowObjectPose(AssembledObject posed) {
+  state_.object = std::move(posed);
+  shown_ = Shown::kObject;
+  if (fitEachMesh_) ApplyFit();
+  try {
+    DrawCurrentView();
+  } catch (const RunError&) {
+    if (!state_.object.error) throw;
+  }
+  if (state_.object.error) Raise(*state_.object.error);
+}
+
 void MainForm::DrawCurrentView() {
   if (UsesViewControls(controls_.ViewMode())) SpinEdit1Change();
   if (controls_.ViewMode() == kThreeSidesMode) ComboBox2Change();

@@ -92,6 +92,11 @@ class MainForm {
   // then the assembly's error is raised. Raises the range error for no
   // object selected.
   void ComboBox4Change();
+  // Shows `posed` (the object chosen from the object list, assembled in
+  // another pose) in its place: frames it when framing each mesh is on and
+  // draws it in the current ViewMode. An object whose assembly stopped at a
+  // damaged part is drawn with the parts before it, then its error is raised.
+  void ShowObjectPose(AssembledObject posed);
   // The scale of "3 sides" and the distance of the 3D modes (at the current
   // angles) at which the whole CurrentMesh, or the object shown, fits the
   // drawing area; nothing unless a mesh or an object is shown, has faces and
