@@ -58,21 +58,21 @@ class TForm1 : public QMainWindow, public FormControls {
   // The controls, by their designer names.
   QMenuBar* MainMenu1 = nullptr;
   QMenu* me1 = nullptr;
-  QAction* me1p1 = nullptr;  // "Open", Ctrl+O
-  QAction* me1p3 = nullptr;  // "Save picture..."
-  QAction* me1p4 = nullptr;  // "Export...", Ctrl+E
-  QAction* me1p5 = nullptr;  // "Next level", Ctrl+Page Down
-  QAction* me1p6 = nullptr;  // "Previous level", Ctrl+Page Up
-  QAction* me1p2 = nullptr;  // "Exit", Ctrl+Q
-  QMenu* me2 = nullptr;      // "View"
-  QAction* me2p1 = nullptr;  // "Fit", F
-  QAction* me2p2 = nullptr;  // "Fit each mesh", checkable, unchecked at start
-  QAction* me2p3 = nullptr;  // "Browser", F3
-  // The client area: the control band `Panel1` above the drawing area, with
+  QAction* me1p1 = nullptr;                // "Open", Ctrl+O
+  QAction* savePictureAction = nullptr;    // "Save picture..."
+  QAction* exportAction = nullptr;         // "Export...", Ctrl+E
+  QAction* nextLevelAction = nullptr;      // "Next level", Ctrl+Page Down
+  QAction* previousLevelAction = nullptr;  // "Previous level", Ctrl+Page Up
+  QAction* me1p2 = nullptr;                // "Exit", Ctrl+Q
+  QMenu* viewMenu = nullptr;               // "View"
+  QAction* fitAction = nullptr;            // "Fit", F
+  QAction* fitEachMeshAction = nullptr;    // "Fit each mesh", checkable, unchecked at start
+  QAction* browserAction = nullptr;        // "Browser", F3
+  // The client area: the control band `controlBand` above the drawing area, with
   // a splitter handle between them that lets the band, and the info list in
   // it, grow.
-  QSplitter* Splitter1 = nullptr;
-  QWidget* Panel1 = nullptr;
+  QSplitter* splitter = nullptr;
+  QWidget* controlBand = nullptr;
   QLabel* label1 = nullptr;
   QLabel* label2 = nullptr;
   QComboBox* ComboBox1 = nullptr;
@@ -94,12 +94,12 @@ class TForm1 : public QMainWindow, public FormControls {
   QLabel* Label9 = nullptr;
   // The tool bar below the menu: "Fit" (the button of View › "Fit") and
   // "Fit each mesh", always in sight whatever the control band shows.
-  QToolBar* ToolBar1 = nullptr;
-  QToolButton* Button2 = nullptr;  // "Fit"
+  QToolBar* toolBar = nullptr;
+  QToolButton* fitButton = nullptr;  // "Fit"
   // The object list, on the tool bar above the mesh list: "model ID: N
   // meshes" and "static ID: mesh M", in file order; none selected while a
   // mesh is shown.
-  QComboBox* ComboBox4 = nullptr;
+  QComboBox* objectList = nullptr;
 
   // The handlers. Each raises our errors; the slots wired to the widgets
   // run them through the guard.
@@ -117,12 +117,12 @@ class TForm1 : public QMainWindow, public FormControls {
   void SpinEdit2Change();
   void ComboBox2Change();
   // An object chosen from the object list: shown whole.
-  void ComboBox4Change();
+  void ObjectListChange();
   // "Save picture...": the drawing area as a PNG file.
-  void me1p3Click();
+  void SavePictureClick();
   // "Export...": what is shown as a binary glTF file, or as an OBJ file with
   // its MTL and PNG files, by the file type chosen.
-  void me1p4Click();
+  void ExportClick();
   // A left-button drag over the drawing area in "3D view" and "3D textured": right and left
   // turn the mesh about y (SpinEdit2), down and up about x (SpinEdit1), one
   // degree per pixel, the near side following the mouse; angles wrap within
@@ -138,18 +138,18 @@ class TForm1 : public QMainWindow, public FormControls {
   // "Fit" (the tool bar's button, View › "Fit", key F): sets the scale (in "3 sides") or the
   // distance (in the 3D modes) at which the whole mesh fits the drawing area, through the scale box
   // or SpinEdit4, whose change handlers redraw once.
-  void Button2Click();
+  void FitClick();
   // View › "Fit each mesh" toggled: every mesh selection frames the mesh
   // (the scale and the distance) before it draws; turning it on frames the
   // mesh shown now.
-  void me2p2Click();
+  void FitEachMeshClick();
   // File › "Next level" (direction 1) and "Previous level" (-1): opens the
   // file of the same folder next in name order whose first four bytes are a
   // known version, as File/Open opens it. From the last file opened or tried.
   void OpenNeighbourLevel(int direction);
   // View › "Browser" (F3): opens the browser of every mesh and object beside
   // the window, or brings it to the front.
-  void me2p3Click();
+  void BrowserClick();
   // Shows mesh `index` as choosing it from the mesh list does (the browser's
   // click); an error is shown in the message box. Nothing for an index the
   // list does not hold.
@@ -162,8 +162,8 @@ class TForm1 : public QMainWindow, public FormControls {
   // FormControls.
   void ClearMeshList() override;
   void SetViewControlsEnabled(bool enabled) override;
-  void SetLabel1(const std::string& caption) override;
-  void SetLabel2(const std::string& caption) override;
+  void ShowMeshDataSize(const std::string& caption) override;
+  void ShowPointerCount(const std::string& caption) override;
   void AddMeshItems(std::span<const std::string> items) override;
   void SelectFirstMesh() override;
   void SetObjectItems(std::span<const std::string> items, const std::string& note) override;
@@ -171,12 +171,15 @@ class TForm1 : public QMainWindow, public FormControls {
   void ClearObjectSelection() override;
   void SetInfoLines(std::vector<std::string> lines) override;
   void SetCountLabel(int section, int32_t count) override;
-  void SetLabel3(const std::string& caption) override;
+  void ShowFileName(const std::string& caption) override;
   int SelectedMeshItem() const override;
   bool MeshListEnabled() const override;
   int ViewMode() const override;
   int ScaleIndex() const override;
-  int32_t SpinValue(int which) const override;
+  int32_t AngleX() const override;
+  int32_t AngleY() const override;
+  int32_t AngleZ() const override;
+  int32_t Distance() const override;
   void SetScaleIndexQuietly(int index) override;
   void SetDistanceQuietly(int32_t distance) override;
   ShapeBounds Shape() const override;

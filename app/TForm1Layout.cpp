@@ -41,71 +41,72 @@ void TForm1::CreateMenus() {
   me1 = MainMenu1->addMenu(QStringLiteral("&File"));
   me1p1 = me1->addAction(QStringLiteral("&Open"));
   me1p1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  me1p3 = me1->addAction(QStringLiteral("&Save picture..."));
-  me1p4 = me1->addAction(QStringLiteral("&Export..."));
-  me1p4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  savePictureAction = me1->addAction(QStringLiteral("&Save picture..."));
+  exportAction = me1->addAction(QStringLiteral("&Export..."));
+  exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   me1->addSeparator();
-  me1p5 = me1->addAction(QStringLiteral("&Next level"));
-  me1p5->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  me1p6 = me1->addAction(QStringLiteral("&Previous level"));
-  me1p6->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+  nextLevelAction = me1->addAction(QStringLiteral("&Next level"));
+  nextLevelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  previousLevelAction = me1->addAction(QStringLiteral("&Previous level"));
+  previousLevelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
   me1->addSeparator();
   me1p2 = me1->addAction(QStringLiteral("E&xit"));
   me1p2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  for (QAction* action : {me1p3, me1p4, me1p5, me1p6}) action->setEnabled(false);
+  for (QAction* action : {savePictureAction, exportAction, nextLevelAction, previousLevelAction})
+    action->setEnabled(false);
 
-  me2 = MainMenu1->addMenu(QStringLiteral("&View"));
-  me2p1 = me2->addAction(QStringLiteral("&Fit"));
-  me2p1->setShortcut(QKeySequence(Qt::Key_F));
-  me2p1->setEnabled(false);
-  me2p2 = me2->addAction(QStringLiteral("Fit &each mesh"));
-  me2p2->setCheckable(true);
-  me2p2->setChecked(false);
-  me2->addSeparator();
-  me2p3 = me2->addAction(QStringLiteral("&Browser"));
-  me2p3->setShortcut(QKeySequence(Qt::Key_F3));
+  viewMenu = MainMenu1->addMenu(QStringLiteral("&View"));
+  fitAction = viewMenu->addAction(QStringLiteral("&Fit"));
+  fitAction->setShortcut(QKeySequence(Qt::Key_F));
+  fitAction->setEnabled(false);
+  fitEachMeshAction = viewMenu->addAction(QStringLiteral("Fit &each mesh"));
+  fitEachMeshAction->setCheckable(true);
+  fitEachMeshAction->setChecked(false);
+  viewMenu->addSeparator();
+  browserAction = viewMenu->addAction(QStringLiteral("&Browser"));
+  browserAction->setShortcut(QKeySequence(Qt::Key_F3));
 
   // Framing gets its buttons on a tool bar: the control band has no room
   // beside "0,0,0" for a new control in either view mode, and a narrow
   // window folds a tool bar's buttons into a menu rather than cutting them off.
-  me2p1->setToolTip(QStringLiteral("Fit the whole mesh into the drawing area (F)"));
-  me2p2->setToolTip(QStringLiteral("Fit every mesh chosen into the drawing area"));
-  ToolBar1 = addToolBar(QStringLiteral("View"));
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  ToolBar1->addAction(me2p1);
-  ToolBar1->addAction(me2p2);
-  Button2 = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(me2p1));
+  fitAction->setToolTip(QStringLiteral("Fit the whole mesh into the drawing area (F)"));
+  fitEachMeshAction->setToolTip(QStringLiteral("Fit every mesh chosen into the drawing area"));
+  toolBar = addToolBar(QStringLiteral("View"));
+  toolBar->setMovable(false);
+  toolBar->setFloatable(false);
+  toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBar->addAction(fitAction);
+  toolBar->addAction(fitEachMeshAction);
+  fitButton = qobject_cast<QToolButton*>(toolBar->widgetForAction(fitAction));
 }
 
 void TForm1::CreateClientArea() {
-  Splitter1 = new QSplitter(Qt::Vertical, this);
-  Splitter1->setHandleWidth(kHandleWidth);
-  Splitter1->setChildrenCollapsible(false);
-  setCentralWidget(Splitter1);
-  client_ = Splitter1;
+  splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setHandleWidth(kHandleWidth);
+  splitter->setChildrenCollapsible(false);
+  setCentralWidget(splitter);
+  client_ = splitter;
 
-  Panel1 = new QWidget(Splitter1);
-  Panel1->setMinimumHeight(kBandHeight);
-  Shape1 = new DrawingArea(Splitter1);
+  controlBand = new QWidget(splitter);
+  controlBand->setMinimumHeight(kBandHeight);
+  Shape1 = new DrawingArea(splitter);
   Shape1->setMinimumSize(kMinimumShape);
-  Splitter1->addWidget(Panel1);
-  Splitter1->addWidget(Shape1);
+  splitter->addWidget(controlBand);
+  splitter->addWidget(Shape1);
   // The band keeps its height when the window grows; the drawing area takes the rest.
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({kBandHeight, kDesignClientHeight - kBandHeight - kHandleWidth});
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({kBandHeight, kDesignClientHeight - kBandHeight - kHandleWidth});
 }
 
 void TForm1::LayoutPanel() {
   // The info list keeps the design's five pixels below it as the band grows.
-  ListBox2->resize(ListBox2->width(), Panel1->height() - (kBandHeight - 41));
+  ListBox2->resize(ListBox2->width(), controlBand->height() - (kBandHeight - 41));
 }
 
 void TForm1::PlaceOnScreen() {
   const QSize window(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() +
-                                             ToolBar1->sizeHint().height());
+                                             toolBar->sizeHint().height());
   const QScreen* screen = QGuiApplication::screenAt(kDesignPlace);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {

@@ -27,7 +27,7 @@ class BrowserWindowTest : public testing::WindowTest {
   // Opens the browser by View › Browser and waits until the cells in sight
   // are drawn.
   BrowserWindow& OpenBrowser() {
-    form->me2p3->trigger();
+    form->browserAction->trigger();
     BrowserWindow* browser = form->Browser();
     EXPECT_NE(browser, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(browser));
@@ -125,7 +125,7 @@ TEST_F(BrowserWindowTest, AClickOrEnterOnAMeshShowsItInTheMainWindow) {
   const QModelIndex model0 = browser.Grid->model()->index(3, 0);
   QTest::mouseClick(browser.Grid->viewport(), Qt::LeftButton, {},
                     browser.Grid->visualRect(model0).center());
-  EXPECT_EQ(form->ComboBox4->currentIndex(), 0);
+  EXPECT_EQ(form->objectList->currentIndex(), 0);
   EXPECT_TRUE(form->form().ObjectShown());
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }

@@ -147,7 +147,7 @@ TEST_P(DamagedLevelInTheWindow, ShowsOneErrorAndKeepsThePreviousLevelWhole) {
   EXPECT_EQ(after.picture, before.picture);
   EXPECT_EQ(window.ViewMode(), 1);
   EXPECT_EQ(window.SpinEdit2->value(), 30);
-  EXPECT_TRUE(window.me1p4->isEnabled());
+  EXPECT_TRUE(window.exportAction->isEnabled());
 
   // The previous level's mesh can still be turned, and another chosen.
   window.SpinEdit2->setValue(0);

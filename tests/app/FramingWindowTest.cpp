@@ -135,12 +135,12 @@ TEST_F(Framing, FitBringsAMeshFarLargerThanTheAreaWholeIntoViewInEachMode) {
   OpenLevelWith({Box(9000, 5000, 7000)});
   EXPECT_FALSE(ThreeSidesFramed());  // at "1:1" it runs past every edge
   QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  QTest::mouseClick(form->fitButton, Qt::LeftButton);
   EXPECT_EQ(pictures.count(), 1);
   EXPECT_EQ(form->ComboBox2->currentText(), "1:100");
   EXPECT_TRUE(ThreeSidesFramed());
   SaveIfFailed(Picture(), "sides");
-  form->Button2->click();  // fitted already: nothing to do
+  form->fitButton->click();  // fitted already: nothing to do
   EXPECT_EQ(pictures.count(), 1);
 
   // The 3D view, turned, framed by the key F.
@@ -160,12 +160,12 @@ TEST_F(Framing, FitBringsAMeshFarLargerThanTheAreaWholeIntoViewInEachMode) {
 
 TEST_F(Framing, FitEachMeshFramesEveryChosenMeshInBothModesAndStartsOff) {
   OpenLevelWith({Box(9000, 5000, 7000), Box(3, 3, 3), Box(60, 30, 30)});
-  EXPECT_FALSE(form->me2p2->isChecked());
+  EXPECT_FALSE(form->fitEachMeshAction->isChecked());
   Choose(form->ComboBox1, 1);
   EXPECT_EQ(form->ComboBox2->currentText(), "1:1");  // off: the design's behaviour
 
   QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  form->me2p2->trigger();  // on: frames the mesh shown, once
+  form->fitEachMeshAction->trigger();  // on: frames the mesh shown, once
   EXPECT_EQ(pictures.count(), 1);
   EXPECT_EQ(form->ComboBox2->currentText(), "8:1");
   EXPECT_TRUE(ThreeSidesFramed(false));  // a box of 6 is small even at "8:1"
@@ -186,19 +186,19 @@ TEST_F(Framing, FitEachMeshFramesEveryChosenMeshInBothModesAndStartsOff) {
   Choose(form->ComboBox3, 1);
   EXPECT_TRUE(View3DFramed());
   SaveIfFailed(Picture());
-  form->me2p2->trigger();  // off again: the controls stay as they are
+  form->fitEachMeshAction->trigger();  // off again: the controls stay as they are
   Choose(form->ComboBox1, 1);
   EXPECT_EQ(form->ComboBox2->currentText(), "1:100");
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
 TEST_F(Framing, FitWaitsForAMesh) {
-  EXPECT_FALSE(form->me2p1->isEnabled());
+  EXPECT_FALSE(form->fitAction->isEnabled());
   QTest::keyClick(form.get(), Qt::Key_F);
   EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
   OpenLevelWith({Box(10, 10, 10)});
-  EXPECT_TRUE(form->me2p1->isEnabled());
-  EXPECT_TRUE(form->Button2->isEnabled());
+  EXPECT_TRUE(form->fitAction->isEnabled());
+  EXPECT_TRUE(form->fitButton->isEnabled());
 }
 
 TEST_F(Framing, ClickingTheDrawingAreaGivesItTheKeys) {
@@ -231,9 +231,9 @@ TEST_F(Framing, ClickingTheDrawingAreaGivesItTheKeys) {
     QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
     QTest::keyClick(form->Shape1, k.key);
     EXPECT_EQ(pictures.count(), 1) << k.key;
-    EXPECT_EQ((std::array<int32_t, 4>{form->SpinValue(1), form->SpinValue(2), form->SpinValue(3),
-                                      form->SpinValue(4)}),
-              k.want)
+    EXPECT_EQ(
+        (std::array<int32_t, 4>{form->AngleX(), form->AngleY(), form->AngleZ(), form->Distance()}),
+        k.want)
         << k.key;
   }
   EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -250,7 +250,7 @@ TEST_F(Framing, TheWindowCannotShrinkTheDrawingAreaIntoErrors) {
     EXPECT_GE(area.width, 320);
     EXPECT_GE(area.height, 160);
     EXPECT_EQ(form->Shape1->height(), area.height);
-    form->Button2->click();
+    form->fitButton->click();
     EXPECT_TRUE(mode == 0 ? ThreeSidesFramed() : View3DFramed());
     SaveIfFailed(Picture());
   }
@@ -263,7 +263,7 @@ TEST_F(Framing, TheSplitterEnlargesTheInfoListAndEachMeshStartsAtItsFirstLine) {
   EXPECT_EQ(form->ListBox2->height(), 41);
   form->resize(763, 700);
   QTest::qWait(1);
-  form->Splitter1->setSizes({246, form->Splitter1->height() - 248});
+  form->splitter->setSizes({246, form->splitter->height() - 248});
   QTest::qWait(1);
   EXPECT_EQ(form->ListBox2->height(), 241);
   EXPECT_EQ(form->ListBox2->geometry().topLeft(), QPoint(288, 0));
@@ -291,7 +291,7 @@ TEST_F(Framing, TheTitleNamesTheFileAndTheCountLabelsSayWhatTheyCount) {
   }
   // Menus carry mnemonics: Alt+F opens File, Alt+V View.
   EXPECT_EQ(form->me1->title(), "&File");
-  EXPECT_EQ(form->me2->title(), "&View");
+  EXPECT_EQ(form->viewMenu->title(), "&View");
 }
 
 TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
@@ -308,12 +308,12 @@ TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
   dir.Write("3.tr2", damaged);
   dir.Write("4.phd", std::vector<uint8_t>{7, 0, 0, 0, 1, 2});
   dir.Write("5.TR2", level(Box(20, 20, 20)));
-  EXPECT_FALSE(form->me1p5->isEnabled());
+  EXPECT_FALSE(form->nextLevelAction->isEnabled());
 
   Open((dir.path() / "1.tr2").string());
   ASSERT_TRUE(dialogs.errors.isEmpty());
-  EXPECT_EQ(form->me1p5->shortcut(), QKeySequence("Ctrl+PgDown"));
-  EXPECT_EQ(form->me1p6->shortcut(), QKeySequence("Ctrl+PgUp"));
+  EXPECT_EQ(form->nextLevelAction->shortcut(), QKeySequence("Ctrl+PgDown"));
+  EXPECT_EQ(form->previousLevelAction->shortcut(), QKeySequence("Ctrl+PgUp"));
   auto shown = [&] { return std::filesystem::path(form->Label3->text().toStdString()).filename(); };
 
   QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);  // 3.tr2: damaged
@@ -324,10 +324,10 @@ TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
   EXPECT_EQ(shown(), "5.TR2");
   EXPECT_EQ(form->Label4->text(), "8");
   EXPECT_EQ(form->windowTitle(), "Facetwell! beta 3 - 5.TR2");
-  form->me1p5->trigger();  // the last level: nothing happens
+  form->nextLevelAction->trigger();  // the last level: nothing happens
   EXPECT_EQ(shown(), "5.TR2");
-  form->me1p6->trigger();
-  form->me1p6->trigger();
+  form->previousLevelAction->trigger();
+  form->previousLevelAction->trigger();
   EXPECT_EQ(shown(), "1.tr2");
   EXPECT_EQ(dialogs.errors.size(), 2);  // 3.tr2 again, on the way back
   EXPECT_EQ(dialogs.openDialogs, 1);

@@ -177,7 +177,7 @@ TEST_F(HighDpi, ASavedPictureKeepsEveryDevicePixelAndSaysItsResolution) {
   OpenMesh();
   const std::string path = (dir.path() / "shot.png").string();
   dialogs.saveNames = {QString::fromStdString(path)};
-  form->me1p3->trigger();
+  form->savePictureAction->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   const QImage saved(QString::fromStdString(path));
   ASSERT_EQ(saved.size(), form->Shape1->size() * 2);
@@ -193,7 +193,7 @@ TEST_F(HighDpi, ThePictureIsMadeAnewWhenTheRatioChanges) {
   // As if the picture had been made on a screen of ratio 1.
   auto madeAtRatioOne = [&] {
     form->Shape1->canvas().SetDevicePixelRatio(1.0);
-    form->form().ComboBox2Change();
+    form->form().DrawThreeSides();
     ASSERT_EQ(Picture().devicePixelRatio(), 1.0);
   };
 

@@ -166,9 +166,9 @@ TEST_F(MainWindow, CountLabelsMoveAsideForALongFileNameAndReturn) {
   EXPECT_GT(form->Label7->x(), form->Label4->geometry().right());
   EXPECT_EQ(form->Label4->y(), 0);
   EXPECT_EQ(form->Label9->y(), 32);
-  form->SetLabel3("a.tr2");
-  form->SetLabel1("Meshdata");
-  form->SetLabel2("Meshpointer");
+  form->ShowFileName("a.tr2");
+  form->ShowMeshDataSize("Meshdata");
+  form->ShowPointerCount("Meshpointer");
   EXPECT_EQ(form->Label4->x(), 616);
 }
 
@@ -255,7 +255,7 @@ TEST_F(MainWindow, SpinEditUsesTypedValuesAsTheyStandAndStepsWithinItsRange) {
   for (const Case& c : cases) {
     TypeInto(edit, c.typed);
     EXPECT_EQ(form->SpinEdit1->value(), c.value) << c.typed;
-    EXPECT_EQ(form->SpinValue(1), c.value) << c.typed;
+    EXPECT_EQ(form->AngleX(), c.value) << c.typed;
   }
   TypeInto(edit, "400");
   QTest::keyClick(edit, Qt::Key_Up);

@@ -83,8 +83,8 @@ class TexturedWindow : public testing::WindowTest {
     FaceList faces;
     const TexturedScene scene{form->state().mesh, 0, form->state().level.LevelPalette,
                               form->state().textures};
-    const ViewSettings settings{form->SpinValue(1), form->SpinValue(2), form->SpinValue(3),
-                                form->SpinValue(4), kTexturedMode};
+    const ViewSettings settings{form->AngleX(), form->AngleY(), form->AngleZ(), form->Distance(),
+                                kTexturedMode};
     DrawTexturedView(scene, settings, area, faces, canvas);
     return canvas.Picture();
   }
@@ -163,7 +163,7 @@ TEST_F(TexturedWindow, SavePictureSavesTheTexturedPictureAsShown) {
   Choose(form->ComboBox3, 2);
   const QString path = QString::fromStdString((dir.path() / "shot.png").string());
   dialogs.saveNames = {path};
-  form->me1p3->trigger();
+  form->savePictureAction->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   const QImage saved(path);
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),

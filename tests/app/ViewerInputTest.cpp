@@ -316,14 +316,14 @@ TEST_F(ViewerInput, TheFileMenuOffersSaveAndExportBetweenOpenAndExit) {
   EXPECT_EQ(texts, (QStringList{"Open", "Save picture...", "Export...", "Next level",
                                 "Previous level", "Exit"}));
   EXPECT_EQ(form->me1p1->shortcut(), QKeySequence("Ctrl+O"));
-  EXPECT_EQ(form->me1p4->shortcut(), QKeySequence("Ctrl+E"));
+  EXPECT_EQ(form->exportAction->shortcut(), QKeySequence("Ctrl+E"));
   EXPECT_EQ(form->me1p2->shortcut(), QKeySequence("Ctrl+Q"));
 }
 
 TEST_F(ViewerInput, SaveAndExportAreThereOnceAMeshIsShown) {
   auto enabled = [&] {
-    EXPECT_EQ(form->me1p3->isEnabled(), form->me1p4->isEnabled());
-    return form->me1p3->isEnabled();
+    EXPECT_EQ(form->savePictureAction->isEnabled(), form->exportAction->isEnabled());
+    return form->savePictureAction->isEnabled();
   };
   EXPECT_FALSE(enabled());
   // Mesh 1's pointer lies past the mesh data: its decode fails.
@@ -348,7 +348,7 @@ TEST_F(ViewerInput, SavePictureWritesTheDrawingAreaAsShown) {
   Choose(form->ComboBox3, 1);
   const QString path = QString::fromStdString((dir.path() / "shot.png").string());
   dialogs.saveNames = {path};
-  form->me1p3->trigger();
+  form->savePictureAction->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   ASSERT_EQ(dialogs.saveDialogs.size(), 1);
   EXPECT_EQ(dialogs.saveDialogs[0].suggested,
@@ -361,7 +361,7 @@ TEST_F(ViewerInput, SavePictureWritesTheDrawingAreaAsShown) {
   EXPECT_EQ(saved.size(), form->Shape1->size());
 
   // Cancelled: nothing written, nothing said.
-  form->me1p3->trigger();
+  form->savePictureAction->trigger();
   EXPECT_EQ(dialogs.saveDialogs.size(), 2);
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -371,7 +371,7 @@ TEST_F(ViewerInput, ExportWritesGltfOrObjByTheChosenFileType) {
   const QString glb = QString::fromStdString((dir.path() / "square.glb").string());
   const QString path = QString::fromStdString((dir.path() / "square.obj").string());
   dialogs.saveNames = {glb, path};
-  form->me1p4->trigger();
+  form->exportAction->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   ASSERT_EQ(dialogs.saveDialogs.size(), 1);
   EXPECT_EQ(dialogs.saveDialogs[0].suggested,
@@ -403,8 +403,9 @@ TEST_F(ViewerInput, AFailedWriteIsReportedNamingTheFile) {
     std::string file;
     const char* start;
   } cases[] = {
-      {form->me1p3, (missing / "shot.png").string(), "File error: cannot write the picture to "},
-      {form->me1p4, (missing / "mesh.obj").string(), "File error: cannot write "},
+      {form->savePictureAction, (missing / "shot.png").string(),
+       "File error: cannot write the picture to "},
+      {form->exportAction, (missing / "mesh.obj").string(), "File error: cannot write "},
   };
   for (const Case& c : cases) {
     dialogs.errors.clear();
