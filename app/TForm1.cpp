@@ -25,7 +25,7 @@
 #include <new>
 
 #include "app/BrowserWindow.h"
-#include "app/DesignFont.h"
+#include "app/InterfaceFont.h"
 #include "base/Errors.h"
 #include "render/Scale.h"
 #include "viewer/ViewModes.h"
@@ -124,7 +124,7 @@ TForm1::~TForm1() {
 
 void TForm1::CreateControls() {
   setWindowTitle(QStringLiteral("Facetwell! beta 3"));
-  UseDesignFont(*this);
+  UseInterfaceFont(*this);
 
   CreateMenus();
   CreateObjectList();
@@ -451,8 +451,8 @@ void TForm1::LayoutCountLabels() {
   // The count labels stand at 616 and 656 unless a long file name, mesh data
   // size or pointer count reaches them; then they move right so that no text
   // covers another.
-  constexpr int kDesignLeft = 616, kColumnGap = 40, kMargin = 4;
-  int left = kDesignLeft;
+  constexpr int kUsualLeft = 616, kColumnGap = 40, kMargin = 4;
+  int left = kUsualLeft;
   for (const QLabel* label : {Label3, label1, label2}) {
     left = std::max(left, label->geometry().right() + 1 + kMargin);
   }

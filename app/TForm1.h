@@ -55,51 +55,10 @@ class TForm1 : public QMainWindow, public FormControls {
   // an error is shown in the message box.
   void OpenFile(const QString& fileName);
 
-  // The controls, by their designer names.
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* me1 = nullptr;
-  QAction* me1p1 = nullptr;                // "Open", Ctrl+O
-  QAction* savePictureAction = nullptr;    // "Save picture..."
-  QAction* exportAction = nullptr;         // "Export...", Ctrl+E
-  QAction* nextLevelAction = nullptr;      // "Next level", Ctrl+Page Down
-  QAction* previousLevelAction = nullptr;  // "Previous level", Ctrl+Page Up
-  QAction* me1p2 = nullptr;                // "Exit", Ctrl+Q
-  QMenu* viewMenu = nullptr;               // "View"
-  QAction* fitAction = nullptr;            // "Fit", F
-  QAction* fitEachMeshAction = nullptr;    // "Fit each mesh", checkable, unchecked at start
-  QAction* browserAction = nullptr;        // "Browser", F3
-  // The client area: the control band `controlBand` above the drawing area, with
-  // a splitter handle between them that lets the band, and the info list in
-  // it, grow.
-  QSplitter* splitter = nullptr;
-  QWidget* controlBand = nullptr;
-  QLabel* label1 = nullptr;
-  QLabel* label2 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QListView* ListBox2 = nullptr;
-  DrawingArea* Shape1 = nullptr;
-  QComboBox* ComboBox2 = nullptr;
-  QLabel* Label3 = nullptr;
-  SpinEdit* SpinEdit1 = nullptr;
-  SpinEdit* SpinEdit2 = nullptr;
-  SpinEdit* SpinEdit3 = nullptr;
-  QComboBox* ComboBox3 = nullptr;
-  QPushButton* Button1 = nullptr;
-  SpinEdit* SpinEdit4 = nullptr;
-  QLabel* Label4 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label9 = nullptr;
-  // The tool bar below the menu: "Fit" (the button of View › "Fit") and
-  // "Fit each mesh", always in sight whatever the control band shows.
-  QToolBar* toolBar = nullptr;
-  QToolButton* fitButton = nullptr;  // "Fit"
-  // The object list, on the tool bar above the mesh list: "model ID: N
-  // meshes" and "static ID: mesh M", in file order; none selected while a
-  // mesh is shown.
-  QComboBox* objectList = nullptr;
+  // The test kit's way to the widgets, which the window keeps to itself
+  // (defined in tests/support/WindowWidgets.h): tests and benchmarks drive
+  // the real controls through it.
+  struct TestAccess;
 
   // The handlers. Each raises our errors; the slots wired to the widgets
   // run them through the guard.
@@ -196,6 +155,52 @@ class TForm1 : public QMainWindow, public FormControls {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The controls, by the window's own names (later ones by their role).
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* me1 = nullptr;
+  QAction* me1p1 = nullptr;                // "Open", Ctrl+O
+  QAction* savePictureAction = nullptr;    // "Save picture..."
+  QAction* exportAction = nullptr;         // "Export...", Ctrl+E
+  QAction* nextLevelAction = nullptr;      // "Next level", Ctrl+Page Down
+  QAction* previousLevelAction = nullptr;  // "Previous level", Ctrl+Page Up
+  QAction* me1p2 = nullptr;                // "Exit", Ctrl+Q
+  QMenu* viewMenu = nullptr;               // "View"
+  QAction* fitAction = nullptr;            // "Fit", F
+  QAction* fitEachMeshAction = nullptr;    // "Fit each mesh", checkable, unchecked at start
+  QAction* browserAction = nullptr;        // "Browser", F3
+  // The client area: the control band above the drawing area, with a
+  // splitter handle between them that lets the band, and the info list in
+  // it, grow.
+  QSplitter* splitter = nullptr;
+  QWidget* controlBand = nullptr;
+  QLabel* label1 = nullptr;
+  QLabel* label2 = nullptr;
+  QComboBox* ComboBox1 = nullptr;
+  QListView* ListBox2 = nullptr;
+  DrawingArea* Shape1 = nullptr;
+  QComboBox* ComboBox2 = nullptr;
+  QLabel* Label3 = nullptr;
+  SpinEdit* SpinEdit1 = nullptr;
+  SpinEdit* SpinEdit2 = nullptr;
+  SpinEdit* SpinEdit3 = nullptr;
+  QComboBox* ComboBox3 = nullptr;
+  QPushButton* Button1 = nullptr;
+  SpinEdit* SpinEdit4 = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* Label8 = nullptr;
+  QLabel* Label9 = nullptr;
+  // The tool bar below the menu: "Fit" (the button of View › "Fit") and
+  // "Fit each mesh", always in sight whatever the control band shows.
+  QToolBar* toolBar = nullptr;
+  QToolButton* fitButton = nullptr;  // "Fit"
+  // The object list, on the tool bar above the mesh list: "model ID: N
+  // meshes" and "static ID: mesh M", in file order; none selected while a
+  // mesh is shown.
+  QComboBox* objectList = nullptr;
+
   // Runs a handler; shows our error, if it raises one, in the message box.
   template <class Handler>
   void Guard(Handler&& handler);
@@ -223,9 +228,9 @@ class TForm1 : public QMainWindow, public FormControls {
   void LayoutCountLabels();
   // The info list follows the height of the control band.
   void LayoutPanel();
-  // The design's place and size, moved and shrunk to lie inside the screen.
+  // The window's usual place and size, moved and shrunk to lie inside the screen.
   void PlaceOnScreen();
-  // The design's caption, then the open file's name.
+  // The window's usual caption, then the open file's name.
   void UpdateTitle(const QString& fileName);
   // Next and Previous level are there once a file was opened or tried.
   void UpdateLevelActions();

@@ -59,7 +59,12 @@ void TForm1::OpenNeighbourLevel(int direction) {
 }
 
 void TForm1::BrowserClick() {
-  if (browser_ == nullptr) browser_ = new BrowserWindow(*this);
+  if (browser_ == nullptr) {
+    browser_ = new BrowserWindow(*this, form_, ComboBox3->currentIndex());
+    connect(ComboBox3, &QComboBox::currentIndexChanged, browser_, &BrowserWindow::SetViewMode);
+    connect(browser_, &BrowserWindow::meshChosen, this, &TForm1::ChooseMesh);
+    connect(browser_, &BrowserWindow::objectChosen, this, &TForm1::ChooseObject);
+  }
   browser_->ShowBeside();
 }
 

@@ -20,19 +20,19 @@ namespace facetwell {
 namespace {
 
 // The control band is this high at first and at least; the splitter's handle
-// below it brings the drawing area's top to 48, where the design has it.
+// below it brings the drawing area's top to 48, its usual place.
 constexpr int kBandHeight = 46;
 constexpr int kHandleWidth = 2;
 // Below this the drawing area does not shrink, so that the window always
 // leaves it room for a picture (and never a negative height).
 constexpr QSize kMinimumShape(320, 160);
-// The design's window: its frame's place, and its size without the frame.
-constexpr QPoint kDesignPlace(15, 148);
-constexpr int kDesignClientWidth = 763;
-constexpr int kDesignClientHeight = 357;
-// What a frame adds around the window: the design's outer size of 779 x 415
+// The window's usual place (of its frame) and size (without the frame).
+constexpr QPoint kUsualPlace(15, 148);
+constexpr int kUsualClientWidth = 763;
+constexpr int kUsualClientHeight = 357;
+// What a frame adds around the window: the usual outer size of 779 x 415
 // less the client area and a menu bar of 19.
-constexpr QSize kFrameAllowance(779 - kDesignClientWidth, 415 - kDesignClientHeight - 19);
+constexpr QSize kFrameAllowance(779 - kUsualClientWidth, 415 - kUsualClientHeight - 19);
 
 }  // namespace
 
@@ -96,25 +96,25 @@ void TForm1::CreateClientArea() {
   // The band keeps its height when the window grows; the drawing area takes the rest.
   splitter->setStretchFactor(0, 0);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({kBandHeight, kDesignClientHeight - kBandHeight - kHandleWidth});
+  splitter->setSizes({kBandHeight, kUsualClientHeight - kBandHeight - kHandleWidth});
 }
 
 void TForm1::LayoutPanel() {
-  // The info list keeps the design's five pixels below it as the band grows.
+  // The info list keeps its usual five pixels below it as the band grows.
   ListBox2->resize(ListBox2->width(), controlBand->height() - (kBandHeight - 41));
 }
 
 void TForm1::PlaceOnScreen() {
-  const QSize window(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() +
-                                             toolBar->sizeHint().height());
-  const QScreen* screen = QGuiApplication::screenAt(kDesignPlace);
+  const QSize window(kUsualClientWidth, kUsualClientHeight + MainMenu1->sizeHint().height() +
+                                            toolBar->sizeHint().height());
+  const QScreen* screen = QGuiApplication::screenAt(kUsualPlace);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
-    move(kDesignPlace);
+    move(kUsualPlace);
     resize(window);
     return;
   }
-  const QRect frame = PlaceInside(QRect(kDesignPlace, window + kFrameAllowance),
+  const QRect frame = PlaceInside(QRect(kUsualPlace, window + kFrameAllowance),
                                   screen->availableGeometry(), minimumSizeHint() + kFrameAllowance);
   move(frame.topLeft());
   resize(frame.size() - kFrameAllowance);

@@ -18,7 +18,7 @@ constexpr int kObjectListWidth = 153;
 }  // namespace
 
 void TForm1::CreateObjectList() {
-  // The control band keeps the design's controls where they are and has no
+  // The control band keeps the window's first controls where they are and has no
   // room for another; the tool bar holds it, at its left, above the mesh list.
   objectList = new QComboBox(toolBar);
   objectList->setFixedWidth(kObjectListWidth);

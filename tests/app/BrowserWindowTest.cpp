@@ -27,7 +27,7 @@ class BrowserWindowTest : public testing::WindowTest {
   // Opens the browser by View › Browser and waits until the cells in sight
   // are drawn.
   BrowserWindow& OpenBrowser() {
-    form->browserAction->trigger();
+    Ui(form).browserAction->trigger();
     BrowserWindow* browser = form->Browser();
     EXPECT_NE(browser, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(browser));
@@ -95,7 +95,7 @@ TEST_F(BrowserWindowTest, ThumbnailsAreDrawnAgainInTheMainWindowsViewMode) {
   // Mesh 1 of the sample level is textured: each mode draws it its own way.
   std::vector<QImage> pictures;
   for (const int mode : {0, 1, 2}) {
-    form->ComboBox3->setCurrentIndex(mode);
+    Ui(form).ComboBox3->setCurrentIndex(mode);
     Settle(browser);
     pictures.push_back(browser.Cells().at(1).thumbnail);
     ASSERT_FALSE(pictures.back().isNull()) << mode;
@@ -109,23 +109,23 @@ TEST_F(BrowserWindowTest, ThumbnailsAreDrawnAgainInTheMainWindowsViewMode) {
 TEST_F(BrowserWindowTest, AClickOrEnterOnAMeshShowsItInTheMainWindow) {
   OpenObjectLevel();
   BrowserWindow& browser = OpenBrowser();
-  ASSERT_EQ(form->ComboBox1->currentIndex(), 0);
+  ASSERT_EQ(Ui(form).ComboBox1->currentIndex(), 0);
   const QModelIndex mesh2 = browser.Grid->model()->index(2, 0);
   QTest::mouseClick(browser.Grid->viewport(), Qt::LeftButton, {},
                     browser.Grid->visualRect(mesh2).center());
-  EXPECT_EQ(form->ComboBox1->currentIndex(), 2);
+  EXPECT_EQ(Ui(form).ComboBox1->currentIndex(), 2);
   EXPECT_EQ(form->state().mesh.vertices[0].x, 5);  // mesh 2's marker
 
   browser.Grid->setCurrentIndex(browser.Grid->model()->index(1, 0));
   QTest::keyClick(browser.Grid, Qt::Key_Return);
-  EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(Ui(form).ComboBox1->currentIndex(), 1);
   EXPECT_EQ(form->state().mesh.vertices[0].z, 10);  // mesh 1's marker
 
   // An object's cell shows the object, as choosing it from the object list does.
   const QModelIndex model0 = browser.Grid->model()->index(3, 0);
   QTest::mouseClick(browser.Grid->viewport(), Qt::LeftButton, {},
                     browser.Grid->visualRect(model0).center());
-  EXPECT_EQ(form->objectList->currentIndex(), 0);
+  EXPECT_EQ(Ui(form).objectList->currentIndex(), 0);
   EXPECT_TRUE(form->form().ObjectShown());
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
@@ -200,10 +200,10 @@ TEST_F(BrowserWindowTest, FollowsAFileOpenThatSucceedsAndNotOneThatFails) {
   EXPECT_TRUE(browser.windowTitle().contains(QStringLiteral("level.tr2")));
 
   // Closing the browser changes nothing in the main window.
-  const int chosen = form->ComboBox1->currentIndex();
+  const int chosen = Ui(form).ComboBox1->currentIndex();
   browser.close();
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->ComboBox1->currentIndex(), chosen);
+  EXPECT_EQ(Ui(form).ComboBox1->currentIndex(), chosen);
 }
 
 }  // namespace
