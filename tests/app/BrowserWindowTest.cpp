@@ -1,26 +1,35 @@
 // The browser beside the real main window, headless: its cells and their
 // captions, a click choosing in the main window, a damaged mesh's error kept
-// in its cell, the filter, and following File/Open.
+// in its cell, the filter, and following File/Open; and beside any widget,
+// what it reports of a chosen cell.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/BrowserGrid.h"
 #include "app/BrowserWindow.h"
+#include "base/ByteSource.h"
 #include "tests/support/ObjectLevel.h"
+#include "tests/support/RecordingCanvas.h"
 #include "tests/support/WindowTest.h"
 #include "tools/SampleLevel.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
+#include "viewer/ViewModes.h"
 
 namespace facetwell {
 namespace {
 
 using testing::MarkerMesh;
 using testing::ObjectLevelBytes;
+using testing::RecordingCanvas;
 
 class BrowserWindowTest : public testing::WindowTest {
  protected:
@@ -128,6 +137,61 @@ TEST_F(BrowserWindowTest, AClickOrEnterOnAMeshShowsItInTheMainWindow) {
   EXPECT_EQ(Ui(form).objectList->currentIndex(), 0);
   EXPECT_TRUE(form->form().ObjectShown());
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+}
+
+// The browser knows the main window only as a widget to stand beside and a
+// MainForm. Beside a plain widget, a chosen cell is reported by its mesh
+// number or object entry, not by its row in the filtered grid, and nothing
+// is chosen in the form: answering is the main window's part.
+TEST(BrowserBesideAnyWidget, ReportsTheChosenCellsMeshOrObjectAndChoosesNothingItself) {
+  RecordingCanvas canvas;
+  HeadlessControls controls(canvas);
+  MainForm form(controls);
+  form.OpenLevel("objects.tr2", std::make_shared<MemoryOrigin>(ObjectLevelBytes(
+                                    45, testing::PoseMeshes(), testing::PoseTail(45))));
+  QWidget beside;
+  beside.show();
+  BrowserWindow browser(beside, form, k3DViewMode);
+  QSignalSpy meshes(&browser, &BrowserWindow::meshChosen);
+  QSignalSpy objects(&browser, &BrowserWindow::objectChosen);
+  browser.ShowBeside();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+
+  struct Case {
+    const char* filter;
+    int mesh;            // the mesh reported, or -1 for none
+    const char* object;  // the start of the reported object's label, or "" for none
+  };
+  const std::vector<Case> cases = {
+      {"mesh 2", 2, ""},
+      {"model 7", -1, "model 7"},
+      {"static 11", -1, "static 11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    meshes.clear();
+    objects.clear();
+    browser.Filter->setText(QString::fromUtf8(c.filter));
+    browser.Grid->setCurrentIndex(browser.Grid->model()->index(0, 0));
+    QTest::keyClick(browser.Grid, Qt::Key_Return);
+    if (c.mesh >= 0) {
+      ASSERT_EQ(meshes.count(), 1);
+      EXPECT_EQ(meshes.first().first().toInt(), c.mesh);
+      EXPECT_EQ(objects.count(), 0);
+    } else {
+      ASSERT_EQ(objects.count(), 1);
+      EXPECT_EQ(meshes.count(), 0);
+      const int entry = objects.first().first().toInt();
+      const auto& list = form.state().objects.list;
+      ASSERT_GE(entry, 0);
+      ASSERT_LT(static_cast<size_t>(entry), list.size());
+      EXPECT_EQ(list[static_cast<size_t>(entry)].label.rfind(c.object, 0), 0u)
+          << list[static_cast<size_t>(entry)].label;
+    }
+  }
+  EXPECT_EQ(controls.meshSelected, 0);  // the first mesh, as File/Open left it
+  EXPECT_EQ(controls.objectSelected, -1);
+  EXPECT_TRUE(form.MeshShown());
 }
 
 TEST_F(BrowserWindowTest, ADamagedMeshShowsItsErrorInItsCell) {
