@@ -1,6 +1,5 @@
 #include "app/BrowserWindow.h"
 
-#include <QComboBox>
 #include <QEvent>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -18,9 +17,9 @@
 #include <new>
 
 #include "app/BrowserGrid.h"
-#include "app/TForm1.h"
 #include "paint/PictureCanvas.h"
 #include "viewer/BrowserCells.h"
+#include "viewer/MainForm.h"
 #include "viewer/Thumbnails.h"
 
 namespace facetwell {
@@ -32,9 +31,11 @@ constexpr int kGap = 8;  // between the main window and the browser
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(TForm1& form)
-    : QWidget(&form, Qt::Window),
+BrowserWindow::BrowserWindow(QWidget& beside, MainForm& form, int viewMode)
+    : QWidget(&beside, Qt::Window),
+      beside_(beside),
       form_(form),
+      wantedViewMode_(viewMode),
       canvas_(std::make_unique<PictureCanvas>([this] { return cellBounds_; })) {
   setWindowTitle(QStringLiteral("Browser"));
   CreateControls();
@@ -97,7 +98,6 @@ void BrowserWindow::CreateControls() {
     ScheduleBatch();
   });
   connect(SizeSlider, &QSlider::valueChanged, this, [this] { Restyle(); });
-  connect(form_.ComboBox3, &QComboBox::currentIndexChanged, this, [this] { Restyle(); });
   auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
   connect(close, &QShortcut::activated, this, &QWidget::close);
   connect(Grid, &QListView::clicked, this, [this](const QModelIndex& index) { Choose(index); });
@@ -110,8 +110,8 @@ void BrowserWindow::CreateControls() {
 void BrowserWindow::ShowBeside() {
   if (!placed_) {
     placed_ = true;
-    const QRect main = form_.frameGeometry();
-    const QScreen* screen = form_.screen();
+    const QRect main = beside_.frameGeometry();
+    const QScreen* screen = beside_.screen();
     const QRect room =
         screen != nullptr ? screen->availableGeometry() : QRect(QPoint(), main.size());
     const QSize size(std::min(kStartSize.width(), room.width()),
@@ -144,7 +144,7 @@ void BrowserWindow::hideEvent(QHideEvent* event) {
 
 void BrowserWindow::FollowLevel() {
   if (!isVisible()) return;
-  const uint64_t serial = form_.form().LevelSerial();
+  const uint64_t serial = form_.LevelSerial();
   if (serial == serial_) return;
   serial_ = serial;
   const LevelData& level = form_.state().level;
@@ -171,9 +171,14 @@ void BrowserWindow::FollowLevel() {
   ScheduleBatch();
 }
 
+void BrowserWindow::SetViewMode(int viewMode) {
+  wantedViewMode_ = viewMode;
+  Restyle();
+}
+
 void BrowserWindow::Restyle() {
   const int size = SizeSlider->value();
-  const int mode = form_.ComboBox3->currentIndex();
+  const int mode = wantedViewMode_;
   const qreal ratio = Grid->viewport()->devicePixelRatioF();
   SizeLabel->setText(QStringLiteral("%1 px").arg(size));
   if (size == delegate_->ThumbnailSize() && mode == viewMode_ && ratio == ratio_ &&
@@ -273,9 +278,8 @@ void BrowserWindow::Choose(const QModelIndex& index) {
   if (!index.isValid()) return;
   const BrowserCell& cell = model_->at(filter_->mapToSource(index).row()).cell;
   if (cell.kind == CellKind::kMesh) {
-    form_.ChooseMesh(static_cast<int>(cell.number));
+    emit meshChosen(static_cast<int>(cell.number));
   } else {
-    form_.ChooseObject(cell.object);
     emit objectChosen(cell.object);
   }
 }

@@ -11,10 +11,12 @@
 // more than kThumbnailBudget bytes. A mesh that fails to decode or draw shows
 // its error in its cell.
 //
-// A click or Enter on a cell shows that mesh or object in the main window as
-// choosing it from the mesh list or the object list does (an object's cell
-// also reports objectChosen). The browser follows each File/Open that succeeds (a failed
-// one changes nothing); closing it changes nothing in the main window.
+// A click or Enter on a cell reports meshChosen or objectChosen, which the
+// main window answers by showing that mesh or object as choosing it from the
+// mesh list or the object list does. The browser follows each File/Open that
+// succeeds (a failed one changes nothing); closing it changes nothing in the
+// main window. It knows the main window only as a widget to stand beside and
+// the MainForm whose level it shows.
 #pragma once
 
 #include <QElapsedTimer>
@@ -36,8 +38,8 @@ namespace facetwell {
 
 class BrowserFilterModel;
 class BrowserModel;
+class MainForm;
 class PictureCanvas;
-class TForm1;
 class ThumbnailDelegate;
 class ThumbnailRenderer;
 
@@ -55,8 +57,9 @@ class BrowserWindow : public QWidget {
   static constexpr int kStep = 16;
   static constexpr int kDefaultSize = 128;
 
-  // A window of its own, owned by `form`, closed with it.
-  explicit BrowserWindow(TForm1& form);
+  // A window of its own beside `beside`, owned by it and closed with it,
+  // showing the level of `form`, its thumbnails drawn in `viewMode`.
+  BrowserWindow(QWidget& beside, MainForm& form, int viewMode);
   ~BrowserWindow() override;
 
   // Shows the browser beside the main window (to its right where the screen
@@ -87,7 +90,13 @@ class BrowserWindow : public QWidget {
     batches_ = 0;
   }
 
+ public slots:
+  // The main window's view mode changed: the thumbnails are drawn again in it.
+  void SetViewMode(int viewMode);
+
  signals:
+  // A click or Enter on the cell of mesh `index` of the level's mesh list.
+  void meshChosen(int index);
   // A click or Enter on the cell of entry `object` of the level's object list.
   void objectChosen(int object);
 
@@ -112,7 +121,9 @@ class BrowserWindow : public QWidget {
   void Choose(const QModelIndex& index);
   void UpdateStatus();
 
-  TForm1& form_;
+  QWidget& beside_;
+  MainForm& form_;
+  int wantedViewMode_;  // the main window's view mode
   BrowserModel* model_ = nullptr;
   BrowserFilterModel* filter_ = nullptr;
   ThumbnailDelegate* delegate_ = nullptr;

@@ -25,7 +25,7 @@
 #include <new>
 
 #include "app/BrowserWindow.h"
-#include "app/DesignFont.h"
+#include "app/InterfaceFont.h"
 #include "base/Errors.h"
 #include "render/Scale.h"
 #include "viewer/ViewModes.h"
@@ -124,12 +124,12 @@ TForm1::~TForm1() {
 
 void TForm1::CreateControls() {
   setWindowTitle(QStringLiteral("Facetwell! beta 3"));
-  UseDesignFont(*this);
+  UseInterfaceFont(*this);
 
   CreateMenus();
   CreateObjectList();
   CreateClientArea();
-  QWidget* const band = Panel1;
+  QWidget* const band = controlBand;
 
   ComboBox1 = MakeComboBox(band, {0, 0, 153, 21});
   ComboBox3 = MakeComboBox(band, {160, 0, 81, 21});
@@ -206,15 +206,16 @@ void TForm1::CreateControls() {
   setAcceptDrops(true);
   PlaceOnScreen();
   client_->installEventFilter(this);
-  Panel1->installEventFilter(this);
+  controlBand->installEventFilter(this);
   ComboBox1->installEventFilter(this);
 }
 
 void TForm1::ConnectHandlers() {
   connect(me1p1, &QAction::triggered, this, [this] { Guard([this] { me1p1Click(); }); });
   connect(me1p2, &QAction::triggered, this, [this] { Guard([this] { me1p2Click(); }); });
-  connect(me1p3, &QAction::triggered, this, [this] { Guard([this] { me1p3Click(); }); });
-  connect(me1p4, &QAction::triggered, this, [this] { Guard([this] { me1p4Click(); }); });
+  connect(savePictureAction, &QAction::triggered, this,
+          [this] { Guard([this] { SavePictureClick(); }); });
+  connect(exportAction, &QAction::triggered, this, [this] { Guard([this] { ExportClick(); }); });
   connect(ComboBox1, &QComboBox::activated, this, [this] { Guard([this] { ComboBox1Change(); }); });
   connect(ComboBox3, &QComboBox::activated, this, [this] { Guard([this] { ComboBox3Change(); }); });
   connect(ComboBox2, &QComboBox::activated, this, [this] { Guard([this] { ComboBox2Change(); }); });
@@ -235,9 +236,9 @@ void TForm1::ConnectHandlers() {
 
 void TForm1::UpdateFileActions() {
   const bool pictured = form_.MeshShown() || form_.ObjectShown();
-  me1p3->setEnabled(pictured);
-  me1p4->setEnabled(pictured);
-  me2p1->setEnabled(pictured);
+  savePictureAction->setEnabled(pictured);
+  exportAction->setEnabled(pictured);
+  fitAction->setEnabled(pictured);
   UpdateLevelActions();
 }
 
@@ -265,14 +266,14 @@ void TForm1::FormCreate() {
   ComboBox3->setCurrentIndex(0);
 }
 
-void TForm1::FormClose() { form_.FormClose(); }
+void TForm1::FormClose() { form_.FreeMeshData(); }
 
-void TForm1::ComboBox1Change() { form_.ComboBox1Change(); }
+void TForm1::ComboBox1Change() { form_.ShowSelectedMesh(); }
 
 void TForm1::FormResize() {
   // The drawing area starts below the control band and the splitter's handle
   // (48 at the band's first height) and reaches the bottom of the client area.
-  const int top = Panel1->height() + Splitter1->handleWidth();
+  const int top = controlBand->height() + splitter->handleWidth();
   const ShapeBounds bounds{0, top, client_->width(), client_->height() - top};
   if (bounds == Shape1->Bounds()) return;
   Shape1->SetBounds(bounds);
@@ -287,7 +288,7 @@ void TForm1::ComboBox3Change() {
     }
     ComboBox2->show();
     QCoreApplication::processEvents();
-    form_.ComboBox2Change();
+    form_.DrawThreeSides();
   }
   if (UsesViewControls(ViewMode())) {
     ComboBox2->hide();
@@ -296,7 +297,7 @@ void TForm1::ComboBox3Change() {
       control->show();
     }
     QCoreApplication::processEvents();
-    form_.SpinEdit1Change();
+    form_.Draw3D();
   }
 }
 
@@ -307,11 +308,11 @@ void TForm1::Button1Click() {
   QCoreApplication::processEvents();
 }
 
-void TForm1::SpinEdit1Change() { form_.SpinEdit1Change(); }
-void TForm1::SpinEdit4Change() { form_.SpinEdit1Change(); }
-void TForm1::SpinEdit3Change() { form_.SpinEdit1Change(); }
-void TForm1::SpinEdit2Change() { form_.SpinEdit1Change(); }
-void TForm1::ComboBox2Change() { form_.ComboBox2Change(); }
+void TForm1::SpinEdit1Change() { form_.Draw3D(); }
+void TForm1::SpinEdit4Change() { form_.Draw3D(); }
+void TForm1::SpinEdit3Change() { form_.Draw3D(); }
+void TForm1::SpinEdit2Change() { form_.Draw3D(); }
+void TForm1::ComboBox2Change() { form_.DrawThreeSides(); }
 
 QString TForm1::SuggestedFileName(const QString& suffix) const {
   const QFileInfo level(Label3->text());
@@ -323,7 +324,7 @@ QString TForm1::SuggestedFileName(const QString& suffix) const {
       QStringLiteral("%1-%2.%3").arg(level.completeBaseName(), shown, suffix));
 }
 
-void TForm1::me1p3Click() {
+void TForm1::SavePictureClick() {
   const QString fileName =
       dialogs_->SaveFileName(this, QStringLiteral("Save picture"), SuggestedFileName("png"),
                              QStringLiteral("PNG image (*.png)"));
@@ -331,7 +332,7 @@ void TForm1::me1p3Click() {
   Shape1->SavePicture(fileName);
 }
 
-void TForm1::me1p4Click() {
+void TForm1::ExportClick() {
   const QString fileName = dialogs_->SaveFileName(
       this, QStringLiteral("Export"), SuggestedFileName("glb"),
       QStringLiteral("Binary glTF (*.glb);;Wavefront OBJ with MTL and PNG files (*.obj)"));
@@ -421,7 +422,7 @@ void TForm1::dropEvent(QDropEvent* event) {
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) FormResize();
-  if (watched == Panel1 && event->type() == QEvent::Resize) {
+  if (watched == controlBand && event->type() == QEvent::Resize) {
     LayoutPanel();
     FormResize();
   }
@@ -450,8 +451,8 @@ void TForm1::LayoutCountLabels() {
   // The count labels stand at 616 and 656 unless a long file name, mesh data
   // size or pointer count reaches them; then they move right so that no text
   // covers another.
-  constexpr int kDesignLeft = 616, kColumnGap = 40, kMargin = 4;
-  int left = kDesignLeft;
+  constexpr int kUsualLeft = 616, kColumnGap = 40, kMargin = 4;
+  int left = kUsualLeft;
   for (const QLabel* label : {Label3, label1, label2}) {
     left = std::max(left, label->geometry().right() + 1 + kMargin);
   }
@@ -476,15 +477,15 @@ void TForm1::SetViewControlsEnabled(bool enabled) {
   }
 }
 
-void TForm1::SetLabel1(const std::string& caption) {
+void TForm1::ShowMeshDataSize(const std::string& caption) {
   SetCaption(label1, QString::fromStdString(caption));
 }
 
-void TForm1::SetLabel2(const std::string& caption) {
+void TForm1::ShowPointerCount(const std::string& caption) {
   SetCaption(label2, QString::fromStdString(caption));
 }
 
-void TForm1::SetLabel3(const std::string& caption) {
+void TForm1::ShowFileName(const std::string& caption) {
   SetCaption(Label3, QString::fromStdString(caption));
   UpdateTitle(Label3->text());
 }
@@ -515,10 +516,10 @@ bool TForm1::MeshListEnabled() const { return ComboBox1->isEnabled(); }
 int TForm1::ViewMode() const { return ComboBox3->currentIndex(); }
 int TForm1::ScaleIndex() const { return ComboBox2->currentIndex(); }
 
-int32_t TForm1::SpinValue(int which) const {
-  const SpinEdit* const spins[] = {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4};
-  return spins[which - 1]->value();
-}
+int32_t TForm1::AngleX() const { return SpinEdit1->value(); }
+int32_t TForm1::AngleY() const { return SpinEdit2->value(); }
+int32_t TForm1::AngleZ() const { return SpinEdit3->value(); }
+int32_t TForm1::Distance() const { return SpinEdit4->value(); }
 
 ShapeBounds TForm1::Shape() const { return Shape1->Bounds(); }
 Canvas& TForm1::Surface() { return Shape1->canvas(); }

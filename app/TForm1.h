@@ -55,24 +55,124 @@ class TForm1 : public QMainWindow, public FormControls {
   // an error is shown in the message box.
   void OpenFile(const QString& fileName);
 
-  // The controls, by their designer names.
+  // The test kit's way to the widgets, which the window keeps to itself
+  // (defined in tests/support/WindowWidgets.h): tests and benchmarks drive
+  // the real controls through it.
+  struct TestAccess;
+
+  // The handlers. Each raises our errors; the slots wired to the widgets
+  // run them through the guard.
+  void me1p2Click();
+  void me1p1Click();
+  void FormCreate();
+  void FormClose();
+  void ComboBox1Change();
+  void FormResize();
+  void ComboBox3Change();
+  void Button1Click();
+  void SpinEdit1Change();
+  void SpinEdit4Change();
+  void SpinEdit3Change();
+  void SpinEdit2Change();
+  void ComboBox2Change();
+  // An object chosen from the object list: shown whole.
+  void ObjectListChange();
+  // "Save picture...": the drawing area as a PNG file.
+  void SavePictureClick();
+  // "Export...": what is shown as a binary glTF file, or as an OBJ file with
+  // its MTL and PNG files, by the file type chosen.
+  void ExportClick();
+  // A left-button drag over the drawing area in "3D view" and "3D textured": right and left
+  // turn the mesh about y (SpinEdit2), down and up about x (SpinEdit1), one
+  // degree per pixel, the near side following the mouse; angles wrap within
+  // 0 to 359. One redraw for both angles.
+  void Shape1Drag(QPoint movement);
+  // The wheel over the drawing area: in "3D view" and "3D textured" the distance (SpinEdit4) by
+  // its step within its range, nearer when turned away from the user; in
+  // "3 sides" the next larger or smaller scale, chosen as from the list.
+  void Shape1Wheel(int steps);
+  // Page Up and Page Down in the mesh list: a page of meshes back or on,
+  // chosen as from the list.
+  void MeshListPage(int pages);
+  // "Fit" (the tool bar's button, View › "Fit", key F): sets the scale (in "3 sides") or the
+  // distance (in the 3D modes) at which the whole mesh fits the drawing area, through the scale box
+  // or SpinEdit4, whose change handlers redraw once.
+  void FitClick();
+  // View › "Fit each mesh" toggled: every mesh selection frames the mesh
+  // (the scale and the distance) before it draws; turning it on frames the
+  // mesh shown now.
+  void FitEachMeshClick();
+  // File › "Next level" (direction 1) and "Previous level" (-1): opens the
+  // file of the same folder next in name order whose first four bytes are a
+  // known version, as File/Open opens it. From the last file opened or tried.
+  void OpenNeighbourLevel(int direction);
+  // View › "Browser" (F3): opens the browser of every mesh and object beside
+  // the window, or brings it to the front.
+  void BrowserClick();
+  // Shows mesh `index` as choosing it from the mesh list does (the browser's
+  // click); an error is shown in the message box. Nothing for an index the
+  // list does not hold.
+  void ChooseMesh(int index);
+  // Shows entry `index` of the object list as choosing it there does.
+  void ChooseObject(int index);
+  // The browser, once View › "Browser" has opened it; null before.
+  BrowserWindow* Browser() const { return browser_; }
+
+  // FormControls.
+  void ClearMeshList() override;
+  void SetViewControlsEnabled(bool enabled) override;
+  void ShowMeshDataSize(const std::string& caption) override;
+  void ShowPointerCount(const std::string& caption) override;
+  void AddMeshItems(std::span<const std::string> items) override;
+  void SelectFirstMesh() override;
+  void SetObjectItems(std::span<const std::string> items, const std::string& note) override;
+  int SelectedObjectItem() const override;
+  void ClearObjectSelection() override;
+  void SetInfoLines(std::vector<std::string> lines) override;
+  void SetCountLabel(int section, int32_t count) override;
+  void ShowFileName(const std::string& caption) override;
+  int SelectedMeshItem() const override;
+  bool MeshListEnabled() const override;
+  int ViewMode() const override;
+  int ScaleIndex() const override;
+  int32_t AngleX() const override;
+  int32_t AngleY() const override;
+  int32_t AngleZ() const override;
+  int32_t Distance() const override;
+  void SetScaleIndexQuietly(int index) override;
+  void SetDistanceQuietly(int32_t distance) override;
+  ShapeBounds Shape() const override;
+  Canvas& Surface() override;
+
+  // The lines of the info list, for tests and tools.
+  QStringList InfoLines() const;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  // A single file dropped on the window is opened as File/Open opens it.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The controls, by the window's own names (later ones by their role).
   QMenuBar* MainMenu1 = nullptr;
   QMenu* me1 = nullptr;
-  QAction* me1p1 = nullptr;  // "Open", Ctrl+O
-  QAction* me1p3 = nullptr;  // "Save picture..."
-  QAction* me1p4 = nullptr;  // "Export...", Ctrl+E
-  QAction* me1p5 = nullptr;  // "Next level", Ctrl+Page Down
-  QAction* me1p6 = nullptr;  // "Previous level", Ctrl+Page Up
-  QAction* me1p2 = nullptr;  // "Exit", Ctrl+Q
-  QMenu* me2 = nullptr;      // "View"
-  QAction* me2p1 = nullptr;  // "Fit", F
-  QAction* me2p2 = nullptr;  // "Fit each mesh", checkable, unchecked at start
-  QAction* me2p3 = nullptr;  // "Browser", F3
-  // The client area: the control band `Panel1` above the drawing area, with
-  // a splitter handle between them that lets the band, and the info list in
+  QAction* me1p1 = nullptr;                // "Open", Ctrl+O
+  QAction* savePictureAction = nullptr;    // "Save picture..."
+  QAction* exportAction = nullptr;         // "Export...", Ctrl+E
+  QAction* nextLevelAction = nullptr;      // "Next level", Ctrl+Page Down
+  QAction* previousLevelAction = nullptr;  // "Previous level", Ctrl+Page Up
+  QAction* me1p2 = nullptr;                // "Exit", Ctrl+Q
+  QMenu* viewMenu = nullptr;               // "View"
+  QAction* fitAction = nullptr;            // "Fit", F
+  QAction* fitEachMeshAction = nullptr;    // "Fit each mesh", checkable, unchecked at start
+  QAction* browserAction = nullptr;        // "Browser", F3
+  // The client area: the control band above the drawing area, with a
+  // splitter handle between them that lets the band, and the info list in
   // it, grow.
-  QSplitter* Splitter1 = nullptr;
-  QWidget* Panel1 = nullptr;
+  QSplitter* splitter = nullptr;
+  QWidget* controlBand = nullptr;
   QLabel* label1 = nullptr;
   QLabel* label2 = nullptr;
   QComboBox* ComboBox1 = nullptr;
@@ -94,105 +194,13 @@ class TForm1 : public QMainWindow, public FormControls {
   QLabel* Label9 = nullptr;
   // The tool bar below the menu: "Fit" (the button of View › "Fit") and
   // "Fit each mesh", always in sight whatever the control band shows.
-  QToolBar* ToolBar1 = nullptr;
-  QToolButton* Button2 = nullptr;  // "Fit"
+  QToolBar* toolBar = nullptr;
+  QToolButton* fitButton = nullptr;  // "Fit"
   // The object list, on the tool bar above the mesh list: "model ID: N
   // meshes" and "static ID: mesh M", in file order; none selected while a
   // mesh is shown.
-  QComboBox* ComboBox4 = nullptr;
+  QComboBox* objectList = nullptr;
 
-  // The handlers. Each raises our errors; the slots wired to the widgets
-  // run them through the guard.
-  void me1p2Click();
-  void me1p1Click();
-  void FormCreate();
-  void FormClose();
-  void ComboBox1Change();
-  void FormResize();
-  void ComboBox3Change();
-  void Button1Click();
-  void SpinEdit1Change();
-  void SpinEdit4Change();
-  void SpinEdit3Change();
-  void SpinEdit2Change();
-  void ComboBox2Change();
-  // An object chosen from the object list: shown whole.
-  void ComboBox4Change();
-  // "Save picture...": the drawing area as a PNG file.
-  void me1p3Click();
-  // "Export...": what is shown as a binary glTF file, or as an OBJ file with
-  // its MTL and PNG files, by the file type chosen.
-  void me1p4Click();
-  // A left-button drag over the drawing area in "3D view" and "3D textured": right and left
-  // turn the mesh about y (SpinEdit2), down and up about x (SpinEdit1), one
-  // degree per pixel, the near side following the mouse; angles wrap within
-  // 0 to 359. One redraw for both angles.
-  void Shape1Drag(QPoint movement);
-  // The wheel over the drawing area: in "3D view" and "3D textured" the distance (SpinEdit4) by
-  // its step within its range, nearer when turned away from the user; in
-  // "3 sides" the next larger or smaller scale, chosen as from the list.
-  void Shape1Wheel(int steps);
-  // Page Up and Page Down in the mesh list: a page of meshes back or on,
-  // chosen as from the list.
-  void MeshListPage(int pages);
-  // "Fit" (the tool bar's button, View › "Fit", key F): sets the scale (in "3 sides") or the
-  // distance (in the 3D modes) at which the whole mesh fits the drawing area, through the scale box
-  // or SpinEdit4, whose change handlers redraw once.
-  void Button2Click();
-  // View › "Fit each mesh" toggled: every mesh selection frames the mesh
-  // (the scale and the distance) before it draws; turning it on frames the
-  // mesh shown now.
-  void me2p2Click();
-  // File › "Next level" (direction 1) and "Previous level" (-1): opens the
-  // file of the same folder next in name order whose first four bytes are a
-  // known version, as File/Open opens it. From the last file opened or tried.
-  void OpenNeighbourLevel(int direction);
-  // View › "Browser" (F3): opens the browser of every mesh and object beside
-  // the window, or brings it to the front.
-  void me2p3Click();
-  // Shows mesh `index` as choosing it from the mesh list does (the browser's
-  // click); an error is shown in the message box. Nothing for an index the
-  // list does not hold.
-  void ChooseMesh(int index);
-  // Shows entry `index` of the object list as choosing it there does.
-  void ChooseObject(int index);
-  // The browser, once View › "Browser" has opened it; null before.
-  BrowserWindow* Browser() const { return browser_; }
-
-  // FormControls.
-  void ClearMeshList() override;
-  void SetViewControlsEnabled(bool enabled) override;
-  void SetLabel1(const std::string& caption) override;
-  void SetLabel2(const std::string& caption) override;
-  void AddMeshItems(std::span<const std::string> items) override;
-  void SelectFirstMesh() override;
-  void SetObjectItems(std::span<const std::string> items, const std::string& note) override;
-  int SelectedObjectItem() const override;
-  void ClearObjectSelection() override;
-  void SetInfoLines(std::vector<std::string> lines) override;
-  void SetCountLabel(int section, int32_t count) override;
-  void SetLabel3(const std::string& caption) override;
-  int SelectedMeshItem() const override;
-  bool MeshListEnabled() const override;
-  int ViewMode() const override;
-  int ScaleIndex() const override;
-  int32_t SpinValue(int which) const override;
-  void SetScaleIndexQuietly(int index) override;
-  void SetDistanceQuietly(int32_t distance) override;
-  ShapeBounds Shape() const override;
-  Canvas& Surface() override;
-
-  // The lines of the info list, for tests and tools.
-  QStringList InfoLines() const;
-
- protected:
-  void closeEvent(QCloseEvent* event) override;
-  // A single file dropped on the window is opened as File/Open opens it.
-  void dragEnterEvent(QDragEnterEvent* event) override;
-  void dropEvent(QDropEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
   // Runs a handler; shows our error, if it raises one, in the message box.
   template <class Handler>
   void Guard(Handler&& handler);
@@ -220,9 +228,9 @@ class TForm1 : public QMainWindow, public FormControls {
   void LayoutCountLabels();
   // The info list follows the height of the control band.
   void LayoutPanel();
-  // The design's place and size, moved and shrunk to lie inside the screen.
+  // The window's usual place and size, moved and shrunk to lie inside the screen.
   void PlaceOnScreen();
-  // The design's caption, then the open file's name.
+  // The window's usual caption, then the open file's name.
   void UpdateTitle(const QString& fileName);
   // Next and Previous level are there once a file was opened or tried.
   void UpdateLevelActions();

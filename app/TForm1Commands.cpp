@@ -12,11 +12,14 @@
 namespace facetwell {
 
 void TForm1::ConnectViewerCommands() {
-  connect(me2p1, &QAction::triggered, this, [this] { Guard([this] { Button2Click(); }); });
-  connect(me2p2, &QAction::triggered, this, [this] { Guard([this] { me2p2Click(); }); });
-  connect(me1p5, &QAction::triggered, this, [this] { Guard([this] { OpenNeighbourLevel(1); }); });
-  connect(me1p6, &QAction::triggered, this, [this] { Guard([this] { OpenNeighbourLevel(-1); }); });
-  connect(me2p3, &QAction::triggered, this, [this] { Guard([this] { me2p3Click(); }); });
+  connect(fitAction, &QAction::triggered, this, [this] { Guard([this] { FitClick(); }); });
+  connect(fitEachMeshAction, &QAction::triggered, this,
+          [this] { Guard([this] { FitEachMeshClick(); }); });
+  connect(nextLevelAction, &QAction::triggered, this,
+          [this] { Guard([this] { OpenNeighbourLevel(1); }); });
+  connect(previousLevelAction, &QAction::triggered, this,
+          [this] { Guard([this] { OpenNeighbourLevel(-1); }); });
+  connect(browserAction, &QAction::triggered, this, [this] { Guard([this] { BrowserClick(); }); });
   // The arrow keys turn as a drag of 5 pixels would, 5 degrees; + and - act as the wheel.
   connect(Shape1, &DrawingArea::turnKey, this,
           [this](QPoint degrees) { Guard([&] { Shape1Drag(degrees); }); });
@@ -24,7 +27,7 @@ void TForm1::ConnectViewerCommands() {
           [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
 }
 
-void TForm1::Button2Click() {
+void TForm1::FitClick() {
   if (!form_.MeshShown() && !form_.ObjectShown()) return;
   const ViewFit fit = form_.FitView();
   if (UsesScale(ViewMode()) && fit.scaleIndex && ComboBox2->isEnabled()) {
@@ -37,9 +40,9 @@ void TForm1::Button2Click() {
   }
 }
 
-void TForm1::me2p2Click() {
-  form_.SetFitEachMesh(me2p2->isChecked());
-  if (!me2p2->isChecked() || (!form_.MeshShown() && !form_.ObjectShown())) return;
+void TForm1::FitEachMeshClick() {
+  form_.SetFitEachMesh(fitEachMeshAction->isChecked());
+  if (!fitEachMeshAction->isChecked() || (!form_.MeshShown() && !form_.ObjectShown())) return;
   const ViewFit fit = form_.FitView();
   if (fit.scaleIndex) SetScaleIndexQuietly(*fit.scaleIndex);
   if (fit.distance) SetDistanceQuietly(*fit.distance);
@@ -55,8 +58,13 @@ void TForm1::OpenNeighbourLevel(int direction) {
   form_.OpenLevel(*next);
 }
 
-void TForm1::me2p3Click() {
-  if (browser_ == nullptr) browser_ = new BrowserWindow(*this);
+void TForm1::BrowserClick() {
+  if (browser_ == nullptr) {
+    browser_ = new BrowserWindow(*this, form_, ComboBox3->currentIndex());
+    connect(ComboBox3, &QComboBox::currentIndexChanged, browser_, &BrowserWindow::SetViewMode);
+    connect(browser_, &BrowserWindow::meshChosen, this, &TForm1::ChooseMesh);
+    connect(browser_, &BrowserWindow::objectChosen, this, &TForm1::ChooseObject);
+  }
   browser_->ShowBeside();
 }
 
@@ -67,9 +75,9 @@ void TForm1::ChooseMesh(int index) {
 }
 
 void TForm1::ChooseObject(int index) {
-  if (!ComboBox4->isEnabled() || index < 0 || index >= ComboBox4->count()) return;
-  ComboBox4->setCurrentIndex(index);
-  Guard([this] { ComboBox4Change(); });
+  if (!objectList->isEnabled() || index < 0 || index >= objectList->count()) return;
+  objectList->setCurrentIndex(index);
+  Guard([this] { ObjectListChange(); });
 }
 
 void TForm1::FollowInBrowser() {
@@ -77,8 +85,8 @@ void TForm1::FollowInBrowser() {
 }
 
 void TForm1::UpdateLevelActions() {
-  me1p5->setEnabled(!levelCursor_.isEmpty());
-  me1p6->setEnabled(!levelCursor_.isEmpty());
+  nextLevelAction->setEnabled(!levelCursor_.isEmpty());
+  previousLevelAction->setEnabled(!levelCursor_.isEmpty());
 }
 
 void TForm1::SetScaleIndexQuietly(int index) {

@@ -20,19 +20,19 @@ namespace facetwell {
 namespace {
 
 // The control band is this high at first and at least; the splitter's handle
-// below it brings the drawing area's top to 48, where the design has it.
+// below it brings the drawing area's top to 48, its usual place.
 constexpr int kBandHeight = 46;
 constexpr int kHandleWidth = 2;
 // Below this the drawing area does not shrink, so that the window always
 // leaves it room for a picture (and never a negative height).
 constexpr QSize kMinimumShape(320, 160);
-// The design's window: its frame's place, and its size without the frame.
-constexpr QPoint kDesignPlace(15, 148);
-constexpr int kDesignClientWidth = 763;
-constexpr int kDesignClientHeight = 357;
-// What a frame adds around the window: the design's outer size of 779 x 415
+// The window's usual place (of its frame) and size (without the frame).
+constexpr QPoint kUsualPlace(15, 148);
+constexpr int kUsualClientWidth = 763;
+constexpr int kUsualClientHeight = 357;
+// What a frame adds around the window: the usual outer size of 779 x 415
 // less the client area and a menu bar of 19.
-constexpr QSize kFrameAllowance(779 - kDesignClientWidth, 415 - kDesignClientHeight - 19);
+constexpr QSize kFrameAllowance(779 - kUsualClientWidth, 415 - kUsualClientHeight - 19);
 
 }  // namespace
 
@@ -41,79 +41,80 @@ void TForm1::CreateMenus() {
   me1 = MainMenu1->addMenu(QStringLiteral("&File"));
   me1p1 = me1->addAction(QStringLiteral("&Open"));
   me1p1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-  me1p3 = me1->addAction(QStringLiteral("&Save picture..."));
-  me1p4 = me1->addAction(QStringLiteral("&Export..."));
-  me1p4->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  savePictureAction = me1->addAction(QStringLiteral("&Save picture..."));
+  exportAction = me1->addAction(QStringLiteral("&Export..."));
+  exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   me1->addSeparator();
-  me1p5 = me1->addAction(QStringLiteral("&Next level"));
-  me1p5->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
-  me1p6 = me1->addAction(QStringLiteral("&Previous level"));
-  me1p6->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+  nextLevelAction = me1->addAction(QStringLiteral("&Next level"));
+  nextLevelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  previousLevelAction = me1->addAction(QStringLiteral("&Previous level"));
+  previousLevelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
   me1->addSeparator();
   me1p2 = me1->addAction(QStringLiteral("E&xit"));
   me1p2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-  for (QAction* action : {me1p3, me1p4, me1p5, me1p6}) action->setEnabled(false);
+  for (QAction* action : {savePictureAction, exportAction, nextLevelAction, previousLevelAction})
+    action->setEnabled(false);
 
-  me2 = MainMenu1->addMenu(QStringLiteral("&View"));
-  me2p1 = me2->addAction(QStringLiteral("&Fit"));
-  me2p1->setShortcut(QKeySequence(Qt::Key_F));
-  me2p1->setEnabled(false);
-  me2p2 = me2->addAction(QStringLiteral("Fit &each mesh"));
-  me2p2->setCheckable(true);
-  me2p2->setChecked(false);
-  me2->addSeparator();
-  me2p3 = me2->addAction(QStringLiteral("&Browser"));
-  me2p3->setShortcut(QKeySequence(Qt::Key_F3));
+  viewMenu = MainMenu1->addMenu(QStringLiteral("&View"));
+  fitAction = viewMenu->addAction(QStringLiteral("&Fit"));
+  fitAction->setShortcut(QKeySequence(Qt::Key_F));
+  fitAction->setEnabled(false);
+  fitEachMeshAction = viewMenu->addAction(QStringLiteral("Fit &each mesh"));
+  fitEachMeshAction->setCheckable(true);
+  fitEachMeshAction->setChecked(false);
+  viewMenu->addSeparator();
+  browserAction = viewMenu->addAction(QStringLiteral("&Browser"));
+  browserAction->setShortcut(QKeySequence(Qt::Key_F3));
 
   // Framing gets its buttons on a tool bar: the control band has no room
   // beside "0,0,0" for a new control in either view mode, and a narrow
   // window folds a tool bar's buttons into a menu rather than cutting them off.
-  me2p1->setToolTip(QStringLiteral("Fit the whole mesh into the drawing area (F)"));
-  me2p2->setToolTip(QStringLiteral("Fit every mesh chosen into the drawing area"));
-  ToolBar1 = addToolBar(QStringLiteral("View"));
-  ToolBar1->setMovable(false);
-  ToolBar1->setFloatable(false);
-  ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
-  ToolBar1->addAction(me2p1);
-  ToolBar1->addAction(me2p2);
-  Button2 = qobject_cast<QToolButton*>(ToolBar1->widgetForAction(me2p1));
+  fitAction->setToolTip(QStringLiteral("Fit the whole mesh into the drawing area (F)"));
+  fitEachMeshAction->setToolTip(QStringLiteral("Fit every mesh chosen into the drawing area"));
+  toolBar = addToolBar(QStringLiteral("View"));
+  toolBar->setMovable(false);
+  toolBar->setFloatable(false);
+  toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBar->addAction(fitAction);
+  toolBar->addAction(fitEachMeshAction);
+  fitButton = qobject_cast<QToolButton*>(toolBar->widgetForAction(fitAction));
 }
 
 void TForm1::CreateClientArea() {
-  Splitter1 = new QSplitter(Qt::Vertical, this);
-  Splitter1->setHandleWidth(kHandleWidth);
-  Splitter1->setChildrenCollapsible(false);
-  setCentralWidget(Splitter1);
-  client_ = Splitter1;
+  splitter = new QSplitter(Qt::Vertical, this);
+  splitter->setHandleWidth(kHandleWidth);
+  splitter->setChildrenCollapsible(false);
+  setCentralWidget(splitter);
+  client_ = splitter;
 
-  Panel1 = new QWidget(Splitter1);
-  Panel1->setMinimumHeight(kBandHeight);
-  Shape1 = new DrawingArea(Splitter1);
+  controlBand = new QWidget(splitter);
+  controlBand->setMinimumHeight(kBandHeight);
+  Shape1 = new DrawingArea(splitter);
   Shape1->setMinimumSize(kMinimumShape);
-  Splitter1->addWidget(Panel1);
-  Splitter1->addWidget(Shape1);
+  splitter->addWidget(controlBand);
+  splitter->addWidget(Shape1);
   // The band keeps its height when the window grows; the drawing area takes the rest.
-  Splitter1->setStretchFactor(0, 0);
-  Splitter1->setStretchFactor(1, 1);
-  Splitter1->setSizes({kBandHeight, kDesignClientHeight - kBandHeight - kHandleWidth});
+  splitter->setStretchFactor(0, 0);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({kBandHeight, kUsualClientHeight - kBandHeight - kHandleWidth});
 }
 
 void TForm1::LayoutPanel() {
-  // The info list keeps the design's five pixels below it as the band grows.
-  ListBox2->resize(ListBox2->width(), Panel1->height() - (kBandHeight - 41));
+  // The info list keeps its usual five pixels below it as the band grows.
+  ListBox2->resize(ListBox2->width(), controlBand->height() - (kBandHeight - 41));
 }
 
 void TForm1::PlaceOnScreen() {
-  const QSize window(kDesignClientWidth, kDesignClientHeight + MainMenu1->sizeHint().height() +
-                                             ToolBar1->sizeHint().height());
-  const QScreen* screen = QGuiApplication::screenAt(kDesignPlace);
+  const QSize window(kUsualClientWidth, kUsualClientHeight + MainMenu1->sizeHint().height() +
+                                            toolBar->sizeHint().height());
+  const QScreen* screen = QGuiApplication::screenAt(kUsualPlace);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
-    move(kDesignPlace);
+    move(kUsualPlace);
     resize(window);
     return;
   }
-  const QRect frame = PlaceInside(QRect(kDesignPlace, window + kFrameAllowance),
+  const QRect frame = PlaceInside(QRect(kUsualPlace, window + kFrameAllowance),
                                   screen->availableGeometry(), minimumSizeHint() + kFrameAllowance);
   move(frame.topLeft());
   resize(frame.size() - kFrameAllowance);

@@ -18,38 +18,39 @@ constexpr int kObjectListWidth = 153;
 }  // namespace
 
 void TForm1::CreateObjectList() {
-  // The control band keeps the design's controls where they are and has no
+  // The control band keeps the window's first controls where they are and has no
   // room for another; the tool bar holds it, at its left, above the mesh list.
-  ComboBox4 = new QComboBox(ToolBar1);
-  ComboBox4->setFixedWidth(kObjectListWidth);
-  ComboBox4->setPlaceholderText(QStringLiteral("Objects"));
-  ComboBox4->setEnabled(false);
-  ComboBox4->setToolTip(QStringLiteral("The level's models and static meshes, shown whole"));
-  ToolBar1->insertWidget(ToolBar1->actions().value(0), ComboBox4);
-  ToolBar1->insertSeparator(ToolBar1->actions().value(1));
-  connect(ComboBox4, &QComboBox::activated, this, [this] { Guard([this] { ComboBox4Change(); }); });
+  objectList = new QComboBox(toolBar);
+  objectList->setFixedWidth(kObjectListWidth);
+  objectList->setPlaceholderText(QStringLiteral("Objects"));
+  objectList->setEnabled(false);
+  objectList->setToolTip(QStringLiteral("The level's models and static meshes, shown whole"));
+  toolBar->insertWidget(toolBar->actions().value(0), objectList);
+  toolBar->insertSeparator(toolBar->actions().value(1));
+  connect(objectList, &QComboBox::activated, this,
+          [this] { Guard([this] { ObjectListChange(); }); });
 }
 
-void TForm1::ComboBox4Change() { form_.ComboBox4Change(); }
+void TForm1::ObjectListChange() { form_.ShowSelectedObject(); }
 
 void TForm1::SetObjectItems(std::span<const std::string> items, const std::string& note) {
-  const QSignalBlocker blocker(ComboBox4);
-  ComboBox4->clear();
-  for (const std::string& item : items) ComboBox4->addItem(QString::fromStdString(item));
-  ComboBox4->setCurrentIndex(-1);
-  ComboBox4->setEnabled(!items.empty());
-  ComboBox4->setPlaceholderText(items.empty() ? QStringLiteral("No objects")
-                                              : QStringLiteral("Objects"));
-  ComboBox4->setToolTip(note.empty()
-                            ? QStringLiteral("The level's models and static meshes, shown whole")
-                            : QString::fromStdString(note));
+  const QSignalBlocker blocker(objectList);
+  objectList->clear();
+  for (const std::string& item : items) objectList->addItem(QString::fromStdString(item));
+  objectList->setCurrentIndex(-1);
+  objectList->setEnabled(!items.empty());
+  objectList->setPlaceholderText(items.empty() ? QStringLiteral("No objects")
+                                               : QStringLiteral("Objects"));
+  objectList->setToolTip(note.empty()
+                             ? QStringLiteral("The level's models and static meshes, shown whole")
+                             : QString::fromStdString(note));
 }
 
-int TForm1::SelectedObjectItem() const { return ComboBox4->currentIndex(); }
+int TForm1::SelectedObjectItem() const { return objectList->currentIndex(); }
 
 void TForm1::ClearObjectSelection() {
-  const QSignalBlocker blocker(ComboBox4);
-  ComboBox4->setCurrentIndex(-1);
+  const QSignalBlocker blocker(objectList);
+  objectList->setCurrentIndex(-1);
 }
 
 }  // namespace facetwell

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "app/DesignFont.h"
+#include "app/InterfaceFont.h"
 
 namespace facetwell {
 
@@ -19,7 +19,7 @@ TForm2::TForm2(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
   setWindowTitle(QStringLiteral("one question..."));
-  UseDesignFont(*this);
+  UseInterfaceFont(*this);
   setModal(true);
 
   RadioGroup1 = new QGroupBox(QStringLiteral("Which TITLE.PHD?"), this);
@@ -45,12 +45,12 @@ TForm2::TForm2(QWidget* parent)
 }
 
 void TForm2::LayOut() {
-  // The design's places and sizes, grown where the font needs more room:
+  // The usual places and sizes, grown where the font needs more room:
   // the group box at (8, 8), 177 x 57, "Continue" at (56, 72), 75 x 25, in a
   // dialog of 193 x 104, the button staying centred as the dialog widens.
   RadioGroup1->layout()->invalidate();
   const QSize group = QSize(177, 57).expandedTo(RadioGroup1->minimumSizeHint());
-  // The style's preferred button is wider than the design's; the text decides.
+  // The style's preferred button is wider than the usual 75; the text decides.
   const QFontMetrics metrics = Button1->fontMetrics();
   const QSize button = QSize(75, 25).expandedTo(
       QSize(metrics.horizontalAdvance(Button1->text()) + 20, metrics.height() + 10));

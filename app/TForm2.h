@@ -1,7 +1,7 @@
 // The question dialog: asks which edition a title file of the first game comes
 // from, the full version or the demo. Created once at start and hidden between
 // uses; it keeps its selection, and the selection is the answer. Its texts
-// show in full at any font: the design's sizes grow where they need to.
+// show in full at any font: its usual sizes grow where they need to.
 #pragma once
 
 #include <QDialog>
@@ -34,7 +34,7 @@ class TForm2 : public QDialog, public TitleQuestion {
   // "Continue" or by its close box; the answer is the item then selected.
   uint8_t Ask() override;
 
-  // Places the controls: at the design's places and sizes, grown so that
+  // Places the controls: at their usual places and sizes, grown so that
   // every text shows in full at the dialog's font. Runs again on a change of font.
   void LayOut();
 

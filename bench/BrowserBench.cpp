@@ -19,6 +19,7 @@
 #include "level/LevelReader.h"
 #include "paint/PictureCanvas.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/WindowWidgets.h"
 #include "viewer/Thumbnails.h"
 
 namespace facetwell::bench {
@@ -69,7 +70,7 @@ class OpenWindow {
     QCoreApplication::processEvents();
   }
   TForm1& form() { return *form_; }
-  bool ok() const { return dialogs_.errors.isEmpty() && form_->ComboBox1->count() == 1001; }
+  bool ok() const { return dialogs_.errors.isEmpty() && Ui(form_).ComboBox1->count() == 1001; }
 
  private:
   LevelFileOnDisk file_;
@@ -91,11 +92,11 @@ void BM_BrowserFirstScreen(benchmark::State& state) {
     state.SkipWithError("the large level did not open");
     return;
   }
-  window.form().ComboBox3->setCurrentIndex(1);
+  Ui(window.form()).ComboBox3->setCurrentIndex(1);
   int cells = 0;
   int drawn = 0;
   for (auto _ : state) {
-    auto browser = std::make_unique<BrowserWindow>(window.form());
+    auto browser = std::make_unique<BrowserWindow>(window.form(), window.form().form(), 1);
     browser->ShowBeside();
     DrawWanted(*browser);
     state.PauseTiming();
@@ -120,8 +121,8 @@ void BM_BrowserScroll(benchmark::State& state) {
     state.SkipWithError("the large level did not open");
     return;
   }
-  window.form().ComboBox3->setCurrentIndex(1);
-  BrowserWindow browser(window.form());
+  Ui(window.form()).ComboBox3->setCurrentIndex(1);
+  BrowserWindow browser(window.form(), window.form().form(), 1);
   browser.ShowBeside();
   DrawWanted(browser);
   QScrollBar& bar = *browser.Grid->verticalScrollBar();

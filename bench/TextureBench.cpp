@@ -1,5 +1,5 @@
 // The textured view: one redraw of the 500-face relief into a picture of the
-// design's drawing area and of a full-HD screen, both at the 3D view's
+// window's usual drawing area and of a full-HD screen, both at the 3D view's
 // starting distance and near enough to fill the picture; reading and
 // converting the 13 pages of a level; and what File/Open reads of that level.
 #include <benchmark/benchmark.h>

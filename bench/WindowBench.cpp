@@ -14,6 +14,7 @@
 #include "bench/Targets.h"
 #include "mesh/MeshSelection.h"
 #include "tests/support/FakeDialogs.h"
+#include "tests/support/WindowWidgets.h"
 
 namespace facetwell::bench {
 namespace {
@@ -57,11 +58,11 @@ void BM_OpenLargeLevelInWindow(benchmark::State& state) {
   }
   if (Failed(state, window)) return;
   TForm1& form = window.form();
-  if (form.ComboBox1->count() != 1001 || form.InfoLines().size() < 1000) {
+  if (Ui(form).ComboBox1->count() != 1001 || form.InfoLines().size() < 1000) {
     state.SkipWithError("the level did not open whole");
     return;
   }
-  state.counters["mesh_items"] = form.ComboBox1->count();
+  state.counters["mesh_items"] = Ui(form).ComboBox1->count();
   state.counters["info_lines"] = static_cast<double>(form.InfoLines().size());
 }
 BENCHMARK(BM_OpenLargeLevelInWindow)
@@ -130,7 +131,7 @@ void BM_ChooseReliefInWindow(benchmark::State& state) {
   Window::Settle();
   TForm1& form = window.form();
   for (auto _ : state) {
-    form.ComboBox1->setCurrentIndex(kReliefMesh);
+    Ui(form).ComboBox1->setCurrentIndex(kReliefMesh);
     form.ComboBox1Change();
     Window::Settle();
   }
@@ -146,13 +147,13 @@ void BM_View3DAngleSweepInWindow(benchmark::State& state) {
   window.Open();
   Window::Settle();
   TForm1& form = window.form();
-  form.ComboBox3->setCurrentIndex(1);
+  Ui(form).ComboBox3->setCurrentIndex(1);
   form.ComboBox3Change();
   Window::Settle();
   int64_t redraws = 0;
   for (auto _ : state) {
     for (int angle = 0; angle <= 355; angle += 5) {
-      form.SpinEdit2->setValue(angle);
+      Ui(form).SpinEdit2->setValue(angle);
       Window::Settle();
       ++redraws;
     }

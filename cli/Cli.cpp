@@ -107,7 +107,8 @@ struct Options {
   int viewMode = 0;
   int scaleIndex = 0;
   bool fit = false;
-  std::array<int32_t, 4> spins = {0, 0, 0, 200};
+  std::array<int32_t, 3> angles = {0, 0, 0};
+  int32_t distance = 200;
   int32_t width = 689;
   int32_t height = 309;
   uint8_t titleVariant = 0;
@@ -171,9 +172,9 @@ Options Parse(const std::vector<std::string>& args) {
       options.exportRequest.force = true;
     } else if (arg == "--angles") {
       const auto angles = ParseList(value(), ',', 3, "--angles");
-      std::copy(angles.begin(), angles.end(), options.spins.begin());
+      std::copy(angles.begin(), angles.end(), options.angles.begin());
     } else if (arg == "--distance") {
-      options.spins[3] = RequireInt(value(), "--distance");
+      options.distance = RequireInt(value(), "--distance");
     } else if (arg == "--size") {
       const auto size = ParseList(value(), 'x', 2, "--size");
       if (size[0] < 1 || size[1] < 1 || size[0] > 16384 || size[1] > 16384) {
@@ -314,7 +315,7 @@ void ChooseObject(MainForm& form, HeadlessControls& controls, const ObjectChoice
                          choice.id));
   }
   controls.objectSelected = static_cast<int>(found - objects.list.data());
-  form.ComboBox4Change();
+  form.ShowSelectedObject();
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
@@ -323,7 +324,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   HeadlessControls controls(canvas);
   controls.viewMode = options.viewMode;
   controls.scaleIndex = options.scaleIndex;
-  controls.spins = options.spins;
+  controls.angles = options.angles;
+  controls.distance = options.distance;
   controls.shape = shape;
   MainForm form(controls);
   form.SetFitEachMesh(options.fit);
@@ -359,7 +361,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
             options.index >= 0 && options.index < static_cast<int>(controls.meshItems.size());
         controls.meshSelected = listed ? options.index : -1;
       }
-      form.ComboBox1Change();
+      form.ShowSelectedMesh();
     }
   } catch (const RunError& error) {
     err << "facetwell-cli: " << error.what() << '\n';
@@ -367,7 +369,9 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
   }
 
   if (options.command == "open") {
-    out << controls.label3 << '\n' << controls.label1 << '\n' << controls.label2 << '\n';
+    out << controls.fileName << '\n'
+        << controls.meshDataSize << '\n'
+        << controls.pointerCount << '\n';
     PrintLines(out, controls.meshItems);
   } else if (options.command == "mesh") {
     PrintLines(out, controls.infoLines);

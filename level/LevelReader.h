@@ -47,10 +47,10 @@ LevelRead ReadLevel(const std::string& fileName, const std::shared_ptr<const Byt
 LevelRead ReadLevelFile(const std::string& path, const PaletteOffsetLocator& locatePalette);
 
 // What File/Open shows of a read, as far as the read came.
-// `label1`: the version's label once the version is read, then "Meshdata: "
+// The mesh data's caption: the version's label once the version is read, then "Meshdata: "
 // and the mesh data's size in bytes once its word count is read; none before.
 std::optional<std::string> MeshDataCaption(const LevelRead& read);
-// `label2`: "Meshpointer: " and the pointer count once it is read; none before.
+// The pointer count's caption: "Meshpointer: " and the pointer count once it is read; none before.
 std::optional<std::string> PointerCaption(const LevelRead& read);
 // The items of the mesh list: "i: pointer" for every pointer read.
 std::vector<std::string> MeshItems(const LevelRead& read);

@@ -19,7 +19,7 @@ constexpr int32_t kLastMeshDataOffset = 300000;
 // Face words are stored in signed 16-bit fields.
 constexpr uint16_t kMaxFaceWord = std::numeric_limits<int16_t>::max();
 
-// The count labels, `Label4` to `Label9`.
+// The count labels, in the window's order.
 enum CountLabel { kVertexLabel, kNormalLabel, kRect1Label, kTri1Label, kRect2Label, kTri2Label };
 
 struct Axis {

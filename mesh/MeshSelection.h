@@ -18,11 +18,10 @@ namespace facetwell {
 class MeshListingView {
  public:
   virtual ~MeshListingView() = default;
-  // Replaces the lines of the info list `ListBox2`.
+  // Replaces the lines of the info list.
   virtual void SetInfoLines(std::vector<std::string> lines) = 0;
-  // Sets the caption of a count label: 0 `Label4` (vertices), 1 `Label5`
-  // (normals), 2 `Label6` (rect1), 3 `Label7` (tri1), 4 `Label8` (rect2),
-  // 5 `Label9` (tri2). A mesh's counts are 16-bit; an object's totals may be larger.
+  // Sets the caption of a count label: 0 vertices, 1 normals, 2 rect1,
+  // 3 tri1, 4 rect2, 5 tri2. A mesh's counts are 16-bit; an object's totals may be larger.
   virtual void SetCountLabel(int section, int32_t count) = 0;
 };
 

@@ -18,10 +18,10 @@ namespace facetwell {
 
 // The controls the 3D view reads on every call.
 struct ViewSettings {
-  int32_t angleX = 0;      // `SpinEdit1`, degrees
-  int32_t angleY = 0;      // `SpinEdit2`, degrees
-  int32_t angleZ = 0;      // `SpinEdit3`, degrees
-  int32_t distance = 200;  // `SpinEdit4`, model units
+  int32_t angleX = 0;      // degrees
+  int32_t angleY = 0;      // degrees
+  int32_t angleZ = 0;      // degrees
+  int32_t distance = 200;  // model units
   int viewMode = 1;        // the view-mode box: draws only in mode 1
 };
 

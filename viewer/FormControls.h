@@ -15,12 +15,12 @@ namespace facetwell {
 
 class FormControls : public MeshListingView {
  public:
-  // `Label3`, `label1`, `label2`: the file's name, the mesh data size (or the
-  // version's label), the mesh pointer count.
-  virtual void SetLabel3(const std::string& caption) = 0;
-  virtual void SetLabel1(const std::string& caption) = 0;
-  virtual void SetLabel2(const std::string& caption) = 0;
-  // The mesh list `ComboBox1`: emptied, then items appended in order; its
+  // The captions of the file's name, the mesh data size (or the version's
+  // label) and the mesh pointer count.
+  virtual void ShowFileName(const std::string& caption) = 0;
+  virtual void ShowMeshDataSize(const std::string& caption) = 0;
+  virtual void ShowPointerCount(const std::string& caption) = 0;
+  // The mesh list: emptied, then items appended in order; its
   // first item selected from code (no change handler runs); its selected
   // index (-1 for none) and whether it is enabled.
   virtual void ClearMeshList() = 0;
@@ -28,7 +28,7 @@ class FormControls : public MeshListingView {
   virtual void SelectFirstMesh() = 0;
   virtual int SelectedMeshItem() const = 0;
   virtual bool MeshListEnabled() const = 0;
-  // The object list `ComboBox4`: its items replaced by `items`, none
+  // The object list: its items replaced by `items`, none
   // selected, usable when it has any; `note` says why it is empty when the
   // level's objects could not be read ("" otherwise). Its selected index
   // (-1 for none), and the selection cleared from code (no handler runs)
@@ -44,13 +44,16 @@ class FormControls : public MeshListingView {
   virtual int ViewMode() const = 0;
   // The scale box's selected index, 0 for "1:1", -1 for none.
   virtual int ScaleIndex() const = 0;
-  // The value of `SpinEdit1` to `SpinEdit4` (which = 1 to 4).
-  virtual int32_t SpinValue(int which) const = 0;
-  // Framing sets the scale box to an entry, or the distance (`SpinEdit4`),
+  // The 3D view's turns about x, y and z, in degrees, and its distance.
+  virtual int32_t AngleX() const = 0;
+  virtual int32_t AngleY() const = 0;
+  virtual int32_t AngleZ() const = 0;
+  virtual int32_t Distance() const = 0;
+  // Framing sets the scale box to an entry, or the distance,
   // without running their change handlers: the caller draws afterwards.
   virtual void SetScaleIndexQuietly(int index) = 0;
   virtual void SetDistanceQuietly(int32_t distance) = 0;
-  // `Shape1`, the drawing area, and the surface the views paint on.
+  // The drawing area, and the surface the views paint on.
   virtual ShapeBounds Shape() const = 0;
   virtual Canvas& Surface() = 0;
 };

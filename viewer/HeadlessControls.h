@@ -1,5 +1,5 @@
-// The main window's controls as plain fields, starting from their design-time
-// state: what the command-line tool and tests drive the handler chain with
+// The main window's controls as plain fields, starting from the state the
+// window opens with: what the command-line tool and tests drive the handler chain with
 // when there is no window.
 #pragma once
 
@@ -15,21 +15,22 @@ class HeadlessControls : public FormControls {
  public:
   explicit HeadlessControls(Canvas& canvas) : canvas_(canvas) {}
 
-  std::string label3 = "Filename";
-  std::string label1 = "Meshdata";
-  std::string label2 = "Meshpointer";
-  // `Label4` to `Label9`.
+  std::string fileName = "Filename";
+  std::string meshDataSize = "Meshdata";
+  std::string pointerCount = "Meshpointer";
+  // The count labels: vertices, normals and the four kinds of face.
   std::array<std::string, 6> countLabels = {"vertex", "normal", "rect1", "tri1", "rect2", "tri2"};
-  std::vector<std::string> meshItems;  // `ComboBox1`
+  std::vector<std::string> meshItems;
   int meshSelected = -1;
-  std::vector<std::string> objectItems;  // `ComboBox4`
+  std::vector<std::string> objectItems;
   int objectSelected = -1;
   std::string objectNote;
   bool viewControlsEnabled = false;
-  std::vector<std::string> infoLines;  // `ListBox2`
-  int viewMode = 0;                    // `ComboBox3`
-  int scaleIndex = 0;                  // `ComboBox2`
-  std::array<int32_t, 4> spins = {0, 0, 0, 200};
+  std::vector<std::string> infoLines;         // the info list
+  int viewMode = 0;                           // the view-mode box
+  int scaleIndex = 0;                         // the scale box
+  std::array<int32_t, 3> angles = {0, 0, 0};  // about x, y and z
+  int32_t distance = 200;
   ShapeBounds shape;
 
   void ClearMeshList() override {
@@ -37,8 +38,8 @@ class HeadlessControls : public FormControls {
     meshSelected = -1;
   }
   void SetViewControlsEnabled(bool enabled) override { viewControlsEnabled = enabled; }
-  void SetLabel1(const std::string& caption) override { label1 = caption; }
-  void SetLabel2(const std::string& caption) override { label2 = caption; }
+  void ShowMeshDataSize(const std::string& caption) override { meshDataSize = caption; }
+  void ShowPointerCount(const std::string& caption) override { pointerCount = caption; }
   void AddMeshItems(std::span<const std::string> items) override {
     meshItems.insert(meshItems.end(), items.begin(), items.end());
   }
@@ -54,14 +55,17 @@ class HeadlessControls : public FormControls {
   void SetCountLabel(int section, int32_t count) override {
     countLabels[section] = std::to_string(count);
   }
-  void SetLabel3(const std::string& caption) override { label3 = caption; }
+  void ShowFileName(const std::string& caption) override { fileName = caption; }
   int SelectedMeshItem() const override { return meshSelected; }
   bool MeshListEnabled() const override { return viewControlsEnabled; }
   int ViewMode() const override { return viewMode; }
   int ScaleIndex() const override { return scaleIndex; }
-  int32_t SpinValue(int which) const override { return spins[which - 1]; }
+  int32_t AngleX() const override { return angles[0]; }
+  int32_t AngleY() const override { return angles[1]; }
+  int32_t AngleZ() const override { return angles[2]; }
+  int32_t Distance() const override { return distance; }
   void SetScaleIndexQuietly(int index) override { scaleIndex = index; }
-  void SetDistanceQuietly(int32_t distance) override { spins[3] = distance; }
+  void SetDistanceQuietly(int32_t value) override { distance = value; }
   ShapeBounds Shape() const override { return shape; }
   Canvas& Surface() override { return canvas_; }
 

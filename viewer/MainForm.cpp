@@ -18,7 +18,7 @@
 
 namespace facetwell {
 
-std::string DesignFileName(const std::string& fileName) {
+std::string TableFileName(const std::string& fileName) {
   std::string name = fileName;
   std::replace(name.begin(), name.end(), '/', '\\');
   return name;
@@ -37,26 +37,26 @@ void MainForm::OpenLevel(const std::string& fileName,
   // A damaged object section never fails the open: the object list says why
   // it is empty (its note), and the mesh list works as before.
   ShowObjects();
-  ComboBox1Change();
+  ShowSelectedMesh();
 }
 
 LevelRead MainForm::ReadLevel(const std::string& fileName,
                               const std::shared_ptr<const ByteOrigin>& origin) {
   auto locate = [this](const std::string& name, int32_t size) {
-    return PhdTubPaletteOffset(DesignFileName(name), size, question_);
+    return PhdTubPaletteOffset(TableFileName(name), size, question_);
   };
   return facetwell::ReadLevel(fileName, origin, locate);
 }
 
 void MainForm::ShowLevel(LevelRead&& read) {
   shown_ = Shown::kNothing;
-  controls_.SetLabel3(read.fileName);
+  controls_.ShowFileName(read.fileName);
   controls_.ClearMeshList();
   controls_.SetObjectItems({}, "");
   const bool known = read.version != LevelVersion::Unknown;
   controls_.SetViewControlsEnabled(known);
-  if (const auto caption = MeshDataCaption(read)) controls_.SetLabel1(*caption);
-  if (const auto caption = PointerCaption(read)) controls_.SetLabel2(*caption);
+  if (const auto caption = MeshDataCaption(read)) controls_.ShowMeshDataSize(*caption);
+  if (const auto caption = PointerCaption(read)) controls_.ShowPointerCount(*caption);
   controls_.AddMeshItems(MeshItems(read));
   if (known) {
     state_.level = std::move(read.level);
@@ -90,7 +90,7 @@ void MainForm::ApplyFit() {
   if (fit.distance) controls_.SetDistanceQuietly(*fit.distance);
 }
 
-void MainForm::ComboBox1Change() {
+void MainForm::ShowSelectedMesh() {
   shown_ = Shown::kNothing;
   controls_.ClearObjectSelection();
   SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
@@ -99,7 +99,7 @@ void MainForm::ComboBox1Change() {
   DrawCurrentView();
 }
 
-void MainForm::ComboBox4Change() {
+void MainForm::ShowSelectedObject() {
   shown_ = Shown::kNothing;
   controls_.SetInfoLines({});
   const int selected = controls_.SelectedObjectItem();
@@ -142,8 +142,8 @@ void MainForm::ShowObjectPose(AssembledObject posed) {
 }
 
 void MainForm::DrawCurrentView() {
-  if (UsesViewControls(controls_.ViewMode())) SpinEdit1Change();
-  if (controls_.ViewMode() == kThreeSidesMode) ComboBox2Change();
+  if (UsesViewControls(controls_.ViewMode())) Draw3D();
+  if (controls_.ViewMode() == kThreeSidesMode) DrawThreeSides();
 }
 
 ViewFit MainForm::FitView() const {
@@ -158,7 +158,7 @@ ViewFit MainForm::FitView() const {
           FitDistance(positions, CurrentViewSettings(), controls_.Shape())};
 }
 
-void MainForm::ComboBox2Change() {
+void MainForm::DrawThreeSides() {
   drawn_ = true;
   if (ObjectShown()) {
     DrawObject(kThreeSidesMode);
@@ -169,11 +169,11 @@ void MainForm::ComboBox2Change() {
 }
 
 ViewSettings MainForm::CurrentViewSettings() const {
-  return {controls_.SpinValue(1), controls_.SpinValue(2), controls_.SpinValue(3),
-          controls_.SpinValue(4), controls_.ViewMode()};
+  return {controls_.AngleX(), controls_.AngleY(), controls_.AngleZ(), controls_.Distance(),
+          controls_.ViewMode()};
 }
 
-void MainForm::SpinEdit1Change() {
+void MainForm::Draw3D() {
   drawn_ = true;
   const ViewSettings settings = CurrentViewSettings();
   if (ObjectShown()) {

@@ -45,7 +45,7 @@ struct ProgramState {
 
 // A file name in the form the PHD/TUB table expects it: directories separated
 // by backslashes, as the open dialog of the original platform returns them.
-std::string DesignFileName(const std::string& fileName);
+std::string TableFileName(const std::string& fileName);
 
 class MainForm {
  public:
@@ -59,7 +59,7 @@ class MainForm {
   // File/Open once the dialog has returned `fileName`: reads the level whole
   // first, and only a complete read changes what is shown (ShowLevel), after
   // which the object list is filled (ShowObjects) and the first mesh is
-  // selected (ComboBox1Change). A read that fails, or a file of an unknown
+  // selected (ShowSelectedMesh). A read that fails, or a file of an unknown
   // version, raises its error with nothing changed. A level whose first mesh
   // fails to decode has opened: the error is raised after the level is
   // shown. Objects that cannot be read leave the object list empty with a
@@ -83,7 +83,7 @@ class MainForm {
 
   // The mesh selection: decode, list, frame when framing each mesh is on,
   // then draw in the current ViewMode. Clears the object list's selection.
-  void ComboBox1Change();
+  void ShowSelectedMesh();
   // The object selection: assembles the object chosen in the object list,
   // lists its parts (a line each and its mesh's listing), shows its totals
   // in the count labels, frames it when framing each mesh is on, and draws
@@ -91,7 +91,7 @@ class MainForm {
   // assembly stopped at a damaged part is shown with the parts before it,
   // then the assembly's error is raised. Raises the range error for no
   // object selected.
-  void ComboBox4Change();
+  void ShowSelectedObject();
   // Shows `posed` (the object chosen from the object list, assembled in
   // another pose) in its place: frames it when framing each mesh is on and
   // draws it in the current ViewMode. An object whose assembly stopped at a
@@ -107,13 +107,13 @@ class MainForm {
   void SetFitEachMesh(bool on) { fitEachMesh_ = on; }
   bool FitEachMesh() const { return fitEachMesh_; }
   // The three-side view.
-  void ComboBox2Change();
+  void DrawThreeSides();
   // The 3D view in ViewMode 1, the textured view in ViewMode 2 (only
   // repaints the drawing area in the others). The textured view first reads
   // the object textures and pages the mesh uses that are not read yet; when
   // the level's file cannot be read again (it vanished or changed its size)
   // the picture is the 3D view's and the file error is raised.
-  void SpinEdit1Change();
+  void Draw3D();
   // Draws the current ViewMode's picture: the drawing routine of that mode.
   void DrawCurrentView();
   // Draws the current ViewMode's picture again, once a drawing routine has
@@ -121,7 +121,7 @@ class MainForm {
   // the user saw them when they first arose.
   void RedrawQuietly();
   // The window is closing: frees the mesh data.
-  void FormClose() { state_.level.FreeMeshData(); }
+  void FreeMeshData() { state_.level.FreeMeshData(); }
   // Whether the CurrentMesh holds a mesh of the open level that the mesh
   // selection decoded to its end: what the picture shows and an export writes.
   bool MeshShown() const { return shown_ == Shown::kMesh; }

@@ -1,33 +1,42 @@
 // The browser beside the real main window, headless: its cells and their
 // captions, a click choosing in the main window, a damaged mesh's error kept
-// in its cell, the filter, and following File/Open.
+// in its cell, the filter, and following File/Open; and beside any widget,
+// what it reports of a chosen cell.
 #include <gtest/gtest.h>
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
+#include <QSignalSpy>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/BrowserGrid.h"
 #include "app/BrowserWindow.h"
+#include "base/ByteSource.h"
 #include "tests/support/ObjectLevel.h"
+#include "tests/support/RecordingCanvas.h"
 #include "tests/support/WindowTest.h"
 #include "tools/SampleLevel.h"
+#include "viewer/HeadlessControls.h"
+#include "viewer/MainForm.h"
+#include "viewer/ViewModes.h"
 
 namespace facetwell {
 namespace {
 
 using testing::MarkerMesh;
 using testing::ObjectLevelBytes;
+using testing::RecordingCanvas;
 
 class BrowserWindowTest : public testing::WindowTest {
  protected:
   // Opens the browser by View › Browser and waits until the cells in sight
   // are drawn.
   BrowserWindow& OpenBrowser() {
-    form->me2p3->trigger();
+    Ui(form).browserAction->trigger();
     BrowserWindow* browser = form->Browser();
     EXPECT_NE(browser, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(browser));
@@ -95,7 +104,7 @@ TEST_F(BrowserWindowTest, ThumbnailsAreDrawnAgainInTheMainWindowsViewMode) {
   // Mesh 1 of the sample level is textured: each mode draws it its own way.
   std::vector<QImage> pictures;
   for (const int mode : {0, 1, 2}) {
-    form->ComboBox3->setCurrentIndex(mode);
+    Ui(form).ComboBox3->setCurrentIndex(mode);
     Settle(browser);
     pictures.push_back(browser.Cells().at(1).thumbnail);
     ASSERT_FALSE(pictures.back().isNull()) << mode;
@@ -109,25 +118,80 @@ TEST_F(BrowserWindowTest, ThumbnailsAreDrawnAgainInTheMainWindowsViewMode) {
 TEST_F(BrowserWindowTest, AClickOrEnterOnAMeshShowsItInTheMainWindow) {
   OpenObjectLevel();
   BrowserWindow& browser = OpenBrowser();
-  ASSERT_EQ(form->ComboBox1->currentIndex(), 0);
+  ASSERT_EQ(Ui(form).ComboBox1->currentIndex(), 0);
   const QModelIndex mesh2 = browser.Grid->model()->index(2, 0);
   QTest::mouseClick(browser.Grid->viewport(), Qt::LeftButton, {},
                     browser.Grid->visualRect(mesh2).center());
-  EXPECT_EQ(form->ComboBox1->currentIndex(), 2);
+  EXPECT_EQ(Ui(form).ComboBox1->currentIndex(), 2);
   EXPECT_EQ(form->state().mesh.vertices[0].x, 5);  // mesh 2's marker
 
   browser.Grid->setCurrentIndex(browser.Grid->model()->index(1, 0));
   QTest::keyClick(browser.Grid, Qt::Key_Return);
-  EXPECT_EQ(form->ComboBox1->currentIndex(), 1);
+  EXPECT_EQ(Ui(form).ComboBox1->currentIndex(), 1);
   EXPECT_EQ(form->state().mesh.vertices[0].z, 10);  // mesh 1's marker
 
   // An object's cell shows the object, as choosing it from the object list does.
   const QModelIndex model0 = browser.Grid->model()->index(3, 0);
   QTest::mouseClick(browser.Grid->viewport(), Qt::LeftButton, {},
                     browser.Grid->visualRect(model0).center());
-  EXPECT_EQ(form->ComboBox4->currentIndex(), 0);
+  EXPECT_EQ(Ui(form).objectList->currentIndex(), 0);
   EXPECT_TRUE(form->form().ObjectShown());
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+}
+
+// The browser knows the main window only as a widget to stand beside and a
+// MainForm. Beside a plain widget, a chosen cell is reported by its mesh
+// number or object entry, not by its row in the filtered grid, and nothing
+// is chosen in the form: answering is the main window's part.
+TEST(BrowserBesideAnyWidget, ReportsTheChosenCellsMeshOrObjectAndChoosesNothingItself) {
+  RecordingCanvas canvas;
+  HeadlessControls controls(canvas);
+  MainForm form(controls);
+  form.OpenLevel("objects.tr2", std::make_shared<MemoryOrigin>(ObjectLevelBytes(
+                                    45, testing::PoseMeshes(), testing::PoseTail(45))));
+  QWidget beside;
+  beside.show();
+  BrowserWindow browser(beside, form, k3DViewMode);
+  QSignalSpy meshes(&browser, &BrowserWindow::meshChosen);
+  QSignalSpy objects(&browser, &BrowserWindow::objectChosen);
+  browser.ShowBeside();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
+
+  struct Case {
+    const char* filter;
+    int mesh;            // the mesh reported, or -1 for none
+    const char* object;  // the start of the reported object's label, or "" for none
+  };
+  const std::vector<Case> cases = {
+      {"mesh 2", 2, ""},
+      {"model 7", -1, "model 7"},
+      {"static 11", -1, "static 11"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.filter);
+    meshes.clear();
+    objects.clear();
+    browser.Filter->setText(QString::fromUtf8(c.filter));
+    browser.Grid->setCurrentIndex(browser.Grid->model()->index(0, 0));
+    QTest::keyClick(browser.Grid, Qt::Key_Return);
+    if (c.mesh >= 0) {
+      ASSERT_EQ(meshes.count(), 1);
+      EXPECT_EQ(meshes.first().first().toInt(), c.mesh);
+      EXPECT_EQ(objects.count(), 0);
+    } else {
+      ASSERT_EQ(objects.count(), 1);
+      EXPECT_EQ(meshes.count(), 0);
+      const int entry = objects.first().first().toInt();
+      const auto& list = form.state().objects.list;
+      ASSERT_GE(entry, 0);
+      ASSERT_LT(static_cast<size_t>(entry), list.size());
+      EXPECT_EQ(list[static_cast<size_t>(entry)].label.rfind(c.object, 0), 0u)
+          << list[static_cast<size_t>(entry)].label;
+    }
+  }
+  EXPECT_EQ(controls.meshSelected, 0);  // the first mesh, as File/Open left it
+  EXPECT_EQ(controls.objectSelected, -1);
+  EXPECT_TRUE(form.MeshShown());
 }
 
 TEST_F(BrowserWindowTest, ADamagedMeshShowsItsErrorInItsCell) {
@@ -200,10 +264,10 @@ TEST_F(BrowserWindowTest, FollowsAFileOpenThatSucceedsAndNotOneThatFails) {
   EXPECT_TRUE(browser.windowTitle().contains(QStringLiteral("level.tr2")));
 
   // Closing the browser changes nothing in the main window.
-  const int chosen = form->ComboBox1->currentIndex();
+  const int chosen = Ui(form).ComboBox1->currentIndex();
   browser.close();
   EXPECT_TRUE(form->isVisible());
-  EXPECT_EQ(form->ComboBox1->currentIndex(), chosen);
+  EXPECT_EQ(Ui(form).ComboBox1->currentIndex(), chosen);
 }
 
 }  // namespace

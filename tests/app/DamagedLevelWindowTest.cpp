@@ -11,6 +11,7 @@
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TempFile.h"
+#include "tests/support/WindowWidgets.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
@@ -45,20 +46,21 @@ struct Shown {
 
   static Shown Of(TForm1& w) {
     QStringList counts;
-    for (QLabel* label : {w.Label4, w.Label5, w.Label6, w.Label7, w.Label8, w.Label9}) {
+    for (QLabel* label :
+         {Ui(w).Label4, Ui(w).Label5, Ui(w).Label6, Ui(w).Label7, Ui(w).Label8, Ui(w).Label9}) {
       counts << label->text();
     }
     QStringList items;
-    for (int i = 0; i < w.ComboBox1->count(); ++i) items << w.ComboBox1->itemText(i);
-    return {w.label1->text(),
-            w.label2->text(),
-            w.Label3->text(),
+    for (int i = 0; i < Ui(w).ComboBox1->count(); ++i) items << Ui(w).ComboBox1->itemText(i);
+    return {Ui(w).label1->text(),
+            Ui(w).label2->text(),
+            Ui(w).Label3->text(),
             items,
             w.InfoLines(),
             counts,
-            w.ComboBox1->currentIndex(),
-            w.ComboBox1->isEnabled(),
-            w.Shape1->canvas().Picture().copy()};
+            Ui(w).ComboBox1->currentIndex(),
+            Ui(w).ComboBox1->isEnabled(),
+            Ui(w).Shape1->canvas().Picture().copy()};
   }
 };
 
@@ -112,7 +114,7 @@ TEST_P(DamagedLevelInTheWindow, ShowsOneErrorAndKeepsThePreviousLevelWhole) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
   auto open = [&](const std::string& path) {
     dialogs.fileNames = {QString::fromStdString(path)};
-    window.me1p1->trigger();
+    Ui(window).me1p1->trigger();
   };
 
   build::Layout layout;
@@ -121,9 +123,9 @@ TEST_P(DamagedLevelInTheWindow, ShowsOneErrorAndKeepsThePreviousLevelWhole) {
   open(good);
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   // The user has turned the mesh in the 3D view.
-  window.ComboBox3->setFocus();
-  QTest::keyClick(window.ComboBox3, Qt::Key_Down);
-  window.SpinEdit2->setValue(30);
+  Ui(window).ComboBox3->setFocus();
+  QTest::keyClick(Ui(window).ComboBox3, Qt::Key_Down);
+  Ui(window).SpinEdit2->setValue(30);
   const Shown before = Shown::Of(window);
   ASSERT_EQ(before.lines.size(), 32);
 
@@ -146,15 +148,15 @@ TEST_P(DamagedLevelInTheWindow, ShowsOneErrorAndKeepsThePreviousLevelWhole) {
   EXPECT_EQ(after.counts, before.counts);
   EXPECT_EQ(after.picture, before.picture);
   EXPECT_EQ(window.ViewMode(), 1);
-  EXPECT_EQ(window.SpinEdit2->value(), 30);
-  EXPECT_TRUE(window.me1p4->isEnabled());
+  EXPECT_EQ(Ui(window).SpinEdit2->value(), 30);
+  EXPECT_TRUE(Ui(window).exportAction->isEnabled());
 
   // The previous level's mesh can still be turned, and another chosen.
-  window.SpinEdit2->setValue(0);
+  Ui(window).SpinEdit2->setValue(0);
   EXPECT_NE(Shown::Of(window).picture, before.picture);
-  window.ComboBox1->setFocus();
-  QTest::keyClick(window.ComboBox1, Qt::Key_Down);
-  EXPECT_EQ(window.ComboBox1->currentIndex(), 1);
+  Ui(window).ComboBox1->setFocus();
+  QTest::keyClick(Ui(window).ComboBox1, Qt::Key_Down);
+  EXPECT_EQ(Ui(window).ComboBox1->currentIndex(), 1);
   EXPECT_EQ(window.InfoLines(), before.lines);
   EXPECT_EQ(dialogs.errors.size(), 1);
 
@@ -178,19 +180,19 @@ TEST(DamagedLevelInTheWindow, ALevelWhoseFirstMeshFailsHasOpened) {
   build::Level level = GoodLevel();
   level.pointers = {5000, 0, 0};  // the first mesh lies past the mesh data
   dialogs.fileNames = {QString::fromStdString(dir.Write("first.tr2", build::BuildLevel(level)))};
-  window.me1p1->trigger();
+  Ui(window).me1p1->trigger();
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_TRUE(dialogs.errors[0].startsWith("Range error: mesh 0 at offset 5000"))
       << dialogs.errors[0].toStdString();
-  EXPECT_TRUE(window.Label3->text().endsWith("first.tr2"));
-  EXPECT_EQ(window.label2->text(), "Meshpointer: 3");
-  EXPECT_EQ(window.ComboBox1->count(), 3);
-  EXPECT_EQ(window.ComboBox1->currentIndex(), 0);
-  EXPECT_TRUE(window.ComboBox1->isEnabled());
+  EXPECT_TRUE(Ui(window).Label3->text().endsWith("first.tr2"));
+  EXPECT_EQ(Ui(window).label2->text(), "Meshpointer: 3");
+  EXPECT_EQ(Ui(window).ComboBox1->count(), 3);
+  EXPECT_EQ(Ui(window).ComboBox1->currentIndex(), 0);
+  EXPECT_TRUE(Ui(window).ComboBox1->isEnabled());
   EXPECT_TRUE(window.InfoLines().isEmpty());
   // The next mesh is fine.
-  window.ComboBox1->setFocus();
-  QTest::keyClick(window.ComboBox1, Qt::Key_Down);
+  Ui(window).ComboBox1->setFocus();
+  QTest::keyClick(Ui(window).ComboBox1, Qt::Key_Down);
   EXPECT_EQ(window.InfoLines().size(), 32);
   EXPECT_EQ(dialogs.errors.size(), 1);
 }

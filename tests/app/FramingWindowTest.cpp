@@ -134,40 +134,40 @@ class Framing : public testing::WindowTest {
 TEST_F(Framing, FitBringsAMeshFarLargerThanTheAreaWholeIntoViewInEachMode) {
   OpenLevelWith({Box(9000, 5000, 7000)});
   EXPECT_FALSE(ThreeSidesFramed());  // at "1:1" it runs past every edge
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  QTest::mouseClick(form->Button2, Qt::LeftButton);
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+  QTest::mouseClick(Ui(form).fitButton, Qt::LeftButton);
   EXPECT_EQ(pictures.count(), 1);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:100");
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:100");
   EXPECT_TRUE(ThreeSidesFramed());
   SaveIfFailed(Picture(), "sides");
-  form->Button2->click();  // fitted already: nothing to do
+  Ui(form).fitButton->click();  // fitted already: nothing to do
   EXPECT_EQ(pictures.count(), 1);
 
   // The 3D view, turned, framed by the key F.
-  Choose(form->ComboBox3, 1);
-  form->SpinEdit1->setValue(20);
-  form->SpinEdit2->setValue(35);
+  Choose(Ui(form).ComboBox3, 1);
+  Ui(form).SpinEdit1->setValue(20);
+  Ui(form).SpinEdit2->setValue(35);
   EXPECT_FALSE(View3DFramed());
   pictures.clear();
   QTest::keyClick(form.get(), Qt::Key_F);
   EXPECT_EQ(pictures.count(), 1);
-  EXPECT_GT(form->SpinEdit4->value(), 5000);
+  EXPECT_GT(Ui(form).SpinEdit4->value(), 5000);
   EXPECT_TRUE(View3DFramed());
   SaveIfFailed(Picture(), "3d");
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:100");  // the other mode's control stays
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:100");  // the other mode's control stays
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
 TEST_F(Framing, FitEachMeshFramesEveryChosenMeshInBothModesAndStartsOff) {
   OpenLevelWith({Box(9000, 5000, 7000), Box(3, 3, 3), Box(60, 30, 30)});
-  EXPECT_FALSE(form->me2p2->isChecked());
-  Choose(form->ComboBox1, 1);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:1");  // off: the design's behaviour
+  EXPECT_FALSE(Ui(form).fitEachMeshAction->isChecked());
+  Choose(Ui(form).ComboBox1, 1);
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:1");  // off: the scale stays as it was
 
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  form->me2p2->trigger();  // on: frames the mesh shown, once
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+  Ui(form).fitEachMeshAction->trigger();  // on: frames the mesh shown, once
   EXPECT_EQ(pictures.count(), 1);
-  EXPECT_EQ(form->ComboBox2->currentText(), "8:1");
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "8:1");
   EXPECT_TRUE(ThreeSidesFramed(false));  // a box of 6 is small even at "8:1"
   const struct {
     int mesh;
@@ -176,47 +176,47 @@ TEST_F(Framing, FitEachMeshFramesEveryChosenMeshInBothModesAndStartsOff) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.mesh);
     pictures.clear();
-    Choose(form->ComboBox1, step.mesh);
+    Choose(Ui(form).ComboBox1, step.mesh);
     EXPECT_EQ(pictures.count(), 1);
-    EXPECT_EQ(form->ComboBox2->currentText(), step.scale);
+    EXPECT_EQ(Ui(form).ComboBox2->currentText(), step.scale);
     EXPECT_TRUE(ThreeSidesFramed(step.mesh != 1));
   }
   // The distance was framed with the scale: the 3D view shows it whole at once.
-  Choose(form->ComboBox1, 0);
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox1, 0);
+  Choose(Ui(form).ComboBox3, 1);
   EXPECT_TRUE(View3DFramed());
   SaveIfFailed(Picture());
-  form->me2p2->trigger();  // off again: the controls stay as they are
-  Choose(form->ComboBox1, 1);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:100");
+  Ui(form).fitEachMeshAction->trigger();  // off again: the controls stay as they are
+  Choose(Ui(form).ComboBox1, 1);
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:100");
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
 TEST_F(Framing, FitWaitsForAMesh) {
-  EXPECT_FALSE(form->me2p1->isEnabled());
+  EXPECT_FALSE(Ui(form).fitAction->isEnabled());
   QTest::keyClick(form.get(), Qt::Key_F);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:1");
   OpenLevelWith({Box(10, 10, 10)});
-  EXPECT_TRUE(form->me2p1->isEnabled());
-  EXPECT_TRUE(form->Button2->isEnabled());
+  EXPECT_TRUE(Ui(form).fitAction->isEnabled());
+  EXPECT_TRUE(Ui(form).fitButton->isEnabled());
 }
 
 TEST_F(Framing, ClickingTheDrawingAreaGivesItTheKeys) {
   OpenLevelWith({Box(40, 40, 40)});
-  QTest::mouseClick(form->Shape1, Qt::LeftButton, {}, QPoint(50, 50));
-  ASSERT_TRUE(form->Shape1->hasFocus());
+  QTest::mouseClick(Ui(form).Shape1, Qt::LeftButton, {}, QPoint(50, 50));
+  ASSERT_TRUE(Ui(form).Shape1->hasFocus());
   // "3 sides": + and - step the scale; the arrows do nothing.
-  QTest::keyClick(form->Shape1, Qt::Key_Plus);
-  EXPECT_EQ(form->ComboBox2->currentText(), "2:1");
-  QTest::keyClick(form->Shape1, Qt::Key_Minus);
-  QTest::keyClick(form->Shape1, Qt::Key_Minus);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:2");
-  QTest::keyClick(form->Shape1, Qt::Key_Left);
-  EXPECT_EQ(form->SpinEdit2->value(), 0);
+  QTest::keyClick(Ui(form).Shape1, Qt::Key_Plus);
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "2:1");
+  QTest::keyClick(Ui(form).Shape1, Qt::Key_Minus);
+  QTest::keyClick(Ui(form).Shape1, Qt::Key_Minus);
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:2");
+  QTest::keyClick(Ui(form).Shape1, Qt::Key_Left);
+  EXPECT_EQ(Ui(form).SpinEdit2->value(), 0);
 
-  Choose(form->ComboBox3, 1);
-  QTest::mouseClick(form->Shape1, Qt::LeftButton, {}, QPoint(50, 50));
-  ASSERT_TRUE(form->Shape1->hasFocus());
+  Choose(Ui(form).ComboBox3, 1);
+  QTest::mouseClick(Ui(form).Shape1, Qt::LeftButton, {}, QPoint(50, 50));
+  ASSERT_TRUE(Ui(form).Shape1->hasFocus());
   struct Key {
     Qt::Key key;
     std::array<int32_t, 4> want;  // SpinEdit1 to SpinEdit4 after it
@@ -228,12 +228,12 @@ TEST_F(Framing, ClickingTheDrawingAreaGivesItTheKeys) {
       {Qt::Key_Minus, {355, 355, 0, 210}},
   };
   for (const Key& k : keys) {
-    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-    QTest::keyClick(form->Shape1, k.key);
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+    QTest::keyClick(Ui(form).Shape1, k.key);
     EXPECT_EQ(pictures.count(), 1) << k.key;
-    EXPECT_EQ((std::array<int32_t, 4>{form->SpinValue(1), form->SpinValue(2), form->SpinValue(3),
-                                      form->SpinValue(4)}),
-              k.want)
+    EXPECT_EQ(
+        (std::array<int32_t, 4>{form->AngleX(), form->AngleY(), form->AngleZ(), form->Distance()}),
+        k.want)
         << k.key;
   }
   EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -243,14 +243,14 @@ TEST_F(Framing, TheWindowCannotShrinkTheDrawingAreaIntoErrors) {
   OpenLevelWith({Box(100, 100, 100)});
   for (int mode : {0, 1}) {
     SCOPED_TRACE(mode);
-    Choose(form->ComboBox3, mode);
+    Choose(Ui(form).ComboBox3, mode);
     form->resize(300, 60);
     QTest::qWait(1);
     const ShapeBounds area = form->Shape();
     EXPECT_GE(area.width, 320);
     EXPECT_GE(area.height, 160);
-    EXPECT_EQ(form->Shape1->height(), area.height);
-    form->Button2->click();
+    EXPECT_EQ(Ui(form).Shape1->height(), area.height);
+    Ui(form).fitButton->click();
     EXPECT_TRUE(mode == 0 ? ThreeSidesFramed() : View3DFramed());
     SaveIfFailed(Picture());
   }
@@ -260,38 +260,38 @@ TEST_F(Framing, TheWindowCannotShrinkTheDrawingAreaIntoErrors) {
 TEST_F(Framing, TheSplitterEnlargesTheInfoListAndEachMeshStartsAtItsFirstLine) {
   OpenLevelWith({Box(100, 100, 100), Box(10, 10, 10)});
   EXPECT_EQ(form->Shape().top, 48);
-  EXPECT_EQ(form->ListBox2->height(), 41);
+  EXPECT_EQ(Ui(form).ListBox2->height(), 41);
   form->resize(763, 700);
   QTest::qWait(1);
-  form->Splitter1->setSizes({246, form->Splitter1->height() - 248});
+  Ui(form).splitter->setSizes({246, Ui(form).splitter->height() - 248});
   QTest::qWait(1);
-  EXPECT_EQ(form->ListBox2->height(), 241);
-  EXPECT_EQ(form->ListBox2->geometry().topLeft(), QPoint(288, 0));
+  EXPECT_EQ(Ui(form).ListBox2->height(), 241);
+  EXPECT_EQ(Ui(form).ListBox2->geometry().topLeft(), QPoint(288, 0));
   EXPECT_EQ(form->Shape().top, 248);
-  EXPECT_EQ(form->Shape1->geometry().top(), 248);
+  EXPECT_EQ(Ui(form).Shape1->geometry().top(), 248);
   EXPECT_EQ(form->Shape().height, form->centralWidget()->height() - 248);
   EXPECT_EQ(Picture().height(), form->Shape().height);  // drawn anew for its new size
   EXPECT_FALSE(Drawn(kRed).isEmpty());
 
-  QScrollBar* bar = form->ListBox2->verticalScrollBar();
+  QScrollBar* bar = Ui(form).ListBox2->verticalScrollBar();
   bar->setValue(bar->maximum());
   ASSERT_GT(bar->value(), 0);
-  Choose(form->ComboBox1, 1);
+  Choose(Ui(form).ComboBox1, 1);
   EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(Framing, TheTitleNamesTheFileAndTheCountLabelsSayWhatTheyCount) {
   OpenLevelWith({Box(10, 10, 10)});
   EXPECT_EQ(form->windowTitle(), "Facetwell! beta 3 - level.tr2");
-  const QLabel* labels[] = {form->Label4, form->Label5, form->Label6,
-                            form->Label7, form->Label8, form->Label9};
+  const QLabel* labels[] = {Ui(form).Label4, Ui(form).Label5, Ui(form).Label6,
+                            Ui(form).Label7, Ui(form).Label8, Ui(form).Label9};
   const char* names[] = {"Vertices", "Normals", "rect1", "tri1", "rect2", "tri2"};
   for (size_t i = 0; i < std::size(labels); ++i) {
     EXPECT_TRUE(labels[i]->toolTip().contains(names[i])) << labels[i]->toolTip().toStdString();
   }
   // Menus carry mnemonics: Alt+F opens File, Alt+V View.
-  EXPECT_EQ(form->me1->title(), "&File");
-  EXPECT_EQ(form->me2->title(), "&View");
+  EXPECT_EQ(Ui(form).me1->title(), "&File");
+  EXPECT_EQ(Ui(form).viewMenu->title(), "&View");
 }
 
 TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
@@ -308,13 +308,15 @@ TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
   dir.Write("3.tr2", damaged);
   dir.Write("4.phd", std::vector<uint8_t>{7, 0, 0, 0, 1, 2});
   dir.Write("5.TR2", level(Box(20, 20, 20)));
-  EXPECT_FALSE(form->me1p5->isEnabled());
+  EXPECT_FALSE(Ui(form).nextLevelAction->isEnabled());
 
   Open((dir.path() / "1.tr2").string());
   ASSERT_TRUE(dialogs.errors.isEmpty());
-  EXPECT_EQ(form->me1p5->shortcut(), QKeySequence("Ctrl+PgDown"));
-  EXPECT_EQ(form->me1p6->shortcut(), QKeySequence("Ctrl+PgUp"));
-  auto shown = [&] { return std::filesystem::path(form->Label3->text().toStdString()).filename(); };
+  EXPECT_EQ(Ui(form).nextLevelAction->shortcut(), QKeySequence("Ctrl+PgDown"));
+  EXPECT_EQ(Ui(form).previousLevelAction->shortcut(), QKeySequence("Ctrl+PgUp"));
+  auto shown = [&] {
+    return std::filesystem::path(Ui(form).Label3->text().toStdString()).filename();
+  };
 
   QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);  // 3.tr2: damaged
   ASSERT_EQ(dialogs.errors.size(), 1);
@@ -322,12 +324,12 @@ TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
   EXPECT_EQ(shown(), "1.tr2");                                         // the level shown stays
   QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);  // on past it
   EXPECT_EQ(shown(), "5.TR2");
-  EXPECT_EQ(form->Label4->text(), "8");
+  EXPECT_EQ(Ui(form).Label4->text(), "8");
   EXPECT_EQ(form->windowTitle(), "Facetwell! beta 3 - 5.TR2");
-  form->me1p5->trigger();  // the last level: nothing happens
+  Ui(form).nextLevelAction->trigger();  // the last level: nothing happens
   EXPECT_EQ(shown(), "5.TR2");
-  form->me1p6->trigger();
-  form->me1p6->trigger();
+  Ui(form).previousLevelAction->trigger();
+  Ui(form).previousLevelAction->trigger();
   EXPECT_EQ(shown(), "1.tr2");
   EXPECT_EQ(dialogs.errors.size(), 2);  // 3.tr2 again, on the way back
   EXPECT_EQ(dialogs.openDialogs, 1);

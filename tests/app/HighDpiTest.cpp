@@ -94,14 +94,14 @@ TEST_F(HighDpi, TheWindowStartsInsideTheScaledScreen) {
 }
 
 TEST_F(HighDpi, TheLayoutStaysAndThePictureHasTheDevicesPixels) {
-  EXPECT_EQ(form->ComboBox1->geometry(), QRect(0, 0, 153, 21));
-  EXPECT_EQ(form->ComboBox2->geometry(), QRect(0, 24, 81, 21));
-  EXPECT_EQ(form->SpinEdit4->geometry(), QRect(216, 24, 65, 22));
+  EXPECT_EQ(Ui(form).ComboBox1->geometry(), QRect(0, 0, 153, 21));
+  EXPECT_EQ(Ui(form).ComboBox2->geometry(), QRect(0, 24, 81, 21));
+  EXPECT_EQ(Ui(form).SpinEdit4->geometry(), QRect(216, 24, 65, 22));
   const QWidget* client = form->centralWidget();
-  EXPECT_EQ(form->Shape1->geometry(), QRect(0, 48, client->width(), client->height() - 48));
-  EXPECT_EQ(form->Shape1->devicePixelRatioF(), 2.0);
+  EXPECT_EQ(Ui(form).Shape1->geometry(), QRect(0, 48, client->width(), client->height() - 48));
+  EXPECT_EQ(Ui(form).Shape1->devicePixelRatioF(), 2.0);
   EXPECT_EQ(Picture().devicePixelRatio(), 2.0);
-  EXPECT_EQ(Picture().size(), form->Shape1->size() * 2);
+  EXPECT_EQ(Picture().size(), Ui(form).Shape1->size() * 2);
   const QPixmap window = form->grab();
   EXPECT_EQ(window.devicePixelRatio(), 2.0);
   EXPECT_EQ(window.size(), form->size() * 2);
@@ -123,7 +123,7 @@ TEST_F(HighDpi, LinesStayOneLogicalPixelWideOnTheirPixels) {
   SaveIfFailed(Picture(), "sides");
 
   // "3D view": the outline one logical pixel wide, the fill inside it.
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   EXPECT_TRUE(LineAt({cx + 40, cy}, true, kBlack, kShapeGrey, Fill()));
   EXPECT_TRUE(LineAt({cx, cy + 40}, false, kBlack, kShapeGrey, Fill()));
   EXPECT_TRUE(At({cx + 20, cy + 20}, 0, 0, Fill()));
@@ -156,7 +156,7 @@ TEST_F(HighDpi, TheTexturedViewIsPaintedOnTheDevicesPixels) {
   // long edge, x + y = 128 from the centre, cuts logical pixels in two: the
   // device pixel above it is painted, the one below it is not.
   OpenMesh();
-  Choose(form->ComboBox3, 2);
+  Choose(Ui(form).ComboBox3, 2);
   const ShapeBounds area = form->Shape();
   const Point centre{area.left + area.width / 2, area.top + area.height / 2};
   auto painted = [&](Point client, int dx, int dy) {
@@ -177,10 +177,10 @@ TEST_F(HighDpi, ASavedPictureKeepsEveryDevicePixelAndSaysItsResolution) {
   OpenMesh();
   const std::string path = (dir.path() / "shot.png").string();
   dialogs.saveNames = {QString::fromStdString(path)};
-  form->me1p3->trigger();
+  Ui(form).savePictureAction->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   const QImage saved(QString::fromStdString(path));
-  ASSERT_EQ(saved.size(), form->Shape1->size() * 2);
+  ASSERT_EQ(saved.size(), Ui(form).Shape1->size() * 2);
   EXPECT_NEAR(saved.dotsPerMeterX(), 192 / 0.0254, 1);  // 192 dots per inch
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
             Picture().convertToFormat(QImage::Format_RGB32));
@@ -192,22 +192,22 @@ TEST_F(HighDpi, ThePictureIsMadeAnewWhenTheRatioChanges) {
   const Point a{area.left + area.width / 4, area.top + area.height / 4};
   // As if the picture had been made on a screen of ratio 1.
   auto madeAtRatioOne = [&] {
-    form->Shape1->canvas().SetDevicePixelRatio(1.0);
-    form->form().ComboBox2Change();
+    Ui(form).Shape1->canvas().SetDevicePixelRatio(1.0);
+    form->form().DrawThreeSides();
     ASSERT_EQ(Picture().devicePixelRatio(), 1.0);
   };
 
   madeAtRatioOne();
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
   QEvent moved(QEvent::ScreenChangeInternal);
-  QApplication::sendEvent(form->Shape1, &moved);
+  QApplication::sendEvent(Ui(form).Shape1, &moved);
   EXPECT_EQ(pictures.count(), 1);
   EXPECT_EQ(Picture().devicePixelRatio(), 2.0);
   EXPECT_TRUE(LineAt({a.x + 50, a.y}, true, kRed, kShapeGrey, kShapeGrey));
 
   // Any other change shows at the next paint.
   madeAtRatioOne();
-  form->Shape1->repaint();
+  Ui(form).Shape1->repaint();
   EXPECT_TRUE(QTest::qWaitFor([&] { return Picture().devicePixelRatio() == 2.0; }));
   EXPECT_TRUE(LineAt({a.x + 50, a.y}, true, kRed, kShapeGrey, kShapeGrey));
   EXPECT_TRUE(dialogs.errors.isEmpty());

@@ -63,21 +63,21 @@ class MainWindow : public testing::WindowTest {
 // A menu's or item's text as shown, without its mnemonic's marker.
 QString Shown(QString text) { return text.remove('&'); }
 
-TEST_F(MainWindow, StartsWithTheDesignTimeControls) {
+TEST_F(MainWindow, StartsWithTheControlsInTheirFirstState) {
   EXPECT_EQ(form->windowTitle(), "Facetwell! beta 3");
-  EXPECT_EQ(Shown(form->me1->title()), "File");
-  EXPECT_EQ(Shown(form->me1p1->text()), "Open");
-  EXPECT_EQ(Shown(form->me1p2->text()), "Exit");
-  EXPECT_EQ(form->Label3->text(), "Filename");
-  EXPECT_EQ(form->label1->text(), "Meshdata");
-  EXPECT_EQ(form->label2->text(), "Meshpointer");
-  const QLabel* counts[] = {form->Label4, form->Label5, form->Label6,
-                            form->Label7, form->Label8, form->Label9};
+  EXPECT_EQ(Shown(Ui(form).me1->title()), "File");
+  EXPECT_EQ(Shown(Ui(form).me1p1->text()), "Open");
+  EXPECT_EQ(Shown(Ui(form).me1p2->text()), "Exit");
+  EXPECT_EQ(Ui(form).Label3->text(), "Filename");
+  EXPECT_EQ(Ui(form).label1->text(), "Meshdata");
+  EXPECT_EQ(Ui(form).label2->text(), "Meshpointer");
+  const QLabel* counts[] = {Ui(form).Label4, Ui(form).Label5, Ui(form).Label6,
+                            Ui(form).Label7, Ui(form).Label8, Ui(form).Label9};
   const char* captions[] = {"vertex", "normal", "rect1", "tri1", "rect2", "tri2"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(counts[i]->text(), captions[i]);
-  EXPECT_EQ(form->ComboBox1->geometry(), QRect(0, 0, 153, 21));
-  EXPECT_EQ(form->ListBox2->geometry(), QRect(288, 0, 209, 41));
-  EXPECT_EQ(form->SpinEdit4->geometry(), QRect(216, 24, 65, 22));
+  EXPECT_EQ(Ui(form).ComboBox1->geometry(), QRect(0, 0, 153, 21));
+  EXPECT_EQ(Ui(form).ListBox2->geometry(), QRect(288, 0, 209, 41));
+  EXPECT_EQ(Ui(form).SpinEdit4->geometry(), QRect(216, 24, 65, 22));
   // "1:1" to "1:25" at their places, then the enlarging and the further reducing scales.
   QStringList scales;
   for (int n = 1; n <= 25; ++n) scales.append(QStringLiteral("1:%1").arg(n));
@@ -89,24 +89,25 @@ TEST_F(MainWindow, StartsWithTheDesignTimeControls) {
          << "1:200"
          << "1:500";
   QStringList items;
-  for (int i = 0; i < form->ComboBox2->count(); ++i) items.append(form->ComboBox2->itemText(i));
+  for (int i = 0; i < Ui(form).ComboBox2->count(); ++i)
+    items.append(Ui(form).ComboBox2->itemText(i));
   EXPECT_EQ(items, scales);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
-  EXPECT_EQ(form->ComboBox3->currentText(), "3 sides");
-  EXPECT_EQ(form->SpinEdit4->value(), 200);
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:1");
+  EXPECT_EQ(Ui(form).ComboBox3->currentText(), "3 sides");
+  EXPECT_EQ(Ui(form).SpinEdit4->value(), 200);
   for (QWidget* control : std::initializer_list<QWidget*>{
-           form->ComboBox1, form->ComboBox2, form->ComboBox3, form->SpinEdit1, form->SpinEdit2,
-           form->SpinEdit3, form->SpinEdit4, form->Button1}) {
+           Ui(form).ComboBox1, Ui(form).ComboBox2, Ui(form).ComboBox3, Ui(form).SpinEdit1,
+           Ui(form).SpinEdit2, Ui(form).SpinEdit3, Ui(form).SpinEdit4, Ui(form).Button1}) {
     EXPECT_FALSE(control->isEnabled()) << control->metaObject()->className();
   }
-  EXPECT_TRUE(form->ComboBox2->isVisible());
-  EXPECT_FALSE(form->SpinEdit1->isVisible());
-  EXPECT_FALSE(form->Button1->isVisible());
-  EXPECT_TRUE(form->ListBox2->isEnabled());
+  EXPECT_TRUE(Ui(form).ComboBox2->isVisible());
+  EXPECT_FALSE(Ui(form).SpinEdit1->isVisible());
+  EXPECT_FALSE(Ui(form).Button1->isVisible());
+  EXPECT_TRUE(Ui(form).ListBox2->isEnabled());
   // Tab order: ComboBox1, ListBox2, ComboBox2, SpinEdit1..3, ComboBox3, Button1, SpinEdit4.
-  const QWidget* order[] = {form->ComboBox1, form->ListBox2,  form->ComboBox2,
-                            form->SpinEdit1, form->SpinEdit2, form->SpinEdit3,
-                            form->ComboBox3, form->Button1,   form->SpinEdit4};
+  const QWidget* order[] = {Ui(form).ComboBox1, Ui(form).ListBox2,  Ui(form).ComboBox2,
+                            Ui(form).SpinEdit1, Ui(form).SpinEdit2, Ui(form).SpinEdit3,
+                            Ui(form).ComboBox3, Ui(form).Button1,   Ui(form).SpinEdit4};
   for (size_t i = 0; i + 1 < std::size(order); ++i) {
     const QWidget* next = NextTabStop(order[i]);
     EXPECT_TRUE(next == order[i + 1] || order[i + 1]->isAncestorOf(next)) << i;
@@ -119,8 +120,8 @@ TEST_F(MainWindow, DrawingAreaFollowsTheClientArea) {
   const QWidget* client = form->centralWidget();
   EXPECT_EQ(form->Shape().width, client->width());
   EXPECT_EQ(form->Shape().height, client->height() - 48);
-  EXPECT_EQ(form->Shape1->geometry(), QRect(0, 48, client->width(), client->height() - 48));
-  const QImage picture = form->Shape1->canvas().Picture();
+  EXPECT_EQ(Ui(form).Shape1->geometry(), QRect(0, 48, client->width(), client->height() - 48));
+  const QImage picture = Ui(form).Shape1->canvas().Picture();
   ASSERT_EQ(picture.size(), QSize(client->width(), client->height() - 48));
   EXPECT_EQ(picture.pixelColor(0, 0), QColor(Qt::black));  // the outline
   EXPECT_EQ(picture.pixelColor(5, 5), QColor(0xDA, 0xDA, 0xDA));
@@ -132,50 +133,50 @@ TEST_F(MainWindow, DrawingAreaFollowsTheClientArea) {
   QTest::qWait(1);
   if (form->centralWidget()->height() < 48) {
     EXPECT_EQ(form->Shape().height, form->centralWidget()->height() - 48);
-    EXPECT_EQ(form->Shape1->height(), 0);
+    EXPECT_EQ(Ui(form).Shape1->height(), 0);
   }
 }
 
 TEST_F(MainWindow, OpenFillsTheLabelsAndTheMeshListAndEnablesTheViewControls) {
   const std::string path = dir.Write("castle.tr2", SmallLevel(45, 3));
   Open(path);
-  EXPECT_EQ(form->Label3->text().toStdString(), path);
-  EXPECT_TRUE(form->label1->text().startsWith("Meshdata: "));
-  EXPECT_EQ(form->label2->text(), "Meshpointer: 3");
-  ASSERT_EQ(form->ComboBox1->count(), 3);
-  EXPECT_EQ(form->ComboBox1->itemText(2), "2: 0");
-  EXPECT_EQ(form->ComboBox1->currentIndex(), 0);
-  EXPECT_TRUE(form->ComboBox1->isEnabled());
-  EXPECT_TRUE(form->SpinEdit4->isEnabled());
-  EXPECT_TRUE(form->Button1->isEnabled());
+  EXPECT_EQ(Ui(form).Label3->text().toStdString(), path);
+  EXPECT_TRUE(Ui(form).label1->text().startsWith("Meshdata: "));
+  EXPECT_EQ(Ui(form).label2->text(), "Meshpointer: 3");
+  ASSERT_EQ(Ui(form).ComboBox1->count(), 3);
+  EXPECT_EQ(Ui(form).ComboBox1->itemText(2), "2: 0");
+  EXPECT_EQ(Ui(form).ComboBox1->currentIndex(), 0);
+  EXPECT_TRUE(Ui(form).ComboBox1->isEnabled());
+  EXPECT_TRUE(Ui(form).SpinEdit4->isEnabled());
+  EXPECT_TRUE(Ui(form).Button1->isEnabled());
   // Labels fit their captions.
-  EXPECT_GE(form->Label3->width(),
-            form->Label3->fontMetrics().horizontalAdvance(form->Label3->text()));
-  EXPECT_GE(form->label2->width(),
-            form->label2->fontMetrics().horizontalAdvance(form->label2->text()));
+  EXPECT_GE(Ui(form).Label3->width(),
+            Ui(form).Label3->fontMetrics().horizontalAdvance(Ui(form).Label3->text()));
+  EXPECT_GE(Ui(form).label2->width(),
+            Ui(form).label2->fontMetrics().horizontalAdvance(Ui(form).label2->text()));
 }
 
 TEST_F(MainWindow, CountLabelsMoveAsideForALongFileNameAndReturn) {
-  EXPECT_EQ(form->Label4->x(), 616);
-  EXPECT_EQ(form->Label7->x(), 656);
+  EXPECT_EQ(Ui(form).Label4->x(), 616);
+  EXPECT_EQ(Ui(form).Label7->x(), 656);
   const std::string longName = "a-level-file-with-a-long-name-in-a-deep-folder.tr2";
   const std::string path = dir.Write(longName, SmallLevel());
   Open(path);
-  const int rightOfTheName = form->Label3->geometry().right();
-  EXPECT_GT(form->Label4->x(), rightOfTheName);
-  EXPECT_GT(form->Label7->x(), form->Label4->geometry().right());
-  EXPECT_EQ(form->Label4->y(), 0);
-  EXPECT_EQ(form->Label9->y(), 32);
-  form->SetLabel3("a.tr2");
-  form->SetLabel1("Meshdata");
-  form->SetLabel2("Meshpointer");
-  EXPECT_EQ(form->Label4->x(), 616);
+  const int rightOfTheName = Ui(form).Label3->geometry().right();
+  EXPECT_GT(Ui(form).Label4->x(), rightOfTheName);
+  EXPECT_GT(Ui(form).Label7->x(), Ui(form).Label4->geometry().right());
+  EXPECT_EQ(Ui(form).Label4->y(), 0);
+  EXPECT_EQ(Ui(form).Label9->y(), 32);
+  form->ShowFileName("a.tr2");
+  form->ShowMeshDataSize("Meshdata");
+  form->ShowPointerCount("Meshpointer");
+  EXPECT_EQ(Ui(form).Label4->x(), 616);
 }
 
 TEST_F(MainWindow, CancelledOpenChangesNothing) {
-  form->me1p1->trigger();
+  Ui(form).me1p1->trigger();
   EXPECT_EQ(dialogs.openDialogs, 1);
-  EXPECT_EQ(form->Label3->text(), "Filename");
+  EXPECT_EQ(Ui(form).Label3->text(), "Filename");
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
@@ -188,12 +189,12 @@ TEST_F(MainWindow, AnErrorIsShownOnceAndTheWindowGoesOn) {
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(dialogs.errors[0].toStdString(),
             "File error: read past the end of " + bad + " at offset 0 (4 bytes needed, 3 left)");
-  EXPECT_EQ(form->ComboBox1->count(), 3);
-  EXPECT_TRUE(form->ComboBox1->isEnabled());
-  EXPECT_EQ(form->Label3->text().toStdString(), good);
+  EXPECT_EQ(Ui(form).ComboBox1->count(), 3);
+  EXPECT_TRUE(Ui(form).ComboBox1->isEnabled());
+  EXPECT_EQ(Ui(form).Label3->text().toStdString(), good);
   Open(good);
   EXPECT_EQ(dialogs.errors.size(), 1);
-  EXPECT_EQ(form->ComboBox1->count(), 3);
+  EXPECT_EQ(Ui(form).ComboBox1->count(), 3);
 }
 
 TEST_F(MainWindow, AFileThatIsNoLevelIsReportedAndTheControlsStayDisabled) {
@@ -205,48 +206,49 @@ TEST_F(MainWindow, AFileThatIsNoLevelIsReportedAndTheControlsStayDisabled) {
                 " is not a level file this viewer knows: its version word is 0x6C6C6568; it "
                 "reads PHD/TUB levels (32), TR2 levels (45), TR3 levels (0x38 in the lowest "
                 "byte), TR4 and TRC levels (0x00345254)");
-  EXPECT_EQ(form->label1->text(), "Meshdata");
-  EXPECT_EQ(form->Label3->text(), "Filename");
-  EXPECT_FALSE(form->ComboBox1->isEnabled());
-  EXPECT_FALSE(form->ComboBox3->isEnabled());
+  EXPECT_EQ(Ui(form).label1->text(), "Meshdata");
+  EXPECT_EQ(Ui(form).Label3->text(), "Filename");
+  EXPECT_FALSE(Ui(form).ComboBox1->isEnabled());
+  EXPECT_FALSE(Ui(form).ComboBox3->isEnabled());
 }
 
 TEST_F(MainWindow, ViewModeSwitchShowsEachModesControls) {
   Open(dir.Write("level.tr2", SmallLevel()));
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  Choose(form->ComboBox3, 1);
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+  Choose(Ui(form).ComboBox3, 1);
   EXPECT_EQ(form->ViewMode(), 1);
-  EXPECT_FALSE(form->ComboBox2->isVisible());
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           form->SpinEdit1, form->SpinEdit2, form->SpinEdit3, form->SpinEdit4, form->Button1}) {
+  EXPECT_FALSE(Ui(form).ComboBox2->isVisible());
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Ui(form).SpinEdit1, Ui(form).SpinEdit2, Ui(form).SpinEdit3,
+                                       Ui(form).SpinEdit4, Ui(form).Button1}) {
     EXPECT_TRUE(control->isVisible());
   }
   EXPECT_EQ(pictures.count(), 1);
-  Choose(form->ComboBox3, 0);
-  EXPECT_TRUE(form->ComboBox2->isVisible());
-  EXPECT_FALSE(form->SpinEdit1->isVisible());
-  EXPECT_FALSE(form->Button1->isVisible());
+  Choose(Ui(form).ComboBox3, 0);
+  EXPECT_TRUE(Ui(form).ComboBox2->isVisible());
+  EXPECT_FALSE(Ui(form).SpinEdit1->isVisible());
+  EXPECT_FALSE(Ui(form).Button1->isVisible());
   EXPECT_EQ(pictures.count(), 2);
 }
 
 TEST_F(MainWindow, ResetButtonRedrawsOncePerAngleThatChangesAndKeepsTheDistance) {
   Open(dir.Write("level.tr2", SmallLevel()));
-  Choose(form->ComboBox3, 1);
-  form->SpinEdit2->setValue(30);
-  form->SpinEdit4->setValue(450);
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  Choose(Ui(form).ComboBox3, 1);
+  Ui(form).SpinEdit2->setValue(30);
+  Ui(form).SpinEdit4->setValue(450);
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+  QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
   EXPECT_EQ(pictures.count(), 1);
-  EXPECT_EQ(form->SpinEdit2->value(), 0);
-  EXPECT_EQ(form->SpinEdit4->value(), 450);
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
+  EXPECT_EQ(Ui(form).SpinEdit2->value(), 0);
+  EXPECT_EQ(Ui(form).SpinEdit4->value(), 450);
+  QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
   EXPECT_EQ(pictures.count(), 1);
 }
 
 TEST_F(MainWindow, SpinEditUsesTypedValuesAsTheyStandAndStepsWithinItsRange) {
   Open(dir.Write("level.tr2", SmallLevel()));
-  Choose(form->ComboBox3, 1);
-  auto* edit = form->SpinEdit1->findChild<QLineEdit*>();
+  Choose(Ui(form).ComboBox3, 1);
+  auto* edit = Ui(form).SpinEdit1->findChild<QLineEdit*>();
   ASSERT_NE(edit, nullptr);
   struct Case {
     const char* typed;
@@ -254,25 +256,25 @@ TEST_F(MainWindow, SpinEditUsesTypedValuesAsTheyStandAndStepsWithinItsRange) {
   } cases[] = {{"400", 400}, {"-90", -90}, {"abc", 0}, {"", 0}, {" 42 ", 42}, {"12x", 0}};
   for (const Case& c : cases) {
     TypeInto(edit, c.typed);
-    EXPECT_EQ(form->SpinEdit1->value(), c.value) << c.typed;
-    EXPECT_EQ(form->SpinValue(1), c.value) << c.typed;
+    EXPECT_EQ(Ui(form).SpinEdit1->value(), c.value) << c.typed;
+    EXPECT_EQ(form->AngleX(), c.value) << c.typed;
   }
   TypeInto(edit, "400");
   QTest::keyClick(edit, Qt::Key_Up);
-  EXPECT_EQ(form->SpinEdit1->value(), 359);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 359);
   TypeInto(edit, "357");
   QTest::keyClick(edit, Qt::Key_Up);
-  EXPECT_EQ(form->SpinEdit1->value(), 359);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 359);
   TypeInto(edit, "3");
   QTest::keyClick(edit, Qt::Key_Down);
-  EXPECT_EQ(form->SpinEdit1->value(), 0);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 0);
   QTest::keyClick(edit, Qt::Key_Up);
-  EXPECT_EQ(form->SpinEdit1->value(), 5);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 5);
 }
 
 TEST_F(MainWindow, TypedScaleTextSelectsTheScaleItNamesOrGivesWayToTheScaleInUse) {
   Open(dir.Write("level.tr2", SmallLevel()));
-  QLineEdit* edit = form->ComboBox2->lineEdit();
+  QLineEdit* edit = Ui(form).ComboBox2->lineEdit();
   struct Case {
     const char* typed;
     const char* shown;  // the box's text once Enter is pressed, from "1:3"
@@ -284,14 +286,14 @@ TEST_F(MainWindow, TypedScaleTextSelectsTheScaleItNamesOrGivesWayToTheScaleInUse
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    Choose(form->ComboBox2, 2);
-    ASSERT_EQ(form->ComboBox2->currentText(), "1:3");
-    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    Choose(Ui(form).ComboBox2, 2);
+    ASSERT_EQ(Ui(form).ComboBox2->currentText(), "1:3");
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
     TypeInto(edit, c.typed);
     EXPECT_EQ(pictures.count(), 0);  // not at every keystroke
     QTest::keyClick(edit, Qt::Key_Return);
-    EXPECT_EQ(form->ComboBox2->currentText(), c.shown);
-    EXPECT_EQ(form->ScaleIndex(), form->ComboBox2->findText(c.shown));
+    EXPECT_EQ(Ui(form).ComboBox2->currentText(), c.shown);
+    EXPECT_EQ(form->ScaleIndex(), Ui(form).ComboBox2->findText(c.shown));
     // One picture for a new scale, none for the scale in use.
     EXPECT_EQ(pictures.count(), std::string(c.shown) == "1:3" ? 0 : 1);
     // Enter again on the same text is no change.
@@ -300,15 +302,15 @@ TEST_F(MainWindow, TypedScaleTextSelectsTheScaleItNamesOrGivesWayToTheScaleInUse
   }
   // Leaving the box commits too.
   TypeInto(edit, "nonsense");
-  form->ComboBox1->setFocus();
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:3");
+  Ui(form).ComboBox1->setFocus();
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:3");
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
 TEST_F(MainWindow, ExitClosesTheWindowAndFreesTheMeshData) {
   Open(dir.Write("level.tr2", SmallLevel()));
   ASSERT_TRUE(form->state().level.MeshDataAllocated);
-  form->me1p2->trigger();
+  Ui(form).me1p2->trigger();
   EXPECT_FALSE(form->isVisible());
   EXPECT_FALSE(form->state().level.MeshDataAllocated);
   EXPECT_TRUE(form->state().level.MeshDataBuffer.empty());
@@ -317,10 +319,10 @@ TEST_F(MainWindow, ExitClosesTheWindowAndFreesTheMeshData) {
 TEST_F(MainWindow, ALevelNamedOnTheCommandLineOpensOnceTheWindowRuns) {
   const std::string path = dir.Write("start.tr2", SmallLevel(0x38, 2));
   OpenFromCommandLine(*form, {"facetwell", QString::fromStdString(path)});
-  EXPECT_EQ(form->Label3->text(), "Filename");  // not before the event loop runs
+  EXPECT_EQ(Ui(form).Label3->text(), "Filename");  // not before the event loop runs
   QTest::qWait(1);
-  EXPECT_EQ(form->Label3->text().toStdString(), path);
-  EXPECT_EQ(form->label2->text(), "Meshpointer: 2");
+  EXPECT_EQ(Ui(form).Label3->text().toStdString(), path);
+  EXPECT_EQ(Ui(form).label2->text(), "Meshpointer: 2");
   EXPECT_EQ(dialogs.openDialogs, 0);
 
   OpenFromCommandLine(*form, {"facetwell", QString::fromStdString(path + ".missing")});
@@ -344,8 +346,8 @@ TEST_F(MainWindow, ADroppedFileOpensLikeFileOpen) {
   ASSERT_TRUE(drag({url}));
   QDropEvent drop(QPointF(100, 100), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(form.get(), &drop);
-  EXPECT_EQ(form->Label3->text().toStdString(), path);
-  EXPECT_EQ(form->ComboBox1->count(), 4);
+  EXPECT_EQ(Ui(form).Label3->text().toStdString(), path);
+  EXPECT_EQ(Ui(form).ComboBox1->count(), 4);
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 

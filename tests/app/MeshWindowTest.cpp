@@ -33,19 +33,19 @@ std::vector<uint8_t> WorkedExampleLevel(void (*damage)(std::vector<uint8_t>&) = 
 class MeshWindow : public testing::WindowTest {
  protected:
   // Chooses entry `index` of the mesh list as a user does, by the keyboard.
-  void ChooseMesh(int index) { testing::Choose(form->ComboBox1, index); }
+  void ChooseMesh(int index) { testing::Choose(Ui(form).ComboBox1, index); }
 };
 
 TEST_F(MeshWindow, ChoosingTheWorkedExampleListsItsLinesAndCounts) {
   Open(WorkedExampleLevel());
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   EXPECT_EQ(InfoLines().size(), 7u);  // the empty record of mesh 0
-  EXPECT_EQ(form->ComboBox1->itemText(3), "3: 40");
+  EXPECT_EQ(Ui(form).ComboBox1->itemText(3), "3: 40");
 
   ChooseMesh(testing::kWorkedExampleMesh);
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   EXPECT_EQ(InfoLines(), testing::kWorkedExampleLines);
-  EXPECT_EQ(form->ListBox2->model()->rowCount(), 27);
+  EXPECT_EQ(Ui(form).ListBox2->model()->rowCount(), 27);
   EXPECT_EQ(Captions(), testing::kWorkedExampleCaptions);
 }
 

@@ -20,7 +20,7 @@ class ObjectWindow : public testing::WindowTest {};
 TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   Open(testing::SquareObjectLevel(56));
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
-  QComboBox* objects = form->ComboBox4;
+  QComboBox* objects = Ui(form).objectList;
   ASSERT_EQ(objects->count(), 2);
   EXPECT_EQ(objects->itemText(0), "model 3: 2 meshes");
   EXPECT_EQ(objects->itemText(1), "static 4: mesh 1");
@@ -39,7 +39,7 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
             "Part 0: mesh 0 at offset 0; root at (0, 0, 0) units; turned x 0, y 0, z 0 degrees");
   EXPECT_EQ(Captions()[0], "8");
 
-  testing::Choose(form->ComboBox1, 1);
+  testing::Choose(Ui(form).ComboBox1, 1);
   EXPECT_TRUE(form->form().MeshShown());
   EXPECT_EQ(objects->currentIndex(), -1);
 }
@@ -47,7 +47,7 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
 TEST_F(ObjectWindow, ADamagedObjectShowsOneMessage) {
   Open(testing::SquareObjectLevel(45, 2));
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
-  testing::Choose(form->ComboBox4, 0);
+  testing::Choose(Ui(form).objectList, 0);
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_TRUE(dialogs.errors[0].contains("model 3, part 1: its mesh 3 lies past the mesh pointers"))
       << dialogs.errors[0].toStdString();

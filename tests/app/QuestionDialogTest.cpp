@@ -21,7 +21,7 @@ void WhenShown(TForm2& dialog, const std::function<void()>& action) {
   });
 }
 
-TEST(QuestionDialog, LooksAsDesigned) {
+TEST(QuestionDialog, KeepsItsUsualLayout) {
   TForm2 dialog;
   EXPECT_EQ(dialog.windowTitle(), "one question...");
   EXPECT_EQ(dialog.RadioGroup1->title(), "Which TITLE.PHD?");
@@ -32,7 +32,7 @@ TEST(QuestionDialog, LooksAsDesigned) {
   EXPECT_TRUE(dialog.windowFlags() & Qt::WindowCloseButtonHint);
   EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
   EXPECT_FALSE(dialog.isVisible());
-  // At a font small enough for the texts, the design's places and sizes.
+  // At a font small enough for the texts, the usual places and sizes.
   QFont small = dialog.font();
   small.setPixelSize(7);
   dialog.setFont(small);

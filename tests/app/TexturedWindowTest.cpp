@@ -83,32 +83,33 @@ class TexturedWindow : public testing::WindowTest {
     FaceList faces;
     const TexturedScene scene{form->state().mesh, 0, form->state().level.LevelPalette,
                               form->state().textures};
-    const ViewSettings settings{form->SpinValue(1), form->SpinValue(2), form->SpinValue(3),
-                                form->SpinValue(4), kTexturedMode};
+    const ViewSettings settings{form->AngleX(), form->AngleY(), form->AngleZ(), form->Distance(),
+                                kTexturedMode};
     DrawTexturedView(scene, settings, area, faces, canvas);
     return canvas.Picture();
   }
 };
 
 TEST_F(TexturedWindow, TheThirdViewIsTexturedAndUsesThe3DViewsControls) {
-  ASSERT_EQ(form->ComboBox3->count(), 3);
-  EXPECT_EQ(form->ComboBox3->itemText(0), "3 sides");
-  EXPECT_EQ(form->ComboBox3->itemText(1), "3D view");
-  EXPECT_EQ(form->ComboBox3->itemText(2), "3D textured");
+  ASSERT_EQ(Ui(form).ComboBox3->count(), 3);
+  EXPECT_EQ(Ui(form).ComboBox3->itemText(0), "3 sides");
+  EXPECT_EQ(Ui(form).ComboBox3->itemText(1), "3D view");
+  EXPECT_EQ(Ui(form).ComboBox3->itemText(2), "3D textured");
   OpenChecker();
   // The 3D view as before: the textured face white with a black outline.
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   EXPECT_TRUE(At({-25, -25}, kWhite));
   EXPECT_TRUE(At({-51, 0}, kBlack));
   SaveIfFailed(Picture(), "3d");
 
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  Choose(form->ComboBox3, 2);
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+  Choose(Ui(form).ComboBox3, 2);
   EXPECT_EQ(form->ViewMode(), kTexturedMode);
   EXPECT_EQ(pictures.count(), 1);
-  EXPECT_FALSE(form->ComboBox2->isVisible());
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           form->SpinEdit1, form->SpinEdit2, form->SpinEdit3, form->SpinEdit4, form->Button1}) {
+  EXPECT_FALSE(Ui(form).ComboBox2->isVisible());
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{Ui(form).SpinEdit1, Ui(form).SpinEdit2, Ui(form).SpinEdit3,
+                                       Ui(form).SpinEdit4, Ui(form).Button1}) {
     EXPECT_TRUE(control->isVisible());
   }
   // At distance 200 the square spans ±51 pixels: its quarters show the
@@ -121,38 +122,38 @@ TEST_F(TexturedWindow, TheThirdViewIsTexturedAndUsesThe3DViewsControls) {
   EXPECT_EQ(Picture(), Expected());
   SaveIfFailed(Picture(), "textured");
 
-  Choose(form->ComboBox3, 0);
-  EXPECT_TRUE(form->ComboBox2->isVisible());
-  EXPECT_FALSE(form->SpinEdit1->isVisible());
+  Choose(Ui(form).ComboBox3, 0);
+  EXPECT_TRUE(Ui(form).ComboBox2->isVisible());
+  EXPECT_FALSE(Ui(form).SpinEdit1->isVisible());
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
 TEST_F(TexturedWindow, TheMouseAndTheFieldsTurnItAsThe3DView) {
   OpenChecker();
-  Choose(form->ComboBox3, 2);
+  Choose(Ui(form).ComboBox3, 2);
   // Input waits for the picture on the screen.
   auto settle = [&] {
-    form->Shape1->repaint();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Shape1->InputPending(); }));
-    form->Shape1->repaint();
+    Ui(form).Shape1->repaint();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Ui(form).Shape1->InputPending(); }));
+    Ui(form).Shape1->repaint();
   };
   settle();
-  QTest::mousePress(form->Shape1, Qt::LeftButton, {}, {200, 150});
-  QTest::mouseMove(form->Shape1, {230, 140});
-  QTest::mouseRelease(form->Shape1, Qt::LeftButton, {}, {230, 140});
+  QTest::mousePress(Ui(form).Shape1, Qt::LeftButton, {}, {200, 150});
+  QTest::mouseMove(Ui(form).Shape1, {230, 140});
+  QTest::mouseRelease(Ui(form).Shape1, Qt::LeftButton, {}, {230, 140});
   settle();
-  EXPECT_EQ(form->SpinEdit2->value(), 330);
-  EXPECT_EQ(form->SpinEdit1->value(), 350);
+  EXPECT_EQ(Ui(form).SpinEdit2->value(), 330);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 350);
   EXPECT_EQ(Picture(), Expected());
-  QWheelEvent wheel(QPointF(100, 100), form->Shape1->mapToGlobal(QPointF(100, 100)), QPoint(),
+  QWheelEvent wheel(QPointF(100, 100), Ui(form).Shape1->mapToGlobal(QPointF(100, 100)), QPoint(),
                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(form->Shape1, &wheel);
-  EXPECT_EQ(form->SpinEdit4->value(), 210);
+  QApplication::sendEvent(Ui(form).Shape1, &wheel);
+  EXPECT_EQ(Ui(form).SpinEdit4->value(), 210);
   EXPECT_EQ(Picture(), Expected());
-  form->SpinEdit3->setValue(90);
+  Ui(form).SpinEdit3->setValue(90);
   EXPECT_EQ(Picture(), Expected());
-  QTest::mouseClick(form->Button1, Qt::LeftButton);
-  EXPECT_EQ(form->SpinEdit1->value(), 0);
+  QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 0);
   EXPECT_EQ(Picture(), Expected());
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   SaveIfFailed(Picture());
@@ -160,10 +161,10 @@ TEST_F(TexturedWindow, TheMouseAndTheFieldsTurnItAsThe3DView) {
 
 TEST_F(TexturedWindow, SavePictureSavesTheTexturedPictureAsShown) {
   OpenChecker();
-  Choose(form->ComboBox3, 2);
+  Choose(Ui(form).ComboBox3, 2);
   const QString path = QString::fromStdString((dir.path() / "shot.png").string());
   dialogs.saveNames = {path};
-  form->me1p3->trigger();
+  Ui(form).savePictureAction->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   const QImage saved(path);
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),

@@ -66,22 +66,22 @@ class ViewerInput : public testing::WindowTest {
  protected:
   // Shows the picture drawn so far and lets the area report what waited for it.
   void Settle() {
-    form->Shape1->repaint();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->Shape1->InputPending(); }));
-    form->Shape1->repaint();
+    Ui(form).Shape1->repaint();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Ui(form).Shape1->InputPending(); }));
+    Ui(form).Shape1->repaint();
   }
 
   void Drag(QPoint from, QPoint to) {
-    QTest::mousePress(form->Shape1, Qt::LeftButton, {}, from);
-    QTest::mouseMove(form->Shape1, to);
-    QTest::mouseRelease(form->Shape1, Qt::LeftButton, {}, to);
+    QTest::mousePress(Ui(form).Shape1, Qt::LeftButton, {}, from);
+    QTest::mouseMove(Ui(form).Shape1, to);
+    QTest::mouseRelease(Ui(form).Shape1, Qt::LeftButton, {}, to);
   }
 
   void Wheel(int angle) {
     const QPointF at(100, 100);
-    QWheelEvent event(at, form->Shape1->mapToGlobal(at), QPoint(), QPoint(0, angle), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form->Shape1, &event);
+    QWheelEvent event(at, Ui(form).Shape1->mapToGlobal(at), QPoint(), QPoint(0, angle),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Ui(form).Shape1, &event);
   }
 
   // The middle of the pixels of `color` in the picture.
@@ -108,7 +108,7 @@ class ViewerInput : public testing::WindowTest {
 
 TEST_F(ViewerInput, DraggingTurnsTheMeshWithTheMouse) {
   OpenLevelWith({NearSquare()});
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   Settle();
   const QPointF before = Middle(Fill());
   Drag({200, 150}, {230, 150});
@@ -116,7 +116,7 @@ TEST_F(ViewerInput, DraggingTurnsTheMeshWithTheMouse) {
   const QPointF right = Middle(Fill());
   EXPECT_GT(right.x(), before.x() + 20);
   EXPECT_NEAR(right.y(), before.y(), 3);
-  form->Button1->click();
+  Ui(form).Button1->click();
   Settle();
   Drag({200, 150}, {200, 180});
   Settle();
@@ -129,7 +129,7 @@ TEST_F(ViewerInput, DraggingTurnsTheMeshWithTheMouse) {
 
 TEST_F(ViewerInput, ADragStepSetsBothAnglesWithOneRedrawAndWrapsThem) {
   OpenLevelWith({NearSquare()});
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   struct Case {
     int32_t angleX, angleY;  // SpinEdit1, SpinEdit2 before
     QPoint movement;
@@ -146,13 +146,13 @@ TEST_F(ViewerInput, ADragStepSetsBothAnglesWithOneRedrawAndWrapsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.angleX << "," << c.angleY << " moved by "
                                       << c.movement.x() << "," << c.movement.y());
-    form->SpinEdit1->setValue(c.angleX);
-    form->SpinEdit2->setValue(c.angleY);
+    Ui(form).SpinEdit1->setValue(c.angleX);
+    Ui(form).SpinEdit2->setValue(c.angleY);
     Settle();
-    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
     Drag({300, 150}, QPoint(300, 150) + c.movement);
-    EXPECT_EQ(form->SpinEdit1->value(), c.wantX);
-    EXPECT_EQ(form->SpinEdit2->value(), c.wantY);
+    EXPECT_EQ(Ui(form).SpinEdit1->value(), c.wantX);
+    EXPECT_EQ(Ui(form).SpinEdit2->value(), c.wantY);
     EXPECT_EQ(pictures.count(), c.movement.isNull() ? 0 : 1);
   }
   EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -160,28 +160,28 @@ TEST_F(ViewerInput, ADragStepSetsBothAnglesWithOneRedrawAndWrapsThem) {
 
 TEST_F(ViewerInput, AFastDragDrawsOncePerShownPicture) {
   OpenLevelWith({NearSquare()});
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   Settle();
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  QTest::mousePress(form->Shape1, Qt::LeftButton, {}, {100, 100});
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+  QTest::mousePress(Ui(form).Shape1, Qt::LeftButton, {}, {100, 100});
   // Twenty moves before the screen could show anything: the first is drawn,
   // the rest add up and wait for that picture to be shown.
-  for (int i = 1; i <= 20; ++i) QTest::mouseMove(form->Shape1, {100 + 2 * i, 100 + i});
-  QTest::mouseRelease(form->Shape1, Qt::LeftButton, {}, {140, 120});
+  for (int i = 1; i <= 20; ++i) QTest::mouseMove(Ui(form).Shape1, {100 + 2 * i, 100 + i});
+  QTest::mouseRelease(Ui(form).Shape1, Qt::LeftButton, {}, {140, 120});
   EXPECT_EQ(pictures.count(), 1);
-  EXPECT_EQ(form->SpinEdit1->value(), 1);
-  EXPECT_EQ(form->SpinEdit2->value(), 358);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 1);
+  EXPECT_EQ(Ui(form).SpinEdit2->value(), 358);
   Settle();
   EXPECT_EQ(pictures.count(), 2);
-  EXPECT_EQ(form->SpinEdit1->value(), 20);
-  EXPECT_EQ(form->SpinEdit2->value(), 320);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 20);
+  EXPECT_EQ(Ui(form).SpinEdit2->value(), 320);
   Settle();
   EXPECT_EQ(pictures.count(), 2);
 }
 
 TEST_F(ViewerInput, TheWheelChangesTheDistanceByItsStepWithinItsRange) {
   OpenLevelWith({NearSquare()});
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   struct Case {
     int32_t distance;
     int angle;  // 120 to a notch, positive away from the user
@@ -192,20 +192,20 @@ TEST_F(ViewerInput, TheWheelChangesTheDistanceByItsStepWithinItsRange) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.distance << " turned by " << c.angle);
-    form->SpinEdit4->setValue(c.distance);
+    Ui(form).SpinEdit4->setValue(c.distance);
     Settle();
-    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
     Wheel(c.angle);
-    EXPECT_EQ(form->SpinEdit4->value(), c.want);
+    EXPECT_EQ(Ui(form).SpinEdit4->value(), c.want);
     EXPECT_EQ(pictures.count(), c.want == c.distance ? 0 : 1);
   }
-  // Parts of a notch add up.
-  form->SpinEdit4->setValue(200);
+  // Fractions of a notch add up.
+  Ui(form).SpinEdit4->setValue(200);
   Settle();
   Wheel(60);
-  EXPECT_EQ(form->SpinEdit4->value(), 200);
+  EXPECT_EQ(Ui(form).SpinEdit4->value(), 200);
   Wheel(60);
-  EXPECT_EQ(form->SpinEdit4->value(), 190);
+  EXPECT_EQ(Ui(form).SpinEdit4->value(), 190);
 }
 
 TEST_F(ViewerInput, TheWheelStepsThroughTheScalesAsAChoiceDoes) {
@@ -223,32 +223,32 @@ TEST_F(ViewerInput, TheWheelStepsThroughTheScalesAsAChoiceDoes) {
   for (const Step& step : steps) {
     SCOPED_TRACE(step.want);
     Settle();
-    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
     Wheel(step.angle);
-    EXPECT_EQ(form->ComboBox2->currentText(), step.want);
-    EXPECT_EQ(form->ScaleIndex(), form->ComboBox2->findText(step.want));
+    EXPECT_EQ(Ui(form).ComboBox2->currentText(), step.want);
+    EXPECT_EQ(form->ScaleIndex(), Ui(form).ComboBox2->findText(step.want));
     EXPECT_EQ(pictures.count(), step.pictures);
   }
   // A typed text that names no scale leaves the scale in use, and the wheel goes on from it.
-  Choose(form->ComboBox2, 24);
-  form->ComboBox2->lineEdit()->selectAll();
-  QTest::keyClicks(form->ComboBox2->lineEdit(), "1:26");
-  QTest::keyClick(form->ComboBox2->lineEdit(), Qt::Key_Return);
-  ASSERT_EQ(form->ComboBox2->currentText(), "1:25");
+  Choose(Ui(form).ComboBox2, 24);
+  Ui(form).ComboBox2->lineEdit()->selectAll();
+  QTest::keyClicks(Ui(form).ComboBox2->lineEdit(), "1:26");
+  QTest::keyClick(Ui(form).ComboBox2->lineEdit(), Qt::Key_Return);
+  ASSERT_EQ(Ui(form).ComboBox2->currentText(), "1:25");
   Settle();
   Wheel(120);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:24");
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:24");
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
 
 TEST_F(ViewerInput, TheMouseDoesNothingBeforeALevelNorDragsInThreeSides) {
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
   Drag({100, 100}, {150, 140});
   Wheel(-240);
   Settle();
   EXPECT_EQ(pictures.count(), 0);
-  EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
-  EXPECT_EQ(form->SpinEdit4->value(), 200);
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:1");
+  EXPECT_EQ(Ui(form).SpinEdit4->value(), 200);
 
   OpenLevelWith({NearSquare()});
   Settle();
@@ -256,8 +256,8 @@ TEST_F(ViewerInput, TheMouseDoesNothingBeforeALevelNorDragsInThreeSides) {
   Drag({100, 100}, {150, 140});
   Settle();
   EXPECT_EQ(pictures.count(), 0);
-  EXPECT_EQ(form->SpinEdit1->value(), 0);
-  EXPECT_EQ(form->SpinEdit2->value(), 0);
+  EXPECT_EQ(Ui(form).SpinEdit1->value(), 0);
+  EXPECT_EQ(Ui(form).SpinEdit2->value(), 0);
 }
 
 // ---- The keyboard --------------------------------------------------------------
@@ -272,7 +272,7 @@ TEST_F(ViewerInput, CtrlOOpensAndCtrlQExits) {
   dialogs.fileNames = {QString::fromStdString(dir.Write("keys.tr2", build::BuildLevel(level)))};
   QTest::keyClick(form.get(), Qt::Key_O, Qt::ControlModifier);
   EXPECT_EQ(dialogs.openDialogs, 1);
-  EXPECT_EQ(form->ComboBox1->count(), 1);
+  EXPECT_EQ(Ui(form).ComboBox1->count(), 1);
   EXPECT_TRUE(form->state().level.MeshDataAllocated);
   QTest::keyClick(form.get(), Qt::Key_Q, Qt::ControlModifier);
   EXPECT_FALSE(form->isVisible());
@@ -281,7 +281,7 @@ TEST_F(ViewerInput, CtrlOOpensAndCtrlQExits) {
 
 TEST_F(ViewerInput, KeysInTheMeshListStepThroughTheMeshesAsChoicesDo) {
   OpenLevelWith(CountedMeshes(25));
-  form->ComboBox1->setFocus();
+  Ui(form).ComboBox1->setFocus();
   struct Step {
     Qt::Key key;
     int want;
@@ -294,12 +294,12 @@ TEST_F(ViewerInput, KeysInTheMeshListStepThroughTheMeshesAsChoicesDo) {
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(::testing::Message() << "key " << step.key << " to " << step.want);
-    const int before = form->ComboBox1->currentIndex();
-    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-    QTest::keyClick(form->ComboBox1, step.key);
-    EXPECT_EQ(form->ComboBox1->currentIndex(), step.want);
+    const int before = Ui(form).ComboBox1->currentIndex();
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+    QTest::keyClick(Ui(form).ComboBox1, step.key);
+    EXPECT_EQ(Ui(form).ComboBox1->currentIndex(), step.want);
     // Decoded, listed and drawn once, as a choice from the list is.
-    EXPECT_EQ(form->Label4->text(), QString::number(3 + step.want));
+    EXPECT_EQ(Ui(form).Label4->text(), QString::number(3 + step.want));
     EXPECT_EQ(form->state().mesh.vertexCount, 3 + step.want);
     EXPECT_EQ(pictures.count(), step.want == before ? 0 : 1);
   }
@@ -310,45 +310,45 @@ TEST_F(ViewerInput, KeysInTheMeshListStepThroughTheMeshesAsChoicesDo) {
 
 TEST_F(ViewerInput, TheFileMenuOffersSaveAndExportBetweenOpenAndExit) {
   QStringList texts;
-  for (const QAction* action : form->me1->actions()) {
+  for (const QAction* action : Ui(form).me1->actions()) {
     if (!action->isSeparator()) texts.append(action->text().remove('&'));
   }
   EXPECT_EQ(texts, (QStringList{"Open", "Save picture...", "Export...", "Next level",
                                 "Previous level", "Exit"}));
-  EXPECT_EQ(form->me1p1->shortcut(), QKeySequence("Ctrl+O"));
-  EXPECT_EQ(form->me1p4->shortcut(), QKeySequence("Ctrl+E"));
-  EXPECT_EQ(form->me1p2->shortcut(), QKeySequence("Ctrl+Q"));
+  EXPECT_EQ(Ui(form).me1p1->shortcut(), QKeySequence("Ctrl+O"));
+  EXPECT_EQ(Ui(form).exportAction->shortcut(), QKeySequence("Ctrl+E"));
+  EXPECT_EQ(Ui(form).me1p2->shortcut(), QKeySequence("Ctrl+Q"));
 }
 
 TEST_F(ViewerInput, SaveAndExportAreThereOnceAMeshIsShown) {
   auto enabled = [&] {
-    EXPECT_EQ(form->me1p3->isEnabled(), form->me1p4->isEnabled());
-    return form->me1p3->isEnabled();
+    EXPECT_EQ(Ui(form).savePictureAction->isEnabled(), Ui(form).exportAction->isEnabled());
+    return Ui(form).savePictureAction->isEnabled();
   };
   EXPECT_FALSE(enabled());
   // Mesh 1's pointer lies past the mesh data: its decode fails.
   OpenLevelWith({NearSquare()}, {100000});
   EXPECT_TRUE(enabled());
-  Choose(form->ComboBox1, 1);
+  Choose(Ui(form).ComboBox1, 1);
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_TRUE(dialogs.errors[0].startsWith("Range error")) << dialogs.errors[0].toStdString();
   EXPECT_FALSE(enabled());
-  Choose(form->ComboBox1, 0);
+  Choose(Ui(form).ComboBox1, 0);
   EXPECT_TRUE(enabled());
   // A file that is no level opens nothing: the mesh shown stays.
   dialogs.fileNames = {
       QString::fromStdString(dir.Write("notes.txt", std::vector<uint8_t>(8, 'x')))};
-  form->me1p1->trigger();
+  Ui(form).me1p1->trigger();
   ASSERT_EQ(dialogs.errors.size(), 2);
   EXPECT_TRUE(enabled());
 }
 
 TEST_F(ViewerInput, SavePictureWritesTheDrawingAreaAsShown) {
   OpenLevelWith({NearSquare()});
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   const QString path = QString::fromStdString((dir.path() / "shot.png").string());
   dialogs.saveNames = {path};
-  form->me1p3->trigger();
+  Ui(form).savePictureAction->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   ASSERT_EQ(dialogs.saveDialogs.size(), 1);
   EXPECT_EQ(dialogs.saveDialogs[0].suggested,
@@ -358,10 +358,10 @@ TEST_F(ViewerInput, SavePictureWritesTheDrawingAreaAsShown) {
   ASSERT_FALSE(saved.isNull());
   EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32),
             Picture().convertToFormat(QImage::Format_RGB32));
-  EXPECT_EQ(saved.size(), form->Shape1->size());
+  EXPECT_EQ(saved.size(), Ui(form).Shape1->size());
 
   // Cancelled: nothing written, nothing said.
-  form->me1p3->trigger();
+  Ui(form).savePictureAction->trigger();
   EXPECT_EQ(dialogs.saveDialogs.size(), 2);
   EXPECT_TRUE(dialogs.errors.isEmpty());
 }
@@ -371,7 +371,7 @@ TEST_F(ViewerInput, ExportWritesGltfOrObjByTheChosenFileType) {
   const QString glb = QString::fromStdString((dir.path() / "square.glb").string());
   const QString path = QString::fromStdString((dir.path() / "square.obj").string());
   dialogs.saveNames = {glb, path};
-  form->me1p4->trigger();
+  Ui(form).exportAction->trigger();
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   ASSERT_EQ(dialogs.saveDialogs.size(), 1);
   EXPECT_EQ(dialogs.saveDialogs[0].suggested,
@@ -403,8 +403,9 @@ TEST_F(ViewerInput, AFailedWriteIsReportedNamingTheFile) {
     std::string file;
     const char* start;
   } cases[] = {
-      {form->me1p3, (missing / "shot.png").string(), "File error: cannot write the picture to "},
-      {form->me1p4, (missing / "mesh.obj").string(), "File error: cannot write "},
+      {Ui(form).savePictureAction, (missing / "shot.png").string(),
+       "File error: cannot write the picture to "},
+      {Ui(form).exportAction, (missing / "mesh.obj").string(), "File error: cannot write "},
   };
   for (const Case& c : cases) {
     dialogs.errors.clear();

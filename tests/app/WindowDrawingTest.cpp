@@ -91,7 +91,7 @@ TEST_F(WindowDrawing, OpeningDrawsTheThreeSidesAndEachScaleRedrawsThem) {
   const Point a = OriginA();
   EXPECT_TRUE(At({a.x + 100, a.y}, kRed));
   EXPECT_TRUE(At({a.x, a.y + 100}, kRed));
-  Choose(form->ComboBox2, 3);  // "1:4"
+  Choose(Ui(form).ComboBox2, 3);  // "1:4"
   ASSERT_EQ(form->ScaleIndex(), 3);
   EXPECT_TRUE(At({a.x + 25, a.y}, kRed));
   EXPECT_TRUE(At({a.x + 100, a.y}, kShapeGrey));
@@ -101,12 +101,12 @@ TEST_F(WindowDrawing, OpeningDrawsTheThreeSidesAndEachScaleRedrawsThem) {
 
 TEST_F(WindowDrawing, PictureSurvivesHidingAndShowingTheWindow) {
   OpenLevelWith(Triangle());
-  const QImage before = form->Shape1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage before = Ui(form).Shape1->grab().toImage().convertToFormat(QImage::Format_RGB32);
   form->hide();
   QTest::qWait(1);
   form->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-  const QImage after = form->Shape1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage after = Ui(form).Shape1->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(after, before);
   EXPECT_EQ(after, Picture().convertToFormat(QImage::Format_RGB32));
   const Point a = OriginA();
@@ -126,7 +126,7 @@ TEST_F(WindowDrawing, PictureFollowsAResize) {
   EXPECT_TRUE(At({a.x + 100, a.y}, kRed));
   EXPECT_TRUE(At({oldA.x + 100, oldA.y}, kShapeGrey));
   EXPECT_TRUE(At({area.width / 2, area.top + 10}, kBlack));  // the divider down the middle
-  const QImage shown = form->Shape1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QImage shown = Ui(form).Shape1->grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(shown, Picture().convertToFormat(QImage::Format_RGB32));
   EXPECT_TRUE(dialogs.errors.isEmpty());
   SaveIfFailed(Picture());
@@ -167,7 +167,7 @@ TEST_F(WindowDrawing, NothingIsDrawnOutsideTheDrawingArea) {
 
 TEST_F(WindowDrawing, TypedScaleThatNamesNoItemKeepsThePictureAndShowsNoError) {
   OpenLevelWith(Triangle());
-  QLineEdit* edit = form->ComboBox2->lineEdit();
+  QLineEdit* edit = Ui(form).ComboBox2->lineEdit();
   for (const char* typed : {"7x", "0", "1:0"}) {
     SCOPED_TRACE(typed);
     edit->setFocus();
@@ -175,7 +175,7 @@ TEST_F(WindowDrawing, TypedScaleThatNamesNoItemKeepsThePictureAndShowsNoError) {
     QTest::keyClicks(edit, typed);
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(form->ScaleIndex(), 0);
-    EXPECT_EQ(form->ComboBox2->currentText(), "1:1");
+    EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:1");
   }
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   const Point a = OriginA();
@@ -187,12 +187,12 @@ TEST_F(WindowDrawing, TypedScaleThatNamesNoItemKeepsThePictureAndShowsNoError) {
 
 TEST_F(WindowDrawing, SwitchingViewModeDrawsTheChosenView) {
   OpenLevelWith(Triangle());
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   const Point centre = Centre();
   EXPECT_TRUE(At({centre.x + 20, centre.y + 20}, Fill()));
   EXPECT_TRUE(At({centre.x - 20, centre.y + 20}, kShapeGrey));
   EXPECT_FALSE(Shows(Picture(), kRed));
-  Choose(form->ComboBox3, 0);
+  Choose(Ui(form).ComboBox3, 0);
   const Point a = OriginA();
   EXPECT_TRUE(At({a.x + 100, a.y}, kRed));
   EXPECT_TRUE(dialogs.errors.isEmpty());
@@ -201,7 +201,7 @@ TEST_F(WindowDrawing, SwitchingViewModeDrawsTheChosenView) {
 
 TEST_F(WindowDrawing, EveryControlOfThe3DViewRedrawsIt) {
   OpenLevelWith(Triangle());
-  Choose(form->ComboBox3, 1);
+  Choose(Ui(form).ComboBox3, 1);
   const Point centre = Centre();
   struct Case {
     const char* name;
@@ -211,17 +211,17 @@ TEST_F(WindowDrawing, EveryControlOfThe3DViewRedrawsIt) {
     Point grey;    // offset where the triangle no longer lies
   } cases[] = {
       // Half a turn about x or y shows the triangle's back: it is left out.
-      {"about x", form->SpinEdit1, 180, {}, {20, 20}},
-      {"about y", form->SpinEdit2, 180, {}, {20, 20}},
+      {"about x", Ui(form).SpinEdit1, 180, {}, {20, 20}},
+      {"about y", Ui(form).SpinEdit2, 180, {}, {20, 20}},
       // A quarter turn about z swings it to the lower left.
-      {"about z", form->SpinEdit3, 90, {-20, 20}, {20, 20}},
+      {"about z", Ui(form).SpinEdit3, 90, {-20, 20}, {20, 20}},
       // Twice as far away it is half as large.
-      {"distance", form->SpinEdit4, 400, {20, 20}, {100, 10}},
+      {"distance", Ui(form).SpinEdit4, 400, {20, 20}, {100, 10}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int32_t old = c.spin->value();
-    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
     c.spin->setValue(c.value);
     EXPECT_EQ(pictures.count(), 1);
     if (c.filled != Point{}) {
@@ -239,23 +239,23 @@ TEST_F(WindowDrawing, EveryControlOfThe3DViewRedrawsIt) {
 
 TEST_F(WindowDrawing, ResetButtonRedrawsOncePerAngleThatReallyChangesAndKeepsTheDistance) {
   OpenLevelWith(Triangle());
-  Choose(form->ComboBox3, 1);
-  form->SpinEdit4->setValue(450);
+  Choose(Ui(form).ComboBox3, 1);
+  Ui(form).SpinEdit4->setValue(450);
   struct Case {
     int32_t a, b, c;
     int redraws;
   } cases[] = {{30, 0, 90, 2}, {5, 5, 5, 3}, {0, 355, 0, 1}, {0, 0, 0, 0}};
   for (const Case& c : cases) {
-    form->SpinEdit1->setValue(c.a);
-    form->SpinEdit2->setValue(c.b);
-    form->SpinEdit3->setValue(c.c);
-    QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-    QTest::mouseClick(form->Button1, Qt::LeftButton);
+    Ui(form).SpinEdit1->setValue(c.a);
+    Ui(form).SpinEdit2->setValue(c.b);
+    Ui(form).SpinEdit3->setValue(c.c);
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+    QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
     EXPECT_EQ(pictures.count(), c.redraws) << c.a << "/" << c.b << "/" << c.c;
-    EXPECT_EQ(form->SpinEdit1->value(), 0);
-    EXPECT_EQ(form->SpinEdit2->value(), 0);
-    EXPECT_EQ(form->SpinEdit3->value(), 0);
-    EXPECT_EQ(form->SpinEdit4->value(), 450);
+    EXPECT_EQ(Ui(form).SpinEdit1->value(), 0);
+    EXPECT_EQ(Ui(form).SpinEdit2->value(), 0);
+    EXPECT_EQ(Ui(form).SpinEdit3->value(), 0);
+    EXPECT_EQ(Ui(form).SpinEdit4->value(), 450);
   }
   // The picture is the mesh unturned at distance 450.
   const ShapeBounds area = form->Shape();
@@ -271,9 +271,9 @@ TEST_F(WindowDrawing, ResetButtonRedrawsOncePerAngleThatReallyChangesAndKeepsThe
 
 TEST_F(WindowDrawing, ChoosingAMeshIn3DViewDrawsThe3DView) {
   OpenLevelWith(Triangle());
-  Choose(form->ComboBox3, 1);
-  QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
-  Choose(form->ComboBox1, 1);
+  Choose(Ui(form).ComboBox3, 1);
+  QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+  Choose(Ui(form).ComboBox1, 1);
   EXPECT_EQ(pictures.count(), 1);
   const Point centre = Centre();
   EXPECT_TRUE(At({centre.x + 20, centre.y + 20}, Fill()));

@@ -15,6 +15,7 @@
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/WindowDriver.h"
+#include "tests/support/WindowWidgets.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell {
@@ -93,15 +94,15 @@ class CliAgainstWindow : public ::testing::Test {
 
   void OpenInWindow(const std::string& path) {
     dialogs.fileNames = {QString::fromStdString(path)};
-    window->me1p1->trigger();
+    Ui(window).me1p1->trigger();
   }
 
   std::vector<std::string> WindowCaptionsAndItems() const {
-    std::vector<std::string> lines = {window->Label3->text().toStdString(),
-                                      window->label1->text().toStdString(),
-                                      window->label2->text().toStdString()};
-    for (int i = 0; i < window->ComboBox1->count(); ++i) {
-      lines.push_back(window->ComboBox1->itemText(i).toStdString());
+    std::vector<std::string> lines = {Ui(window).Label3->text().toStdString(),
+                                      Ui(window).label1->text().toStdString(),
+                                      Ui(window).label2->text().toStdString()};
+    for (int i = 0; i < Ui(window).ComboBox1->count(); ++i) {
+      lines.push_back(Ui(window).ComboBox1->itemText(i).toStdString());
     }
     return lines;
   }
@@ -137,11 +138,11 @@ TEST_F(CliAgainstWindow, MeshPrintsTheListingOfTheChosenMesh) {
   EXPECT_EQ(lines[26], "1: color: 00B4");
 
   OpenInWindow(path);
-  Choose(window->ComboBox1, 3);
+  Choose(Ui(window).ComboBox1, 3);
   std::vector<std::string> shown;
   for (const QString& line : window->InfoLines()) shown.push_back(line.toStdString());
   EXPECT_EQ(lines, shown);
-  EXPECT_EQ(window->Label4->text(), "3");
+  EXPECT_EQ(Ui(window).Label4->text(), "3");
 }
 
 TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
@@ -185,18 +186,18 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
     EXPECT_EQ(drawn.pixelColor(0, 0), QColor(Qt::black));
     EXPECT_EQ(drawn.pixelColor(3, 3), QColor(0xDA, 0xDA, 0xDA));
 
-    window->ComboBox3->setCurrentIndex(c.viewMode);
-    window->ComboBox2->setCurrentIndex(window->ComboBox2->findText(c.scale));
+    Ui(window).ComboBox3->setCurrentIndex(c.viewMode);
+    Ui(window).ComboBox2->setCurrentIndex(Ui(window).ComboBox2->findText(c.scale));
     window->form().SetFitEachMesh(c.fit);
-    window->SpinEdit1->setValue(c.spins[0]);
-    window->SpinEdit2->setValue(c.spins[1]);
-    window->SpinEdit3->setValue(c.spins[2]);
-    window->SpinEdit4->setValue(c.spins[3]);
-    Choose(window->ComboBox1, 3);
-    const QImage shown = window->Shape1->canvas().Picture();
+    Ui(window).SpinEdit1->setValue(c.spins[0]);
+    Ui(window).SpinEdit2->setValue(c.spins[1]);
+    Ui(window).SpinEdit3->setValue(c.spins[2]);
+    Ui(window).SpinEdit4->setValue(c.spins[3]);
+    Choose(Ui(window).ComboBox1, 3);
+    const QImage shown = Ui(window).Shape1->canvas().Picture();
     EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32),
               shown.convertToFormat(QImage::Format_RGB32));
-    Choose(window->ComboBox1, 0);
+    Choose(Ui(window).ComboBox1, 0);
   }
 }
 

@@ -209,7 +209,7 @@ class SampleLevelExport : public ::testing::Test {
 
   const CurrentMesh& Select(int index) {
     controls.meshSelected = index;
-    form.ComboBox1Change();
+    form.ShowSelectedMesh();
     EXPECT_TRUE(form.MeshShown());
     return form.state().mesh;
   }

@@ -109,7 +109,7 @@ TEST(CompressedLevel, AMeshWithEffectsWordsListsAndDraws) {
   // Three sides: each face outlined in each of the three views.
   EXPECT_EQ(canvas.Count(CanvasCall::kLineTo), 3 + 3 * (4 + 3));
   controls.viewMode = 1;
-  form.SpinEdit1Change();
+  form.Draw3D();
   EXPECT_EQ(canvas.Count(CanvasCall::kPolygon), 2);
 }
 

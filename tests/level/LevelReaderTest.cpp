@@ -93,7 +93,7 @@ TEST(VersionRecognition, TestsFortyFiveThenThirtyTwoThenTheLowestByte) {
 TEST(LevelReader, UnknownVersionStopsAfterTheVersionWord) {
   Reading reading({46, 0, 0, 0, 9, 9});
   reading.controls.meshItems = {"0: 7"};
-  reading.controls.label2 = "Meshpointer: 1";
+  reading.controls.pointerCount = "Meshpointer: 1";
   reading.form.state().level.MeshDataBuffer = {1, 2};
   EXPECT_FALSE(reading.Read());
   EXPECT_EQ(reading.read.version, LevelVersion::Unknown);
@@ -101,10 +101,10 @@ TEST(LevelReader, UnknownVersionStopsAfterTheVersionWord) {
   EXPECT_FALSE(reading.read.Complete());
   // Shown, it reads "no TR2 Level" with the controls disabled and the list
   // empty; what the last load left stays.
-  EXPECT_EQ(reading.controls.label1, "no TR2 Level");
+  EXPECT_EQ(reading.controls.meshDataSize, "no TR2 Level");
   EXPECT_FALSE(reading.controls.viewControlsEnabled);
   EXPECT_TRUE(reading.controls.meshItems.empty());
-  EXPECT_EQ(reading.controls.label2, "Meshpointer: 1");
+  EXPECT_EQ(reading.controls.pointerCount, "Meshpointer: 1");
   EXPECT_EQ(reading.form.state().level.MeshDataBuffer, (std::vector<uint8_t>{1, 2}));
   EXPECT_EQ(UnknownVersionMessage(reading.read),
             "level.tr2 is not a level file this viewer knows: its version word is 0x0000002E; "
@@ -118,8 +118,8 @@ TEST_P(EveryVersion, WalksRoomsToTheMeshDataAndListsThePointers) {
   const Level level = RichLevel(GetParam());
   Reading reading(build::BuildLevel(level));
   ASSERT_FALSE(reading.Read());
-  EXPECT_EQ(reading.controls.label1, "Meshdata: 2000");
-  EXPECT_EQ(reading.controls.label2, "Meshpointer: 12");
+  EXPECT_EQ(reading.controls.meshDataSize, "Meshdata: 2000");
+  EXPECT_EQ(reading.controls.pointerCount, "Meshpointer: 12");
   ASSERT_EQ(reading.controls.meshItems.size(), 12u);
   EXPECT_EQ(reading.controls.meshItems[0], "0: 0");
   EXPECT_EQ(reading.controls.meshItems[11], "11: 440");
@@ -162,7 +162,7 @@ TEST(LevelReader, RoomFieldsDifferByVersion) {
     level.rooms = {Room{0, 0, 0, 0, 3, 3}};
     Reading reading(build::BuildLevel(level));
     EXPECT_FALSE(reading.Read());
-    EXPECT_EQ(reading.controls.label2, "Meshpointer: 12");
+    EXPECT_EQ(reading.controls.pointerCount, "Meshpointer: 12");
   }
   // The same bytes read under another version's sizes fail.
   Level tr3 = RichLevel(0x38);
@@ -210,7 +210,7 @@ TEST(LevelReader, PaletteEntriesWithAValueOfSixtyFourOrMoreAreEightBitColours) {
     for (const Entry& e : entries) {
       EXPECT_EQ(reading.level().LevelPalette[static_cast<size_t>(e.index)], e.colour) << e.index;
     }
-    EXPECT_EQ(reading.controls.label1, "Meshdata: 2000");
+    EXPECT_EQ(reading.controls.meshDataSize, "Meshdata: 2000");
   }
 }
 
@@ -223,7 +223,7 @@ TEST(LevelReader, PhdTubTextileProductWrapsWithoutAnError) {
   build::PutI32(bytes, layout.textileCount, 65536);
   Reading reading(bytes, "level.phd");
   EXPECT_FALSE(reading.Read());
-  EXPECT_EQ(reading.controls.label2, "Meshpointer: 12");
+  EXPECT_EQ(reading.controls.pointerCount, "Meshpointer: 12");
 }
 
 TEST(LevelReader, MeshPointerCountZeroListsNothing) {
@@ -231,7 +231,7 @@ TEST(LevelReader, MeshPointerCountZeroListsNothing) {
   level.pointers.clear();
   Reading reading(build::BuildLevel(level));
   EXPECT_FALSE(reading.Read());
-  EXPECT_EQ(reading.controls.label2, "Meshpointer: 0");
+  EXPECT_EQ(reading.controls.pointerCount, "Meshpointer: 0");
   EXPECT_TRUE(reading.controls.meshItems.empty());
   EXPECT_EQ(reading.controls.meshSelected, -1);
   EXPECT_TRUE(reading.controls.viewControlsEnabled);
@@ -252,7 +252,7 @@ TEST(LevelReader, ListsAllOf1001PointersAndStopsAtThe1002nd) {
   ASSERT_TRUE(error);
   EXPECT_EQ(error->kind(), ErrorKind::Range);
   EXPECT_NE(std::string(error->what()).find("1002 meshes"), std::string::npos);
-  EXPECT_EQ(over.controls.label2, "Meshpointer: 1002");
+  EXPECT_EQ(over.controls.pointerCount, "Meshpointer: 1002");
   EXPECT_EQ(over.controls.meshItems.size(), 1001u);
   EXPECT_EQ(over.controls.meshSelected, -1);
   EXPECT_EQ(over.level().MeshPointerCount, 1002);
@@ -348,8 +348,8 @@ TEST(LevelReader, BadMeshWordCountsAllocateNothing) {
     ASSERT_TRUE(reading.Read());
     EXPECT_FALSE(reading.level().MeshDataAllocated);
     EXPECT_EQ(reading.level().MeshDataBuffer.capacity(), 0u);
-    EXPECT_EQ(reading.controls.label1, "Meshdata: " + std::to_string(2 * int64_t{words}));
-    EXPECT_EQ(reading.controls.label2, "Meshpointer");
+    EXPECT_EQ(reading.controls.meshDataSize, "Meshdata: " + std::to_string(2 * int64_t{words}));
+    EXPECT_EQ(reading.controls.pointerCount, "Meshpointer");
   }
 }
 
@@ -392,9 +392,9 @@ TEST(FileOpen, AFileThatFailsChangesNothing) {
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), c.kind);
     EXPECT_EQ(std::string(error->what()).substr(0, c.message.size()), c.message);
-    EXPECT_EQ(opening.controls.label3, before.label3);
-    EXPECT_EQ(opening.controls.label1, before.label1);
-    EXPECT_EQ(opening.controls.label2, before.label2);
+    EXPECT_EQ(opening.controls.fileName, before.fileName);
+    EXPECT_EQ(opening.controls.meshDataSize, before.meshDataSize);
+    EXPECT_EQ(opening.controls.pointerCount, before.pointerCount);
     EXPECT_EQ(opening.controls.meshItems, before.meshItems);
     EXPECT_EQ(opening.controls.meshSelected, before.meshSelected);
     EXPECT_EQ(opening.controls.infoLines, before.infoLines);
@@ -409,16 +409,16 @@ TEST(FileOpen, ALoadedLevelSelectsItsFirstMeshAndASecondLevelReplacesTheFirst) {
   Opening opening;
   Level first = RichLevel(45);
   ASSERT_FALSE(opening.Open(dir.Write("first.tr2", build::BuildLevel(first))));
-  EXPECT_EQ(opening.controls.label3, (dir.path() / "first.tr2").string());
-  EXPECT_EQ(opening.controls.label1, "Meshdata: 2000");
+  EXPECT_EQ(opening.controls.fileName, (dir.path() / "first.tr2").string());
+  EXPECT_EQ(opening.controls.meshDataSize, "Meshdata: 2000");
   EXPECT_EQ(opening.controls.meshSelected, 0);
 
   Level second = RichLevel(0x38);
   second.meshData = TriangleRecord();
   second.pointers = {0, 0, 0};
   ASSERT_FALSE(opening.Open(dir.Write("second.tr3", build::BuildLevel(second))));
-  EXPECT_EQ(opening.controls.label1, "Meshdata: " + std::to_string(second.meshData.size()));
-  EXPECT_EQ(opening.controls.label2, "Meshpointer: 3");
+  EXPECT_EQ(opening.controls.meshDataSize, "Meshdata: " + std::to_string(second.meshData.size()));
+  EXPECT_EQ(opening.controls.pointerCount, "Meshpointer: 3");
   EXPECT_EQ(opening.controls.meshItems.size(), 3u);
   EXPECT_EQ(opening.form.state().level.MeshDataBuffer, second.meshData);
 }

@@ -116,7 +116,7 @@ TEST(PhdTubPalette, APaletteOffsetPastTheEndIsAReadErrorAndOpensNothing) {
     EXPECT_NE(std::string(error.what()).find("at offset 778356"), std::string::npos);
   }
   EXPECT_TRUE(controls.meshItems.empty());
-  EXPECT_EQ(controls.label3, "Filename");
+  EXPECT_EQ(controls.fileName, "Filename");
 }
 
 }  // namespace

@@ -515,14 +515,14 @@ TEST(MeshSelectionHandler, DrawsAfterADecodeAndNotAfterAFailure) {
   form.state().level = LevelWith(testing::WorkedExampleMeshData(), testing::kWorkedExampleMesh,
                                  testing::kWorkedExampleOffset);
   controls.meshSelected = testing::kWorkedExampleMesh;
-  form.ComboBox1Change();
+  form.ShowSelectedMesh();
   EXPECT_EQ(controls.infoLines.size(), 27u);
   ASSERT_FALSE(canvas.calls.empty());
   EXPECT_EQ(canvas.calls.front().op, testing::CanvasCall::kRepaint);
 
   canvas.calls.clear();
   form.state().level.MeshDataBuffer[101] = 0x80;  // the high byte of tri2 face 1's colour word
-  EXPECT_THROW(form.ComboBox1Change(), RangeError);
+  EXPECT_THROW(form.ShowSelectedMesh(), RangeError);
   ASSERT_EQ(controls.infoLines.size(), 27u);
   EXPECT_EQ(controls.infoLines.back(), "1: color: 80B4");
   EXPECT_TRUE(canvas.calls.empty());

@@ -20,12 +20,12 @@ using testing::ClientPixelIs;
 using testing::PixelIs;
 using testing::SaveIfFailed;
 
-constexpr ShapeBounds kDesignArea{0, 48, 689, 309};
+constexpr ShapeBounds kUsualArea{0, 48, 689, 309};
 
 // Draws into a picture of `area`, as the window's drawing area does.
 class Picture {
  public:
-  explicit Picture(const ShapeBounds& area = kDesignArea)
+  explicit Picture(const ShapeBounds& area = kUsualArea)
       : area_(area), canvas_([this] { return area_; }) {}
 
   const QImage& ThreeSides(const CurrentMesh& mesh, int scaleIndex = 0) {

@@ -27,7 +27,7 @@ using testing::PixelColor;
 using testing::PixelIs;
 using testing::SaveIfFailed;
 
-// The design's drawing area: its centre is 344 pixels right and 154 down.
+// The window's usual drawing area: its centre is 344 pixels right and 154 down.
 constexpr ShapeBounds kArea{0, 48, 689, 309};
 constexpr int kCentreX = 344, kCentreY = 154;
 
@@ -50,7 +50,7 @@ struct TexturedLevel {
   LevelTextures textures;
 };
 
-// Draws the textured view of `mesh` into a picture of the design's area.
+// Draws the textured view of `mesh` into a picture of the window's usual drawing area.
 struct Drawing {
   explicit Drawing(qreal ratio = 1.0) : canvas([] { return kArea; }, ratio) {}
   const QImage& Draw(const CurrentMesh& mesh, const TexturedLevel& level, int32_t distance,

@@ -19,10 +19,10 @@ namespace {
 using testing::AddFace;
 using testing::AddVertex;
 
-// The window's drawing area at its design size. With the margin of 4, each
+// The window's drawing area at its usual size. With the margin of 4, each
 // view holds |x| <= 168 across and |y|, |z| <= 73 down (z across in view B
 // holds 168 too, but down in view C only 73).
-constexpr ShapeBounds kDesignArea{0, 48, 689, 309};
+constexpr ShapeBounds kUsualArea{0, 48, 689, 309};
 
 // The eight corners of a box from -(x, y, z) to (x, y, z).
 std::vector<MeshVertex> Box(int16_t x, int16_t y, int16_t z) {
@@ -64,18 +64,18 @@ TEST(Fit, ChoosesTheLargestScaleAtWhichTheThreeViewsStayInTheirQuarters) {
     ShapeBounds area;
     const char* want;
   } cases[] = {
-      {"tiny", Box(9, 9, 9), kDesignArea, "8:1"},
-      {"small", Box(10, 10, 10), kDesignArea, "4:1"},
-      {"just 1:1", Box(168, 73, 73), kDesignArea, "1:1"},
-      {"one too high", Box(168, 74, 73), kDesignArea, "1:2"},
-      {"truncated into 1:2", {{0, 147, 0}, {0, -147, 0}}, kDesignArea, "1:2"},
-      {"one more", {{0, 148, 0}}, kDesignArea, "1:3"},
-      {"deep in view C", {{0, 0, 1000}}, kDesignArea, "1:14"},
-      {"wide", Box(4000, 10, 10), kDesignArea, "1:24"},
-      {"huge", Box(32000, 32000, 32000), kDesignArea, "1:500"},
+      {"tiny", Box(9, 9, 9), kUsualArea, "8:1"},
+      {"small", Box(10, 10, 10), kUsualArea, "4:1"},
+      {"just 1:1", Box(168, 73, 73), kUsualArea, "1:1"},
+      {"one too high", Box(168, 74, 73), kUsualArea, "1:2"},
+      {"truncated into 1:2", {{0, 147, 0}, {0, -147, 0}}, kUsualArea, "1:2"},
+      {"one more", {{0, 148, 0}}, kUsualArea, "1:3"},
+      {"deep in view C", {{0, 0, 1000}}, kUsualArea, "1:14"},
+      {"wide", Box(4000, 10, 10), kUsualArea, "1:24"},
+      {"huge", Box(32000, 32000, 32000), kUsualArea, "1:500"},
       {"elsewhere", Box(100, 100, 100), {30, 60, 900, 700}, "1:1"},
       {"too large for any", Box(32767, 32767, 32767), {0, 48, 320, 160}, "1:500"},
-      {"no positions", {}, kDesignArea, "none"},
+      {"no positions", {}, kUsualArea, "none"},
       {"negative height", Box(1, 1, 1), {0, 48, 689, -20}, "none"},
       {"no room for the margins", Box(1, 1, 1), {0, 48, 12, 300}, "none"},
   };
@@ -108,15 +108,15 @@ TEST(Fit, TheDistanceFitsTheTurnedMeshAndNoNearerOneDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::optional<int32_t> distance = FitDistance(c.positions, c.angles, kDesignArea);
+    const std::optional<int32_t> distance = FitDistance(c.positions, c.angles, kUsualArea);
     ASSERT_TRUE(distance);
     ViewSettings at = c.angles;
     at.distance = *distance;
-    EXPECT_TRUE(View3DFits(c.positions, at, kDesignArea)) << *distance;
+    EXPECT_TRUE(View3DFits(c.positions, at, kUsualArea)) << *distance;
     at.distance = *distance - 1;
-    EXPECT_FALSE(View3DFits(c.positions, at, kDesignArea)) << *distance;
+    EXPECT_FALSE(View3DFits(c.positions, at, kUsualArea)) << *distance;
   }
-  EXPECT_EQ(FitDistance({}, {}, kDesignArea), std::nullopt);
+  EXPECT_EQ(FitDistance({}, {}, kUsualArea), std::nullopt);
   EXPECT_EQ(FitDistance(Box(1, 1, 1), {}, {0, 48, 8, 8}), std::nullopt);
 }
 
@@ -131,7 +131,7 @@ TEST(Fit, TheFittedThreeSideAndThreeDPicturesStayInsideTheArea) {
   AddFace(mesh, kTri2, {0, 2, 6});
   AddFace(mesh, kTri2, {1, 5, 7});
   const std::vector<MeshVertex> positions = DrawnPositions(mesh);
-  const ShapeBounds& area = kDesignArea;
+  const ShapeBounds& area = kUsualArea;
   // Inside the area, and not tiny: the picture spans at least a third of the
   // area's width or height. The first `skip` points (the dividers) do not count.
   auto inside = [&](const testing::RecordingCanvas& canvas, size_t skip) {

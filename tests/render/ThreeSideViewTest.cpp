@@ -22,8 +22,8 @@ using testing::CanvasCall;
 using testing::RecordingCanvas;
 using testing::Trace;
 
-// The drawing area of the window at its design size.
-constexpr ShapeBounds kDesignArea{0, 48, 689, 309};
+// The drawing area of the window at its usual size.
+constexpr ShapeBounds kUsualArea{0, 48, 689, 309};
 
 // Its divider lines: across at half height, down at half width, and from the
 // centre to the lower right corner.
@@ -34,7 +34,7 @@ struct Drawing {
   RecordingCanvas canvas;
   FaceList faces;
 
-  void Draw(const CurrentMesh& mesh, int scaleIndex = 0, const ShapeBounds& area = kDesignArea) {
+  void Draw(const CurrentMesh& mesh, int scaleIndex = 0, const ShapeBounds& area = kUsualArea) {
     DrawThreeSideView(mesh, ScaleAt(scaleIndex), area, faces, canvas);
   }
   // The calls after the divider lines.
@@ -214,25 +214,25 @@ TEST(ThreeSideView, FailuresEndTheCallBeforeAnyOutline) {
       // clang-format off
       {"no scale selected",
        [](CurrentMesh& m) { AddFace(m, kTri1, {0, 0, 0}); },
-       -1, kDesignArea, ErrorKind::DivisionByZero, {"scale", "tri1 face 1", "corner 1"}, 3},
+       -1, kUsualArea, ErrorKind::DivisionByZero, {"scale", "tri1 face 1", "corner 1"}, 3},
       {"vertex index above 250",
        [](CurrentMesh& m) { AddFace(m, kTri2, {0, 0, 0}); AddFace(m, kTri2, {0, 0, 251}); },
-       0, kDesignArea, ErrorKind::Range, {"corner 3", "tri2 face 2", "251", "0 and 250"}, 3},
+       0, kUsualArea, ErrorKind::Range, {"corner 3", "tri2 face 2", "251", "0 and 250"}, 3},
       {"negative vertex index",
        [](CurrentMesh& m) { AddFace(m, kRect1, {-1, 0, 0, 0}); },
-       0, kDesignArea, ErrorKind::Range, {"corner 1", "rect1 face 1", "-1"}, 3},
+       0, kUsualArea, ErrorKind::Range, {"corner 1", "rect1 face 1", "-1"}, 3},
       {"bad index found before the zero divisor",
        [](CurrentMesh& m) { AddFace(m, kRect2, {300, 0, 0, 0}); },
-       -1, kDesignArea, ErrorKind::Range, {"rect2 face 1", "300"}, 3},
+       -1, kUsualArea, ErrorKind::Range, {"rect2 face 1", "300"}, 3},
       {"501st face",
        [](CurrentMesh& m) { m.rect1Count = 420; m.tri1Count = 81; },
-       0, kDesignArea, ErrorKind::Range, {"face 501", "500"}, 3},
+       0, kUsualArea, ErrorKind::Range, {"face 501", "500"}, 3},
       {"face count above 420",
        [](CurrentMesh& m) { m.rect2Count = 421; },
-       0, kDesignArea, ErrorKind::Range, {"rect2 face 421", "420"}, 3},
+       0, kUsualArea, ErrorKind::Range, {"rect2 face 421", "420"}, 3},
       {"501st face before face 421",
        [](CurrentMesh& m) { m.rect1Count = 100; m.tri1Count = 421; },
-       0, kDesignArea, ErrorKind::Range, {"face 501"}, 3},
+       0, kUsualArea, ErrorKind::Range, {"face 501"}, 3},
       {"negative height",
        [](CurrentMesh& m) { AddFace(m, kTri1, {0, 0, 0}); },
        0, ShapeBounds{0, 48, 689, -20}, ErrorKind::IntegerOverflow, {"top 48", "height -20"}, 0},

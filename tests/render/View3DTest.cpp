@@ -23,8 +23,8 @@ using testing::CanvasCall;
 using testing::RecordingCanvas;
 using testing::Trace;
 
-// The drawing area of the window at its design size: the centre is (344, 202).
-constexpr ShapeBounds kDesignArea{0, 48, 689, 309};
+// The drawing area of the window at its usual size: the centre is (344, 202).
+constexpr ShapeBounds kUsualArea{0, 48, 689, 309};
 
 ViewSettings Angles(int32_t a, int32_t b, int32_t c, int32_t distance = 200) {
   return ViewSettings{a, b, c, distance, 1};
@@ -36,7 +36,7 @@ struct Drawing {
   Palette palette{};
 
   void Draw(const CurrentMesh& mesh, const ViewSettings& settings = Angles(0, 0, 0),
-            const ShapeBounds& area = kDesignArea) {
+            const ShapeBounds& area = kUsualArea) {
     DrawView3D(mesh, palette, settings, area, faces, canvas);
   }
   std::string Painted() const { return Trace(canvas); }
@@ -381,37 +381,37 @@ TEST(View3D, FailuresEndTheCallBeforeAnythingIsPainted) {
       // clang-format off
       {"corner index above 260",
        [](CurrentMesh& m) { AddFace(m, kTri1, {0, 261, 2}); },
-       kDesignArea, {"corner 2", "tri1 face 2", "261", "0 to 260"}},
+       kUsualArea, {"corner 2", "tri1 face 2", "261", "0 to 260"}},
       {"negative corner index",
        [](CurrentMesh& m) { AddFace(m, kTri2, {0, 1, -1}); },
-       kDesignArea, {"corner 3", "tri2 face 1", "-1"}},
+       kUsualArea, {"corner 3", "tri2 face 1", "-1"}},
       {"corner index at the vertex count",
        [](CurrentMesh& m) { AddFace(m, kRect2, {0, 1, 3, 2}); },
-       kDesignArea, {"corner 3", "rect2 face 1", "is 3", "only 3 vertices (0 to 2)"}},
+       kUsualArea, {"corner 3", "rect2 face 1", "is 3", "only 3 vertices (0 to 2)"}},
       {"corner index 260 with three vertices",
        [](CurrentMesh& m) { AddFace(m, kRect1, {260, 0, 1, 2}); },
-       kDesignArea, {"corner 1", "rect1 face 1", "260", "only 3 vertices"}},
+       kUsualArea, {"corner 1", "rect1 face 1", "260", "only 3 vertices"}},
       {"corner 4 beyond the vertices of a facing quad",
        [](CurrentMesh& m) { AddFace(m, kRect1, {0, 1, 2, 200}); },
-       kDesignArea, {"corner 4", "rect1 face 1", "200"}},
+       kUsualArea, {"corner 4", "rect1 face 1", "200"}},
       {"corner 4 above 260 on a facing quad",
        [](CurrentMesh& m) { AddFace(m, kRect2, {0, 1, 2, 32767}); },
-       kDesignArea, {"corner 4", "rect2 face 1", "32767", "0 to 260"}},
+       kUsualArea, {"corner 4", "rect2 face 1", "32767", "0 to 260"}},
       {"a 501st facing face",
        [](CurrentMesh& m) {
          for (int i = 0; i < 420; ++i) AddFace(m, kRect2, {0, 1, 2, 2});
          for (int i = 0; i < 80; ++i) AddFace(m, kTri2, {0, 1, 2});
        },
-       kDesignArea, {"face 501", "500"}},
+       kUsualArea, {"face 501", "500"}},
       {"vertex count above 251",
        [](CurrentMesh& m) { m.vertexCount = 252; },
-       kDesignArea, {"vertex 251"}},
+       kUsualArea, {"vertex 251"}},
       {"vertex count -32768",
        [](CurrentMesh& m) { m.vertexCount = -32768; },
-       kDesignArea, {"-32768"}},
+       kUsualArea, {"-32768"}},
       {"face count above 420",
        [](CurrentMesh& m) { m.tri2Count = 421; },
-       kDesignArea, {"tri2 face 421", "420"}},
+       kUsualArea, {"tri2 face 421", "420"}},
       {"centre right of the 16-bit range",
        [](CurrentMesh&) {},
        ShapeBounds{0, 48, 70000, 309}, {"centre", "70000", "-32768"}},

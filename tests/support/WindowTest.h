@@ -19,6 +19,7 @@
 #include "tests/support/QtPrinting.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
+#include "tests/support/WindowWidgets.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell::testing {
@@ -46,7 +47,7 @@ class WindowTest : public ::testing::Test {
   // File/Open with the open dialog answering `path`.
   void Open(const std::string& path) {
     dialogs.fileNames = {QString::fromStdString(path)};
-    form->me1p1->trigger();
+    Ui(form).me1p1->trigger();
   }
   // File/Open of `bytes`, written as `name` in the test's folder; gives the path.
   std::string Open(const std::vector<uint8_t>& bytes, const std::string& name = "level.tr2") {
@@ -69,7 +70,7 @@ class WindowTest : public ::testing::Test {
     return path;
   }
 
-  const QImage& Picture() { return form->Shape1->canvas().Picture(); }
+  const QImage& Picture() { return Ui(form).Shape1->canvas().Picture(); }
 
   // The colour of palette entry `index` of the open level.
   Color PaletteColour(int index) const {
@@ -86,8 +87,8 @@ class WindowTest : public ::testing::Test {
   // The captions of the six count labels.
   std::array<std::string, 6> Captions() const {
     std::array<std::string, 6> captions;
-    const QLabel* labels[] = {form->Label4, form->Label5, form->Label6,
-                              form->Label7, form->Label8, form->Label9};
+    const QLabel* labels[] = {Ui(form).Label4, Ui(form).Label5, Ui(form).Label6,
+                              Ui(form).Label7, Ui(form).Label8, Ui(form).Label9};
     for (size_t i = 0; i < captions.size(); ++i) captions[i] = labels[i]->text().toStdString();
     return captions;
   }

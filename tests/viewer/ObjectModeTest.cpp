@@ -27,7 +27,7 @@ namespace {
 
 struct Viewer {
   Viewer() : canvas([this] { return controls.shape; }), controls(canvas), form(controls) {
-    controls.spins = {0, 0, 0, 256};
+    controls.distance = 256;
   }
   std::optional<RunError> Run(const std::function<void()>& handler) { return ErrorOf(handler); }
   std::optional<RunError> Open(const std::vector<uint8_t>& bytes) {
@@ -36,14 +36,14 @@ struct Viewer {
   // Chooses mesh `index` of the mesh list, as a choice of the user does.
   QImage Mesh(int index) {
     controls.meshSelected = index;
-    const auto error = Run([&] { form.ComboBox1Change(); });
+    const auto error = Run([&] { form.ShowSelectedMesh(); });
     EXPECT_FALSE(error) << error->what();
     return canvas.Picture().copy();
   }
   // Chooses item `index` of the object list; gives its error, if any.
   std::optional<RunError> Object(int index) {
     controls.objectSelected = index;
-    return Run([&] { form.ComboBox4Change(); });
+    return Run([&] { form.ShowSelectedObject(); });
   }
 
   PictureCanvas canvas;

@@ -90,7 +90,7 @@ build::Level Level(int32_t version, const std::vector<CurrentMesh>& meshes,
 // The handler chain over plain controls, drawing into a picture.
 struct Viewer {
   Viewer() : canvas([this] { return controls.shape; }), controls(canvas), form(controls) {
-    controls.spins = {0, 0, 0, 256};
+    controls.distance = 256;
     controls.viewMode = kTexturedMode;
   }
   // File/Open of `bytes`; gives the error it raised, if any.
@@ -258,13 +258,14 @@ TEST(TexturedMode, TexturesAreReadWhenTheModeFirstNeedsThemEachPageOnce) {
     EXPECT_EQ(reads([&] { viewer.form.OpenLevel("level.tr2", origin); }), fileOpen) << mode;
   }
   viewer.controls.viewMode = kTexturedMode;
-  EXPECT_EQ(reads([&] { viewer.form.SpinEdit1Change(); }), counts + records + kPage16Bytes);
-  viewer.controls.spins = {30, 20, 10, 300};
-  EXPECT_EQ(reads([&] { viewer.form.SpinEdit1Change(); }), 0);
+  EXPECT_EQ(reads([&] { viewer.form.Draw3D(); }), counts + records + kPage16Bytes);
+  viewer.controls.angles = {30, 20, 10};
+  viewer.controls.distance = 300;
+  EXPECT_EQ(reads([&] { viewer.form.Draw3D(); }), 0);
   viewer.controls.meshSelected = 1;
-  EXPECT_EQ(reads([&] { viewer.form.ComboBox1Change(); }), kPage16Bytes);
+  EXPECT_EQ(reads([&] { viewer.form.ShowSelectedMesh(); }), kPage16Bytes);
   viewer.controls.meshSelected = 0;
-  EXPECT_EQ(reads([&] { viewer.form.ComboBox1Change(); }), 0);
+  EXPECT_EQ(reads([&] { viewer.form.ShowSelectedMesh(); }), 0);
   // A level opened anew starts without textures.
   EXPECT_EQ(reads([&] { viewer.form.OpenLevel("level.tr2", origin); }),
             fileOpen + counts + records + kPage16Bytes);
@@ -323,11 +324,11 @@ TEST(TexturedMode, DamagedTexturesAreNamedOnceTheOtherFacesArePainted) {
     EXPECT_TRUE(viewer.At(kRight, kWhite));
     EXPECT_TRUE(viewer.At(kCentre, viewer.Palette(9)));
     // The level stays as it was read; drawing again reads nothing and says the same.
-    EXPECT_EQ(viewer.controls.label2, "Meshpointer: 1");
+    EXPECT_EQ(viewer.controls.pointerCount, "Meshpointer: 1");
     EXPECT_EQ(viewer.form.state().level.MeshDataBuffer.size(),
               layout.pointerCount - layout.meshData);
     origin->Reset();
-    const auto again = viewer.Run([&] { viewer.form.SpinEdit1Change(); });
+    const auto again = viewer.Run([&] { viewer.form.Draw3D(); });
     ASSERT_TRUE(again);
     EXPECT_EQ(again->detail(), error->detail());
     EXPECT_EQ(origin->count().reads, 0);
@@ -358,14 +359,14 @@ TEST(TexturedMode, AFileThatVanishedOrChangedIsDrawnAsThe3DViewDrawsIt) {
     const QImage view3D = viewer.canvas.Picture().copy();
     c.change(path);
     viewer.controls.viewMode = kTexturedMode;
-    const auto error = viewer.Run([&] { viewer.form.SpinEdit1Change(); });
+    const auto error = viewer.Run([&] { viewer.form.Draw3D(); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), ErrorKind::File);
     EXPECT_NE(error->detail().find(c.says), std::string::npos) << error->detail();
     EXPECT_EQ(viewer.canvas.Picture(), view3D);
     // The mesh and the level stay; the next mesh, the next redraw try again.
     EXPECT_EQ(viewer.controls.meshItems.size(), 1u);
-    EXPECT_TRUE(viewer.Run([&] { viewer.form.SpinEdit1Change(); }));
+    EXPECT_TRUE(viewer.Run([&] { viewer.form.Draw3D(); }));
     SaveIfFailed(viewer.canvas.Picture());
   }
 }

@@ -1,4 +1,4 @@
-// The font of the viewer's windows: "MS Sans Serif" at 8 points, or the
+// The interface font of the viewer's windows: "MS Sans Serif" at 8 points, or the
 // closest sans-serif font the system has.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 namespace facetwell {
 
-inline void UseDesignFont(QWidget& window) {
+inline void UseInterfaceFont(QWidget& window) {
   QFont font = window.font();
   font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
                     QStringLiteral("DejaVu Sans")});
