@@ -173,7 +173,7 @@ void BrowserWindow::FollowLevel() {
 
 void BrowserWindow::Restyle() {
   const int size = SizeSlider->value();
-  const int mode = form_.ComboBox3->currentIndex();
+  const ViewMode mode = form_.ViewMode();
   const qreal ratio = Grid->viewport()->devicePixelRatioF();
   SizeLabel->setText(QStringLiteral("%1 px").arg(size));
   if (size == delegate_->ThumbnailSize() && mode == viewMode_ && ratio == ratio_ &&

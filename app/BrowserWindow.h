@@ -26,6 +26,7 @@
 
 #include "level/Objects.h"
 #include "render/Canvas.h"
+#include "render/ViewMode.h"
 
 class QLabel;
 class QLineEdit;
@@ -126,7 +127,7 @@ class BrowserWindow : public QWidget {
   std::unique_ptr<ThumbnailRenderer> renderer_;
   std::unique_ptr<PictureCanvas> canvas_;
   ShapeBounds cellBounds_;
-  int viewMode_ = 0;
+  ViewMode viewMode_ = ViewMode::kThreeSides;
   qreal ratio_ = 1.0;
 
   int wheelEighths_ = 0;  // Ctrl+wheel turned short of a notch

@@ -174,7 +174,7 @@ class TForm1 : public QMainWindow, public FormControls {
   void SetLabel3(const std::string& caption) override;
   int SelectedMeshItem() const override;
   bool MeshListEnabled() const override;
-  int ViewMode() const override;
+  facetwell::ViewMode ViewMode() const override;
   int ScaleIndex() const override;
   int32_t SpinValue(int which) const override;
   void SetScaleIndexQuietly(int index) override;

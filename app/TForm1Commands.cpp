@@ -7,7 +7,7 @@
 #include "app/BrowserWindow.h"
 #include "app/TForm1.h"
 #include "level/LevelFolder.h"
-#include "viewer/ViewModes.h"
+#include "render/ViewMode.h"
 
 namespace facetwell {
 

@@ -13,6 +13,7 @@
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "render/Scale.h"
+#include "render/ViewMode.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
 
@@ -93,7 +94,7 @@ struct Options {
   int index = 0;
   std::optional<ObjectChoice> object;
   std::string output;
-  int viewMode = 0;
+  ViewMode viewMode = ViewMode::kThreeSides;
   int scaleIndex = 0;
   bool fit = false;
   std::array<int32_t, 4> spins = {0, 0, 0, 200};
@@ -131,11 +132,11 @@ Options Parse(const std::vector<std::string>& args) {
     } else if (arg == "--view") {
       const std::string& v = value();
       if (v == "sides") {
-        options.viewMode = kThreeSidesMode;
+        options.viewMode = ViewMode::kThreeSides;
       } else if (v == "3d") {
-        options.viewMode = k3DViewMode;
+        options.viewMode = ViewMode::k3D;
       } else if (v == "textured") {
-        options.viewMode = kTexturedMode;
+        options.viewMode = ViewMode::kTextured;
       } else {
         throw UsageError{"--view is sides, 3d or textured"};
       }

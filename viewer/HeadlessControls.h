@@ -26,9 +26,9 @@ class HeadlessControls : public FormControls {
   int objectSelected = -1;
   std::string objectNote;
   bool viewControlsEnabled = false;
-  std::vector<std::string> infoLines;  // `ListBox2`
-  int viewMode = 0;                    // `ComboBox3`
-  int scaleIndex = 0;                  // `ComboBox2`
+  std::vector<std::string> infoLines;                               // `ListBox2`
+  facetwell::ViewMode viewMode = facetwell::ViewMode::kThreeSides;  // `ComboBox3`
+  int scaleIndex = 0;                                               // `ComboBox2`
   std::array<int32_t, 4> spins = {0, 0, 0, 200};
   ShapeBounds shape;
 
@@ -57,7 +57,7 @@ class HeadlessControls : public FormControls {
   void SetLabel3(const std::string& caption) override { label3 = caption; }
   int SelectedMeshItem() const override { return meshSelected; }
   bool MeshListEnabled() const override { return viewControlsEnabled; }
-  int ViewMode() const override { return viewMode; }
+  facetwell::ViewMode ViewMode() const override { return viewMode; }
   int ScaleIndex() const override { return scaleIndex; }
   int32_t SpinValue(int which) const override { return spins[which - 1]; }
   void SetScaleIndexQuietly(int index) override { scaleIndex = index; }
