@@ -27,12 +27,12 @@ namespace {
 constexpr int kThumbnail = 128;
 
 // Every mesh of the large level drawn into a 128 × 128 picture in view mode
-// `state.range(0)` ("3 sides" or "3D view"), each picture then taken as the
+// `state.range(0)` (0 "3 sides" or 1 "3D view"), each picture then taken as the
 // browser takes it. The relief meshes hold 100 to 500 faces; the mesh at
 // capacity has more faces than the face list holds, and its cell shows that
 // error.
 void BM_Thumbnails(benchmark::State& state) {
-  const int mode = static_cast<int>(state.range(0));
+  const ViewMode mode = state.range(0) == 0 ? ViewMode::kThreeSides : ViewMode::k3D;
   const LevelRead read =
       ReadLevel("large.tr2", std::make_shared<MemoryOrigin>(LargeLevel()), nullptr);
   LevelTextures textures;
