@@ -49,7 +49,7 @@ struct PixelView {
   [[nodiscard]] Pixel* row(int32_t y) const { return pixels + static_cast<ptrdiff_t>(y) * stride; }
 };
 
-// The drawing area, `Shape1`: left and top in client coordinates, width and
+// The drawing area: left and top in client coordinates, width and
 // height. The height goes negative in a window less than 48 pixels high.
 struct ShapeBounds {
   int32_t left = 0;

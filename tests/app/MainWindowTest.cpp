@@ -215,7 +215,7 @@ TEST_F(MainWindow, ViewModeSwitchShowsEachModesControls) {
   Open(dir.Write("level.tr2", SmallLevel()));
   QSignalSpy pictures(form->Shape1, &DrawingArea::pictureStarted);
   Choose(form->ComboBox3, 1);
-  EXPECT_EQ(form->ViewMode(), 1);
+  EXPECT_EQ(form->ViewMode(), ViewMode::k3D);
   EXPECT_FALSE(form->ComboBox2->isVisible());
   for (QWidget* control : std::initializer_list<QWidget*>{
            form->SpinEdit1, form->SpinEdit2, form->SpinEdit3, form->SpinEdit4, form->Button1}) {
