@@ -31,7 +31,7 @@ constexpr int kGap = 8;  // between the main window and the browser
 
 }  // namespace
 
-BrowserWindow::BrowserWindow(QWidget& beside, MainForm& form, int viewMode)
+BrowserWindow::BrowserWindow(QWidget& beside, MainForm& form, ViewMode viewMode)
     : QWidget(&beside, Qt::Window),
       beside_(beside),
       form_(form),
@@ -171,14 +171,14 @@ void BrowserWindow::FollowLevel() {
   ScheduleBatch();
 }
 
-void BrowserWindow::SetViewMode(int viewMode) {
+void BrowserWindow::SetViewMode(ViewMode viewMode) {
   wantedViewMode_ = viewMode;
   Restyle();
 }
 
 void BrowserWindow::Restyle() {
   const int size = SizeSlider->value();
-  const int mode = wantedViewMode_;
+  const ViewMode mode = wantedViewMode_;
   const qreal ratio = Grid->viewport()->devicePixelRatioF();
   SizeLabel->setText(QStringLiteral("%1 px").arg(size));
   if (size == delegate_->ThumbnailSize() && mode == viewMode_ && ratio == ratio_ &&

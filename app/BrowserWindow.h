@@ -28,6 +28,7 @@
 
 #include "level/Objects.h"
 #include "render/Canvas.h"
+#include "render/ViewMode.h"
 
 class QLabel;
 class QLineEdit;
@@ -59,7 +60,7 @@ class BrowserWindow : public QWidget {
 
   // A window of its own beside `beside`, owned by it and closed with it,
   // showing the level of `form`, its thumbnails drawn in `viewMode`.
-  BrowserWindow(QWidget& beside, MainForm& form, int viewMode);
+  BrowserWindow(QWidget& beside, MainForm& form, ViewMode viewMode);
   ~BrowserWindow() override;
 
   // Shows the browser beside the main window (to its right where the screen
@@ -92,7 +93,7 @@ class BrowserWindow : public QWidget {
 
  public slots:
   // The main window's view mode changed: the thumbnails are drawn again in it.
-  void SetViewMode(int viewMode);
+  void SetViewMode(ViewMode viewMode);
 
  signals:
   // A click or Enter on the cell of mesh `index` of the level's mesh list.
@@ -123,7 +124,7 @@ class BrowserWindow : public QWidget {
 
   QWidget& beside_;
   MainForm& form_;
-  int wantedViewMode_;  // the main window's view mode
+  ViewMode wantedViewMode_;  // the main window's view mode
   BrowserModel* model_ = nullptr;
   BrowserFilterModel* filter_ = nullptr;
   ThumbnailDelegate* delegate_ = nullptr;
@@ -137,7 +138,7 @@ class BrowserWindow : public QWidget {
   std::unique_ptr<ThumbnailRenderer> renderer_;
   std::unique_ptr<PictureCanvas> canvas_;
   ShapeBounds cellBounds_;
-  int viewMode_ = 0;
+  ViewMode viewMode_ = ViewMode::kThreeSides;
   qreal ratio_ = 1.0;
 
   int wheelEighths_ = 0;  // Ctrl+wheel turned short of a notch

@@ -28,7 +28,7 @@
 #include "app/InterfaceFont.h"
 #include "base/Errors.h"
 #include "render/Scale.h"
-#include "viewer/ViewModes.h"
+#include "render/ViewMode.h"
 
 namespace facetwell {
 
@@ -281,7 +281,7 @@ void TForm1::FormResize() {
 }
 
 void TForm1::ComboBox3Change() {
-  if (ViewMode() == 0) {
+  if (ViewMode() == facetwell::ViewMode::kThreeSides) {
     for (QWidget* control :
          std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {
       control->hide();
@@ -513,7 +513,19 @@ void TForm1::SetCountLabel(int section, int32_t count) {
 
 int TForm1::SelectedMeshItem() const { return ComboBox1->currentIndex(); }
 bool TForm1::MeshListEnabled() const { return ComboBox1->isEnabled(); }
-int TForm1::ViewMode() const { return ComboBox3->currentIndex(); }
+facetwell::ViewMode TForm1::ViewMode() const {
+  // The view-mode box's entries, in its order.
+  switch (ComboBox3->currentIndex()) {
+    case 0:
+      return facetwell::ViewMode::kThreeSides;
+    case 1:
+      return facetwell::ViewMode::k3D;
+    case 2:
+      return facetwell::ViewMode::kTextured;
+    default:
+      return facetwell::ViewMode::kNone;
+  }
+}
 int TForm1::ScaleIndex() const { return ComboBox2->currentIndex(); }
 
 int32_t TForm1::AngleX() const { return SpinEdit1->value(); }

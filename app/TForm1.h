@@ -133,7 +133,7 @@ class TForm1 : public QMainWindow, public FormControls {
   void ShowFileName(const std::string& caption) override;
   int SelectedMeshItem() const override;
   bool MeshListEnabled() const override;
-  int ViewMode() const override;
+  facetwell::ViewMode ViewMode() const override;
   int ScaleIndex() const override;
   int32_t AngleX() const override;
   int32_t AngleY() const override;

@@ -7,7 +7,7 @@
 #include "app/BrowserWindow.h"
 #include "app/TForm1.h"
 #include "level/LevelFolder.h"
-#include "viewer/ViewModes.h"
+#include "render/ViewMode.h"
 
 namespace facetwell {
 
@@ -60,8 +60,9 @@ void TForm1::OpenNeighbourLevel(int direction) {
 
 void TForm1::BrowserClick() {
   if (browser_ == nullptr) {
-    browser_ = new BrowserWindow(*this, form_, ComboBox3->currentIndex());
-    connect(ComboBox3, &QComboBox::currentIndexChanged, browser_, &BrowserWindow::SetViewMode);
+    browser_ = new BrowserWindow(*this, form_, ViewMode());
+    connect(ComboBox3, &QComboBox::currentIndexChanged, browser_,
+            [this] { browser_->SetViewMode(ViewMode()); });
     connect(browser_, &BrowserWindow::meshChosen, this, &TForm1::ChooseMesh);
     connect(browser_, &BrowserWindow::objectChosen, this, &TForm1::ChooseObject);
   }

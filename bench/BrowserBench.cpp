@@ -28,12 +28,12 @@ namespace {
 constexpr int kThumbnail = 128;
 
 // Every mesh of the large level drawn into a 128 × 128 picture in view mode
-// `state.range(0)` ("3 sides" or "3D view"), each picture then taken as the
+// `state.range(0)` (0 "3 sides" or 1 "3D view"), each picture then taken as the
 // browser takes it. The relief meshes hold 100 to 500 faces; the mesh at
 // capacity has more faces than the face list holds, and its cell shows that
 // error.
 void BM_Thumbnails(benchmark::State& state) {
-  const int mode = static_cast<int>(state.range(0));
+  const ViewMode mode = state.range(0) == 0 ? ViewMode::kThreeSides : ViewMode::k3D;
   const LevelRead read =
       ReadLevel("large.tr2", std::make_shared<MemoryOrigin>(LargeLevel()), nullptr);
   LevelTextures textures;
@@ -96,7 +96,8 @@ void BM_BrowserFirstScreen(benchmark::State& state) {
   int cells = 0;
   int drawn = 0;
   for (auto _ : state) {
-    auto browser = std::make_unique<BrowserWindow>(window.form(), window.form().form(), 1);
+    auto browser =
+        std::make_unique<BrowserWindow>(window.form(), window.form().form(), ViewMode::k3D);
     browser->ShowBeside();
     DrawWanted(*browser);
     state.PauseTiming();
@@ -122,7 +123,7 @@ void BM_BrowserScroll(benchmark::State& state) {
     return;
   }
   Ui(window.form()).ComboBox3->setCurrentIndex(1);
-  BrowserWindow browser(window.form(), window.form().form(), 1);
+  BrowserWindow browser(window.form(), window.form().form(), ViewMode::k3D);
   browser.ShowBeside();
   DrawWanted(browser);
   QScrollBar& bar = *browser.Grid->verticalScrollBar();

@@ -6,7 +6,9 @@
 #include "bench/BenchInputs.h"
 #include "bench/Targets.h"
 #include "level/LevelData.h"
+#include "mesh/MeshShape.h"
 #include "paint/PictureCanvas.h"
+#include "render/Geometry.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 
@@ -25,12 +27,12 @@ Palette GradientLevelPalette() {
 
 // One three-side redraw at scale 1:1, the picture then taken as the window takes it.
 void BM_ThreeSideView(benchmark::State& state) {
-  const CurrentMesh mesh = MeshOf(ReliefRecord(static_cast<int>(state.range(0))));
+  const MeshShape mesh = ShapeOfMesh(MeshOf(ReliefRecord(static_cast<int>(state.range(0)))), 0);
   const ShapeBounds shape;
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
   for (auto _ : state) {
-    DrawThreeSideView(mesh, ScaleAt(0), shape, faces, canvas);
+    DrawThreeSides(GeometryOf(mesh), ScaleAt(0), shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
   }
   state.counters["faces"] = faces.count();
@@ -43,14 +45,14 @@ BENCHMARK(BM_ThreeSideView)
 
 // One 3D redraw at the starting angles, where every face faces the eye and is painted.
 void BM_View3D(benchmark::State& state) {
-  const CurrentMesh mesh = MeshOf(ReliefRecord(static_cast<int>(state.range(0))));
+  const MeshShape mesh = ShapeOfMesh(MeshOf(ReliefRecord(static_cast<int>(state.range(0)))), 0);
   const Palette palette = GradientLevelPalette();
   const ShapeBounds shape;
   const ViewSettings settings;
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
   for (auto _ : state) {
-    DrawView3D(mesh, palette, settings, shape, faces, canvas);
+    Draw3D(GeometryOf(mesh), palette, settings, shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
   }
   state.counters["faces_painted"] = faces.count();
@@ -64,7 +66,7 @@ BENCHMARK(BM_View3D)
 // The 500-face relief while the y angle steps from 0 to 355 by 5: 72 redraws
 // per iteration; about half of them see the relief from behind.
 void BM_View3DAngleSweep(benchmark::State& state) {
-  const CurrentMesh mesh = MeshOf(ReliefRecord(500));
+  const MeshShape mesh = ShapeOfMesh(MeshOf(ReliefRecord(500)), 0);
   const Palette palette = GradientLevelPalette();
   const ShapeBounds shape;
   PictureCanvas canvas([&] { return shape; });
@@ -75,7 +77,7 @@ void BM_View3DAngleSweep(benchmark::State& state) {
     for (int angle = 0; angle <= 355; angle += 5) {
       ViewSettings settings;
       settings.angleY = angle;
-      DrawView3D(mesh, palette, settings, shape, faces, canvas);
+      Draw3D(GeometryOf(mesh), palette, settings, shape, faces, canvas);
       benchmark::DoNotOptimize(canvas.Picture().constBits());
       painted += faces.count();
       ++redraws;

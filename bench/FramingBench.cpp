@@ -7,7 +7,9 @@
 
 #include "bench/BenchInputs.h"
 #include "level/LevelFolder.h"
+#include "mesh/MeshShape.h"
 #include "render/Fit.h"
+#include "render/Geometry.h"
 #include "tests/support/TempFile.h"
 
 namespace facetwell::bench {
@@ -16,12 +18,13 @@ namespace {
 // Both fits of one mesh at turned angles: what a mesh choice adds with
 // "Fit each mesh" on. The capacity mesh: 251 vertices named by 1,680 faces.
 void BM_FitMesh(benchmark::State& state) {
-  const CurrentMesh mesh = MeshOf(state.range(0) == 0 ? ReliefRecord(500) : CapacityRecord());
+  const MeshShape mesh =
+      ShapeOfMesh(MeshOf(state.range(0) == 0 ? ReliefRecord(500) : CapacityRecord()), 0);
   const ShapeBounds shape;
-  const ViewSettings settings{20, 35, 10, 200, 1};
+  const ViewSettings settings{20, 35, 10, 200};
   size_t positions = 0;
   for (auto _ : state) {
-    const std::vector<MeshVertex> drawn = DrawnPositions(mesh);
+    const std::vector<ObjectVertex> drawn = DrawnPositions(GeometryOf(mesh));
     benchmark::DoNotOptimize(FitScaleIndex(drawn, shape));
     benchmark::DoNotOptimize(FitDistance(drawn, settings, shape));
     positions = drawn.size();

@@ -10,10 +10,9 @@
 #include "paint/PictureCanvas.h"
 #include "render/Fit.h"
 #include "render/Geometry.h"
-#include "render/ObjectView.h"
+#include "render/GeometryView.h"
 #include "render/TexturedView.h"
 #include "tests/support/CountingOrigin.h"
-#include "viewer/ViewModes.h"
 
 namespace facetwell::bench {
 namespace {
@@ -131,8 +130,8 @@ void BM_AssembleAndDrawTexturedObject(benchmark::State& state) {
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
   LevelTextures textures;
-  ObjectViewSettings settings;
-  settings.viewMode = kTexturedMode;
+  DrawSettings settings;
+  settings.mode = ViewMode::kTextured;
   settings.palette = &read.level.LevelPalette;
   settings.textures = &textures;
   {
@@ -140,12 +139,12 @@ void BM_AssembleAndDrawTexturedObject(benchmark::State& state) {
     const Geometry geometry = GeometryOf(object);
     textures.Load(read.level, TextureIndices(geometry));
     settings.view.distance =
-        FitObjectDistance(DrawnPositions(geometry), settings.view, shape).value_or(2000);
+        FitDistance(DrawnPositions(geometry), settings.view, shape).value_or(2000);
   }
   size_t drawn = 0;
   for (auto _ : state) {
     const AssembledObject object = AssembleObject(objects, objects.list.at(0), read.level);
-    DrawObjectView(GeometryOf(object), settings, shape, faces, canvas);
+    DrawGeometry(GeometryOf(object), settings, shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
     drawn = object.Complete() ? object.faces.size() : 0;
   }

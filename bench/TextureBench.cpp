@@ -8,7 +8,9 @@
 #include "bench/Targets.h"
 #include "level/LevelReader.h"
 #include "level/Textures.h"
+#include "mesh/MeshShape.h"
 #include "paint/PictureCanvas.h"
+#include "render/Geometry.h"
 #include "render/TexturedView.h"
 #include "tests/support/CountingOrigin.h"
 
@@ -31,16 +33,17 @@ std::vector<uint16_t> AllPieces() {
 void TexturedRedraw(benchmark::State& state, int32_t width, int32_t height, int32_t distance) {
   const LevelRead read =
       ReadLevel("textured.tr2", std::make_shared<MemoryOrigin>(TexturedLevel()), NoLocator);
-  const CurrentMesh mesh = MeshOf(ReliefRecord(500));
+  const MeshShape mesh = ShapeOfMesh(MeshOf(ReliefRecord(500)), 0);
+  const Geometry geometry = GeometryOf(mesh);
   LevelTextures textures;
-  textures.Load(read.level, TextureIndices(mesh));
+  textures.Load(read.level, TextureIndices(geometry));
   const ShapeBounds shape{0, 48, width, height};
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
-  const TexturedScene scene{mesh, 0, read.level.LevelPalette, textures};
-  const ViewSettings settings{0, 0, 0, distance, 2};
+  const TexturedScene scene{geometry, read.level.LevelPalette, textures};
+  const ViewSettings settings{0, 0, 0, distance};
   for (auto _ : state) {
-    DrawTexturedView(scene, settings, shape, faces, canvas);
+    DrawTextured(scene, settings, shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
   }
   state.counters["faces_painted"] = faces.count();

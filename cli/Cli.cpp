@@ -15,6 +15,7 @@
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "render/Scale.h"
+#include "render/ViewMode.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
 
@@ -104,7 +105,7 @@ struct Options {
   std::optional<int32_t> animation;  // --anim
   std::optional<int32_t> frame;      // --frame
   std::string output;
-  int viewMode = 0;
+  ViewMode viewMode = ViewMode::kThreeSides;
   int scaleIndex = 0;
   bool fit = false;
   std::array<int32_t, 3> angles = {0, 0, 0};
@@ -143,11 +144,11 @@ Options Parse(const std::vector<std::string>& args) {
     } else if (arg == "--view") {
       const std::string& v = value();
       if (v == "sides") {
-        options.viewMode = kThreeSidesMode;
+        options.viewMode = ViewMode::kThreeSides;
       } else if (v == "3d") {
-        options.viewMode = k3DViewMode;
+        options.viewMode = ViewMode::k3D;
       } else if (v == "textured") {
-        options.viewMode = kTexturedMode;
+        options.viewMode = ViewMode::kTextured;
       } else {
         throw UsageError{"--view is sides, 3d or textured"};
       }

@@ -9,7 +9,9 @@
 #include "export/ExportFiles.h"
 #include "level/Objects.h"
 #include "mesh/MeshSelection.h"
+#include "mesh/MeshShape.h"
 #include "mesh/ObjectAssembly.h"
+#include "render/Geometry.h"
 
 namespace facetwell {
 
@@ -40,15 +42,17 @@ class Exporter {
     } catch (const RunError& error) {
       return Report(path, error);
     }
-    return Write(path,
-                 [&] { return MeshModel(mesh, index, fs::path(path).stem().string(), Source()); });
+    return Write(path, [&] {
+      return ExportModelOf(GeometryOf(ShapeOfMesh(mesh, index)), fs::path(path).stem().string(),
+                           Source());
+    });
   }
 
   // Writes an object: the parts assembled; false when the export must stop.
   bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path) {
     const AssembledObject object = AssembleObject(objects, entry, level_);
     if (object.error) Report(path, *object.error);
-    return Write(path, [&] { return ObjectModel(object, Source()); });
+    return Write(path, [&] { return ExportModelOf(GeometryOf(object), object.name, Source()); });
   }
 
   // Reports an error that ends the export.

@@ -239,74 +239,66 @@ void AddFace(const ExportPart& part, const ExportFace& face, ScenePrimitive& pri
 
 }  // namespace
 
-ExportModel MeshModel(const CurrentMesh& mesh, int meshIndex, const std::string& name,
-                      const ExportSource& source) {
+namespace {
+
+// A single mesh's counts and corners, checked before anything is written: a
+// file holds only what a mesh can.
+void CheckMesh(const Geometry& geometry) {
+  const MeshLimits& mesh = *geometry.mesh;
   if (mesh.vertexCount > kMaxVertices) {
-    throw RangeError(Cat("mesh ", meshIndex, " has ", mesh.vertexCount, " vertices; at most ",
+    throw RangeError(Cat("mesh ", mesh.meshIndex, " has ", mesh.vertexCount, " vertices; at most ",
                          kMaxVertices, " are supported"));
   }
   for (const FaceKindInfo& info : kFaceKinds) {
-    const int16_t count = FaceCount(mesh, info.kind);
+    const int16_t count = mesh.faceCounts[info.kind];
     if (count > info.capacity) {
-      throw RangeError(Cat("mesh ", meshIndex, " has ", count, " ", info.name, " faces; at most ",
-                           info.capacity, " are supported"));
+      throw RangeError(Cat("mesh ", mesh.meshIndex, " has ", count, " ", info.name,
+                           " faces; at most ", info.capacity, " are supported"));
     }
   }
-  ExportModel model;
-  model.name = name;
-  ExportPart& part = model.parts.emplace_back();
-  part.name = name;
-  const int vertexCount = std::max<int>(0, mesh.vertexCount);
-  for (int i = 0; i < vertexCount; ++i) {
-    const MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
-    part.positions.push_back(
-        {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)});
-  }
-  std::vector<std::vector<PlainFace>> faces(1);
-  ForEachFace(mesh, [&](const MeshFace& face) {
-    PlainFace plain{face.kind, {}, face.surface};
+  const auto vertexCount = static_cast<int64_t>(DrawableVertices(geometry));
+  for (const ObjectFace& face : geometry.faces) {
     for (int c = 0; c < face.corners(); ++c) {
-      const int vertex = face.vertex[static_cast<size_t>(c)];
+      const int32_t vertex = face.corner[static_cast<size_t>(c)];
       if (vertex < 0 || vertex >= vertexCount) {
-        throw RangeError(Cat("mesh ", meshIndex, ", ", KindName(face.kind), " face ", face.number,
-                             ": corner ", c + 1, " names vertex ", vertex, "; the mesh has ",
-                             vertexCount, " vertices"));
+        throw RangeError(Cat(FaceName(geometry, face), ": corner ", c + 1, " names vertex ", vertex,
+                             "; the mesh has ", vertexCount, " vertices"));
       }
-      plain.corner[static_cast<size_t>(c)] = vertex;
     }
-    faces[0].push_back(plain);
-  });
-  DressAll(source, model, faces);
-  return model;
+  }
 }
 
-ExportModel ObjectModel(const AssembledObject& object, const ExportSource& source) {
+}  // namespace
+
+ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
+                          const ExportSource& source) {
+  if (geometry.mesh) CheckMesh(geometry);
   ExportModel model;
-  model.name = object.name;
+  model.name = name;
   std::vector<std::vector<PlainFace>> faces;
-  for (size_t i = 0; i < object.parts.size(); ++i) {
-    const ObjectPart& placed = object.parts[i];
+  for (size_t i = 0; i < geometry.parts.size(); ++i) {
+    const ObjectPart& placed = geometry.parts[i];
     ExportPart& part = model.parts.emplace_back();
-    part.name = Cat("part_", i, "_mesh_", placed.meshNumber);
+    part.name = geometry.mesh ? name : Cat("part_", i, "_mesh_", placed.meshNumber);
     part.parent = placed.parent;
     part.placement = placed.matrix;
     part.local = placed.parent < 0
                      ? placed.matrix
-                     : Compose(Inverse(object.parts[static_cast<size_t>(placed.parent)].matrix),
+                     : Compose(Inverse(geometry.parts[static_cast<size_t>(placed.parent)].matrix),
                                placed.matrix);
     // The part's own positions: the placed ones moved back, rounded to the
     // whole units they were in the level, undoing the float they were kept in.
     const PartMatrix back = Inverse(placed.matrix);
     for (int32_t v = 0; v < placed.vertexCount; ++v) {
       const ObjectVertex& p =
-          object.vertices[static_cast<size_t>(placed.firstVertex) + static_cast<size_t>(v)];
+          geometry.vertices[static_cast<size_t>(placed.firstVertex) + static_cast<size_t>(v)];
       const Vec3 local = Apply(back, {double{p.x}, double{p.y}, double{p.z}});
       part.positions.push_back({std::round(local[0]), std::round(local[1]), std::round(local[2])});
     }
     std::vector<PlainFace>& partFaces = faces.emplace_back();
     for (int32_t f = 0; f < placed.faceCount; ++f) {
       const ObjectFace& face =
-          object.faces[static_cast<size_t>(placed.firstFace) + static_cast<size_t>(f)];
+          geometry.faces[static_cast<size_t>(placed.firstFace) + static_cast<size_t>(f)];
       PlainFace plain{face.kind, {}, face.surface};
       for (int c = 0; c < face.corners(); ++c) {
         plain.corner[static_cast<size_t>(c)] =

@@ -34,8 +34,7 @@
 #include "export/Scene.h"
 #include "level/LevelData.h"
 #include "level/Textures.h"
-#include "mesh/CurrentMesh.h"
-#include "mesh/ObjectAssembly.h"
+#include "render/Geometry.h"
 
 namespace facetwell {
 
@@ -80,17 +79,14 @@ struct ExportSource {
   PageImages* images = nullptr;
 };
 
-// The mesh on show, one part named `name`; `meshIndex` names it in messages.
-// Raises the range error for a face corner that names no vertex of the mesh
-// or a count beyond what a mesh holds, and the file error when the textures
-// cannot be read (the level's file vanished or changed).
-ExportModel MeshModel(const CurrentMesh& mesh, int meshIndex, const std::string& name,
-                      const ExportSource& source);
-
-// A whole object: one part per mesh assembled, named after its mesh, placed
-// by its rest pose relative to the part it builds on. Raises the file error
-// when the textures cannot be read.
-ExportModel ObjectModel(const AssembledObject& object, const ExportSource& source);
+// What the views draw of `geometry`, named `name`: one part per mesh, a
+// single mesh's named `name` too, an object's after its mesh, each placed
+// relative to the part it builds on. Raises, for a single mesh, the range
+// error for a count beyond what a mesh holds or a face corner that names no
+// vertex of the mesh; the file error when the textures cannot be read (the
+// level's file vanished or changed).
+ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
+                          const ExportSource& source);
 
 // The glTF scene of a model: a node per part in the tree of the parts, each
 // with a mesh of one primitive per material, faces with corners of their own

@@ -20,19 +20,20 @@
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
 #include "mesh/ModelPose.h"
+#include "mesh/MeshShape.h"
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "render/Fit.h"
 #include "render/Geometry.h"
-#include "render/ObjectView.h"
+#include "render/GeometryView.h"
 #include "render/Scale.h"
 #include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
+#include "render/ViewMode.h"
 #include "viewer/BrowserCells.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
-#include "viewer/ViewModes.h"
 
 namespace facetwell::fuzz {
 
@@ -80,10 +81,11 @@ void CheckMemoryBound(const LevelTextures& textures, const LevelData& level, siz
   if (textures.BytesHeld() > most) __builtin_trap();
 }
 
-// Framing any mesh raises nothing, and what it chooses fits: the scale
+// Framing any geometry raises nothing, and what it chooses fits: the scale
 // whenever the smallest one can, the distance always.
-void CheckFraming(const CurrentMesh& mesh, const ViewSettings& settings, const ShapeBounds& shape) {
-  const std::vector<MeshVertex> positions = DrawnPositions(mesh);
+void CheckFraming(const Geometry& geometry, const ViewSettings& settings,
+                  const ShapeBounds& shape) {
+  const std::vector<ObjectVertex> positions = DrawnPositions(geometry);
   const std::optional<int> scale = FitScaleIndex(positions, shape);
   const int smallest = SteppedScaleIndex(0, -kScaleCount);
   if (scale && (*scale != smallest || SideViewsFit(positions, ScaleAt(smallest), shape)) &&
@@ -174,7 +176,7 @@ int ExportTarget(const uint8_t* data, size_t size) {
     CurrentMesh mesh;
     try {
       DecodeMesh(i, read.level, mesh, nullptr);
-      ExportBoth(MeshModel(mesh, i, "mesh", source));
+      ExportBoth(ExportModelOf(GeometryOf(ShapeOfMesh(mesh, i)), "mesh", source));
     } catch (const RunError&) {
     }
   }
@@ -191,7 +193,7 @@ int ExportTarget(const uint8_t* data, size_t size) {
     const AssembledObject object = AssembleObject(objects, objects.list[i], read.level);
     parts += object.parts.size() + 1;
     try {
-      ExportBoth(ObjectModel(object, source));
+      ExportBoth(ExportModelOf(GeometryOf(object), object.name, source));
     } catch (const RunError&) {
     }
   }
@@ -220,31 +222,31 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
   CheckMemoryBound(state.level, file.size());
   // Every mesh the list holds, in both views, with angles taken from the input.
   const int32_t angle = size > 1 ? data[1] * 3 : 0;
-  const ViewSettings settings{angle, 2 * angle, -angle, 40 + angle, 1};
+  const ViewSettings settings{angle, 2 * angle, -angle, 40 + angle};
   for (int i = 0; i < static_cast<int>(controls.meshItems.size()); ++i) {
     try {
       SelectMesh(i, state.level, state.mesh, controls);
     } catch (const RunError&) {
     }
+    const MeshShape meshShape = ShapeOfMesh(state.mesh, i);
+    const Geometry geometry = GeometryOf(meshShape);
     try {
-      DrawThreeSideView(state.mesh, ScaleAt(i % kScaleCount), shape, state.faces, canvas);
+      DrawThreeSides(geometry, ScaleAt(i % kScaleCount), shape, state.faces, canvas);
     } catch (const RunError&) {
     }
     try {
-      DrawView3D(state.mesh, state.level.LevelPalette, settings, shape, state.faces, canvas);
+      Draw3D(geometry, state.level.LevelPalette, settings, shape, state.faces, canvas);
     } catch (const RunError&) {
     }
-    CheckFraming(state.mesh, settings, shape);
+    CheckFraming(geometry, settings, shape);
     try {
-      state.textures.Load(state.level, TextureIndices(state.mesh));
+      state.textures.Load(state.level, TextureIndices(geometry));
     } catch (const RunError&) {
     }
     CheckMemoryBound(state.textures, state.level, file.size());
     try {
-      const TexturedScene scene{state.mesh, i, state.level.LevelPalette, state.textures};
-      ViewSettings textured = settings;
-      textured.viewMode = kTexturedMode;
-      DrawTexturedView(scene, textured, shape, state.faces, canvas);
+      const TexturedScene scene{geometry, state.level.LevelPalette, state.textures};
+      DrawTextured(scene, settings, shape, state.faces, canvas);
     } catch (const RunError&) {
     }
   }
@@ -303,11 +305,11 @@ void DrawObjectInEveryMode(const AssembledObject& object, const LevelData& level
   FaceList faces;
   const Geometry geometry = GeometryOf(object);
   const std::vector<ObjectVertex> positions = DrawnPositions(geometry);
-  ObjectViewSettings settings;
+  DrawSettings settings;
   const int32_t angle = size > 1 ? data[1] * 3 : 0;
-  settings.view = {angle, 2 * angle, -angle, 40 + angle, 1};
-  settings.scale = ScaleAt(FitObjectScaleIndex(positions, shape).value_or(0));
-  settings.view.distance = FitObjectDistance(positions, settings.view, shape).value_or(40 + angle);
+  settings.view = {angle, 2 * angle, -angle, 40 + angle};
+  settings.scale = ScaleAt(FitScaleIndex(positions, shape).value_or(0));
+  settings.view.distance = FitDistance(positions, settings.view, shape).value_or(40 + angle);
   settings.palette = &level.LevelPalette;
   settings.textures = &textures;
   try {
@@ -315,10 +317,10 @@ void DrawObjectInEveryMode(const AssembledObject& object, const LevelData& level
   } catch (const RunError&) {
   }
   CheckMemoryBound(textures, level, size);
-  for (const int mode : {kThreeSidesMode, k3DViewMode, kTexturedMode}) {
-    settings.viewMode = mode;
+  for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
+    settings.mode = mode;
     try {
-      DrawObjectView(geometry, settings, shape, faces, canvas);
+      DrawGeometry(geometry, settings, shape, faces, canvas);
     } catch (const RunError&) {
     }
   }

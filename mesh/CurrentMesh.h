@@ -122,6 +122,13 @@ inline void SetFaceCount(CurrentMesh& mesh, FaceKind kind, int16_t count) {
   mesh.*kCounts[kind] = count;
 }
 
+// The error of a walk that reaches the face after the last slot of a kind
+// whose count, as read, is `count`.
+inline RangeError FaceBeyondSlots(const FaceKindInfo& info, int16_t count) {
+  return RangeError(Cat(info.name, " face ", info.capacity + 1, " lies beyond the ", info.capacity,
+                        " face slots of the mesh (its ", info.name, " count is ", count, ")"));
+}
+
 // Calls `visit(face)` for every face of the mesh in the order the views draw
 // them: rect1 from face 1 to its count, then tri1, rect2 and tri2. A count
 // above the slots, which only a failed decode leaves, is the range error once
@@ -131,10 +138,7 @@ void ForEachFace(const CurrentMesh& mesh, Visit&& visit) {
   for (const FaceKindInfo& info : kFaceKinds) {
     const int16_t count = FaceCount(mesh, info.kind);
     for (int number = 1; number <= count; ++number) {
-      if (number > info.capacity) {
-        throw RangeError(Cat(info.name, " face ", number, " lies beyond the ", info.capacity,
-                             " face slots of the mesh (its ", info.name, " count is ", count, ")"));
-      }
+      if (number > info.capacity) throw FaceBeyondSlots(info, count);
       visit(FaceAt(mesh, info.kind, number));
     }
   }

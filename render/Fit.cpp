@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <cmath>
 #include <limits>
 
@@ -12,23 +11,18 @@ namespace facetwell {
 
 namespace {
 
-// A position's coordinate in whole units, as the three-side view draws it.
-int64_t Whole(int16_t coordinate) { return coordinate; }
-int64_t Whole(float coordinate) { return WholeUnits(coordinate); }
-
 // The smallest and largest model coordinate on each axis (0 x, 1 y, 2 z), in whole units.
 struct Extent {
   std::array<int64_t, 3> low{};
   std::array<int64_t, 3> high{};
 };
 
-template <class Position>
-Extent ExtentOf(std::span<const Position> positions) {
+Extent ExtentOf(std::span<const ObjectVertex> positions) {
   Extent extent;
   extent.low.fill(std::numeric_limits<int64_t>::max());
   extent.high.fill(std::numeric_limits<int64_t>::min());
-  for (const Position& p : positions) {
-    const std::array<int64_t, 3> axes = {Whole(p.x), Whole(p.y), Whole(p.z)};
+  for (const ObjectVertex& p : positions) {
+    const std::array<int64_t, 3> axes = {WholeUnits(p.x), WholeUnits(p.y), WholeUnits(p.z)};
     for (size_t axis = 0; axis < 3; ++axis) {
       extent.low[axis] = std::min(extent.low[axis], axes[axis]);
       extent.high[axis] = std::max(extent.high[axis], axes[axis]);
@@ -107,17 +101,17 @@ bool Projected(std::span<const ViewVertex> vertices, const CentreRoom& room) {
   });
 }
 
-template <class Position>
-bool SidesFit(std::span<const Position> positions, const SideScale& scale, const ShapeBounds& area,
-              int margin) {
+}  // namespace
+
+bool SideViewsFit(std::span<const ObjectVertex> positions, const SideScale& scale,
+                  const ShapeBounds& area, int margin) {
   const auto rooms = RoomsOf(area, margin);
   if (!rooms || scale.divisor == 0) return false;
   return positions.empty() || SidesHold(*rooms, ExtentOf(positions), scale);
 }
 
-template <class Position>
-std::optional<int> ScaleIndexThatFits(std::span<const Position> positions, const ShapeBounds& area,
-                                      int margin) {
+std::optional<int> FitScaleIndex(std::span<const ObjectVertex> positions, const ShapeBounds& area,
+                                 int margin) {
   const auto rooms = RoomsOf(area, margin);
   if (positions.empty() || !rooms) return std::nullopt;
   const Extent extent = ExtentOf(positions);
@@ -131,9 +125,8 @@ std::optional<int> ScaleIndexThatFits(std::span<const Position> positions, const
   }
 }
 
-template <class Position>
-bool ViewFits(std::span<const Position> positions, const ViewSettings& settings,
-              const ShapeBounds& area, int margin) {
+bool View3DFits(std::span<const ObjectVertex> positions, const ViewSettings& settings,
+                const ShapeBounds& area, int margin) {
   const auto room = CentreRoomOf(area, margin);
   if (!room) return false;
   std::vector<ViewVertex> projected(positions.size());
@@ -141,10 +134,9 @@ bool ViewFits(std::span<const Position> positions, const ViewSettings& settings,
   return Projected(projected, *room);
 }
 
-template <class Position>
-std::optional<int32_t> DistanceThatFits(std::span<const Position> positions,
-                                        const ViewSettings& settings, const ShapeBounds& area,
-                                        int margin) {
+std::optional<int32_t> FitDistance(std::span<const ObjectVertex> positions,
+                                   const ViewSettings& settings, const ShapeBounds& area,
+                                   int margin) {
   const auto room = CentreRoomOf(area, margin);
   if (positions.empty() || !room) return std::nullopt;
   constexpr double kFocal = 256.0;  // the 3D view's focal length, in pixels
@@ -161,7 +153,7 @@ std::optional<int32_t> DistanceThatFits(std::span<const Position> positions,
     surely = std::max(surely, kFocal * std::abs(offset) / side - depth);
     needed = std::max(needed, kFocal * std::abs(offset) / (side + 1) - depth);
   };
-  for (const Position& position : positions) {
+  for (const ObjectVertex& position : positions) {
     const ViewVertex v = turn(position);
     surely = std::max(surely, 1.0 - v.vz);
     needed = std::max(needed, 1.0 - v.vz);
@@ -196,71 +188,6 @@ std::optional<int32_t> DistanceThatFits(std::span<const Position> positions,
     }
   }
   return static_cast<int32_t>(high);
-}
-
-}  // namespace
-
-std::vector<MeshVertex> DrawnPositions(const CurrentMesh& mesh) {
-  const int vertices = std::clamp<int>(mesh.vertexCount, 0, kMaxVertices);
-  std::bitset<kMaxVertices> used;
-  for (const FaceKindInfo& info : kFaceKinds) {
-    const int count = std::min<int>(FaceCount(mesh, info.kind), info.capacity);
-    for (int number = 1; number <= count; ++number) {
-      const MeshFace face = FaceAt(mesh, info.kind, number);
-      for (int k = 0; k < face.corners(); ++k) {
-        const int16_t index = face.vertex[static_cast<size_t>(k)];
-        if (index >= 0 && index < vertices) used.set(static_cast<size_t>(index));
-      }
-    }
-  }
-  std::vector<MeshVertex> positions;
-  positions.reserve(used.count());
-  for (size_t i = 0; i < used.size(); ++i) {
-    if (used[i]) positions.push_back(mesh.vertices[i]);
-  }
-  return positions;
-}
-
-bool SideViewsFit(std::span<const MeshVertex> positions, const SideScale& scale,
-                  const ShapeBounds& area, int margin) {
-  return SidesFit(positions, scale, area, margin);
-}
-
-std::optional<int> FitScaleIndex(std::span<const MeshVertex> positions, const ShapeBounds& area,
-                                 int margin) {
-  return ScaleIndexThatFits(positions, area, margin);
-}
-
-bool View3DFits(std::span<const MeshVertex> positions, const ViewSettings& settings,
-                const ShapeBounds& area, int margin) {
-  return ViewFits(positions, settings, area, margin);
-}
-
-std::optional<int32_t> FitDistance(std::span<const MeshVertex> positions,
-                                   const ViewSettings& settings, const ShapeBounds& area,
-                                   int margin) {
-  return DistanceThatFits(positions, settings, area, margin);
-}
-
-bool ObjectSideViewsFit(std::span<const ObjectVertex> positions, const SideScale& scale,
-                        const ShapeBounds& area, int margin) {
-  return SidesFit(positions, scale, area, margin);
-}
-
-std::optional<int> FitObjectScaleIndex(std::span<const ObjectVertex> positions,
-                                       const ShapeBounds& area, int margin) {
-  return ScaleIndexThatFits(positions, area, margin);
-}
-
-bool ObjectView3DFits(std::span<const ObjectVertex> positions, const ViewSettings& settings,
-                      const ShapeBounds& area, int margin) {
-  return ViewFits(positions, settings, area, margin);
-}
-
-std::optional<int32_t> FitObjectDistance(std::span<const ObjectVertex> positions,
-                                         const ViewSettings& settings, const ShapeBounds& area,
-                                         int margin) {
-  return DistanceThatFits(positions, settings, area, margin);
 }
 
 }  // namespace facetwell

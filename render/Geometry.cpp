@@ -8,15 +8,25 @@
 namespace facetwell {
 
 Geometry GeometryOf(const AssembledObject& object) {
-  return {object.name, object.vertices, object.faces, object.parts};
+  return {object.name, object.vertices, object.faces, object.parts, std::nullopt};
+}
+
+Geometry GeometryOf(const MeshShape& shape) {
+  return {shape.name, shape.vertices, shape.faces, shape.parts, shape.limits};
 }
 
 std::string FaceName(const Geometry& geometry, const ObjectFace& face) {
+  if (geometry.mesh) return Cat(geometry.name, ", ", KindName(face.kind), " face ", face.number);
   std::string name = Cat(geometry.name, ", part ", face.part);
   if (face.part >= 0 && static_cast<size_t>(face.part) < geometry.parts.size()) {
     name += Cat(" (mesh ", geometry.parts[static_cast<size_t>(face.part)].meshNumber, ")");
   }
   return Cat(name, ", ", KindName(face.kind), " face ", face.number);
+}
+
+std::string ViewFaceName(const Geometry& geometry, const ObjectFace& face) {
+  if (geometry.mesh) return Cat(KindName(face.kind), " face ", face.number);
+  return FaceName(geometry, face);
 }
 
 void CheckGeometry(const Geometry& geometry) {
@@ -45,8 +55,14 @@ int64_t WholeUnits(float coordinate) {
   return std::llround(std::clamp(static_cast<double>(coordinate), -kFarthest, kFarthest));
 }
 
+size_t DrawableVertices(const Geometry& geometry) {
+  if (!geometry.mesh) return geometry.vertices.size();
+  return std::min(geometry.vertices.size(),
+                  static_cast<size_t>(std::max<int>(0, geometry.mesh->vertexCount)));
+}
+
 std::vector<ObjectVertex> DrawnPositions(const Geometry& geometry) {
-  std::vector<bool> used(geometry.vertices.size());
+  std::vector<bool> used(DrawableVertices(geometry));
   for (const ObjectFace& face : geometry.faces) {
     for (int k = 0; k < face.corners(); ++k) {
       const int32_t corner = face.corner[static_cast<size_t>(k)];

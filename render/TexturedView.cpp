@@ -15,17 +15,6 @@ namespace {
 constexpr double kFocal = 256.0;  // the 3D view's projection, in pixels
 constexpr double kEdgeOnLight = 0.6;
 
-// Calls `visit(kind, number, surface)` for every textured face slot the mesh fills.
-template <class Visit>
-void ForEachTexturedFace(const CurrentMesh& mesh, Visit&& visit) {
-  for (const FaceKind kind : {kRect1, kTri1}) {
-    const int count = std::min<int>(FaceCount(mesh, kind), Describe(kind).capacity);
-    for (int number = 1; number <= count; ++number) {
-      visit(kind, number, FaceAt(mesh, kind, number).surface);
-    }
-  }
-}
-
 // The first problem, told with how many more textured faces of the `whole`
 // ("mesh" or "object") cannot show their textures.
 std::optional<RunError> WithMore(const std::optional<RunError>& first, int64_t more,
@@ -39,28 +28,9 @@ std::optional<RunError> WithMore(const std::optional<RunError>& first, int64_t m
           " either)"));
 }
 
-// The first textured face of the mesh whose texture cannot be had, as the
-// error to raise once the picture is painted.
+// The first textured face whose texture cannot be had, as the error to
+// raise once the picture is painted.
 std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
-  std::optional<RunError> first;
-  int more = 0;
-  ForEachTexturedFace(scene.mesh, [&](FaceKind kind, int number, int16_t surface) {
-    if (scene.textures.Find(TextureIndex(surface)).found()) return;
-    if (first) {
-      ++more;
-      return;
-    }
-    const RunError problem = scene.textures.Problem(TextureIndex(surface))
-                                 .value_or(RangeError("the texture cannot be had"));
-    first = RunError(problem.kind(), Cat("mesh ", scene.meshIndex, ", ", KindName(kind), " face ",
-                                         number, ": ", problem.detail()));
-  });
-  return WithMore(first, more, "mesh");
-}
-
-// The same for an object: its first textured face, part by part, whose
-// texture cannot be had.
-std::optional<RunError> FirstTextureProblem(const TexturedObjectScene& scene) {
   std::optional<RunError> first;
   int64_t more = 0;
   for (const ObjectFace& face : scene.geometry.faces) {
@@ -73,7 +43,7 @@ std::optional<RunError> FirstTextureProblem(const TexturedObjectScene& scene) {
                                  .value_or(RangeError("the texture cannot be had"));
     first = RunError(problem.kind(), Cat(FaceName(scene.geometry, face), ": ", problem.detail()));
   }
-  return WithMore(first, more, "object");
+  return WithMore(first, more, scene.geometry.mesh ? "mesh" : "object");
 }
 
 Pixel PalettePixel(const Palette& palette, int16_t surface) {
@@ -89,10 +59,11 @@ TexelBlend BlendOf(uint16_t attribute) {
 
 }  // namespace
 
-std::vector<uint16_t> TextureIndices(const CurrentMesh& mesh) {
+std::vector<uint16_t> TextureIndices(const Geometry& geometry) {
   std::vector<uint16_t> indices;
-  ForEachTexturedFace(
-      mesh, [&](FaceKind, int, int16_t surface) { indices.push_back(TextureIndex(surface)); });
+  for (const ObjectFace& face : geometry.faces) {
+    if (IsTextured(face.kind)) indices.push_back(TextureIndex(face.surface));
+  }
   return indices;
 }
 
@@ -185,28 +156,10 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
 
 }  // namespace
 
-void DrawTexturedView(const TexturedScene& scene, const ViewSettings& settings,
-                      const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
+void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
+                  const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
   canvas.RepaintShape();
   View3DBuild build;
-  BuildView3D(scene.mesh, settings, shape, faces, build);
-  const std::optional<RunError> problem = FirstTextureProblem(scene);
-  PaintTexturedFaces(faces, build.Frame(), shape, scene.palette, scene.textures, canvas);
-  if (problem) Raise(*problem);
-}
-
-std::vector<uint16_t> TextureIndices(const Geometry& geometry) {
-  std::vector<uint16_t> indices;
-  for (const ObjectFace& face : geometry.faces) {
-    if (IsTextured(face.kind)) indices.push_back(TextureIndex(face.surface));
-  }
-  return indices;
-}
-
-void DrawTexturedView(const TexturedObjectScene& scene, const ViewSettings& settings,
-                      const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
-  canvas.RepaintShape();
-  GeometryView3DBuild build;
   BuildView3D(scene.geometry, settings, shape, faces, build);
   const std::optional<RunError> problem = FirstTextureProblem(scene);
   PaintTexturedFaces(faces, build.Frame(), shape, scene.palette, scene.textures, canvas);

@@ -31,53 +31,41 @@ constexpr std::array<SideView, 3> kViews = {{
     {"C", 0, 2, 1, 3},
 }};
 
+// A coordinate of a vertex at the scale: a mesh's in its signed 16-bit
+// units, an object's in whole units.
+int32_t Scaled(const Geometry& geometry, float coordinate, const SideScale& scale) {
+  if (geometry.mesh) return ScaledCoordinate(static_cast<int16_t>(coordinate), scale);
+  return ScaledWholeUnits(WholeUnits(coordinate), scale);
+}
+
 // Copies one face into the list: its kind, its corners' coordinates at the
-// scale, and its surface word.
-void AppendFace(const MeshFace& face, const SideScale& scale, const CurrentMesh& mesh,
+// scale, and its surface word. A mesh's corners are checked here against its
+// vertex slots; an object's were checked whole.
+void AppendFace(const Geometry& geometry, const ObjectFace& face, const SideScale& scale,
                 FaceList& faces) {
   FaceEntry& entry = faces.Append(face.kind);
   for (int k = 1; k <= face.corners(); ++k) {
-    const int16_t index = face.vertex[static_cast<size_t>(k - 1)];
-    CheckRange(index, 0, kMaxVertices - 1, [&] {
-      return Cat("the vertex index of corner ", k, " of ", KindName(face.kind), " face ",
-                 face.number);
-    });
-    const MeshVertex& vertex = mesh.vertices[static_cast<size_t>(index)];
+    const int32_t index = face.corner[static_cast<size_t>(k - 1)];
+    if (geometry.mesh) {
+      CheckRange(index, 0, static_cast<int64_t>(geometry.vertices.size()) - 1, [&] {
+        return Cat("the vertex index of corner ", k, " of ", ViewFaceName(geometry, face));
+      });
+    }
+    const ObjectVertex& vertex = geometry.vertices[static_cast<size_t>(index)];
     if (scale.divisor == 0) {
       throw DivisionByZeroError(Cat("no scale is selected, so the scale divisor is 0 (corner ", k,
-                                    " of ", KindName(face.kind), " face ", face.number,
+                                    " of ", ViewFaceName(geometry, face),
                                     "); choose a scale from the list"));
     }
-    CornerX(entry, k) = ScaledCoordinate(vertex.x, scale);
-    CornerY(entry, k) = ScaledCoordinate(vertex.y, scale);
-    CornerZ(entry, k) = ScaledCoordinate(vertex.z, scale);
-  }
-  entry.surface = face.surface;
-}
-
-// Copies one face of an object into the list: its corners' positions in
-// whole units at the scale, its surface word. The geometry was checked.
-void AppendObjectFace(const Geometry& geometry, const ObjectFace& face, const SideScale& scale,
-                      FaceList& faces) {
-  FaceEntry& entry = faces.Append(face.kind);
-  for (int k = 1; k <= face.corners(); ++k) {
-    const ObjectVertex& vertex =
-        geometry.vertices[static_cast<size_t>(face.corner[static_cast<size_t>(k - 1)])];
-    if (scale.divisor == 0) {
-      throw DivisionByZeroError(Cat("no scale is selected, so the scale divisor is 0 (corner ", k,
-                                    " of ", FaceName(geometry, face),
-                                    "); choose a scale from the list"));
-    }
-    CornerX(entry, k) = ScaledWholeUnits(WholeUnits(vertex.x), scale);
-    CornerY(entry, k) = ScaledWholeUnits(WholeUnits(vertex.y), scale);
-    CornerZ(entry, k) = ScaledWholeUnits(WholeUnits(vertex.z), scale);
+    CornerX(entry, k) = Scaled(geometry, vertex.x, scale);
+    CornerY(entry, k) = Scaled(geometry, vertex.y, scale);
+    CornerZ(entry, k) = Scaled(geometry, vertex.z, scale);
   }
   entry.surface = face.surface;
 }
 
 // The three-side view: repaints the area, draws the dividing lines, lets
-// `fill` build the face list, then draws every face in each view. A mesh and
-// an object differ only in how their faces are filled in.
+// `fill` build the face list, then draws every face in each view.
 template <class Fill>
 void DrawSides(const ShapeBounds& shape, FaceList& faces, Canvas& canvas, Fill&& fill) {
   canvas.RepaintShape();
@@ -162,20 +150,13 @@ int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale) {
   });
 }
 
-void DrawThreeSideView(const CurrentMesh& mesh, const SideScale& scale, const ShapeBounds& shape,
-                       FaceList& faces, Canvas& canvas) {
+void DrawThreeSides(const Geometry& geometry, const SideScale& scale, const ShapeBounds& shape,
+                    FaceList& faces, Canvas& canvas) {
+  if (!geometry.mesh) CheckGeometry(geometry);
   DrawSides(shape, faces, canvas, [&] {
-    faces.Reset();
-    ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(face, scale, mesh, faces); });
-  });
-}
-
-void DrawThreeSideView(const Geometry& geometry, const SideScale& scale, const ShapeBounds& shape,
-                       FaceList& faces, Canvas& canvas) {
-  CheckGeometry(geometry);
-  DrawSides(shape, faces, canvas, [&] {
-    faces.Reset(kNoFaceLimit);
-    for (const ObjectFace& face : geometry.faces) AppendObjectFace(geometry, face, scale, faces);
+    faces.Reset(geometry.mesh ? kFaceListCapacity : kNoFaceLimit);
+    ForEachWalkedFace(geometry,
+                      [&](const ObjectFace& face) { AppendFace(geometry, face, scale, faces); });
   });
 }
 

@@ -1,8 +1,7 @@
-// The three-side view: three outline projections of the CurrentMesh, or of
-// an object's geometry, side by side in the drawing area, at the chosen scale.
+// The three-side view: three outline projections of a geometry side by side
+// in the drawing area, at the chosen scale.
 #pragma once
 
-#include "mesh/CurrentMesh.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
 #include "render/Geometry.h"
@@ -10,24 +9,26 @@
 
 namespace facetwell {
 
-// Where a model coordinate lies from a view's origin at `scale`, in pixels:
-// divided (truncating toward zero), then multiplied. The divisor must not be 0.
+// Where a mesh's model coordinate lies from a view's origin at `scale`, in
+// pixels: divided (truncating toward zero), then multiplied. The divisor
+// must not be 0.
 int32_t ScaledCoordinate(int16_t coordinate, const SideScale& scale);
 
-// The same for a coordinate in whole units (WholeUnits of an object's position).
+// The same for an object's coordinate in whole units (WholeUnits of its position).
 int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale);
 
-// Repaints the drawing area and draws the three views at `scale` (ScaleAt of
-// the scale box's selected index). Raises our errors (the division-by-zero
-// error for no scale, once a face is drawn); what was drawn before an error stays.
-void DrawThreeSideView(const CurrentMesh& mesh, const SideScale& scale, const ShapeBounds& shape,
-                       FaceList& faces, Canvas& canvas);
-// The same for an object, each position taken in whole units (WholeUnits),
-// its face list as long as its faces. Raises CheckGeometry's range error
-// before anything is drawn; then the division-by-zero error for no scale and
-// the integer-overflow error for a coordinate that leaves the 32-bit range
-// at the scale, with what was drawn before kept.
-void DrawThreeSideView(const Geometry& geometry, const SideScale& scale, const ShapeBounds& shape,
-                       FaceList& faces, Canvas& canvas);
+// Repaints the drawing area and draws the three views of `geometry` at
+// `scale` (ScaleAt of the scale box's selected index); what was drawn
+// before an error stays.
+// A mesh (Geometry::mesh): its faces are walked in order, each corner's
+// vertex index checked against the vertex slots, the division-by-zero error
+// raised for no scale once a face is drawn, the integer-overflow error for a
+// coordinate the scale takes out of the 32-bit range, the range error for
+// the 501st face and for a count beyond the slots.
+// An object: CheckGeometry's range error before anything is drawn; each
+// position taken in whole units (WholeUnits), its face list as long as its
+// faces; then the division-by-zero and integer-overflow errors as a mesh's.
+void DrawThreeSides(const Geometry& geometry, const SideScale& scale, const ShapeBounds& shape,
+                    FaceList& faces, Canvas& canvas);
 
 }  // namespace facetwell

@@ -19,32 +19,29 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 // The focal length of the projection, in pixels.
 constexpr double kFocal = 256.0;
 
-// What a build needs besides the face lists.
-struct Build {
-  const ViewVertexTable& table;
-  int computed;  // entries 0 to computed - 1 of the table hold this call's vertices
-  int32_t cx;
-  int32_t cy;
-  FaceList& faces;
-};
-
-// The working-table entry of corner k of a face. An index outside the table,
-// or one naming a vertex this call did not compute, is a range error.
-const ViewVertex& CornerVertex(const Build& build, int16_t index, uint8_t kind, int faceNumber,
-                               int k) {
-  if (index < 0 || index >= kViewVertexSlots) {
-    throw RangeError(Cat("the vertex index of corner ", k, " of ", KindName(kind), " face ",
-                         faceNumber, " is ", index, "; the 3D view holds vertices 0 to ",
-                         kViewVertexSlots - 1));
+// The projected vertex corner k (1 to 4) of `face` names. A mesh's corner
+// is checked here: an index outside its working table, or one naming a
+// vertex this call did not project, is a range error. An object's corners
+// were checked whole (CheckGeometry).
+const ViewVertex& CornerVertex(const Geometry& geometry, const View3DBuild& build,
+                               const ObjectFace& face, int k) {
+  const int32_t index = face.corner[static_cast<size_t>(k - 1)];
+  if (geometry.mesh) {
+    const auto computed = static_cast<int32_t>(build.vertices.size());
+    if (index < 0 || index >= kViewVertexSlots) {
+      throw RangeError(Cat("the vertex index of corner ", k, " of ", ViewFaceName(geometry, face),
+                           " is ", index, "; the 3D view holds vertices 0 to ",
+                           kViewVertexSlots - 1));
+    }
+    if (index >= computed) {
+      throw RangeError(Cat("the vertex index of corner ", k, " of ", ViewFaceName(geometry, face),
+                           " is ", index, ", but the mesh has ",
+                           computed == 0
+                               ? std::string("no vertices")
+                               : Cat("only ", computed, " vertices (0 to ", computed - 1, ")")));
+    }
   }
-  if (index >= build.computed) {
-    throw RangeError(Cat("the vertex index of corner ", k, " of ", KindName(kind), " face ",
-                         faceNumber, " is ", index, ", but the mesh has ",
-                         build.computed == 0 ? std::string("no vertices")
-                                             : Cat("only ", build.computed, " vertices (0 to ",
-                                                   build.computed - 1, ")")));
-  }
-  return build.table[static_cast<size_t>(index)];
+  return build.vertices[static_cast<size_t>(index)];
 }
 
 // The facing test: the triple product of the corners' view-space positions,
@@ -58,53 +55,25 @@ bool FacesTheEye(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c) 
   return static_cast<float>(t) > 0.0f;
 }
 
-void AppendFace(const Build& build, const MeshFace& face) {
+// Adds `face` to the list when it passes the facing test: its corners'
+// screen positions, its depth (the mean of its corners'), its surface word
+// and what the textured view reads.
+void AppendFace(const Geometry& geometry, const View3DBuild& build, const ObjectFace& face,
+                FaceList& faces) {
   std::array<const ViewVertex*, 4> vertex{};
-  auto corner = [&](int k) -> const ViewVertex& {
-    return CornerVertex(build, face.vertex[static_cast<size_t>(k - 1)], face.kind, face.number, k);
-  };
-  for (int k = 1; k <= 3; ++k) vertex[static_cast<size_t>(k - 1)] = &corner(k);
+  for (int k = 1; k <= 3; ++k)
+    vertex[static_cast<size_t>(k - 1)] = &CornerVertex(geometry, build, face, k);
   if (!FacesTheEye(*vertex[0], *vertex[1], *vertex[2])) return;
-
-  FaceEntry& entry = build.faces.Append(face.kind);
-  const int corners = face.corners();
-  double depthSum = 0;
-  for (int k = 1; k <= corners; ++k) {
-    if (k == 4) vertex[3] = &corner(4);
-    const ViewVertex& v = *vertex[static_cast<size_t>(k - 1)];
-    auto describe = [&](const char* axis) {
-      return [&, axis] {
-        return Cat("the ", axis, " coordinate of corner ", k, " of ", KindName(face.kind), " face ",
-                   face.number);
-      };
-    };
-    CornerX(entry, k) = Fit32(int64_t{v.sx} + build.cx, describe("x"));
-    CornerY(entry, k) = Fit32(int64_t{v.sy} + build.cy, describe("y"));
-    depthSum += v.vz;
-  }
-  entry.depth = static_cast<float>(depthSum * (corners == 4 ? 0.25 : 1.0 / 3.0));
-  entry.surface = face.surface;
-  entry.number = face.number;
-  for (size_t k = 0; k < entry.vertex.size(); ++k) entry.vertex[k] = face.vertex[k];
-}
-
-// An object's face, its corners checked by CheckGeometry: the same facing
-// test, screen positions and depth as a mesh's face.
-void AppendObjectFace(const Geometry& geometry, const GeometryView3DBuild& build,
-                      const ObjectFace& face, FaceList& faces) {
-  auto corner = [&](int k) -> const ViewVertex& {
-    return build.vertices[static_cast<size_t>(face.corner[static_cast<size_t>(k - 1)])];
-  };
-  if (!FacesTheEye(corner(1), corner(2), corner(3))) return;
 
   FaceEntry& entry = faces.Append(face.kind);
   const int corners = face.corners();
   double depthSum = 0;
   for (int k = 1; k <= corners; ++k) {
-    const ViewVertex& v = corner(k);
+    if (k == 4) vertex[3] = &CornerVertex(geometry, build, face, 4);
+    const ViewVertex& v = *vertex[static_cast<size_t>(k - 1)];
     auto describe = [&](const char* axis) {
       return [&, axis] {
-        return Cat("the ", axis, " coordinate of corner ", k, " of ", FaceName(geometry, face));
+        return Cat("the ", axis, " coordinate of corner ", k, " of ", ViewFaceName(geometry, face));
       };
     };
     CornerX(entry, k) = Fit32(int64_t{v.sx} + build.cx, describe("x"));
@@ -149,11 +118,10 @@ void PaintFaces(const FaceList& faces, const Palette& palette, Canvas& canvas) {
   }
 }
 
-// The 3D view's projection of any positions: the turn, the distance, the near
-// limit and the perspective division.
-template <class Position>
-void Project(std::span<const Position> positions, const ViewSettings& settings,
-             std::span<ViewVertex> out) {
+}  // namespace
+
+void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSettings& settings,
+                      std::span<ViewVertex> out) {
   const ViewTurn turn(settings);
   const size_t count = std::min(positions.size(), out.size());
   for (size_t i = 0; i < count; ++i) {
@@ -183,8 +151,6 @@ void Project(std::span<const Position> positions, const ViewSettings& settings,
   }
 }
 
-}  // namespace
-
 ViewTurn::ViewTurn(const ViewSettings& settings)
     : sinA_(std::sin(settings.angleX * kRadiansPerDegree)),
       cosA_(std::cos(settings.angleX * kRadiansPerDegree)),
@@ -193,15 +159,8 @@ ViewTurn::ViewTurn(const ViewSettings& settings)
       sinC_(std::sin(settings.angleZ * kRadiansPerDegree)),
       cosC_(std::cos(settings.angleZ * kRadiansPerDegree)) {}
 
-ViewVertex ViewTurn::operator()(const MeshVertex& model) const {
-  return Turn(model.x, model.y, model.z);
-}
-
 ViewVertex ViewTurn::operator()(const ObjectVertex& model) const {
-  return Turn(model.x, model.y, model.z);
-}
-
-ViewVertex ViewTurn::Turn(double x, double y, double z) const {
+  const double x = model.x, y = model.y, z = model.z;
   // Each stage of the turn is rounded to single precision before the next uses it.
   const auto x1 = static_cast<float>(x);
   const auto y1 = static_cast<float>(y * cosA_ - z * sinA_);
@@ -216,76 +175,43 @@ ViewVertex ViewTurn::Turn(double x, double y, double z) const {
   return view;
 }
 
-void ProjectPositions(std::span<const MeshVertex> positions, const ViewSettings& settings,
-                      std::span<ViewVertex> out) {
-  Project(positions, settings, out);
-}
-
-void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSettings& settings,
-                      std::span<ViewVertex> out) {
-  Project(positions, settings, out);
-}
-
-int ProjectVertices(const CurrentMesh& mesh, const ViewSettings& settings, ViewVertexTable& table) {
-  const int16_t count = mesh.vertexCount;
-  if (count == std::numeric_limits<int16_t>::min()) {
-    // The walk's last index, the count minus 1, would leave the signed 16-bit range.
-    throw RangeError(Cat("the vertex count ", count, " puts the last vertex index, ",
-                         int32_t{count} - 1, ", outside the signed 16-bit range"));
+std::vector<ViewVertex> ProjectVertices(const Geometry& geometry, const ViewSettings& settings) {
+  if (geometry.mesh) {
+    const int16_t count = geometry.mesh->vertexCount;
+    if (count == std::numeric_limits<int16_t>::min()) {
+      // The walk's last index, the count minus 1, would leave the signed 16-bit range.
+      throw RangeError(Cat("the vertex count ", count, " puts the last vertex index, ",
+                           int32_t{count} - 1, ", outside the signed 16-bit range"));
+    }
+    if (count > static_cast<int64_t>(geometry.vertices.size())) {
+      const size_t slots = geometry.vertices.size();
+      throw RangeError(Cat("the mesh's vertex count is ", count, ", but it holds at most ", slots,
+                           " vertices (slots 0 to ", slots - 1, "); vertex ", slots,
+                           " cannot be read"));
+    }
   }
-  if (count > kMaxVertices) {
-    throw RangeError(Cat("the mesh's vertex count is ", count, ", but it holds at most ",
-                         kMaxVertices, " vertices (slots 0 to ", kMaxVertices - 1, "); vertex ",
-                         kMaxVertices, " cannot be read"));
-  }
-  const auto computed = static_cast<size_t>(std::max<int>(0, count));
-  ProjectPositions(std::span(mesh.vertices).first(computed), settings,
-                   std::span(table).first(computed));
-  return static_cast<int>(computed);
-}
-
-void BuildView3D(const CurrentMesh& mesh, const ViewSettings& settings, const ShapeBounds& shape,
-                 FaceList& faces, View3DBuild& build) {
-  build.computed = ProjectVertices(mesh, settings, build.table);
-
-  build.cx = Centre("x", "left", shape.left, "width", shape.width);
-  build.cy = Centre("y", "top", shape.top, "height", shape.height);
-
-  faces.Reset();
-  const Build appending{build.table, build.computed, build.cx, build.cy, faces};
-  ForEachFace(mesh, [&](const MeshFace& face) { AppendFace(appending, face); });
-  faces.SortByDepth();
+  std::vector<ViewVertex> projected(DrawableVertices(geometry));
+  ProjectPositions(geometry.vertices, settings, projected);
+  return projected;
 }
 
 void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const ShapeBounds& shape,
-                 FaceList& faces, GeometryView3DBuild& build) {
-  CheckGeometry(geometry);
-  build.vertices.resize(geometry.vertices.size());
-  ProjectPositions(geometry.vertices, settings, build.vertices);
+                 FaceList& faces, View3DBuild& build) {
+  if (!geometry.mesh) CheckGeometry(geometry);
+  build.vertices = ProjectVertices(geometry, settings);
   build.cx = Centre("x", "left", shape.left, "width", shape.width);
   build.cy = Centre("y", "top", shape.top, "height", shape.height);
 
-  faces.Reset(kNoFaceLimit);
-  for (const ObjectFace& face : geometry.faces) AppendObjectFace(geometry, build, face, faces);
+  faces.Reset(geometry.mesh ? kFaceListCapacity : kNoFaceLimit);
+  ForEachWalkedFace(geometry,
+                    [&](const ObjectFace& face) { AppendFace(geometry, build, face, faces); });
   faces.SortByDepth();
 }
 
-void DrawView3D(const CurrentMesh& mesh, const Palette& palette, const ViewSettings& settings,
-                const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
+void Draw3D(const Geometry& geometry, const Palette& palette, const ViewSettings& settings,
+            const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
   canvas.RepaintShape();
-  if (settings.viewMode != 1) return;
-
   View3DBuild build;
-  BuildView3D(mesh, settings, shape, faces, build);
-  PaintFaces(faces, palette, canvas);
-}
-
-void DrawView3D(const Geometry& geometry, const Palette& palette, const ViewSettings& settings,
-                const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
-  canvas.RepaintShape();
-  if (settings.viewMode != 1) return;
-
-  GeometryView3DBuild build;
   BuildView3D(geometry, settings, shape, faces, build);
   PaintFaces(faces, palette, canvas);
 }

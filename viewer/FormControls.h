@@ -9,7 +9,7 @@
 
 #include "mesh/MeshSelection.h"
 #include "render/Canvas.h"
-#include "viewer/ViewModes.h"
+#include "render/ViewMode.h"
 
 namespace facetwell {
 
@@ -39,9 +39,8 @@ class FormControls : public MeshListingView {
   // The eight view controls: the mesh list, the scale and view-mode boxes,
   // the four spin edits and "0,0,0".
   virtual void SetViewControlsEnabled(bool enabled) = 0;
-  // The ViewMode: the view-mode box's index, 0 "3 sides", 1 "3D view",
-  // 2 "3D textured", -1 none.
-  virtual int ViewMode() const = 0;
+  // The view-mode box's choice; kNone when nothing is chosen.
+  virtual facetwell::ViewMode ViewMode() const = 0;
   // The scale box's selected index, 0 for "1:1", -1 for none.
   virtual int ScaleIndex() const = 0;
   // The 3D view's turns about x, y and z, in degrees, and its distance.

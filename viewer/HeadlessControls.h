@@ -26,10 +26,10 @@ class HeadlessControls : public FormControls {
   int objectSelected = -1;
   std::string objectNote;
   bool viewControlsEnabled = false;
-  std::vector<std::string> infoLines;         // the info list
-  int viewMode = 0;                           // the view-mode box
-  int scaleIndex = 0;                         // the scale box
-  std::array<int32_t, 3> angles = {0, 0, 0};  // about x, y and z
+  std::vector<std::string> infoLines;                               // the info list
+  facetwell::ViewMode viewMode = facetwell::ViewMode::kThreeSides;  // the view-mode box
+  int scaleIndex = 0;                                               // the scale box
+  std::array<int32_t, 3> angles = {0, 0, 0};                        // about x, y and z
   int32_t distance = 200;
   ShapeBounds shape;
 
@@ -58,7 +58,7 @@ class HeadlessControls : public FormControls {
   void ShowFileName(const std::string& caption) override { fileName = caption; }
   int SelectedMeshItem() const override { return meshSelected; }
   bool MeshListEnabled() const override { return viewControlsEnabled; }
-  int ViewMode() const override { return viewMode; }
+  facetwell::ViewMode ViewMode() const override { return viewMode; }
   int ScaleIndex() const override { return scaleIndex; }
   int32_t AngleX() const override { return angles[0]; }
   int32_t AngleY() const override { return angles[1]; }

@@ -7,14 +7,12 @@
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
+#include "mesh/MeshShape.h"
 #include "mesh/ObjectListing.h"
 #include "render/Fit.h"
-#include "render/ObjectView.h"
+#include "render/GeometryView.h"
 #include "render/Scale.h"
-#include "render/TexturedView.h"
-#include "render/ThreeSideView.h"
 #include "render/View3D.h"
-#include "viewer/ViewModes.h"
 
 namespace facetwell {
 
@@ -142,80 +140,55 @@ void MainForm::ShowObjectPose(AssembledObject posed) {
 }
 
 void MainForm::DrawCurrentView() {
-  if (UsesViewControls(controls_.ViewMode())) Draw3D();
-  if (controls_.ViewMode() == kThreeSidesMode) DrawThreeSides();
+  const ViewMode mode = controls_.ViewMode();
+  if (UsesViewControls(mode)) Draw3D();
+  if (UsesScale(mode)) DrawThreeSides();
+}
+
+template <class Use>
+auto MainForm::WithShownGeometry(Use&& use) const {
+  if (ObjectShown()) return use(GeometryOf(state_.object));
+  // The mesh as the selection last decoded it, shown or not: its counts say
+  // which slots the views read.
+  const MeshShape shape = ShapeOfMesh(state_.mesh, controls_.SelectedMeshItem());
+  return use(GeometryOf(shape));
 }
 
 ViewFit MainForm::FitView() const {
-  if (ObjectShown()) {
-    const std::vector<ObjectVertex> positions = DrawnPositions(GeometryOf(state_.object));
-    return {FitObjectScaleIndex(positions, controls_.Shape()),
-            FitObjectDistance(positions, CurrentViewSettings(), controls_.Shape())};
-  }
-  if (!MeshShown()) return {};
-  const std::vector<MeshVertex> positions = DrawnPositions(state_.mesh);
-  return {FitScaleIndex(positions, controls_.Shape()),
-          FitDistance(positions, CurrentViewSettings(), controls_.Shape())};
+  if (!ObjectShown() && !MeshShown()) return {};
+  return WithShownGeometry([&](const Geometry& geometry) {
+    const std::vector<ObjectVertex> positions = DrawnPositions(geometry);
+    return ViewFit{FitScaleIndex(positions, controls_.Shape()),
+                   FitDistance(positions, CurrentViewSettings(), controls_.Shape())};
+  });
 }
 
 void MainForm::DrawThreeSides() {
   drawn_ = true;
-  if (ObjectShown()) {
-    DrawObject(kThreeSidesMode);
-    return;
-  }
-  DrawThreeSideView(state_.mesh, ScaleAt(controls_.ScaleIndex()), controls_.Shape(), state_.faces,
-                    controls_.Surface());
+  DrawShown(ViewMode::kThreeSides);
 }
 
 ViewSettings MainForm::CurrentViewSettings() const {
-  return {controls_.AngleX(), controls_.AngleY(), controls_.AngleZ(), controls_.Distance(),
-          controls_.ViewMode()};
+  return {controls_.AngleX(), controls_.AngleY(), controls_.AngleZ(), controls_.Distance()};
 }
 
 void MainForm::Draw3D() {
   drawn_ = true;
-  const ViewSettings settings = CurrentViewSettings();
-  if (ObjectShown()) {
-    DrawObject(settings.viewMode);
-    return;
-  }
-  if (settings.viewMode == kTexturedMode) {
-    DrawTextured(settings);
-    return;
-  }
-  DrawView3D(state_.mesh, state_.level.LevelPalette, settings, controls_.Shape(), state_.faces,
-             controls_.Surface());
+  const ViewMode mode = controls_.ViewMode();
+  DrawShown(UsesViewControls(mode) ? mode : ViewMode::kNone);
 }
 
-void MainForm::DrawTextured(const ViewSettings& settings) {
-  LoadTexturesOrDrawAs3DView(state_.textures, state_.level, TextureIndices(state_.mesh), [&] {
-    ViewSettings asView3D = settings;
-    asView3D.viewMode = k3DViewMode;
-    DrawView3D(state_.mesh, state_.level.LevelPalette, asView3D, controls_.Shape(), state_.faces,
-               controls_.Surface());
-  });
-  const TexturedScene scene{state_.mesh, controls_.SelectedMeshItem(), state_.level.LevelPalette,
-                            state_.textures};
-  DrawTexturedView(scene, settings, controls_.Shape(), state_.faces, controls_.Surface());
-}
-
-void MainForm::DrawObject(int viewMode) {
-  const Geometry geometry = GeometryOf(state_.object);
-  ObjectViewSettings settings;
-  settings.viewMode = viewMode;
+void MainForm::DrawShown(ViewMode mode) {
+  DrawSettings settings;
+  settings.mode = mode;
   settings.scale = ScaleAt(controls_.ScaleIndex());
   settings.view = CurrentViewSettings();
   settings.palette = &state_.level.LevelPalette;
   settings.textures = &state_.textures;
-  if (viewMode == kTexturedMode) {
-    LoadTexturesOrDrawAs3DView(state_.textures, state_.level, TextureIndices(geometry), [&] {
-      ObjectViewSettings asView3D = settings;
-      asView3D.viewMode = k3DViewMode;
-      DrawObjectView(geometry, asView3D, controls_.Shape(), state_.faces, controls_.Surface());
-    });
-  }
-  DrawObjectView(geometry, settings, controls_.Shape(), state_.faces, controls_.Surface());
+  settings.level = &state_.level;
+  WithShownGeometry([&](const Geometry& geometry) {
+    DrawGeometry(geometry, settings, controls_.Shape(), state_.faces, controls_.Surface());
+  });
 }
 
 void MainForm::ExportShown(const std::string& path, const std::string& name) {
@@ -224,9 +197,9 @@ void MainForm::ExportShown(const std::string& path, const std::string& name) {
   }
   const ExportSource source{state_.level, state_.textures};
   // An object is written with the parts it was assembled from, as it is shown.
-  const ExportModel model =
-      ObjectShown() ? ObjectModel(state_.object, source)
-                    : MeshModel(state_.mesh, controls_.SelectedMeshItem(), name, source);
+  const ExportModel model = WithShownGeometry([&](const Geometry& geometry) {
+    return ExportModelOf(geometry, ObjectShown() ? state_.object.name : name, source);
+  });
   ExportFile(model, path);
   if (model.textureProblem) Raise(*model.textureProblem);
 }

@@ -18,6 +18,7 @@
 #include "mesh/ObjectAssembly.h"
 #include "render/FaceList.h"
 #include "render/View3D.h"
+#include "render/ViewMode.h"
 #include "viewer/FormControls.h"
 
 namespace facetwell {
@@ -108,9 +109,9 @@ class MainForm {
   bool FitEachMesh() const { return fitEachMesh_; }
   // The three-side view.
   void DrawThreeSides();
-  // The 3D view in ViewMode 1, the textured view in ViewMode 2 (only
+  // The 3D view in the 3D mode, the textured view in "3D textured" (only
   // repaints the drawing area in the others). The textured view first reads
-  // the object textures and pages the mesh uses that are not read yet; when
+  // the object textures and pages the picture uses that are not read yet; when
   // the level's file cannot be read again (it vanished or changed its size)
   // the picture is the 3D view's and the file error is raised.
   void Draw3D();
@@ -141,15 +142,18 @@ class MainForm {
   void ExportShown(const std::string& path, const std::string& name);
 
  private:
-  // The 3D view's angles, distance and mode, as the controls hold them.
+  // The 3D view's angles and distance, as the controls hold them.
   ViewSettings CurrentViewSettings() const;
+  // Calls `use` with the geometry shown: the object, or the mesh the
+  // selection last decoded.
+  template <class Use>
+  auto WithShownGeometry(Use&& use) const;
+  // Draws what is shown in `mode` with the controls' scale, angles and distance.
+  void DrawShown(ViewMode mode);
 
   FormControls& controls_;
   ProgramState state_;
   TitleQuestion* question_ = nullptr;
-  void DrawTextured(const ViewSettings& settings);
-  // Draws the object shown in `viewMode`, reading the textures it needs first in "3D textured".
-  void DrawObject(int viewMode);
   void ApplyFit();
 
   enum class Shown : uint8_t { kNothing, kMesh, kObject };

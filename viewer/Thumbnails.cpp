@@ -7,14 +7,12 @@
 #include <vector>
 
 #include "mesh/MeshSelection.h"
+#include "mesh/MeshShape.h"
 #include "mesh/ObjectAssembly.h"
 #include "render/Fit.h"
 #include "render/Geometry.h"
-#include "render/ObjectView.h"
+#include "render/GeometryView.h"
 #include "render/Scale.h"
-#include "render/TexturedView.h"
-#include "render/ThreeSideView.h"
-#include "viewer/ViewModes.h"
 
 namespace facetwell {
 
@@ -24,68 +22,51 @@ int64_t FaceTotal(const CurrentMesh& mesh) {
   return int64_t{mesh.rect1Count} + mesh.tri1Count + mesh.rect2Count + mesh.tri2Count;
 }
 
-// The settings at the distance that fits `positions` into `cell`; the
-// distance stays 200 when nothing is to be fitted.
-ViewSettings FittedSettings(std::span<const MeshVertex> positions, int viewMode,
-                            const ShapeBounds& cell) {
-  ViewSettings settings = ThumbnailSettings(viewMode);
-  if (const auto distance = FitDistance(positions, settings, cell)) settings.distance = *distance;
-  return settings;
-}
-
-// Moves the mesh's vertices so that the middle of the box around the drawn
-// ones lies at the origin, which the views turn about and draw around: a
-// mesh whose own origin lies at its edge (a limb, a door) then fills its
-// cell as well as any. Left as it is when a moved vertex would leave the
-// 16-bit range.
-void CentreOnBox(CurrentMesh& mesh) {
-  const std::vector<MeshVertex> positions = DrawnPositions(mesh);
-  if (positions.empty()) return;
-  std::array<int32_t, 3> low{INT16_MAX, INT16_MAX, INT16_MAX};
-  std::array<int32_t, 3> high{INT16_MIN, INT16_MIN, INT16_MIN};
-  for (const MeshVertex& p : positions) {
-    const std::array<int32_t, 3> axes{p.x, p.y, p.z};
+// Moves the geometry's vertices (`vertices`, which it views) so that the
+// middle of its box lies at the origin, which the views turn about and draw
+// around: a mesh or object whose own origin lies at its edge (a limb, a
+// door) then fills its cell as well as any.
+// A mesh's box is that of its drawn positions, its middle taken in whole
+// units (halves truncated toward zero); its vertices are left as they are
+// when a moved one would leave the signed 16-bit range. An object's box is
+// that of all its vertices in whole units, and its middle may fall on a half.
+void CentreOnBox(const Geometry& geometry, std::span<ObjectVertex> vertices) {
+  const std::vector<ObjectVertex> drawn =
+      geometry.mesh ? DrawnPositions(geometry) : std::vector<ObjectVertex>{};
+  const std::span<const ObjectVertex> boxed =
+      geometry.mesh ? std::span<const ObjectVertex>(drawn) : geometry.vertices;
+  if (boxed.empty()) return;
+  std::array<int64_t, 3> low{INT64_MAX, INT64_MAX, INT64_MAX};
+  std::array<int64_t, 3> high{INT64_MIN, INT64_MIN, INT64_MIN};
+  for (const ObjectVertex& p : boxed) {
+    const std::array<int64_t, 3> axes{WholeUnits(p.x), WholeUnits(p.y), WholeUnits(p.z)};
     for (size_t axis = 0; axis < 3; ++axis) {
       low[axis] = std::min(low[axis], axes[axis]);
       high[axis] = std::max(high[axis], axes[axis]);
     }
   }
-  std::array<int32_t, 3> middle{};
-  for (size_t axis = 0; axis < 3; ++axis) middle[axis] = (low[axis] + high[axis]) / 2;
-  const int count = std::clamp<int>(mesh.vertexCount, 0, kMaxVertices);
-  const auto moved = [&](int16_t value, size_t axis) { return int32_t{value} - middle[axis]; };
-  const auto fits = [](int32_t value) { return value >= INT16_MIN && value <= INT16_MAX; };
-  for (int i = 0; i < count; ++i) {
-    const MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
-    if (!fits(moved(v.x, 0)) || !fits(moved(v.y, 1)) || !fits(moved(v.z, 2))) return;
+  std::array<float, 3> middle{};
+  for (size_t axis = 0; axis < 3; ++axis) {
+    middle[axis] = geometry.mesh ? static_cast<float>((low[axis] + high[axis]) / 2)
+                                 : static_cast<float>(low[axis] + high[axis]) / 2.0F;
   }
-  for (int i = 0; i < count; ++i) {
-    MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
-    v = {static_cast<int16_t>(moved(v.x, 0)), static_cast<int16_t>(moved(v.y, 1)),
-         static_cast<int16_t>(moved(v.z, 2))};
+  const std::span<ObjectVertex> moving = vertices.first(DrawableVertices(geometry));
+  if (geometry.mesh) {
+    const auto fits = [](float value) { return value >= INT16_MIN && value <= INT16_MAX; };
+    for (const ObjectVertex& v : moving) {
+      if (!fits(v.x - middle[0]) || !fits(v.y - middle[1]) || !fits(v.z - middle[2])) return;
+    }
   }
-}
-
-// The same for an object's vertices.
-void CentreOnBox(AssembledObject& object) {
-  const auto box = RoundedBox(object);
-  if (!box) return;
-  // The box is in whole units: the middle may fall on a half.
-  const auto middle = [&](size_t axis) {
-    return static_cast<float>((*box)[2 * axis] + (*box)[2 * axis + 1]) / 2.0F;
-  };
-  const float x = middle(0), y = middle(1), z = middle(2);
-  for (ObjectVertex& v : object.vertices) v = {v.x - x, v.y - y, v.z - z};
+  for (ObjectVertex& v : moving) v = {v.x - middle[0], v.y - middle[1], v.z - middle[2]};
 }
 
 }  // namespace
 
-ViewSettings ThumbnailSettings(int viewMode) {
+ViewSettings ThumbnailSettings() {
   ViewSettings settings;
   settings.angleX = kThumbnailAngleX;
   settings.angleY = kThumbnailAngleY;
   settings.angleZ = kThumbnailAngleZ;
-  settings.viewMode = viewMode;
   return settings;
 }
 
@@ -97,7 +78,7 @@ ThumbnailRenderer::ThumbnailRenderer(const LevelData& level, LevelTextures& text
 
 ThumbnailRenderer::~ThumbnailRenderer() = default;
 
-ThumbnailFacts ThumbnailRenderer::DrawMesh(int meshNumber, int viewMode, const ShapeBounds& cell,
+ThumbnailFacts ThumbnailRenderer::DrawMesh(int meshNumber, ViewMode mode, const ShapeBounds& cell,
                                            Canvas& canvas) {
   ThumbnailFacts facts;
   try {
@@ -109,49 +90,27 @@ ThumbnailFacts ThumbnailRenderer::DrawMesh(int meshNumber, int viewMode, const S
   }
   facts.vertices = mesh_->vertexCount;
   facts.faces = FaceTotal(*mesh_);
-  CentreOnBox(*mesh_);
+  MeshShape shape = ShapeOfMesh(*mesh_, meshNumber);
+  CentreOnBox(GeometryOf(shape), shape.vertices);
   try {
-    DrawMeshView(meshNumber, viewMode, cell, canvas);
+    DrawFitted(GeometryOf(shape), mode, cell, canvas);
   } catch (const RunError& error) {
     facts.error = error;
   }
   return facts;
 }
 
-void ThumbnailRenderer::DrawMeshView(int meshNumber, int viewMode, const ShapeBounds& cell,
-                                     Canvas& canvas) {
-  const std::vector<MeshVertex> positions = DrawnPositions(*mesh_);
-  if (viewMode == kThreeSidesMode) {
-    const int scale = FitScaleIndex(positions, cell).value_or(0);
-    DrawThreeSideView(*mesh_, ScaleAt(scale), cell, *faces_, canvas);
-    return;
-  }
-  if (viewMode != kTexturedMode) {
-    DrawView3D(*mesh_, level_.LevelPalette, FittedSettings(positions, k3DViewMode, cell), cell,
-               *faces_, canvas);
-    return;
-  }
-  const ViewSettings settings = FittedSettings(positions, kTexturedMode, cell);
-  LoadTexturesOrDrawAs3DView(textures_, level_, TextureIndices(*mesh_), [&] {
-    ViewSettings asView3D = settings;
-    asView3D.viewMode = k3DViewMode;
-    DrawView3D(*mesh_, level_.LevelPalette, asView3D, cell, *faces_, canvas);
-  });
-  const TexturedScene scene{*mesh_, meshNumber, level_.LevelPalette, textures_};
-  DrawTexturedView(scene, settings, cell, *faces_, canvas);
-}
-
 ThumbnailFacts ThumbnailRenderer::DrawObject(const LevelObjects& objects, const ObjectEntry& entry,
-                                             int viewMode, const ShapeBounds& cell,
+                                             ViewMode mode, const ShapeBounds& cell,
                                              Canvas& canvas) {
   AssembledObject object = AssembleObject(objects, entry, level_);
-  CentreOnBox(object);
+  CentreOnBox(GeometryOf(object), object.vertices);
   ThumbnailFacts facts;
   facts.vertices = static_cast<int64_t>(object.vertices.size());
   facts.faces = static_cast<int64_t>(object.faces.size());
   facts.error = object.error;
   try {
-    DrawObjectThumbnail(object, viewMode, cell, canvas);
+    DrawFitted(GeometryOf(object), mode, cell, canvas);
   } catch (const RunError& error) {
     // The parts before a damaged one are drawn; its error is the one to tell.
     if (!facts.error) facts.error = error;
@@ -159,28 +118,21 @@ ThumbnailFacts ThumbnailRenderer::DrawObject(const LevelObjects& objects, const 
   return facts;
 }
 
-void ThumbnailRenderer::DrawObjectThumbnail(const AssembledObject& object, int viewMode,
-                                            const ShapeBounds& cell, Canvas& canvas) {
-  const Geometry geometry = GeometryOf(object);
+void ThumbnailRenderer::DrawFitted(const Geometry& geometry, ViewMode mode, const ShapeBounds& cell,
+                                   Canvas& canvas) {
   const std::vector<ObjectVertex> positions = DrawnPositions(geometry);
-  ObjectViewSettings settings;
-  settings.viewMode = viewMode;
+  DrawSettings settings;
+  settings.mode = mode == ViewMode::kNone ? ViewMode::k3D : mode;
   settings.palette = &level_.LevelPalette;
-  settings.view = ThumbnailSettings(viewMode);
-  if (viewMode == kThreeSidesMode) {
-    settings.scale = ScaleAt(FitObjectScaleIndex(positions, cell).value_or(0));
-  } else if (const auto distance = FitObjectDistance(positions, settings.view, cell)) {
+  settings.textures = &textures_;
+  settings.level = &level_;
+  settings.view = ThumbnailSettings();
+  if (UsesScale(settings.mode)) {
+    settings.scale = ScaleAt(FitScaleIndex(positions, cell).value_or(0));
+  } else if (const auto distance = FitDistance(positions, settings.view, cell)) {
     settings.view.distance = *distance;
   }
-  if (viewMode == kTexturedMode) {
-    LoadTexturesOrDrawAs3DView(textures_, level_, TextureIndices(geometry), [&] {
-      ObjectViewSettings asView3D = settings;
-      asView3D.viewMode = k3DViewMode;
-      DrawObjectView(geometry, asView3D, cell, *faces_, canvas);
-    });
-    settings.textures = &textures_;
-  }
-  DrawObjectView(geometry, settings, cell, *faces_, canvas);
+  DrawGeometry(geometry, settings, cell, *faces_, canvas);
 }
 
 }  // namespace facetwell

@@ -1,5 +1,5 @@
 // The browser's thumbnails, free of any widget: a mesh or an object of the
-// open level drawn by the main window's drawing routines into a drawing
+// open level drawn by the main window's one drawing entry (DrawGeometry) into a drawing
 // surface the size of a cell, in a view mode of the main window, turned to
 // a fixed three-quarter view and fitted to the cell: moved so that the
 // middle of its box lies where the views draw the origin, then framed.
@@ -23,7 +23,9 @@
 #include "mesh/ObjectAssembly.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
+#include "render/Geometry.h"
 #include "render/View3D.h"
+#include "render/ViewMode.h"
 
 namespace facetwell {
 
@@ -54,26 +56,25 @@ class ThumbnailRenderer {
 
   // Draws mesh `meshNumber` into `canvas`, whose drawing area is `cell`,
   // centred on its box (unless that moves a vertex out of the 16-bit range):
-  // in "3 sides" (view mode 0) the three projections at the scale that fits
-  // them into the cell; in "3D view" (1) and "3D textured" (2) at the
-  // three-quarter angles and the distance that fits the cell, the textured
-  // view reading the textures it needs first (when they cannot be read, the
-  // picture is the 3D view's). Any other mode draws as "3D view". Raises
-  // nothing of ours: what goes wrong is in the facts, the cell keeping what
-  // was drawn up to it (grey for a mesh that cannot be decoded).
-  ThumbnailFacts DrawMesh(int meshNumber, int viewMode, const ShapeBounds& cell, Canvas& canvas);
+  // in "3 sides" the three projections at the scale that fits them into the
+  // cell; in "3D view" and "3D textured" at the three-quarter angles and the
+  // distance that fits the cell, the textured view reading the textures it
+  // needs first (when they cannot be read, the picture is the 3D view's).
+  // No mode draws as "3D view". Raises nothing of ours: what goes wrong is
+  // in the facts, the cell keeping what was drawn up to it (grey for a mesh
+  // that cannot be decoded).
+  ThumbnailFacts DrawMesh(int meshNumber, ViewMode mode, const ShapeBounds& cell, Canvas& canvas);
 
   // Assembles `entry` of `objects` and draws it into `canvas` as the main
-  // window draws an object in `viewMode`, fitted to the cell as a mesh is.
+  // window draws an object in `mode`, centred and fitted to the cell as a mesh is.
   // Raises nothing of ours: an assembly or drawing error is in the facts,
   // and the parts assembled before it are drawn.
-  ThumbnailFacts DrawObject(const LevelObjects& objects, const ObjectEntry& entry, int viewMode,
+  ThumbnailFacts DrawObject(const LevelObjects& objects, const ObjectEntry& entry, ViewMode mode,
                             const ShapeBounds& cell, Canvas& canvas);
 
  private:
-  void DrawMeshView(int meshNumber, int viewMode, const ShapeBounds& cell, Canvas& canvas);
-  void DrawObjectThumbnail(const AssembledObject& object, int viewMode, const ShapeBounds& cell,
-                           Canvas& canvas);
+  // Draws `geometry` in `mode` at the scale or distance that fits it into the cell.
+  void DrawFitted(const Geometry& geometry, ViewMode mode, const ShapeBounds& cell, Canvas& canvas);
 
   const LevelData& level_;
   LevelTextures& textures_;
@@ -82,8 +83,8 @@ class ThumbnailRenderer {
   std::unique_ptr<FaceList> faces_;
 };
 
-// The settings of a thumbnail in the 3D modes: the three-quarter angles, the
-// distance 200 (what fitting replaces) and `viewMode`.
-ViewSettings ThumbnailSettings(int viewMode);
+// The settings of a thumbnail in the 3D modes: the three-quarter angles and
+// the distance 200 (what fitting replaces).
+ViewSettings ThumbnailSettings();
 
 }  // namespace facetwell

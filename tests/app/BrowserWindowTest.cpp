@@ -16,13 +16,13 @@
 #include "app/BrowserGrid.h"
 #include "app/BrowserWindow.h"
 #include "base/ByteSource.h"
+#include "render/ViewMode.h"
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/WindowTest.h"
 #include "tools/SampleLevel.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
-#include "viewer/ViewModes.h"
 
 namespace facetwell {
 namespace {
@@ -151,7 +151,7 @@ TEST(BrowserBesideAnyWidget, ReportsTheChosenCellsMeshOrObjectAndChoosesNothingI
                                     45, testing::PoseMeshes(), testing::PoseTail(45))));
   QWidget beside;
   beside.show();
-  BrowserWindow browser(beside, form, k3DViewMode);
+  BrowserWindow browser(beside, form, ViewMode::k3D);
   QSignalSpy meshes(&browser, &BrowserWindow::meshChosen);
   QSignalSpy objects(&browser, &BrowserWindow::objectChosen);
   browser.ShowBeside();

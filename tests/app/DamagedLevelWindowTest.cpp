@@ -147,7 +147,7 @@ TEST_P(DamagedLevelInTheWindow, ShowsOneErrorAndKeepsThePreviousLevelWhole) {
   EXPECT_EQ(after.lines, before.lines);
   EXPECT_EQ(after.counts, before.counts);
   EXPECT_EQ(after.picture, before.picture);
-  EXPECT_EQ(window.ViewMode(), 1);
+  EXPECT_EQ(window.ViewMode(), ViewMode::k3D);
   EXPECT_EQ(Ui(window).SpinEdit2->value(), 30);
   EXPECT_TRUE(Ui(window).exportAction->isEnabled());
 

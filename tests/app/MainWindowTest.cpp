@@ -216,7 +216,7 @@ TEST_F(MainWindow, ViewModeSwitchShowsEachModesControls) {
   Open(dir.Write("level.tr2", SmallLevel()));
   QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
   Choose(Ui(form).ComboBox3, 1);
-  EXPECT_EQ(form->ViewMode(), 1);
+  EXPECT_EQ(form->ViewMode(), ViewMode::k3D);
   EXPECT_FALSE(Ui(form).ComboBox2->isVisible());
   for (QWidget* control :
        std::initializer_list<QWidget*>{Ui(form).SpinEdit1, Ui(form).SpinEdit2, Ui(form).SpinEdit3,

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "app/TForm1.h"
+#include "mesh/MeshShape.h"
 #include "paint/PictureCanvas.h"
 #include "render/TexturedView.h"
 #include "render/View3D.h"
@@ -81,11 +82,11 @@ class TexturedWindow : public testing::WindowTest {
     const ShapeBounds area = form->Shape();
     PictureCanvas canvas([area] { return area; });
     FaceList faces;
-    const TexturedScene scene{form->state().mesh, 0, form->state().level.LevelPalette,
+    const MeshShape shape = ShapeOfMesh(form->state().mesh, 0);
+    const TexturedScene scene{GeometryOf(shape), form->state().level.LevelPalette,
                               form->state().textures};
-    const ViewSettings settings{form->AngleX(), form->AngleY(), form->AngleZ(), form->Distance(),
-                                kTexturedMode};
-    DrawTexturedView(scene, settings, area, faces, canvas);
+    const ViewSettings settings{form->AngleX(), form->AngleY(), form->AngleZ(), form->Distance()};
+    DrawTextured(scene, settings, area, faces, canvas);
     return canvas.Picture();
   }
 };
@@ -104,7 +105,7 @@ TEST_F(TexturedWindow, TheThirdViewIsTexturedAndUsesThe3DViewsControls) {
 
   QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
   Choose(Ui(form).ComboBox3, 2);
-  EXPECT_EQ(form->ViewMode(), kTexturedMode);
+  EXPECT_EQ(form->ViewMode(), ViewMode::kTextured);
   EXPECT_EQ(pictures.count(), 1);
   EXPECT_FALSE(Ui(form).ComboBox2->isVisible());
   for (QWidget* control :

@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include "app/TForm1.h"
+#include "mesh/MeshShape.h"
 #include "paint/PictureCanvas.h"
 #include "render/View3D.h"
 #include "tests/support/ImageCheck.h"
@@ -261,8 +262,8 @@ TEST_F(WindowDrawing, ResetButtonRedrawsOncePerAngleThatReallyChangesAndKeepsThe
   const ShapeBounds area = form->Shape();
   PictureCanvas expected([area] { return area; });
   FaceList faces;
-  DrawView3D(form->state().mesh, form->state().level.LevelPalette, ViewSettings{0, 0, 0, 450, 1},
-             area, faces, expected);
+  Draw3D(GeometryOf(ShapeOfMesh(form->state().mesh, 0)), form->state().level.LevelPalette,
+         ViewSettings{0, 0, 0, 450}, area, faces, expected);
   EXPECT_EQ(Picture(), expected.Picture());
   const Point centre = Centre();
   EXPECT_TRUE(At({centre.x + 20, centre.y + 20}, Fill()));

@@ -15,6 +15,7 @@
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "mesh/MeshSelection.h"
+#include "mesh/MeshShape.h"
 #include "render/TexturedView.h"
 #include "tests/export/AccessorValues.h"
 #include "tests/export/Validator.h"
@@ -198,7 +199,7 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesAndTextureCoordinatesTheViewsDraw) {
   CurrentMesh mesh;
   DecodeMesh(0, read.level, mesh, nullptr);
   LevelTextures textures;
-  textures.Load(read.level, TextureIndices(mesh));
+  textures.Load(read.level, TextureIndices(GeometryOf(ShapeOfMesh(mesh, 0))));
 
   // Every face the views draw, as the triangles the file should hold.
   struct Corner {

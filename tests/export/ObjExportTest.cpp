@@ -19,6 +19,7 @@
 
 #include "base/Errors.h"
 #include "export/ExportFiles.h"
+#include "mesh/MeshShape.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
@@ -189,13 +190,13 @@ double SignedVolume(const ObjModel& model) {
 ObjFiles ObjOf(const CurrentMesh& mesh) {
   LevelData level;
   LevelTextures textures;
-  return ModelToObj(MeshModel(mesh, 0, "m", {level, textures}), "m.mtl",
-                    [](int page) { return "m_page_" + std::to_string(page) + ".png"; });
+  return ModelToObj(ExportModelOf(GeometryOf(ShapeOfMesh(mesh, 0)), "m", {level, textures}),
+                    "m.mtl", [](int page) { return "m_page_" + std::to_string(page) + ".png"; });
 }
 void ExportMesh(const CurrentMesh& mesh, const std::string& obj) {
   LevelData level;
   LevelTextures textures;
-  ExportObj(MeshModel(mesh, 0, "mesh", {level, textures}), obj);
+  ExportObj(ExportModelOf(GeometryOf(ShapeOfMesh(mesh, 0)), "mesh", {level, textures}), obj);
 }
 
 // ---- Tests ------------------------------------------------------------------

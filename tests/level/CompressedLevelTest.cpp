@@ -108,7 +108,7 @@ TEST(CompressedLevel, AMeshWithEffectsWordsListsAndDraws) {
   EXPECT_EQ(static_cast<uint16_t>(mesh.tri1[1].surface), 0x8009);
   // Three sides: each face outlined in each of the three views.
   EXPECT_EQ(canvas.Count(CanvasCall::kLineTo), 3 + 3 * (4 + 3));
-  controls.viewMode = 1;
+  controls.viewMode = ViewMode::k3D;
   form.Draw3D();
   EXPECT_EQ(canvas.Count(CanvasCall::kPolygon), 2);
 }

@@ -435,7 +435,7 @@ TEST(FileOpen, AColouredFaceTakesAnEightBitPaletteEntryAsItStands) {
     level.meshData[level.meshData.size() - 2] = 0;  // the triangle's colour word: entry 0
     level.pointers = {0};
     Opening opening;
-    opening.controls.viewMode = 1;
+    opening.controls.viewMode = ViewMode::k3D;
     ASSERT_FALSE(opening.Open(dir.Write("tool-made.tr2", build::BuildLevel(level))));
     const auto brushes = opening.canvas.Of(testing::CanvasCall::kBrush);
     ASSERT_EQ(brushes.size(), 1u);

@@ -46,7 +46,7 @@ build::RawPalette MarkedPalette() {
 Color FaceColour(const std::string& path, std::optional<uint8_t> answer = std::nullopt) {
   RecordingCanvas canvas;
   HeadlessControls controls(canvas);
-  controls.viewMode = 1;
+  controls.viewMode = ViewMode::k3D;
   MainForm form(controls);
   std::optional<FixedTitleAnswer> question;
   if (answer) {

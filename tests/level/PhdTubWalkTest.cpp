@@ -71,7 +71,7 @@ struct Opened {
 Opened Open(const std::string& path) {
   RecordingCanvas canvas;
   HeadlessControls controls(canvas);
-  controls.viewMode = 1;
+  controls.viewMode = ViewMode::k3D;
   MainForm form(controls);
   form.OpenLevel(path);  // raises nothing: a failed walk shows no error
   const auto brushes = canvas.Of(CanvasCall::kBrush);

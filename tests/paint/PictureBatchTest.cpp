@@ -8,6 +8,7 @@
 #include <QImage>
 #include <vector>
 
+#include "mesh/MeshShape.h"
 #include "paint/PictureCanvas.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
@@ -124,12 +125,12 @@ TEST(PictureCanvas, BothViewsOfA500FaceMeshDrawTheSamePixelsAsLineByLine) {
     PictureCanvas oneByOne([] { return kArea; });
     EachCallShown shown(oneByOne);
     if (view == 0) {
-      DrawThreeSideView(mesh, ScaleAt(0), kArea, faces, together);
-      DrawThreeSideView(mesh, ScaleAt(0), kArea, faces, shown);
+      DrawThreeSides(GeometryOf(ShapeOfMesh(mesh, 0)), ScaleAt(0), kArea, faces, together);
+      DrawThreeSides(GeometryOf(ShapeOfMesh(mesh, 0)), ScaleAt(0), kArea, faces, shown);
     } else {
-      const ViewSettings settings{20, 35, 0, 200, 1};
-      DrawView3D(mesh, palette, settings, kArea, faces, together);
-      DrawView3D(mesh, palette, settings, kArea, faces, shown);
+      const ViewSettings settings{20, 35, 0, 200};
+      Draw3D(GeometryOf(ShapeOfMesh(mesh, 0)), palette, settings, kArea, faces, together);
+      Draw3D(GeometryOf(ShapeOfMesh(mesh, 0)), palette, settings, kArea, faces, shown);
     }
     EXPECT_TRUE(together.Picture() == oneByOne.Picture());
   }

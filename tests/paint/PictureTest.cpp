@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "mesh/MeshShape.h"
 #include "paint/PictureCanvas.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
@@ -29,11 +30,12 @@ class Picture {
       : area_(area), canvas_([this] { return area_; }) {}
 
   const QImage& ThreeSides(const CurrentMesh& mesh, int scaleIndex = 0) {
-    DrawThreeSideView(mesh, ScaleAt(scaleIndex), area_, faces_, canvas_);
+    DrawThreeSides(GeometryOf(ShapeOfMesh(mesh, 0)), ScaleAt(scaleIndex), area_, faces_, canvas_);
     return canvas_.Picture();
   }
   const QImage& View3D(const CurrentMesh& mesh, const Palette& palette, int32_t distance = 200) {
-    DrawView3D(mesh, palette, ViewSettings{0, 0, 0, distance, 1}, area_, faces_, canvas_);
+    Draw3D(GeometryOf(ShapeOfMesh(mesh, 0)), palette, ViewSettings{0, 0, 0, distance}, area_,
+           faces_, canvas_);
     return canvas_.Picture();
   }
   // The pixel at a point in client coordinates.

@@ -11,6 +11,7 @@
 
 #include "level/LevelReader.h"
 #include "level/Textures.h"
+#include "mesh/MeshShape.h"
 #include "paint/PictureCanvas.h"
 #include "render/Rasterizer.h"
 #include "render/TexturedView.h"
@@ -55,8 +56,9 @@ struct Drawing {
   explicit Drawing(qreal ratio = 1.0) : canvas([] { return kArea; }, ratio) {}
   const QImage& Draw(const CurrentMesh& mesh, const TexturedLevel& level, int32_t distance,
                      int32_t angleY = 0) {
-    const TexturedScene scene{mesh, 0, level.data.LevelPalette, level.textures};
-    DrawTexturedView(scene, ViewSettings{0, angleY, 0, distance, 2}, kArea, faces, canvas);
+    const MeshShape shape = ShapeOfMesh(mesh, 0);
+    const TexturedScene scene{GeometryOf(shape), level.data.LevelPalette, level.textures};
+    DrawTextured(scene, ViewSettings{0, angleY, 0, distance}, kArea, faces, canvas);
     return canvas.Picture();
   }
   PictureCanvas canvas;

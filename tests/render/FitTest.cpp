@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
+#include "mesh/MeshShape.h"
 #include "render/Fit.h"
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
@@ -25,17 +27,22 @@ using testing::AddVertex;
 constexpr ShapeBounds kUsualArea{0, 48, 689, 309};
 
 // The eight corners of a box from -(x, y, z) to (x, y, z).
-std::vector<MeshVertex> Box(int16_t x, int16_t y, int16_t z) {
-  std::vector<MeshVertex> corners;
+std::vector<ObjectVertex> Box(int16_t x, int16_t y, int16_t z) {
+  std::vector<ObjectVertex> corners;
   for (const int sx : {-1, 1}) {
     for (const int sy : {-1, 1}) {
       for (const int sz : {-1, 1}) {
-        corners.push_back({static_cast<int16_t>(sx * x), static_cast<int16_t>(sy * y),
-                           static_cast<int16_t>(sz * z)});
+        corners.push_back(
+            {static_cast<float>(sx * x), static_cast<float>(sy * y), static_cast<float>(sz * z)});
       }
     }
   }
   return corners;
+}
+
+// The positions the views draw of the mesh.
+std::vector<ObjectVertex> Drawn(const CurrentMesh& mesh) {
+  return DrawnPositions(GeometryOf(ShapeOfMesh(mesh, 0)));
 }
 
 std::string ScaleText(std::optional<int> index) {
@@ -49,18 +56,20 @@ TEST(Fit, CountsEachVertexThatAFaceNamesOnce) {
   AddFace(mesh, kRect1, {2, 1, 4, 0});
   AddFace(mesh, kTri1, {4, 7, -1});  // 7 and -1 name no vertex of the mesh
   // Vertex 3 and 5 are in no face.
-  const std::vector<MeshVertex> positions = DrawnPositions(mesh);
-  EXPECT_EQ(positions, (std::vector<MeshVertex>{{0, 0, 0}, {1, 10, 0}, {2, 20, 0}, {4, 40, 0}}));
+  std::vector<std::array<float, 3>> positions;
+  for (const ObjectVertex& v : Drawn(mesh)) positions.push_back({v.x, v.y, v.z});
+  EXPECT_EQ(positions,
+            (std::vector<std::array<float, 3>>{{0, 0, 0}, {1, 10, 0}, {2, 20, 0}, {4, 40, 0}}));
 
   mesh.tri2Count = 30000;  // as a failed decode can leave it: the slots only
-  EXPECT_NO_THROW(DrawnPositions(mesh));
-  EXPECT_TRUE(DrawnPositions(CurrentMesh{}).empty());
+  EXPECT_NO_THROW(Drawn(mesh));
+  EXPECT_TRUE(Drawn(CurrentMesh{}).empty());
 }
 
 TEST(Fit, ChoosesTheLargestScaleAtWhichTheThreeViewsStayInTheirQuarters) {
   struct Case {
     const char* what;
-    std::vector<MeshVertex> positions;
+    std::vector<ObjectVertex> positions;
     ShapeBounds area;
     const char* want;
   } cases[] = {
@@ -95,16 +104,16 @@ TEST(Fit, ChoosesTheLargestScaleAtWhichTheThreeViewsStayInTheirQuarters) {
 TEST(Fit, TheDistanceFitsTheTurnedMeshAndNoNearerOneDoes) {
   struct Case {
     const char* what;
-    std::vector<MeshVertex> positions;
+    std::vector<ObjectVertex> positions;
     ViewSettings angles;
   } cases[] = {
-      {"cube", Box(1000, 1000, 1000), {0, 0, 0, 200, 1}},
-      {"cube turned", Box(1000, 1000, 1000), {30, 45, 10, 200, 1}},
-      {"flat and wide", Box(30000, 100, 20), {0, 0, 0, 200, 1}},
-      {"flat, seen edge-on", Box(30000, 100, 20), {0, 90, 0, 200, 1}},
-      {"tiny", Box(2, 2, 2), {0, 0, 0, 200, 1}},
-      {"off its origin", {{3000, 3000, 3000}, {3100, 3100, 3100}}, {0, 0, 0, 200, 1}},
-      {"typed angles", Box(500, 50, 800), {-90, 400, 725, 200, 1}},
+      {"cube", Box(1000, 1000, 1000), {0, 0, 0, 200}},
+      {"cube turned", Box(1000, 1000, 1000), {30, 45, 10, 200}},
+      {"flat and wide", Box(30000, 100, 20), {0, 0, 0, 200}},
+      {"flat, seen edge-on", Box(30000, 100, 20), {0, 90, 0, 200}},
+      {"tiny", Box(2, 2, 2), {0, 0, 0, 200}},
+      {"off its origin", {{3000, 3000, 3000}, {3100, 3100, 3100}}, {0, 0, 0, 200}},
+      {"typed angles", Box(500, 50, 800), {-90, 400, 725, 200}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,14 +132,18 @@ TEST(Fit, TheDistanceFitsTheTurnedMeshAndNoNearerOneDoes) {
 TEST(Fit, TheFittedThreeSideAndThreeDPicturesStayInsideTheArea) {
   // A mesh far larger than the area, drawn at what framing chose.
   CurrentMesh mesh;
-  for (const MeshVertex& v : Box(9000, 5000, 7000)) AddVertex(mesh, v.x, v.y, v.z);
+  for (const ObjectVertex& v : Box(9000, 5000, 7000)) {
+    AddVertex(mesh, static_cast<int16_t>(v.x), static_cast<int16_t>(v.y),
+              static_cast<int16_t>(v.z));
+  }
   AddFace(mesh, kRect2, {0, 1, 3, 2});
   AddFace(mesh, kRect2, {4, 6, 7, 5});
   AddFace(mesh, kRect1, {0, 4, 5, 1});
   AddFace(mesh, kRect1, {2, 3, 7, 6});
   AddFace(mesh, kTri2, {0, 2, 6});
   AddFace(mesh, kTri2, {1, 5, 7});
-  const std::vector<MeshVertex> positions = DrawnPositions(mesh);
+  const MeshShape shape = ShapeOfMesh(mesh, 0);
+  const std::vector<ObjectVertex> positions = DrawnPositions(GeometryOf(shape));
   const ShapeBounds& area = kUsualArea;
   // Inside the area, and not tiny: the picture spans at least a third of the
   // area's width or height. The first `skip` points (the dividers) do not count.
@@ -163,15 +176,14 @@ TEST(Fit, TheFittedThreeSideAndThreeDPicturesStayInsideTheArea) {
 
   testing::RecordingCanvas sides;
   FaceList faces;
-  DrawThreeSideView(mesh, ScaleAt(*FitScaleIndex(positions, area)), area, faces, sides);
+  DrawThreeSides(GeometryOf(shape), ScaleAt(*FitScaleIndex(positions, area)), area, faces, sides);
   EXPECT_TRUE(inside(sides, 6));
 
-  for (const ViewSettings& angles :
-       {ViewSettings{0, 0, 0, 200, 1}, ViewSettings{20, 35, 0, 200, 1}}) {
+  for (const ViewSettings& angles : {ViewSettings{0, 0, 0, 200}, ViewSettings{20, 35, 0, 200}}) {
     ViewSettings at = angles;
     at.distance = *FitDistance(positions, angles, area);
     testing::RecordingCanvas view;
-    DrawView3D(mesh, Palette{}, at, area, faces, view);
+    Draw3D(GeometryOf(shape), Palette{}, at, area, faces, view);
     EXPECT_GT(faces.count(), 0);
     EXPECT_TRUE(inside(view, 0)) << at.angleX << "," << at.angleY;
   }

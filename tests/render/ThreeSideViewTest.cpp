@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "mesh/MeshShape.h"
 #include "render/ThreeSideView.h"
 #include "tests/support/CanvasTrace.h"
 #include "tests/support/RecordingCanvas.h"
@@ -35,7 +36,7 @@ struct Drawing {
   FaceList faces;
 
   void Draw(const CurrentMesh& mesh, int scaleIndex = 0, const ShapeBounds& area = kUsualArea) {
-    DrawThreeSideView(mesh, ScaleAt(scaleIndex), area, faces, canvas);
+    DrawThreeSides(GeometryOf(ShapeOfMesh(mesh, 0)), ScaleAt(scaleIndex), area, faces, canvas);
   }
   // The calls after the divider lines.
   std::string Outlines() const { return Trace(canvas, 8); }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "mesh/MeshShape.h"
+#include "render/GeometryView.h"
 #include "render/View3D.h"
 #include "tests/support/CanvasTrace.h"
 #include "tests/support/RecordingCanvas.h"
@@ -27,7 +29,12 @@ using testing::Trace;
 constexpr ShapeBounds kUsualArea{0, 48, 689, 309};
 
 ViewSettings Angles(int32_t a, int32_t b, int32_t c, int32_t distance = 200) {
-  return ViewSettings{a, b, c, distance, 1};
+  return ViewSettings{a, b, c, distance};
+}
+
+// The 3D view's projection of the mesh's vertices.
+std::vector<ViewVertex> Projected(const CurrentMesh& mesh, const ViewSettings& settings) {
+  return ProjectVertices(GeometryOf(ShapeOfMesh(mesh, 0)), settings);
 }
 
 struct Drawing {
@@ -37,7 +44,7 @@ struct Drawing {
 
   void Draw(const CurrentMesh& mesh, const ViewSettings& settings = Angles(0, 0, 0),
             const ShapeBounds& area = kUsualArea) {
-    DrawView3D(mesh, palette, settings, area, faces, canvas);
+    Draw3D(GeometryOf(ShapeOfMesh(mesh, 0)), palette, settings, area, faces, canvas);
   }
   std::string Painted() const { return Trace(canvas); }
 };
@@ -64,8 +71,8 @@ TEST(View3DVertices, ZeroAnglesLeaveTheModelAsItIsAndPushItAway) {
   AddVertex(mesh, 10, -20, 30);
   AddVertex(mesh, -32768, 32767, 5);
   AddVertex(mesh, 0, 0, -150);
-  ViewVertexTable table;
-  ASSERT_EQ(ProjectVertices(mesh, Angles(0, 0, 0), table), 3);
+  const std::vector<ViewVertex> table = Projected(mesh, Angles(0, 0, 0));
+  ASSERT_EQ(table.size(), 3U);
   struct Expected {
     float vx, vy, vz;
     int32_t sx, sy;
@@ -100,8 +107,7 @@ TEST(View3DVertices, TurnsAboutXThenYThenZ) {
   for (const Case& c : cases) {
     CurrentMesh mesh;
     AddVertex(mesh, 30, 50, 70);
-    ViewVertexTable table;
-    ProjectVertices(mesh, Angles(c.a, c.b, c.c, 1000), table);
+    const std::vector<ViewVertex> table = Projected(mesh, Angles(c.a, c.b, c.c, 1000));
     const std::string angles =
         std::to_string(c.a) + "/" + std::to_string(c.b) + "/" + std::to_string(c.c);
     EXPECT_NEAR(table[0].vx, c.vx, 1e-3) << angles;
@@ -115,8 +121,7 @@ TEST(View3DVertices, EachStageOfTheTurnIsRoundedToSinglePrecision) {
   // float nearest to it, and the later stages (by 0) keep exactly that float.
   CurrentMesh mesh;
   AddVertex(mesh, 1, 3, 7);
-  ViewVertexTable table;
-  ProjectVertices(mesh, Angles(1, 0, 0, 0), table);
+  const std::vector<ViewVertex> table = Projected(mesh, Angles(1, 0, 0, 0));
   const double a = 0.017453292519943295;
   EXPECT_EQ(table[0].vy, static_cast<float>(3 * std::cos(a) - 7 * std::sin(a)));
 }
@@ -127,8 +132,7 @@ TEST(View3DVertices, NearLimitPutsTheNearestVertexAtDepthOne) {
   AddVertex(mesh, 0, 0, 10);
   AddVertex(mesh, 64, 32, 0);
   auto depths = [&](int32_t distance) {
-    ViewVertexTable table;
-    ProjectVertices(mesh, Angles(0, 0, 0, distance), table);
+    const std::vector<ViewVertex> table = Projected(mesh, Angles(0, 0, 0, distance));
     return std::vector<float>{table[0].vz, table[1].vz, table[2].vz};
   };
   const std::vector<float> lifted = {1, 61, 51};
@@ -138,19 +142,17 @@ TEST(View3DVertices, NearLimitPutsTheNearestVertexAtDepthOne) {
   EXPECT_EQ(depths(52), (std::vector<float>{2, 62, 52}));
   EXPECT_EQ(depths(200), (std::vector<float>{150, 210, 200}));
 
-  ViewVertexTable table;
-  ProjectVertices(mesh, Angles(0, 0, 0, 0), table);
+  const std::vector<ViewVertex> table = Projected(mesh, Angles(0, 0, 0, 0));
   EXPECT_EQ(table[2].sx, 321);  // 256 * 64 / 51 = 321.25
   EXPECT_EQ(table[2].sy, 160);  // 256 * 32 / 51 = 160.63
 }
 
 TEST(View3DVertices, VertexCountsTheMeshCannotHold) {
   CurrentMesh mesh;
-  ViewVertexTable table;
   mesh.vertexCount = 251;
-  EXPECT_EQ(ProjectVertices(mesh, Angles(0, 0, 0), table), 251);
+  EXPECT_EQ(Projected(mesh, Angles(0, 0, 0)).size(), 251U);
   mesh.vertexCount = -5;  // no vertices
-  EXPECT_EQ(ProjectVertices(mesh, Angles(0, 0, 0), table), 0);
+  EXPECT_EQ(Projected(mesh, Angles(0, 0, 0)).size(), 0U);
 
   struct Case {
     int16_t count;
@@ -163,7 +165,7 @@ TEST(View3DVertices, VertexCountsTheMeshCannotHold) {
   for (const Case& c : cases) {
     mesh.vertexCount = c.count;
     try {
-      ProjectVertices(mesh, Angles(0, 0, 0), table);
+      Projected(mesh, Angles(0, 0, 0));
       ADD_FAILURE() << "no error for a vertex count of " << c.count;
     } catch (const RangeError& error) {
       for (const std::string& fact : c.facts) {
@@ -338,14 +340,15 @@ TEST(View3D, ExactlyFiveHundredFacingFacesArePainted) {
   }
 }
 
-TEST(View3D, OnlyRepaintsOutsideItsViewModeAndWithoutFaces) {
+TEST(View3D, OnlyRepaintsWithoutAViewModeAndWithoutFaces) {
   CurrentMesh broken = OneTriangle(kTri2, true);
   broken.vertexCount = 300;  // would fail if the view were drawn
-  Drawing otherMode;
-  ViewSettings settings = Angles(0, 0, 0);
-  settings.viewMode = 0;
-  otherMode.Draw(broken, settings);
-  EXPECT_EQ(otherMode.Painted(), "R");
+  Drawing noMode;
+  DrawSettings settings;
+  settings.mode = ViewMode::kNone;
+  DrawGeometry(GeometryOf(ShapeOfMesh(broken, 0)), settings, kUsualArea, noMode.faces,
+               noMode.canvas);
+  EXPECT_EQ(noMode.Painted(), "R");
 
   Drawing empty;
   empty.faces.Append(kTri1);  // a previous build

@@ -14,13 +14,13 @@
 #include "base/ByteSource.h"
 #include "base/Errors.h"
 #include "paint/PictureCanvas.h"
+#include "render/ViewMode.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
-#include "viewer/ViewModes.h"
 
 namespace facetwell {
 namespace {
@@ -60,8 +60,9 @@ TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
     EXPECT_EQ(viewer.controls.objectItems,
               (std::vector<std::string>{"model 3: 2 meshes", "static 4: mesh 1"}));
     EXPECT_EQ(viewer.controls.objectNote, "");
-    for (const int mode : {kThreeSidesMode, k3DViewMode, kTexturedMode}) {
-      SCOPED_TRACE(::testing::Message() << "version " << version << ", mode " << mode);
+    for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
+      SCOPED_TRACE(::testing::Message()
+                   << "version " << version << ", mode " << static_cast<int>(mode));
       viewer.controls.viewMode = mode;
       const QImage placed = viewer.Mesh(2);
       const auto error = viewer.Object(0);
@@ -76,7 +77,7 @@ TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
       EXPECT_TRUE(viewer.canvas.Picture() == alone);
     }
     // The squares where the tree puts them: at distance 256 a unit is a pixel.
-    viewer.controls.viewMode = k3DViewMode;
+    viewer.controls.viewMode = ViewMode::k3D;
     ASSERT_FALSE(viewer.Object(0));
     const QImage& picture = viewer.canvas.Picture();
     const Color background = testing::PixelColor(picture, 1, 1);
@@ -103,8 +104,8 @@ TEST(ObjectMode, FacesOfEqualDepthOverlapAsInTheMesh) {
   tail.entities = 1;
   Viewer viewer;
   ASSERT_FALSE(viewer.Open(testing::ObjectLevelBytes(0x38, {tied}, tail)));
-  for (const int mode : {k3DViewMode, kTexturedMode}) {
-    SCOPED_TRACE(mode);
+  for (const ViewMode mode : {ViewMode::k3D, ViewMode::kTextured}) {
+    SCOPED_TRACE(static_cast<int>(mode));
     viewer.controls.viewMode = mode;
     const QImage mesh = viewer.Mesh(0);
     ASSERT_FALSE(viewer.Object(0));
@@ -140,7 +141,7 @@ TEST(ObjectMode, ADamagedObjectShowsThePartsBeforeItAndOneMessage) {
   // Model 3 from mesh 2: its part 1 would be mesh 3, past the three pointers.
   Viewer viewer;
   ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(45, 2)));
-  viewer.controls.viewMode = k3DViewMode;
+  viewer.controls.viewMode = ViewMode::k3D;
   const QImage partsBefore = viewer.Mesh(2);
   const auto error = viewer.Object(0);
   ASSERT_TRUE(error);

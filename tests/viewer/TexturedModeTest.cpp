@@ -91,7 +91,7 @@ build::Level Level(int32_t version, const std::vector<CurrentMesh>& meshes,
 struct Viewer {
   Viewer() : canvas([this] { return controls.shape; }), controls(canvas), form(controls) {
     controls.distance = 256;
-    controls.viewMode = kTexturedMode;
+    controls.viewMode = ViewMode::kTextured;
   }
   // File/Open of `bytes`; gives the error it raised, if any.
   std::optional<RunError> Open(std::shared_ptr<const ByteOrigin> origin) {
@@ -253,11 +253,12 @@ TEST(TexturedMode, TexturesAreReadWhenTheModeFirstNeedsThemEachPageOnce) {
   };
   const int64_t counts = int64_t{9} * 4, records = int64_t{2} * kObjectTextureBytes;
   // File/Open and the two other modes read what the reader and the object list read.
-  for (int mode : {kThreeSidesMode, k3DViewMode}) {
+  for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D}) {
     viewer.controls.viewMode = mode;
-    EXPECT_EQ(reads([&] { viewer.form.OpenLevel("level.tr2", origin); }), fileOpen) << mode;
+    EXPECT_EQ(reads([&] { viewer.form.OpenLevel("level.tr2", origin); }), fileOpen)
+        << static_cast<int>(mode);
   }
-  viewer.controls.viewMode = kTexturedMode;
+  viewer.controls.viewMode = ViewMode::kTextured;
   EXPECT_EQ(reads([&] { viewer.form.Draw3D(); }), counts + records + kPage16Bytes);
   viewer.controls.angles = {30, 20, 10};
   viewer.controls.distance = 300;
@@ -354,11 +355,11 @@ TEST(TexturedMode, AFileThatVanishedOrChangedIsDrawnAsThe3DViewDrawsIt) {
     TempDir dir;
     const std::string path = dir.Write("level.tr2", bytes);
     Viewer viewer;
-    viewer.controls.viewMode = k3DViewMode;
+    viewer.controls.viewMode = ViewMode::k3D;
     ASSERT_FALSE(viewer.Run([&] { viewer.form.OpenLevel(path); }));
     const QImage view3D = viewer.canvas.Picture().copy();
     c.change(path);
-    viewer.controls.viewMode = kTexturedMode;
+    viewer.controls.viewMode = ViewMode::kTextured;
     const auto error = viewer.Run([&] { viewer.form.Draw3D(); });
     ASSERT_TRUE(error);
     EXPECT_EQ(error->kind(), ErrorKind::File);

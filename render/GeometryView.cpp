@@ -1,0 +1,44 @@
+#include "render/GeometryView.h"
+
+#include "render/TexturedView.h"
+#include "render/ThreeSideView.h"
+
+namespace facetwell {
+
+void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const ShapeBounds& area,
+                  FaceList& faces, Canvas& canvas) {
+  static const Palette kNoPalette{};
+  static const LevelTextures kNoTextures;
+  const Palette& palette = settings.palette != nullptr ? *settings.palette : kNoPalette;
+  switch (settings.mode) {
+    case ViewMode::kThreeSides:
+      DrawThreeSides(geometry, settings.scale, area, faces, canvas);
+      return;
+    case ViewMode::k3D:
+      Draw3D(geometry, palette, settings.view, area, faces, canvas);
+      return;
+    case ViewMode::kTextured: {
+      if (settings.textures != nullptr && settings.level != nullptr) {
+        try {
+          settings.textures->Load(*settings.level, TextureIndices(geometry));
+        } catch (const RunError&) {
+          // The file's error comes first; the picture is the 3D view's.
+          try {
+            Draw3D(geometry, palette, settings.view, area, faces, canvas);
+          } catch (const RunError&) {
+          }
+          throw;
+        }
+      }
+      const TexturedScene scene{geometry, palette,
+                                settings.textures != nullptr ? *settings.textures : kNoTextures};
+      DrawTextured(scene, settings.view, area, faces, canvas);
+      return;
+    }
+    case ViewMode::kNone:
+      break;
+  }
+  canvas.RepaintShape();
+}
+
+}  // namespace facetwell
