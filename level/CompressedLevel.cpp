@@ -43,11 +43,8 @@ void ReadCompressedLevel(ByteReader& file, LevelRead& read) {
   ByteReader walk(*source, Cat("the level data of ", file.Name()));
   Walker walker(walk, read.version);
   walker.Skip(4, [] { return ""; });
-  if (trc) {
-    walker.WalkXelaRooms();
-  } else {
-    walker.WalkRooms();
-  }
+  level.roomsOffset = walk.Position();
+  level.roomCount = trc ? walker.WalkXelaRooms() : walker.WalkRooms();
   walker.WalkFloorData();
   ReadMeshData(walk, read);
   ReadMeshPointers(walk, read);

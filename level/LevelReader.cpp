@@ -55,7 +55,8 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
   Walker walker(file, read.version);
   level.pageCount = walker.WalkTextiles();
   walker.Skip(4, [] { return ""; });
-  walker.WalkRooms();
+  level.roomsOffset = file.Position();
+  level.roomCount = walker.WalkRooms();
   walker.WalkFloorData();
   ReadMeshData(file, read);
   ReadMeshPointers(file, read);

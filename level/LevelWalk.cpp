@@ -50,12 +50,13 @@ int32_t Walker::WalkTextiles() {
   return textiles;
 }
 
-void Walker::WalkRooms() {
+int32_t Walker::WalkRooms() {
   const uint16_t rooms = file_.ReadU16();
   for (int room = 0; room < rooms; ++room) WalkRoom(room);
+  return rooms;
 }
 
-void Walker::WalkXelaRooms() {
+int32_t Walker::WalkXelaRooms() {
   const int32_t countOffset = file_.Position();
   const int32_t rooms = file_.ReadI32();
   if (rooms < 0) {
@@ -75,6 +76,7 @@ void Walker::WalkXelaRooms() {
       return Cat("room ", room, " of ", file_.Name(), " (", size, " bytes at offset ", at, ")");
     });
   }
+  return rooms;
 }
 
 void Walker::WalkFloorData() {

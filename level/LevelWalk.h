@@ -32,11 +32,11 @@ class Walker {
   // The count of texture pages and the pages themselves (PHD/TUB, TR2, TR3);
   // gives the count.
   int32_t WalkTextiles();
-  // A 16-bit room count and the room records of this version.
-  void WalkRooms();
+  // A 16-bit room count and the room records of this version; gives the count.
+  int32_t WalkRooms();
   // A 32-bit room count and the rooms of a TRC level: each the bytes "XELA",
-  // a 32-bit size and that many bytes.
-  void WalkXelaRooms();
+  // a 32-bit size and that many bytes; gives the count.
+  int32_t WalkXelaRooms();
   // The floor data's word count and its words.
   void WalkFloorData();
 
