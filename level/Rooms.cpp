@@ -88,8 +88,8 @@ class RoomBytes {
   // at `countAt`, lie within the bytes from `at`.
   void Need(int64_t at, int64_t count, int64_t size, const char* what, int64_t countAt) const {
     if (count < 0) {
-      throw RangeError(Cat(where_, "its ", what, " count at offset ", FileOffset(countAt), " is ",
-                           count, "; a count cannot be negative"));
+      throw RangeError(Cat(where_, "its count of ", what, " at offset ", FileOffset(countAt),
+                           " is ", count, "; a count cannot be negative"));
     }
     if (at < 0 || at > Size() || count * size > Size() - at) {
       throw RangeError(Cat(where_, "its ", count, " ", what, " (", size, " bytes each from offset ",
