@@ -49,6 +49,11 @@ void AddInstancePart(const LevelRooms& rooms, const Room& room, size_t index,
   if (found == rooms.staticMeshes.end()) {
     throw RangeError(Cat(where, "the level has no such static mesh"));
   }
+  const int32_t pointers = std::clamp(level.MeshPointerCount, 0, kMeshPointerSlots);
+  if (found->mesh >= pointers) {
+    throw RangeError(
+        Cat(where, "its mesh ", found->mesh, " lies past the mesh pointers (", pointers, ")"));
+  }
   try {
     DecodeMesh(found->mesh, level, mesh);
   } catch (const RunError& error) {
