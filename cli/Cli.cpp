@@ -10,6 +10,7 @@
 
 #include "base/Errors.h"
 #include "level/Objects.h"
+#include "level/Rooms.h"
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
 #include "render/Scale.h"
@@ -23,6 +24,7 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] open FILE\n"
     "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX | --object ID | --static ID]\n"
     "  facetwell-cli [--title-variant full|demo] objects FILE\n"
+    "  facetwell-cli [--title-variant full|demo] rooms FILE\n"
     "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static ID]\n"
     "                -o OUT.png\n"
     "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
@@ -35,6 +37,8 @@ const char* const kCliUsageText =
     "mesh    prints every value of mesh INDEX (default 0); of a model or static mesh by its ID,\n"
     "        a line per part and each part's values, as the window lists them\n"
     "objects prints each model and static mesh, its meshes and the box of its rest pose\n"
+    "rooms   prints each room: its place, its vertex, quadrilateral, triangle and static mesh\n"
+    "        counts and the box of its vertices; a damaged room's message in place of its line\n"
     "render  draws mesh INDEX (default 0), or the whole model or static mesh with that ID, as the\n"
     "        window would and saves the drawing area as PNG;\n"
     "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames the\n"
@@ -176,7 +180,8 @@ Options Parse(const std::vector<std::string>& args) {
   options.command = positional[0];
   const bool exporting = options.command == "export";
   const bool takesIndex = options.command == "mesh" || options.command == "render" || exporting;
-  if (options.command != "open" && options.command != "objects" && !takesIndex) {
+  if (options.command != "open" && options.command != "objects" && options.command != "rooms" &&
+      !takesIndex) {
     throw UsageError{"unknown command " + options.command};
   }
   if (positional.size() < 2) throw UsageError{options.command + " needs a FILE"};
@@ -225,6 +230,23 @@ void PrintObjects(const LevelData& level, std::ostream& out) {
   }
 }
 
+// One line per room in file order; a damaged room's message in its place
+// (and on `err`). Gives whether every room was whole.
+bool PrintRooms(const LevelData& level, std::ostream& out, std::ostream& err) {
+  const LevelRooms rooms = ReadRooms(level);
+  bool whole = true;
+  for (const Room& room : rooms.rooms) {
+    if (room.damage) {
+      out << room.damage->what() << '\n';
+      err << "facetwell-cli: " << room.damage->what() << '\n';
+      whole = false;
+    } else {
+      out << RoomSummary(room) << '\n';
+    }
+  }
+  return whole;
+}
+
 // Fills the object list as File/Open does and chooses the object named in
 // it, as a choice from the list does.
 void ChooseObject(MainForm& form, HeadlessControls& controls, const ObjectChoice& choice) {
@@ -264,6 +286,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (readError) Raise(*readError);
     if (version != LevelVersion::Unknown && options.command == "objects") {
       PrintObjects(form.state().level, out);
+    } else if (version != LevelVersion::Unknown && options.command == "rooms") {
+      if (!PrintRooms(form.state().level, out, err)) status = kCliError;
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);
