@@ -54,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"scale_text", fuzz::ScaleTextTarget},
                                            Replay{"read_textures", fuzz::ReadTexturesTarget},
                                            Replay{"export", fuzz::ExportTarget},
-                                           Replay{"cell_filter", fuzz::CellFilterTarget}),
+                                           Replay{"cell_filter", fuzz::CellFilterTarget},
+                                           Replay{"rooms", fuzz::RoomsTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
