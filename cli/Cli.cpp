@@ -232,8 +232,8 @@ void PrintObjects(const LevelData& level, std::ostream& out) {
 
 // One line per room in file order; a damaged room's message in its place
 // (and on `err`). Gives whether every room was whole.
-bool PrintRooms(const LevelData& level, std::ostream& out, std::ostream& err) {
-  const LevelRooms rooms = ReadRooms(level);
+bool PrintRooms(MainForm& form, std::ostream& out, std::ostream& err) {
+  const LevelRooms& rooms = form.Rooms();
   bool whole = true;
   for (const Room& room : rooms.rooms) {
     if (room.damage) {
@@ -287,7 +287,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (version != LevelVersion::Unknown && options.command == "objects") {
       PrintObjects(form.state().level, out);
     } else if (version != LevelVersion::Unknown && options.command == "rooms") {
-      if (!PrintRooms(form.state().level, out, err)) status = kCliError;
+      if (!PrintRooms(form, out, err)) status = kCliError;
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);
