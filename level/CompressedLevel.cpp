@@ -45,6 +45,7 @@ void ReadCompressedLevel(ByteReader& file, LevelRead& read) {
   walker.Skip(4, [] { return ""; });
   level.roomsOffset = walk.Position();
   level.roomCount = trc ? walker.WalkXelaRooms() : walker.WalkRooms();
+  level.roomsEnd = walk.Position();
   walker.WalkFloorData();
   ReadMeshData(walk, read);
   ReadMeshPointers(walk, read);

@@ -57,6 +57,7 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
   walker.Skip(4, [] { return ""; });
   level.roomsOffset = file.Position();
   level.roomCount = walker.WalkRooms();
+  level.roomsEnd = file.Position();
   walker.WalkFloorData();
   ReadMeshData(file, read);
   ReadMeshPointers(file, read);

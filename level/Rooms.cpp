@@ -228,6 +228,27 @@ std::vector<uint8_t> ReadBytes(ByteReader& file, int64_t size, const std::string
   return bytes;
 }
 
+// The room section, read in one piece, standing where it lies in the file so
+// that every offset a message names is the file's.
+class RoomSection : public ByteSource {
+ public:
+  RoomSection(int64_t start, std::vector<uint8_t> bytes, int64_t fileSize)
+      : start_(start), bytes_(std::move(bytes)), fileSize_(fileSize) {}
+  int64_t Size() const override { return fileSize_; }
+  size_t ReadAt(int64_t offset, std::span<uint8_t> out) override {
+    const int64_t end = start_ + static_cast<int64_t>(bytes_.size());
+    if (offset < start_ || offset >= end) return 0;
+    const auto count = static_cast<size_t>(std::min<int64_t>(end - offset, std::ssize(out)));
+    std::copy_n(bytes_.begin() + (offset - start_), count, out.begin());
+    return count;
+  }
+
+ private:
+  int64_t start_;
+  std::vector<uint8_t> bytes_;
+  int64_t fileSize_;
+};
+
 std::string RoomWhere(const ByteReader& file, int32_t index, int64_t offset) {
   return Cat(file.Name(), ": room ", index, " at offset ", offset, ": ");
 }
@@ -464,13 +485,20 @@ LevelRooms ReadRooms(const LevelData& level) {
                                  ? Cat("the level data of ", level.fileName)
                                  : level.fileName);
     const bool xela = level.version == LevelVersion::Trc;
-    file.Seek(level.roomsOffset + (xela ? 4 : 2));
+    // The section File/Open walked, in one read; its rooms then from memory.
+    file.Seek(level.roomsOffset);
+    RoomSection section(level.roomsOffset,
+                        ReadBytes(file, std::max<int64_t>(0, level.roomsEnd - level.roomsOffset),
+                                  Cat("the rooms of ", file.Name())),
+                        file.Size());
+    ByteReader roomFile(section, file.Name());
+    roomFile.Seek(level.roomsOffset + (xela ? 4 : 2));
     // The count File/Open read; no more rooms than the section can hold.
     rooms.rooms.reserve(static_cast<size_t>(
-        std::clamp<int64_t>(level.roomCount, 0, (file.Size() - file.Position()) / 8)));
+        std::clamp<int64_t>(level.roomCount, 0, (level.roomsEnd - level.roomsOffset) / 8)));
     for (int32_t index = 0; index < level.roomCount; ++index) {
-      rooms.rooms.push_back(xela ? ReadXelaRoom(file, layout, index)
-                                 : ReadRoomRecord(file, layout, index));
+      rooms.rooms.push_back(xela ? ReadXelaRoom(roomFile, layout, index)
+                                 : ReadRoomRecord(roomFile, layout, index));
     }
     try {
       ReadTail(file, level, layout, rooms);
