@@ -50,6 +50,7 @@ void TargetReporter::Finalize() {
       {"File/Open of a 3 MB TR4 level", kOpenTr4, nullptr, nullptr, 30, "ms"},
       {"File/Open of a 3 MB TRC level", kOpenTrc, nullptr, nullptr, 30, "ms"},
       {"filling the object list of 60 models", kReadObjects60, nullptr, nullptr, 5, "ms"},
+      {"reading every room of a level of 300 rooms", kReadRooms300, nullptr, nullptr, 20, "ms"},
       {"assembling and drawing, textured, 20 meshes, 1,500 faces, 689 x 309", kDrawObject20,
        nullptr, nullptr, 5, "ms"},
       {"one textured redraw of 500 faces, 689 x 309", kTexturedSmall, nullptr, nullptr, 2, "ms"},

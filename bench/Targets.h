@@ -33,6 +33,7 @@ inline constexpr char kThumbnails3D[] = "Thumbnails1001/mode:1";
 inline constexpr char kBrowserFirstScreen[] = "BrowserFirstScreen";
 inline constexpr char kBrowserScroll[] = "BrowserScroll";
 inline constexpr char kPose15[] = "PoseModel/parts:15";
+inline constexpr char kReadRooms300[] = "ReadRooms/rooms:300";
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:

@@ -11,6 +11,7 @@
 #include "base/Errors.h"
 #include "level/Animations.h"
 #include "level/Objects.h"
+#include "level/Rooms.h"
 #include "mesh/ModelPose.h"
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
@@ -28,6 +29,7 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] objects FILE\n"
     "  facetwell-cli [--title-variant full|demo] animations FILE --object ID\n"
     "  facetwell-cli [--title-variant full|demo] pose FILE --object ID --anim A --frame T\n"
+    "  facetwell-cli [--title-variant full|demo] rooms FILE\n"
     "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static ID]\n"
     "                [--anim A --frame T] -o OUT.png\n"
     "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
@@ -44,6 +46,8 @@ const char* const kCliUsageText =
     "        at F\"; a damaged one is followed by \"  damaged: \" and why (the model shows\n"
     "        its rest pose in it)\n"
     "pose    prints the box of model ID posed at tick T of its animation A\n"
+    "rooms   prints each room: its place, its vertex, quadrilateral, triangle and static mesh\n"
+    "        counts and the box of its vertices; a damaged room's message in place of its line\n"
     "render  draws mesh INDEX (default 0), or the whole model or static mesh with that ID, as the\n"
     "        window would and saves the drawing area as PNG; with --anim and --frame the model\n"
     "        posed at tick T of its animation A;\n"
@@ -194,7 +198,8 @@ Options Parse(const std::vector<std::string>& args) {
   const bool exporting = options.command == "export";
   const bool takesIndex = options.command == "mesh" || options.command == "render" || exporting;
   const bool animated = options.command == "animations" || options.command == "pose";
-  if (options.command != "open" && options.command != "objects" && !takesIndex && !animated) {
+  if (options.command != "open" && options.command != "objects" && options.command != "rooms" &&
+      !takesIndex && !animated) {
     throw UsageError{"unknown command " + options.command};
   }
   if (positional.size() < 2) throw UsageError{options.command + " needs a FILE"};
@@ -304,6 +309,23 @@ void ShowPose(MainForm& form, uint32_t id, AnimationTick at) {
   form.ShowObjectPose(AssembleObject(state.objects, entry, state.level, &*pose));
 }
 
+// One line per room in file order; a damaged room's message in its place
+// (and on `err`). Gives whether every room was whole.
+bool PrintRooms(MainForm& form, std::ostream& out, std::ostream& err) {
+  const LevelRooms& rooms = form.Rooms();
+  bool whole = true;
+  for (const Room& room : rooms.rooms) {
+    if (room.damage) {
+      out << room.damage->what() << '\n';
+      err << "facetwell-cli: " << room.damage->what() << '\n';
+      whole = false;
+    } else {
+      out << RoomSummary(room) << '\n';
+    }
+  }
+  return whole;
+}
+
 // Fills the object list as File/Open does and chooses the object named in
 // it, as a choice from the list does.
 void ChooseObject(MainForm& form, HeadlessControls& controls, const ObjectChoice& choice) {
@@ -344,6 +366,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     if (readError) Raise(*readError);
     if (version != LevelVersion::Unknown && options.command == "objects") {
       PrintObjects(form.state().level, out);
+    } else if (version != LevelVersion::Unknown && options.command == "rooms") {
+      if (!PrintRooms(form, out, err)) status = kCliError;
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);

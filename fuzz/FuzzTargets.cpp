@@ -18,10 +18,12 @@
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "level/PaletteLocator.h"
+#include "level/Rooms.h"
 #include "mesh/MeshSelection.h"
-#include "mesh/ModelPose.h"
 #include "mesh/MeshShape.h"
+#include "mesh/ModelPose.h"
 #include "mesh/ObjectAssembly.h"
+#include "mesh/RoomGeometry.h"
 #include "paint/PictureCanvas.h"
 #include "render/Fit.h"
 #include "render/Geometry.h"
@@ -460,6 +462,65 @@ int PaletteLocatorTarget(const uint8_t* data, size_t size) {
   const std::string name(reinterpret_cast<const char*>(data + 5), size - 5);
   const int32_t offset = PhdTubPaletteOffset(name, fileSize, &question);
   if (offset < 0) __builtin_trap();  // no row gives a negative offset
+  return 0;
+}
+
+int RoomsTarget(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = WithVersion(data, size);
+  const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
+  if (!read.Complete()) return 0;
+  LevelRooms rooms;
+  try {
+    rooms = ReadRooms(read.level);
+  } catch (const RunError&) {
+    return 0;
+  }
+  auto inUnit = [](const RoomLight& light) {
+    return std::all_of(light.begin(), light.end(), [](float c) { return c >= 0 && c <= 1; });
+  };
+  if (rooms.rooms.size() > static_cast<size_t>(std::max(read.level.roomCount, 0))) {
+    __builtin_trap();
+  }
+  for (const Room& room : rooms.rooms) {
+    const auto vertices = static_cast<int32_t>(room.vertices.size());
+    for (const auto* faces : {&room.quads, &room.triangles}) {
+      for (const RoomFace& face : *faces) {
+        for (int k = 0; k < face.corners(); ++k) {
+          const int32_t corner = face.corner[static_cast<size_t>(k)];
+          if (corner < 0 || corner >= vertices) __builtin_trap();
+        }
+      }
+    }
+    for (const RoomVertex& v : room.vertices) {
+      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
+      if (!inUnit(v.light)) __builtin_trap();
+    }
+    (void)RoomSummary(room);
+  }
+  // The first rooms turned into geometry, with a few thousand instances at most.
+  constexpr size_t kRooms = 64;
+  constexpr size_t kInstances = 4096;
+  size_t instances = 0;
+  for (size_t r = 0; r < rooms.rooms.size() && r < kRooms && instances < kInstances; ++r) {
+    const RoomGeometry geometry = BuildRoomGeometry(rooms, rooms.rooms[r], read.level);
+    instances += rooms.rooms[r].statics.size();
+    const AssembledObject& object = geometry.object;
+    if (geometry.light.size() != object.vertices.size()) __builtin_trap();
+    if (geometry.doubleSided.size() != object.faces.size()) __builtin_trap();
+    for (const ObjectFace& face : object.faces) {
+      if (face.part < 0 || static_cast<size_t>(face.part) >= object.parts.size()) __builtin_trap();
+      const ObjectPart& part = object.parts[static_cast<size_t>(face.part)];
+      for (int k = 0; k < face.corners(); ++k) {
+        const int32_t corner = face.corner[static_cast<size_t>(k)];
+        if (corner < part.firstVertex || corner >= part.firstVertex + part.vertexCount) {
+          __builtin_trap();
+        }
+      }
+    }
+    for (const ObjectVertex& v : object.vertices) {
+      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
+    }
+  }
   return 0;
 }
 

@@ -35,6 +35,12 @@ int ObjectsTarget(const uint8_t* data, size_t size);
 // picks the version as above.
 int AnimationsTarget(const uint8_t* data, size_t size);
 
+// The rooms and items read from a level that the reader read whole, every
+// kept face and vertex checked, and the first rooms turned into geometry
+// with their static instances; the first byte picks the version as above
+// (3 both TR4 and TRC).
+int RoomsTarget(const uint8_t* data, size_t size);
+
 // The reader, then the textures of object textures 0 to 63 read and looked
 // up, as the textured view asks for them; the first byte picks the version.
 int ReadTexturesTarget(const uint8_t* data, size_t size);

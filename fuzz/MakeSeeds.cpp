@@ -1,8 +1,8 @@
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
 // DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator,
-// DIR/compressed_level, DIR/read_textures, DIR/export and DIR/animations, all made by our
-// level-file builder, DIR/scale_text, a few texts typed into the scale box,
-// and DIR/cell_filter, a few typed into the browser's filter box.
+// DIR/compressed_level, DIR/read_textures, DIR/export, DIR/animations and DIR/rooms, all made by
+// our level-file builder, DIR/scale_text, a few texts typed into the scale box, and
+// DIR/cell_filter, a few typed into the browser's filter box.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -12,6 +12,7 @@
 #include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
 #include "tools/ObjectBuilder.h"
+#include "tools/RoomLevel.h"
 #include "tools/SampleLevel.h"
 #include "tools/TexturePieces.h"
 
@@ -270,6 +271,30 @@ int main(int argc, char* argv[]) {
     level.tail = tail;
     ok &= Write(dir / "export" / ("objects-" + std::to_string(version)),
                 LevelSeed(selector, build::BuildLevel(level)));
+  }
+  // Rooms of every kind, whole and damaged: a count past the data, a face
+  // naming a vertex the room lacks, an instance of a static mesh the level lacks.
+  const std::tuple<int, int32_t, const char*> roomKinds[] = {
+      {0, 32, "32"},
+      {1, 45, "45"},
+      {2, static_cast<int32_t>(0xFF180038), "56"},
+      {3, build::kTr4Rooms, "tr4"},
+      {3, build::kTrcRooms, "trc"}};
+  for (const auto& [selector, kind, suffix] : roomKinds) {
+    ok &= Write(dir / "rooms" / (std::string("level-") + suffix),
+                LevelSeed(selector, build::BuildRoomLevel(build::TwoRooms(kind))));
+    build::RoomLevel damaged = build::TwoRooms(kind);
+    build::RoomContent& content = *damaged.rooms[0].content;
+    content.quads[0][3] = 9;
+    content.statics[0].meshId = 99;
+    if (kind == build::kTrcRooms) {
+      content.layers = {{4, 40, 1}};
+    } else {
+      content.vertexCount = 40;
+    }
+    damaged.rooms[1].content->triangles[0][2] = 7;
+    ok &= Write(dir / "rooms" / (std::string("damaged-") + suffix),
+                LevelSeed(selector, build::BuildRoomLevel(damaged)));
   }
   ok &= Write(dir / "palette_locator" / "title-asked", LocatorSeed(316138, 1, "C:\\TR\\title.phd"));
   ok &= Write(dir / "palette_locator" / "level2", LocatorSeed(2873406, 0, "LEVEL2.PHD"));

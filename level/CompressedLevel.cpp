@@ -43,7 +43,9 @@ void ReadCompressedLevel(ByteReader& file, LevelRead& read) {
   ByteReader walk(*source, Cat("the level data of ", file.Name()));
   Walker walker(walk, read.version);
   walker.Skip(4, [] { return ""; });
-  walker.WalkRooms();
+  level.roomsOffset = walk.Position();
+  level.roomCount = walker.WalkRooms();
+  level.roomsEnd = walk.Position();
   walker.WalkFloorData();
   ReadMeshData(walk, read);
   ReadMeshPointers(walk, read);

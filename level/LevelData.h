@@ -45,6 +45,11 @@ struct LevelData {
   // 32-bit page chunk.
   int64_t pagesOffset = 0;
   int64_t tailOffset = 0;  // the first byte after the mesh pointers, in dataOrigin's bytes
+  // The room section, which File/Open passes by: where its count lies (in
+  // dataOrigin's bytes, as tailOffset), the rooms it counts and its end.
+  int64_t roomsOffset = 0;
+  int32_t roomCount = 0;
+  int64_t roomsEnd = 0;  // the first byte after the last room
 
   // Releases the mesh data block, if any.
   void FreeMeshData() {

@@ -49,7 +49,9 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
   Walker walker(file, read.version);
   level.pageCount = walker.WalkTextiles();
   walker.Skip(4, [] { return ""; });
-  walker.WalkRooms();
+  level.roomsOffset = file.Position();
+  level.roomCount = walker.WalkRooms();
+  level.roomsEnd = file.Position();
   walker.WalkFloorData();
   ReadMeshData(file, read);
   ReadMeshPointers(file, read);

@@ -25,16 +25,14 @@ int32_t Walker::WalkTextiles() {
   return textiles;
 }
 
-void Walker::WalkRooms() {
-  if (LayoutOf(version_).rooms.xela) {
-    WalkXelaRooms();
-    return;
-  }
+int32_t Walker::WalkRooms() {
+  if (LayoutOf(version_).rooms.xela) return WalkXelaRooms();
   const uint16_t rooms = file_.ReadU16();
   for (int room = 0; room < rooms; ++room) WalkRoom(room);
+  return rooms;
 }
 
-void Walker::WalkXelaRooms() {
+int32_t Walker::WalkXelaRooms() {
   const int32_t countOffset = file_.Position();
   const int32_t rooms = file_.ReadI32();
   if (rooms < 0) {
@@ -54,6 +52,7 @@ void Walker::WalkXelaRooms() {
       return Cat("room ", room, " of ", file_.Name(), " (", size, " bytes at offset ", at, ")");
     });
   }
+  return rooms;
 }
 
 void Walker::WalkFloorData() {

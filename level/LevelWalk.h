@@ -34,13 +34,13 @@ class Walker {
   int32_t WalkTextiles();
   // The rooms as the version's layout holds them: a 16-bit room count and
   // the room records, or in a TRC level a 32-bit count and the rooms, each
-  // the bytes "XELA", a 32-bit size and that many bytes.
-  void WalkRooms();
+  // the bytes "XELA", a 32-bit size and that many bytes. Gives the count.
+  int32_t WalkRooms();
   // The floor data's word count and its words.
   void WalkFloorData();
 
  private:
-  void WalkXelaRooms();
+  int32_t WalkXelaRooms();
   void WalkRoom(int room);
   void ReadU16Pair(uint16_t& first, uint16_t& second);
 

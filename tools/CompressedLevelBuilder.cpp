@@ -96,7 +96,12 @@ std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
   where.spriteMark = out.size();
   mark("SPR");
   filler(tail.spriteTextures, 16);
-  filler(0, 8);   // sprite sequences
+  I32(out, static_cast<int32_t>(tail.spriteSequenceRecords.size()));
+  for (const SpriteSequence& sequence : tail.spriteSequenceRecords) {
+    I32(out, sequence.id);
+    U16(out, static_cast<uint16_t>(-sequence.sprites));
+    U16(out, sequence.firstTexture);
+  }
   filler(0, 16);  // cameras
   filler(0, 40);  // flyby cameras
   filler(0, 16);  // sound sources
@@ -120,7 +125,19 @@ std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
     Fill(out, trc ? 18 : 16);
   }
   where.entities = out.size();
-  filler(tail.entities, 24);
+  I32(out, tail.entities + static_cast<int32_t>(tail.items.size()));
+  Fill(out, static_cast<size_t>(tail.entities) * 24);
+  for (const Item& item : tail.items) {
+    U16(out, static_cast<uint16_t>(item.modelId));
+    U16(out, item.room);
+    I32(out, item.x);
+    I32(out, item.y);
+    I32(out, item.z);
+    U16(out, item.angle);
+    U16(out, static_cast<uint16_t>(item.light));
+    U16(out, 0);  // the behaviour's parameter
+    U16(out, 0);  // flags
+  }
   filler(0, 24);  // AI objects
   if (layout) *layout = where;
   return out;
@@ -154,7 +171,13 @@ std::vector<uint8_t> BuildCompressedLevel(const CompressedLevel& level, Compress
   // The level data, unpacked.
   std::vector<uint8_t> data;
   Fill(data, 4);
-  if (level.trc) {
+  if (level.trc && level.xelaRoomSizes.empty()) {
+    I32(data, static_cast<int32_t>(level.rooms.size()));
+    for (const Room& room : level.rooms) {
+      where.rooms.push_back(data.size());
+      Bytes(data, BuildRoomRecord(5, room));
+    }
+  } else if (level.trc) {
     I32(data, static_cast<int32_t>(level.xelaRoomSizes.size()));
     for (uint32_t size : level.xelaRoomSizes) {
       Bytes(data, {'X', 'E', 'L', 'A'});
@@ -164,6 +187,11 @@ std::vector<uint8_t> BuildCompressedLevel(const CompressedLevel& level, Compress
   } else {
     U16(data, static_cast<uint16_t>(level.rooms.size()));
     for (const Room& room : level.rooms) {
+      where.rooms.push_back(data.size());
+      if (room.content) {
+        Bytes(data, BuildRoomRecord(4, room));
+        continue;
+      }
       Fill(data, 16);
       I32(data, room.dataWords);
       Fill(data, size_t{2} * static_cast<size_t>(room.dataWords));

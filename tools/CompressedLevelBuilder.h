@@ -38,6 +38,8 @@ struct CompressedTail {
   int32_t animatedTextureWords = 0;
   std::vector<ObjectTexture> objectTextures;  // 38 bytes each; 40 in a TRC level
   int32_t entities = 0;
+  std::vector<SpriteSequence> spriteSequenceRecords;
+  std::vector<Item> items;  // written after the filler entities
 };
 
 // Where the builder put each section's count, in bytes from the start of the tail.
@@ -57,8 +59,10 @@ struct CompressedLevel {
   // B, G, R, A) and 16-bit, each page count × 256 × 256 texels.
   std::vector<uint8_t> pages32;
   std::vector<uint8_t> pages16;
-  std::vector<Room> rooms;              // TR4 rooms (only the counted fields are written)
-  std::vector<uint32_t> xelaRoomSizes;  // TRC rooms: the bytes each holds
+  // TR4 rooms (only the counted fields are written, or the content where a
+  // room has one); TRC rooms, written as "XELA" records, when no sizes are given.
+  std::vector<Room> rooms;
+  std::vector<uint32_t> xelaRoomSizes;  // TRC rooms of filler: the bytes each holds
   int32_t floorWords = 0;
   std::vector<uint8_t> meshData;
   std::optional<int32_t> meshWordCount;  // written in place of the true count
@@ -72,6 +76,7 @@ struct CompressedLevel {
 // counts inside the unpacked level data.
 struct CompressedLayout {
   size_t pages32 = 0, pages16 = 0, extraPages = 0, levelData = 0;  // chunk headers
+  std::vector<size_t> rooms;  // each room record's start in the level data
   size_t meshWordCount = 0, meshData = 0, pointerCount = 0, pointers = 0, tail = 0;
   size_t levelDataSize = 0;  // unpacked
   size_t end = 0;

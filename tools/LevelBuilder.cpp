@@ -1,6 +1,7 @@
 #include "tools/LevelBuilder.h"
 
 #include <algorithm>
+#include <bit>
 #include <fstream>
 
 namespace facetwell::build {
@@ -40,6 +41,24 @@ RoomSizes SizesFor(int32_t version) {
   if (version == 45) return {6, 24, 20, 4};
   if (version == 32) return {2, 18, 18, 4};
   return {4, 24, 20, 7};  // TR3
+}
+
+void WriteSpriteSequence(Writer& w, const SpriteSequence& sequence) {
+  w.I32(sequence.id);
+  w.I16(static_cast<int16_t>(-sequence.sprites));
+  w.U16(sequence.firstTexture);
+}
+
+void WriteItem(Writer& w, const Item& item, bool phd) {
+  w.I16(item.modelId);
+  w.U16(item.room);
+  w.I32(item.x);
+  w.I32(item.y);
+  w.I32(item.z);
+  w.U16(item.angle);
+  w.I16(item.light);
+  w.U16(phd ? 0 : static_cast<uint16_t>(item.light));  // PHD/TUB flags; a second light
+  if (!phd) w.U16(0);                                  // flags
 }
 
 void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) {
@@ -95,7 +114,11 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
   };
   if (!tr3) objectTextures();
   counted(where.spriteTextures, tail.spriteTextures, 16);
-  counted(where.spriteSequences, tail.spriteSequences, 8);
+  where.spriteSequences = w.Position();
+  w.I32(tail.spriteSequences + static_cast<int32_t>(tail.spriteSequenceRecords.size()));
+  w.Fill(int64_t{tail.spriteSequences} * 8);
+  for (const SpriteSequence& sequence : tail.spriteSequenceRecords)
+    WriteSpriteSequence(w, sequence);
   counted(where.cameras, tail.cameras, 16);
   counted(where.soundSources, tail.soundSources, 16);
   counted(where.boxes, tail.boxes, phd ? 20 : 8);
@@ -104,7 +127,10 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
   w.Fill(int64_t{tail.boxes} * (phd ? 12 : 20));
   counted(where.animatedTextures, tail.animatedTextureWords, 2);
   if (tr3) objectTextures();
-  counted(where.entities, tail.entities, phd ? 22 : 24);
+  where.entities = w.Position();
+  w.I32(tail.entities + static_cast<int32_t>(tail.items.size()));
+  w.Fill(int64_t{tail.entities} * (phd ? 22 : 24));
+  for (const Item& item : tail.items) WriteItem(w, item, phd);
   where.lightMap = w.Position();
   w.Fill(8192);
   if (phd) {
@@ -122,7 +148,193 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
   w.I32(0);
 }
 
+void F32(Writer& w, float value) { w.I32(std::bit_cast<int32_t>(value)); }
+
+// A room record of PHD/TUB, TR2, TR3 or TR4 (`version` 4) written from its content.
+void WriteRoomContent(Writer& w, int32_t version, const Room& room, const RoomContent& c) {
+  const bool phd = version == 32;
+  const RoomSizes sizes = version == 4 ? RoomSizes{4, 46, 20, 7} : SizesFor(version);
+  w.I32(c.x);
+  w.I32(c.z);
+  w.I32(c.yBottom);
+  w.I32(c.yTop);
+  const int64_t vertexWords = phd ? 4 : 6;
+  w.I32(static_cast<int32_t>(4 + vertexWords * static_cast<int64_t>(c.vertices.size()) +
+                             5 * static_cast<int64_t>(c.quads.size()) +
+                             4 * static_cast<int64_t>(c.triangles.size())));
+  w.I16(c.vertexCount.value_or(static_cast<int16_t>(c.vertices.size())));
+  for (const RoomVertex& v : c.vertices) {
+    w.I16(v.x);
+    w.I16(v.y);
+    w.I16(v.z);
+    if (phd) {
+      w.U16(v.light);
+    } else if (version == 45) {
+      w.U16(v.light);
+      w.U16(16);  // attributes
+      w.U16(v.second);
+    } else {
+      w.U16(v.colour);  // the light word, equal to the colour in real files
+      w.U16(16);
+      w.U16(v.colour);
+    }
+  }
+  w.I16(c.quadCount.value_or(static_cast<int16_t>(c.quads.size())));
+  for (const auto& face : c.quads) {
+    for (uint16_t word : face) w.U16(word);
+  }
+  w.I16(c.triangleCount.value_or(static_cast<int16_t>(c.triangles.size())));
+  for (const auto& face : c.triangles) {
+    for (uint16_t word : face) w.U16(word);
+  }
+  w.I16(0);  // no sprites
+  w.U16(room.portals);
+  w.Fill(int64_t{room.portals} * 32);
+  w.U16(room.sectorsZ);
+  w.U16(room.sectorsX);
+  w.Fill(int64_t{room.sectorsX} * room.sectorsZ * 8);
+  w.Fill(sizes.fieldI);
+  w.U16(room.lights);
+  w.Fill(int64_t{room.lights} * sizes.light);
+  w.U16(static_cast<uint16_t>(c.statics.size()));
+  for (const StaticInstance& s : c.statics) {
+    w.I32(s.x);
+    w.I32(s.y);
+    w.I32(s.z);
+    w.U16(s.rotation);
+    w.U16(s.light);
+    if (!phd) w.U16(version == 45 ? s.light : 0);
+    w.U16(s.meshId);
+  }
+  w.I16(c.alternate);
+  w.U16(c.flags);
+  w.Fill(sizes.fieldN - 4);
+}
+
+// The "XELA" record of a TRC room: the mark, the size, the 208-byte header
+// (offsets from its end) and the data: lights, sectors, portals, instances,
+// layers, faces, vertices.
+void WriteXelaRoom(Writer& w, const Room& room, const RoomContent& c) {
+  std::vector<uint8_t> data;
+  Writer d(data);
+  d.Fill(int64_t{room.lights} * 88);
+  const auto sectorsAt = static_cast<int32_t>(data.size());
+  d.Fill(int64_t{room.sectorsX} * room.sectorsZ * 8);
+  const auto sectorsEnd = static_cast<int32_t>(data.size());
+  d.U16(room.portals);
+  d.Fill(int64_t{room.portals} * 32 + 2);
+  const auto portalsEnd = static_cast<int32_t>(data.size());
+  for (const StaticInstance& s : c.statics) {
+    d.I32(s.x);
+    d.I32(s.y);
+    d.I32(s.z);
+    d.U16(s.rotation);
+    d.U16(s.light);
+    d.U16(0);
+    d.U16(s.meshId);
+  }
+  std::vector<std::array<uint16_t, 3>> layers = c.layers;
+  if (layers.empty()) {
+    layers.push_back({static_cast<uint16_t>(c.vertices.size()),
+                      static_cast<uint16_t>(c.quads.size()),
+                      static_cast<uint16_t>(c.triangles.size())});
+  }
+  const auto layersAt = static_cast<int32_t>(data.size());
+  for (const auto& layer : layers) {
+    d.U16(layer[0]);
+    d.U16(0);
+    d.U16(0);
+    d.U16(layer[1]);
+    d.U16(layer[2]);
+    d.Fill(6);
+    for (int i = 0; i < 6; ++i) F32(d, 0);
+    d.Fill(16);
+  }
+  const auto facesAt = static_cast<int32_t>(data.size());
+  // Each layer's quadrilaterals, then its triangles, taken from the lists in turn.
+  size_t quad = 0, triangle = 0;
+  for (const auto& layer : layers) {
+    for (uint16_t i = 0; i < layer[1] && quad < c.quads.size(); ++i, ++quad) {
+      for (uint16_t word : c.quads[quad]) d.U16(word);
+      d.U16(0);  // effects
+    }
+    for (uint16_t i = 0; i < layer[2] && triangle < c.triangles.size(); ++i, ++triangle) {
+      for (uint16_t word : c.triangles[triangle]) d.U16(word);
+      d.U16(0);
+    }
+  }
+  const auto verticesAt = static_cast<int32_t>(data.size());
+  for (const RoomVertex& v : c.vertices) {
+    F32(d, v.x);
+    F32(d, v.y);
+    F32(d, v.z);
+    for (int i = 0; i < 3; ++i) F32(d, 0);
+    d.I32(static_cast<int32_t>(v.argb));
+  }
+
+  std::vector<uint8_t> header(208, kFiller);
+  auto put32 = [&](size_t at, int32_t value) {
+    std::vector<uint8_t> bytes;
+    Writer(bytes).I32(value);
+    std::copy(bytes.begin(), bytes.end(), header.begin() + static_cast<std::ptrdiff_t>(at));
+  };
+  auto put16 = [&](size_t at, uint16_t value) {
+    header[at] = static_cast<uint8_t>(value & 0xFF);
+    header[at + 1] = static_cast<uint8_t>(value >> 8);
+  };
+  auto putF = [&](size_t at, float value) { put32(at, std::bit_cast<int32_t>(value)); };
+  put32(4, sectorsEnd);
+  put32(8, sectorsAt);
+  put32(16, portalsEnd);
+  put32(20, c.x);
+  put32(24, 0);
+  put32(28, c.z);
+  put32(32, c.yBottom);
+  put32(36, c.yTop);
+  put16(40, room.sectorsZ);
+  put16(42, room.sectorsX);
+  put32(44, 0);
+  put16(48, room.lights);
+  put16(50, static_cast<uint16_t>(c.statics.size()));
+  put16(76, static_cast<uint16_t>(c.alternate));
+  put16(78, c.flags);
+  put32(80, 0xFFFF);
+  putF(100, static_cast<float>(c.x));
+  putF(104, 0);
+  putF(108, static_cast<float>(c.z));
+  put32(136, static_cast<int32_t>(c.triangles.size()));
+  put32(140, static_cast<int32_t>(c.quads.size()));
+  put32(144, 0);
+  put32(148, sectorsAt);
+  put32(152, room.lights);
+  put32(156, 0);
+  putF(160, static_cast<float>(c.yTop));
+  putF(164, static_cast<float>(c.yBottom));
+  put32(168, static_cast<int32_t>(layers.size()));
+  put32(172, layersAt);
+  put32(176, verticesAt);
+  put32(180, facesAt);
+  put32(184, facesAt);
+  put32(188, static_cast<int32_t>(c.vertices.size() * 28));
+  w.Bytes(std::vector<uint8_t>{'X', 'E', 'L', 'A'});
+  w.I32(static_cast<int32_t>(header.size() + data.size()));
+  w.Bytes(header);
+  w.Bytes(data);
+}
+
 }  // namespace
+
+std::vector<uint8_t> BuildRoomRecord(int32_t version, const Room& room) {
+  std::vector<uint8_t> out;
+  Writer w(out);
+  const RoomContent content = room.content.value_or(RoomContent{});
+  if (version == 5) {
+    WriteXelaRoom(w, room, content);
+  } else {
+    WriteRoomContent(w, version, room, content);
+  }
+  return out;
+}
 
 RawPalette GradientPalette() {
   RawPalette palette{};
@@ -161,6 +373,10 @@ std::vector<uint8_t> BuildLevel(const Level& level, Layout* layout) {
   const RoomSizes sizes = SizesFor(level.version);
   for (const Room& room : level.rooms) {
     where.rooms.push_back(w.Position());
+    if (room.content) {
+      WriteRoomContent(w, level.version, room, *room.content);
+      continue;
+    }
     w.Fill(16);
     w.I32(room.dataWords);
     w.Fill(int64_t{room.dataWords} * 2);

@@ -16,7 +16,52 @@ namespace facetwell::build {
 
 inline constexpr uint8_t kFiller = 0xCD;
 
-// One room record: the counted fields; every other byte is filler.
+// A room vertex: x and z from the room's place, y a level coordinate.
+// `light` is the PHD/TUB light and the TR2 first light (and the TR3/TR4 light
+// word); `second` the TR2 second light; `colour` the TR3/TR4 15-bit colour;
+// `argb` the TRC colour 0xAARRGGBB.
+struct RoomVertex {
+  int16_t x = 0;
+  int16_t y = 0;
+  int16_t z = 0;
+  uint16_t light = 0;
+  uint16_t second = 0;
+  uint16_t colour = 0;
+  uint32_t argb = 0xFF000000;
+};
+
+// A static mesh instance: level coordinates, a turn (65536 a full turn), the
+// light (TR2 writes it twice; TR3 and later take it as a 15-bit colour) and
+// the static mesh's object ID.
+struct StaticInstance {
+  int32_t x = 0, y = 0, z = 0;
+  uint16_t rotation = 0;
+  uint16_t light = 0;
+  uint16_t meshId = 0;
+};
+
+// What a room holds when its record is written for real: its place, its
+// geometry and its instances. Faces hold raw words: corners, then the
+// surface word. TRC rooms split their geometry into layers: each layer's
+// vertex, quadrilateral and triangle counts in turn (one layer when empty),
+// their faces' corners counting within the layer.
+struct RoomContent {
+  int32_t x = 0, z = 0, yBottom = 0, yTop = 0;
+  std::vector<RoomVertex> vertices;
+  std::vector<std::array<uint16_t, 5>> quads;
+  std::vector<std::array<uint16_t, 4>> triangles;
+  std::vector<StaticInstance> statics;
+  int16_t alternate = -1;
+  uint16_t flags = 0;
+  std::vector<std::array<uint16_t, 3>> layers;
+  // Counts written in place of the true ones (the entries are still written).
+  std::optional<int16_t> vertexCount = std::nullopt, quadCount = std::nullopt,
+                         triangleCount = std::nullopt;
+};
+
+// One room record: the counted fields; every other byte is filler. With
+// `content`, the place, the data words, the instances, the alternate room and
+// the flags are written from it (`dataWords` and `statics` then unused).
 struct Room {
   int32_t dataWords = 0;  // 16-bit words of room data
   uint16_t portals = 0;
@@ -24,7 +69,30 @@ struct Room {
   uint16_t sectorsZ = 0;
   uint16_t lights = 0;
   uint16_t statics = 0;  // static meshes
+  std::optional<RoomContent> content = std::nullopt;
 };
+
+// An item (entity): 22 bytes in PHD/TUB levels, 24 in the others.
+struct Item {
+  int16_t modelId = 0;
+  uint16_t room = 0;
+  int32_t x = 0, y = 0, z = 0;
+  uint16_t angle = 0;
+  int16_t light = -1;
+};
+
+// A sprite sequence (8 bytes): its object ID, its sprites (written negated)
+// and its first sprite texture.
+struct SpriteSequence {
+  int32_t id = 0;
+  int16_t sprites = 1;
+  uint16_t firstTexture = 0;
+};
+
+// The bytes of a room record of `version` (32, 45, TR3's 0x38, or 4 for a
+// TR4 level), or the "XELA" record of a TRC level (`version` 5) with its
+// header and layers.
+std::vector<uint8_t> BuildRoomRecord(int32_t version, const Room& room);
 
 // A palette as a level stores it: 256 × (red, green, blue), 6-bit values.
 using RawPalette = std::array<uint8_t, 768>;
@@ -91,7 +159,9 @@ struct Tail {
   int32_t overlaps = 0;
   int32_t animatedTextureWords = 0;
   int32_t entities = 0;
-  RawPalette palette{};  // PHD/TUB only, after the light map
+  std::vector<SpriteSequence> spriteSequenceRecords;  // written after the filler sequences
+  std::vector<Item> items;                            // written after the filler entities
+  RawPalette palette{};                               // PHD/TUB only, after the light map
 };
 
 // Where the builder put each section of a tail, in bytes from the file's

@@ -61,6 +61,7 @@ void MainForm::ShowLevel(LevelRead&& read) {
     state_.textures.Reset();
     ++levelSerial_;
     state_.objects = LevelObjects{};
+    state_.rooms.reset();
   }
   if (read.Complete()) controls_.SelectFirstMesh();
 }
@@ -80,6 +81,11 @@ std::optional<RunError> MainForm::ShowObjects() {
   for (const ObjectEntry& entry : state_.objects.list) items.push_back(entry.label);
   controls_.SetObjectItems(items, problem ? problem->what() : "");
   return problem;
+}
+
+const LevelRooms& MainForm::Rooms() {
+  if (!state_.rooms) state_.rooms = ReadRooms(state_.level);
+  return *state_.rooms;
 }
 
 void MainForm::ApplyFit() {

@@ -13,6 +13,7 @@
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "level/PaletteLocator.h"
+#include "level/Rooms.h"
 #include "level/Textures.h"
 #include "mesh/CurrentMesh.h"
 #include "mesh/ObjectAssembly.h"
@@ -42,6 +43,8 @@ struct ProgramState {
   // read), and the object last chosen from the object list, assembled.
   LevelObjects objects;
   AssembledObject object;
+  // The level's rooms and items, read once per level when first needed (Rooms).
+  std::optional<LevelRooms> rooms;
 };
 
 // A file name in the form the PHD/TUB table expects it: directories separated
@@ -81,6 +84,9 @@ class MainForm {
   // note says why and the error is given back; a level whose bytes end at
   // its mesh pointers has no objects and no error.
   std::optional<RunError> ShowObjects();
+  // The rooms of the level shown, read on the first call after it was shown
+  // and kept for the next. Raises what ReadRooms raises (then nothing is kept).
+  const LevelRooms& Rooms();
 
   // The mesh selection: decode, list, frame when framing each mesh is on,
   // then draw in the current ViewMode. Clears the object list's selection.

@@ -17,6 +17,7 @@
 #include "tests/support/WindowDriver.h"
 #include "tests/support/WindowWidgets.h"
 #include "tools/LevelBuilder.h"
+#include "tools/RoomLevel.h"
 
 namespace facetwell {
 namespace {
@@ -313,6 +314,40 @@ TEST(Cli, ObjectsStopsAtTheFirstObjectItCannotAssemble) {
        std::vector<std::vector<std::string>>{{"objects"}, {"objects", path, "1"}}) {
     EXPECT_EQ(Cli(args).status, kCliUsage) << ::testing::PrintToString(args);
   }
+}
+
+TEST(Cli, RoomsPrintsOneLinePerRoomInEveryKind) {
+  TempDir dir;
+  for (const int32_t kind : build::kRoomKinds) {
+    SCOPED_TRACE(kind);
+    const CliRun run = Cli({"rooms", dir.Write("rooms" + std::to_string(kind),
+                                               build::BuildRoomLevel(build::TwoRooms(kind)))});
+    EXPECT_EQ(run.status, kCliOk) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.Lines(), (std::vector<std::string>{
+                               "room 0: at 1024 2048, 4 vertices, 1 quads, 1 triangles, 1 static "
+                               "meshes, box 1024 2048 -512 0 2048 3072",
+                               "room 1: at 1024 2048, 3 vertices, 0 quads, 1 triangles, 0 static "
+                               "meshes, box 1024 3072 0 0 2048 4096",
+                           }));
+  }
+}
+
+TEST(Cli, RoomsPrintsADamagedRoomsMessageInItsPlaceAndTheOtherRooms) {
+  TempDir dir;
+  build::RoomLevel plan = build::TwoRooms(45);
+  plan.rooms[0].content->quads[0] = {0, 1, 2, 9, 5};
+  const std::string path = dir.Write("damaged.tr2", build::BuildRoomLevel(plan));
+  const CliRun run = Cli({"rooms", path});
+  EXPECT_EQ(run.status, kCliError);
+  const std::vector<std::string> lines = run.Lines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "Range error: " + path +
+                          ": room 0 at offset 1806: quadrilateral 0 at offset 1878 names vertex "
+                          "9; the room has 4 vertices");
+  EXPECT_EQ(lines[1].rfind("room 1: at 1024 2048, 3 vertices", 0), 0u) << lines[1];
+  EXPECT_EQ(run.err, "facetwell-cli: " + lines[0] + "\n");
+  EXPECT_EQ(Cli({"rooms"}).status, kCliUsage);
 }
 
 TEST(Cli, RenderDrawsAModelOrAStaticMeshAsTheMeshOfItsPlacedParts) {

@@ -55,7 +55,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"read_textures", fuzz::ReadTexturesTarget},
                                            Replay{"export", fuzz::ExportTarget},
                                            Replay{"cell_filter", fuzz::CellFilterTarget},
-                                           Replay{"animations", fuzz::AnimationsTarget}),
+                                           Replay{"animations", fuzz::AnimationsTarget},
+                                           Replay{"rooms", fuzz::RoomsTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,549 @@
+#include "level/Rooms.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+#include <new>
+#include <span>
+
+#include "base/ByteReader.h"
+#include "base/LittleEndian.h"
+#include "level/LevelReader.h"
+#include "level/LevelTail.h"
+
+namespace facetwell {
+
+namespace {
+
+// How a version stores a vertex's light.
+enum class VertexLight : uint8_t {
+  kGrey,        // one 13-bit light at byte 6
+  kSecondGrey,  // the second light at byte 10, the first at 6 where it is out of range
+  kColour15,    // a 15-bit colour at byte 10
+  kArgb,        // 0xAARRGGBB at byte 24 of a float vertex
+};
+
+// How a version stores a static instance's light.
+enum class InstanceLight : uint8_t { kGrey, kColour15 };
+
+// The room records of one version. TRC rooms are "XELA" records: their
+// vertices, faces, lights and instances are sized here, their header below.
+struct RoomRecordLayout {
+  LevelVersion version;
+  int32_t vertexBytes;
+  VertexLight vertexLight;
+  int32_t ambientBytes;  // after the sectors
+  int32_t lightBytes;
+  int32_t instanceBytes;
+  InstanceLight instanceLight;
+  int32_t instanceMeshAt;  // the static mesh ID's byte in an instance
+  int32_t endBytes;        // alternate room, flags and what follows them
+  int32_t quadBytes;
+  int32_t triangleBytes;
+  uint16_t textureMask;
+  uint16_t doubleSidedBit;  // 0 where the version has no such flag
+  int32_t itemBytes;
+};
+
+constexpr RoomRecordLayout kRoomRecordLayouts[] = {
+    {LevelVersion::PhdTub, 8, VertexLight::kGrey, 2, 18, 18, InstanceLight::kGrey, 16, 4, 10, 8,
+     0xFFFF, 0, 22},
+    {LevelVersion::Tr2, 12, VertexLight::kSecondGrey, 6, 24, 20, InstanceLight::kGrey, 18, 4, 10, 8,
+     0xFFFF, 0, 24},
+    {LevelVersion::Tr3, 12, VertexLight::kColour15, 4, 24, 20, InstanceLight::kColour15, 18, 7, 10,
+     8, 0x7FFF, 0x8000, 24},
+    {LevelVersion::Tr4, 12, VertexLight::kColour15, 4, 46, 20, InstanceLight::kColour15, 18, 7, 10,
+     8, 0x7FFF, 0x8000, 24},
+    {LevelVersion::Trc, 28, VertexLight::kArgb, 0, 88, 20, InstanceLight::kColour15, 18, 0, 12, 10,
+     0x3FFF, 0x8000, 24},
+};
+
+// The "XELA" room of a TRC level: its header, whose offsets count from its end.
+constexpr int32_t kXelaHeaderBytes = 208;
+constexpr int32_t kXelaLayerBytes = 56;
+constexpr int32_t kSpriteBytes = 4;  // the sprites of a room's data words
+constexpr int32_t kStaticMeshBytes = 32;
+constexpr int32_t kSpriteSequenceBytes = 8;
+
+const RoomRecordLayout& RoomRecordsOf(LevelVersion version) {
+  for (const RoomRecordLayout& layout : kRoomRecordLayouts) {
+    if (layout.version == version) return layout;
+  }
+  throw RangeError(Cat("no room layout for a ", VersionLabel(version)));
+}
+
+// Bytes of a room already in memory, read with bounds: every read past them
+// is the room's damage, naming the room and the offset in the file.
+class RoomBytes {
+ public:
+  RoomBytes(std::span<const uint8_t> bytes, int64_t fileOffset, std::string where)
+      : bytes_(bytes), fileOffset_(fileOffset), where_(std::move(where)) {}
+
+  int64_t FileOffset(int64_t at) const { return fileOffset_ + at; }
+  int64_t Size() const { return static_cast<int64_t>(bytes_.size()); }
+  const std::string& where() const { return where_; }
+
+  // Raises the range error unless `count` records of `size` bytes, counted
+  // at `countAt`, lie within the bytes from `at`.
+  void Need(int64_t at, int64_t count, int64_t size, const char* what, int64_t countAt) const {
+    if (count < 0) {
+      throw RangeError(Cat(where_, "its count of ", what, " at offset ", FileOffset(countAt),
+                           " is ", count, "; a count cannot be negative"));
+    }
+    if (at < 0 || at > Size() || count * size > Size() - at) {
+      throw RangeError(Cat(where_, "its ", count, " ", what, " (", size, " bytes each from offset ",
+                           FileOffset(at), ", count at offset ", FileOffset(countAt),
+                           ") run past its data, which ends at offset ", FileOffset(Size())));
+    }
+  }
+  const uint8_t* At(int64_t at) const { return bytes_.data() + at; }
+  int16_t I16(int64_t at, const char* what) const {
+    Need(at, 1, 2, what, at);
+    return LoadI16(At(at));
+  }
+  int32_t I32(int64_t at, const char* what) const {
+    Need(at, 1, 4, what, at);
+    return LoadI32(At(at));
+  }
+
+ private:
+  std::span<const uint8_t> bytes_;
+  int64_t fileOffset_;
+  std::string where_;
+};
+
+float LoadFloat(const uint8_t* b) { return std::bit_cast<float>(LoadU32(b)); }
+
+// A float a room vertex can use: whole numbers in real files; anything not
+// finite is taken as 0 so that no picture or export breaks on it.
+float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
+
+RoomLight VertexLightOf(const RoomRecordLayout& layout, const uint8_t* v) {
+  switch (layout.vertexLight) {
+    case VertexLight::kGrey:
+      return GreyLight(LoadI16(v + 6));
+    case VertexLight::kSecondGrey: {
+      // Some levels hold -1 as every second light: the first stands in.
+      const int16_t second = LoadI16(v + 10);
+      return GreyLight(second >= 0 && second <= 8191 ? second : LoadI16(v + 6));
+    }
+    case VertexLight::kColour15:
+      return Colour15Light(LoadU16(v + 10));
+    case VertexLight::kArgb:
+      return ArgbLight(LoadU32(v + 24));
+  }
+  return {};
+}
+
+RoomFace ParseFace(const RoomRecordLayout& layout, const uint8_t* f, bool quad, int32_t firstVertex) {
+  RoomFace face;
+  face.quad = quad;
+  const int corners = quad ? 4 : 3;
+  for (int k = 0; k < corners; ++k) {
+    face.corner[static_cast<size_t>(k)] = firstVertex + LoadU16(f + 2 * k);
+  }
+  face.surface = LoadU16(f + 2 * corners);
+  face.texture = face.surface & layout.textureMask;
+  face.doubleSided = (face.surface & layout.doubleSidedBit) != 0;
+  return face;
+}
+
+// Adds `count` faces from `at`, each checked against the vertices from
+// `firstVertex` to `endVertex` (exclusive).
+void AddFaces(const RoomRecordLayout& layout, const RoomBytes& bytes, int64_t at, int32_t count,
+              bool quad, int32_t firstVertex, int32_t endVertex, std::vector<RoomFace>& faces) {
+  const int32_t size = quad ? layout.quadBytes : layout.triangleBytes;
+  const char* what = quad ? "quadrilateral" : "triangle";
+  for (int32_t i = 0; i < count; ++i) {
+    const int64_t faceAt = at + int64_t{i} * size;
+    RoomFace face = ParseFace(layout, bytes.At(faceAt), quad, firstVertex);
+    for (int k = 0; k < face.corners(); ++k) {
+      const int32_t corner = face.corner[static_cast<size_t>(k)];
+      if (corner >= endVertex) {
+        throw RangeError(Cat(bytes.where(), what, " ", i, " at offset ", bytes.FileOffset(faceAt),
+                             " names vertex ", corner - firstVertex, "; the room has ",
+                             endVertex - firstVertex, " vertices",
+                             layout.version == LevelVersion::Trc ? " in that layer" : ""));
+      }
+    }
+    faces.push_back(face);
+  }
+}
+
+// The room's data words: vertices, quadrilaterals, triangles and sprites.
+void ParseDataWords(const RoomRecordLayout& layout, const RoomBytes& bytes, Room& room) {
+  int64_t at = 0;
+  const int16_t vertices = bytes.I16(at, "vertex");
+  bytes.Need(at + 2, vertices, layout.vertexBytes, "vertices", at);
+  room.vertices.reserve(static_cast<size_t>(vertices));
+  for (int32_t i = 0; i < vertices; ++i) {
+    const uint8_t* v = bytes.At(at + 2 + int64_t{i} * layout.vertexBytes);
+    room.vertices.push_back(
+        {static_cast<float>(room.x + LoadI16(v)), static_cast<float>(LoadI16(v + 2)),
+         static_cast<float>(room.z + LoadI16(v + 4)), VertexLightOf(layout, v)});
+  }
+  at += 2 + int64_t{vertices} * layout.vertexBytes;
+  for (const bool quad : {true, false}) {
+    const int16_t count = bytes.I16(at, quad ? "quadrilateral" : "triangle");
+    const int32_t size = quad ? layout.quadBytes : layout.triangleBytes;
+    bytes.Need(at + 2, count, size, quad ? "quadrilaterals" : "triangles", at);
+    AddFaces(layout, bytes, at + 2, count, quad, 0, vertices, quad ? room.quads : room.triangles);
+    at += 2 + int64_t{count} * size;
+  }
+  const int16_t sprites = bytes.I16(at, "sprite");
+  bytes.Need(at + 2, sprites, kSpriteBytes, "sprites", at);
+}
+
+void ParseInstances(const RoomRecordLayout& layout, const RoomBytes& bytes, int64_t at, int32_t count,
+                    Room& room) {
+  room.statics.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const int64_t instanceAt = at + int64_t{i} * layout.instanceBytes;
+    const uint8_t* s = bytes.At(instanceAt);
+    StaticInstance instance;
+    instance.x = LoadI32(s);
+    instance.y = LoadI32(s + 4);
+    instance.z = LoadI32(s + 8);
+    instance.rotation = LoadU16(s + 12);
+    instance.light = layout.instanceLight == InstanceLight::kGrey ? GreyLight(LoadI16(s + 14))
+                                                                  : Colour15Light(LoadU16(s + 14));
+    instance.meshId = LoadU16(s + layout.instanceMeshAt);
+    instance.fileOffset = bytes.FileOffset(instanceAt);
+    room.statics.push_back(instance);
+  }
+}
+
+// Reads `size` bytes at the reader's position into memory, after checking
+// that the file holds them.
+std::vector<uint8_t> ReadBytes(ByteReader& file, int64_t size, const std::string& what) {
+  file.Require(size);
+  std::vector<uint8_t> bytes;
+  try {
+    bytes.resize(static_cast<size_t>(size));
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError(Cat("cannot allocate ", size, " bytes for ", what));
+  }
+  file.Read(bytes);
+  return bytes;
+}
+
+// The room section, read in one piece, standing where it lies in the file so
+// that every offset a message names is the file's.
+class RoomSection : public ByteSource {
+ public:
+  RoomSection(int64_t start, std::vector<uint8_t> bytes, int64_t fileSize)
+      : start_(start), bytes_(std::move(bytes)), fileSize_(fileSize) {}
+  int64_t Size() const override { return fileSize_; }
+  size_t ReadAt(int64_t offset, std::span<uint8_t> out) override {
+    const int64_t end = start_ + static_cast<int64_t>(bytes_.size());
+    if (offset < start_ || offset >= end) return 0;
+    const auto count = static_cast<size_t>(std::min<int64_t>(end - offset, std::ssize(out)));
+    std::copy_n(bytes_.begin() + (offset - start_), count, out.begin());
+    return count;
+  }
+
+ private:
+  int64_t start_;
+  std::vector<uint8_t> bytes_;
+  int64_t fileSize_;
+};
+
+std::string RoomWhere(const ByteReader& file, int32_t index, int64_t offset) {
+  return Cat(file.Name(), ": room ", index, " at offset ", offset, ": ");
+}
+
+// A room record of PHD/TUB, TR2, TR3 and TR4 levels, the reader at its start.
+Room ReadRoomRecord(ByteReader& file, const RoomRecordLayout& layout, int32_t index) {
+  Room room;
+  room.index = index;
+  room.fileOffset = file.Position();
+  const std::string where = RoomWhere(file, index, room.fileOffset);
+  uint8_t head[20];
+  file.Read(head);
+  room.x = LoadI32(head);
+  room.z = LoadI32(head + 4);
+  room.yBottom = LoadI32(head + 8);
+  room.yTop = LoadI32(head + 12);
+  const int32_t words = LoadI32(head + 16);
+  const int64_t dataAt = file.Position();
+  if (words < 0) {
+    throw FileError(Cat(where, "its data word count at offset ", dataAt - 4, " is ", words,
+                        "; a count cannot be negative"));
+  }
+  const std::vector<uint8_t> data = ReadBytes(file, int64_t{words} * 2, where + "its data");
+  try {
+    ParseDataWords(layout, RoomBytes(data, dataAt, where), room);
+  } catch (const RangeError& damage) {
+    room.damage = damage;
+  }
+  const uint16_t portals = file.ReadU16();
+  file.Seek(int64_t{file.Position()} + int64_t{portals} * 32);
+  room.sectorsZ = file.ReadU16();
+  room.sectorsX = file.ReadU16();
+  file.Seek(int64_t{file.Position()} + int64_t{room.sectorsZ} * room.sectorsX * 8 +
+            layout.ambientBytes);
+  const uint16_t lights = file.ReadU16();
+  file.Seek(int64_t{file.Position()} + int64_t{lights} * layout.lightBytes);
+  const uint16_t statics = file.ReadU16();
+  const int64_t staticsAt = file.Position();
+  const std::vector<uint8_t> instances =
+      ReadBytes(file, int64_t{statics} * layout.instanceBytes, where + "its static mesh instances");
+  ParseInstances(layout, RoomBytes(instances, staticsAt, where), 0, statics, room);
+  uint8_t end[4];
+  file.Read(end);
+  room.alternate = LoadI16(end);
+  room.flags = LoadU16(end + 2);
+  file.Seek(int64_t{file.Position()} + layout.endBytes - 4);
+  return room;
+}
+
+// The geometry, instances and place of a TRC room from its bytes after "XELA"
+// and its size: the header, then the data its offsets point into.
+void ParseXelaRoom(const RoomRecordLayout& layout, const RoomBytes& bytes, Room& room) {
+  bytes.Need(0, 1, kXelaHeaderBytes, "header", 0);
+  const uint8_t* h = bytes.At(0);
+  room.x = LoadI32(h + 20);
+  room.z = LoadI32(h + 28);
+  room.yBottom = LoadI32(h + 32);
+  room.yTop = LoadI32(h + 36);
+  room.sectorsZ = LoadU16(h + 40);
+  room.sectorsX = LoadU16(h + 42);
+  room.alternate = LoadI16(h + 76);
+  room.flags = LoadU16(h + 78);
+  const uint16_t statics = LoadU16(h + 50);
+  const int32_t layers = LoadI32(h + 168);
+  auto start = [&](int32_t field) { return int64_t{kXelaHeaderBytes} + LoadI32(h + field); };
+  const int64_t instancesAt = start(16);
+  const int64_t layersAt = start(172);
+  const int64_t verticesAt = start(176);
+  const int64_t facesAt = start(180);
+
+  bytes.Need(instancesAt, statics, layout.instanceBytes, "static mesh instances", 48 + 2);
+  ParseInstances(layout, bytes, instancesAt, statics, room);
+  bytes.Need(layersAt, layers, kXelaLayerBytes, "layers", 168);
+  room.layers = layers;
+  // The layers' counts, checked against the data before anything is kept.
+  int64_t vertexTotal = 0;
+  int64_t faceBytes = 0;
+  for (int32_t l = 0; l < layers; ++l) {
+    const uint8_t* layer = bytes.At(layersAt + int64_t{l} * kXelaLayerBytes);
+    vertexTotal += LoadU16(layer);
+    faceBytes += int64_t{LoadU16(layer + 6)} * layout.quadBytes +
+                 int64_t{LoadU16(layer + 8)} * layout.triangleBytes;
+  }
+  bytes.Need(verticesAt, vertexTotal, layout.vertexBytes, "vertices", 172 + 4);
+  bytes.Need(facesAt, faceBytes, 1, "face bytes", 172 + 8);
+  room.vertices.reserve(static_cast<size_t>(vertexTotal));
+  int64_t faceAt = facesAt;
+  int32_t firstVertex = 0;
+  for (int32_t l = 0; l < layers; ++l) {
+    const uint8_t* layer = bytes.At(layersAt + int64_t{l} * kXelaLayerBytes);
+    const uint16_t vertices = LoadU16(layer);
+    for (int32_t i = 0; i < vertices; ++i) {
+      const uint8_t* v =
+          bytes.At(verticesAt + (int64_t{firstVertex} + i) * int64_t{layout.vertexBytes});
+      room.vertices.push_back(
+          {Finite(static_cast<float>(room.x) + LoadFloat(v)), Finite(LoadFloat(v + 4)),
+           Finite(static_cast<float>(room.z) + LoadFloat(v + 8)), VertexLightOf(layout, v)});
+    }
+    const int32_t endVertex = firstVertex + vertices;
+    const uint16_t quads = LoadU16(layer + 6);
+    const uint16_t triangles = LoadU16(layer + 8);
+    AddFaces(layout, bytes, faceAt, quads, true, firstVertex, endVertex, room.quads);
+    faceAt += int64_t{quads} * layout.quadBytes;
+    AddFaces(layout, bytes, faceAt, triangles, false, firstVertex, endVertex, room.triangles);
+    faceAt += int64_t{triangles} * layout.triangleBytes;
+    firstVertex = endVertex;
+  }
+}
+
+Room ReadXelaRoom(ByteReader& file, const RoomRecordLayout& layout, int32_t index) {
+  Room room;
+  room.index = index;
+  room.fileOffset = file.Position();
+  const std::string where = RoomWhere(file, index, room.fileOffset);
+  uint8_t head[8];
+  file.Read(head);
+  if (head[0] != 'X' || head[1] != 'E' || head[2] != 'L' || head[3] != 'A') {
+    throw FileError(Cat(where, "it does not begin with the bytes XELA"));
+  }
+  const uint32_t size = LoadU32(head + 4);
+  const int64_t dataAt = file.Position();
+  const std::vector<uint8_t> data = ReadBytes(file, size, where + "its bytes");
+  try {
+    ParseXelaRoom(layout, RoomBytes(data, dataAt, where), room);
+  } catch (const RangeError& damage) {
+    room.damage = damage;
+  }
+  return room;
+}
+
+// Marks the first instance of each room that names a static mesh the level
+// lacks, and leaves it out of the room.
+void CheckInstances(LevelRooms& rooms) {
+  for (Room& room : rooms.rooms) {
+    for (size_t i = 0; i < room.statics.size(); ++i) {
+      const StaticInstance& instance = room.statics[i];
+      const bool known =
+          std::any_of(rooms.staticMeshes.begin(), rooms.staticMeshes.end(),
+                      [&](const StaticMeshRef& s) { return s.id == instance.meshId; });
+      if (known) continue;
+      if (!room.damage) {
+        room.damage =
+            RangeError(Cat(rooms.fileName, ": room ", room.index, " at offset ", room.fileOffset,
+                           ": its static mesh instance ", i, " at offset ", instance.fileOffset,
+                           " names static mesh ", instance.meshId, ", which the level lacks"));
+      }
+      room.statics.erase(room.statics.begin() + static_cast<std::ptrdiff_t>(i));
+      --i;
+    }
+  }
+}
+
+bool InRoom(const Room& room, const Item& item) {
+  const int64_t x = int64_t{item.x} - room.x;
+  const int64_t z = int64_t{item.z} - room.z;
+  return x >= 0 && x <= int64_t{1024} * room.sectorsX && z >= 0 &&
+         z <= int64_t{1024} * room.sectorsZ && item.y >= room.yTop && item.y <= room.yBottom;
+}
+
+// The static meshes, sprite sequences and items behind the mesh pointers.
+void ReadTail(ByteReader& file, const LevelData& level, const RoomRecordLayout& layout,
+              LevelRooms& rooms) {
+  const LevelTail tail = WalkTail(file, level.version, level.tailOffset, TailPart::kEntities);
+  auto block = [&](TailPart part, int32_t size) {
+    const TailSection& section = tail[part];
+    file.Seek(section.offset);
+    return ReadBytes(file, section.count * size, Cat(TailPartName(part), " of ", file.Name()));
+  };
+  const std::vector<uint8_t> models = block(TailPart::kModels, tail[TailPart::kModels].recordSize);
+  const std::vector<uint8_t> statics = block(TailPart::kStaticMeshes, kStaticMeshBytes);
+  for (size_t i = 0; i + kStaticMeshBytes <= statics.size(); i += kStaticMeshBytes) {
+    rooms.staticMeshes.push_back({LoadU32(&statics[i]), LoadU16(&statics[i + 4])});
+  }
+  const std::vector<uint8_t> sprites = block(TailPart::kSpriteSequences, kSpriteSequenceBytes);
+  const std::vector<uint8_t> items = block(TailPart::kEntities, layout.itemBytes);
+  const int32_t modelBytes = tail[TailPart::kModels].recordSize;
+  const int64_t itemsAt = tail[TailPart::kEntities].offset;
+  for (size_t i = 0; i + static_cast<size_t>(layout.itemBytes) <= items.size();
+       i += static_cast<size_t>(layout.itemBytes)) {
+    const uint8_t* e = &items[i];
+    Item item;
+    item.modelId = LoadI16(e);
+    item.room = LoadU16(e + 2);
+    item.x = LoadI32(e + 4);
+    item.y = LoadI32(e + 8);
+    item.z = LoadI32(e + 12);
+    item.angle = LoadU16(e + 16);
+    item.light = LoadI16(e + 18);
+    item.fileOffset = itemsAt + static_cast<int64_t>(i);
+    bool model = false;
+    for (size_t m = 0; m + static_cast<size_t>(modelBytes) <= models.size() && !model;
+         m += static_cast<size_t>(modelBytes)) {
+      model = LoadI32(&models[m]) == item.modelId;
+    }
+    for (size_t s = 0; s + kSpriteSequenceBytes <= sprites.size() && !model && !item.sprite;
+         s += kSpriteSequenceBytes) {
+      if (LoadI32(&sprites[s]) == item.modelId) {
+        item.sprite = true;
+        item.spriteTexture = LoadU16(&sprites[s + 6]);
+      }
+    }
+    rooms.items.push_back(item);
+  }
+}
+
+}  // namespace
+
+RoomLight GreyLight(int32_t value) {
+  const float bright = static_cast<float>(8191 - std::clamp(value, 0, 8191)) / 8191.0f;
+  return {bright, bright, bright};
+}
+
+RoomLight Colour15Light(uint16_t colour) {
+  auto channel = [&](int shift) { return static_cast<float>((colour >> shift) & 31) / 31.0f; };
+  return {channel(10), channel(5), channel(0)};
+}
+
+RoomLight ArgbLight(uint32_t colour) {
+  auto channel = [&](int shift) { return static_cast<float>((colour >> shift) & 0xFF) / 255.0f; };
+  return {channel(16), channel(8), channel(0)};
+}
+
+LevelRooms ReadRooms(const LevelData& level) {
+  if (level.version == LevelVersion::Unknown) {
+    throw RangeError(Cat(level.fileName, " is no level this viewer knows; it has no rooms"));
+  }
+  const RoomRecordLayout& layout = RoomRecordsOf(level.version);
+  LevelRooms rooms;
+  rooms.version = level.version;
+  rooms.fileName = level.fileName;
+  try {
+    const std::unique_ptr<ByteSource> source = OpenLevelData(level);
+    ByteReader file(*source, IsCompressedFormat(level.version)
+                                 ? Cat("the level data of ", level.fileName)
+                                 : level.fileName);
+    const bool xela = level.version == LevelVersion::Trc;
+    // The section File/Open walked, in one read; its rooms then from memory.
+    file.Seek(level.roomsOffset);
+    RoomSection section(level.roomsOffset,
+                        ReadBytes(file, std::max<int64_t>(0, level.roomsEnd - level.roomsOffset),
+                                  Cat("the rooms of ", file.Name())),
+                        file.Size());
+    ByteReader roomFile(section, file.Name());
+    roomFile.Seek(level.roomsOffset + (xela ? 4 : 2));
+    // The count File/Open read; no more rooms than the section can hold.
+    rooms.rooms.reserve(static_cast<size_t>(
+        std::clamp<int64_t>(level.roomCount, 0, (level.roomsEnd - level.roomsOffset) / 8)));
+    for (int32_t index = 0; index < level.roomCount; ++index) {
+      rooms.rooms.push_back(xela ? ReadXelaRoom(roomFile, layout, index)
+                                 : ReadRoomRecord(roomFile, layout, index));
+    }
+    try {
+      ReadTail(file, level, layout, rooms);
+      CheckInstances(rooms);
+      for (const Item& item : rooms.items) {
+        const bool inside = std::any_of(rooms.rooms.begin(), rooms.rooms.end(),
+                                        [&](const Room& room) { return InRoom(room, item); });
+        if (!inside) ++rooms.itemsOutside;
+      }
+    } catch (const RunError& error) {
+      rooms.tailError = error;
+      rooms.items.clear();
+    }
+  } catch (const std::bad_alloc&) {
+    throw OutOfMemoryError(
+        Cat("the viewer ran out of memory reading the rooms of ", level.fileName));
+  }
+  return rooms;
+}
+
+std::optional<std::array<int64_t, 6>> RoomBox(const Room& room) {
+  if (room.vertices.empty()) return std::nullopt;
+  const RoomVertex& first = room.vertices[0];
+  std::array<float, 6> box = {first.x, first.x, first.y, first.y, first.z, first.z};
+  for (const RoomVertex& v : room.vertices) {
+    const std::array<float, 3> p = {v.x, v.y, v.z};
+    for (size_t axis = 0; axis < 3; ++axis) {
+      box[2 * axis] = std::min(box[2 * axis], p[axis]);
+      box[2 * axis + 1] = std::max(box[2 * axis + 1], p[axis]);
+    }
+  }
+  std::array<int64_t, 6> rounded{};
+  for (size_t i = 0; i < box.size(); ++i) rounded[i] = std::llround(box[i]);
+  return rounded;
+}
+
+std::string RoomSummary(const Room& room) {
+  std::string line =
+      Cat("room ", room.index, ": at ", room.x, " ", room.z, ", ", room.vertices.size(),
+          " vertices, ", room.quads.size(), " quads, ", room.triangles.size(), " triangles, ",
+          room.statics.size(), " static meshes, box");
+  const auto box = RoomBox(room);
+  if (!box) return line + " empty";
+  for (int64_t value : *box) line += Cat(" ", value);
+  return line;
+}
+
+}  // namespace facetwell

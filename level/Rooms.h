@@ -1,0 +1,128 @@
+// The level's rooms (its own geometry: vertices with their light, textured
+// quadrilaterals and triangles, the static mesh instances placed in them) and
+// its items. File/Open passes the rooms by; ReadRooms reads them, when first
+// needed, from where File/Open found the room section, and the items from the
+// entities behind the mesh pointers.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Errors.h"
+#include "level/LevelData.h"
+#include "level/LevelVersion.h"
+
+namespace facetwell {
+
+// A normalised colour: red, green, blue, each from 0 to 1.
+using RoomLight = std::array<float, 3>;
+
+struct RoomVertex {
+  float x = 0;  // level coordinates: the room's x and z already added
+  float y = 0;  // pointing down
+  float z = 0;
+  RoomLight light{};
+};
+
+struct RoomFace {
+  bool quad = true;
+  std::array<int32_t, 4> corner{};  // indices into the room's vertices; [3] unused for triangles
+  uint16_t surface = 0;             // the surface word as stored
+  uint16_t texture = 0;             // the object texture index, by the version's mask
+  bool doubleSided = false;         // bit 15 where the version has the flag
+  int corners() const { return quad ? 4 : 3; }
+};
+
+struct StaticInstance {
+  int32_t x = 0;  // level coordinates
+  int32_t y = 0;
+  int32_t z = 0;
+  uint16_t rotation = 0;  // 65536 is a full turn about the vertical axis
+  RoomLight light{};
+  uint16_t meshId = 0;  // the object ID of a static mesh
+  int64_t fileOffset = 0;
+};
+
+struct Room {
+  int32_t index = 0;
+  int64_t fileOffset = 0;  // where its record starts (in the level data of TR4 and TRC levels)
+  int32_t x = 0;           // the room's place in level coordinates
+  int32_t z = 0;
+  int32_t yBottom = 0;
+  int32_t yTop = 0;  // the smaller value: y points down
+  uint16_t sectorsX = 0;
+  uint16_t sectorsZ = 0;
+  int32_t layers = 1;  // TRC rooms: the layers their geometry is split into
+  std::vector<RoomVertex> vertices;
+  std::vector<RoomFace> quads;
+  std::vector<RoomFace> triangles;
+  std::vector<StaticInstance> statics;
+  int16_t alternate = -1;  // the alternate room's index; -1 for none
+  uint16_t flags = 0;
+  // What is wrong with the room's data (the room, the record, its offset and
+  // the value); the room keeps what was read before it.
+  std::optional<RunError> damage;
+};
+
+struct Item {
+  int16_t modelId = 0;  // a model's or a sprite sequence's object ID
+  uint16_t room = 0;
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t z = 0;
+  uint16_t angle = 0;  // 65536 is a full turn about the vertical axis
+  int16_t light = -1;
+  bool sprite = false;        // the ID names a sprite sequence (and no model)
+  int32_t spriteTexture = 0;  // then its first sprite texture
+  int64_t fileOffset = 0;
+};
+
+// A static mesh as the rooms place it: its ID and its mesh pointer.
+struct StaticMeshRef {
+  uint32_t id = 0;
+  uint16_t mesh = 0;
+};
+
+struct LevelRooms {
+  LevelVersion version = LevelVersion::Unknown;
+  std::string fileName;
+  std::vector<Room> rooms;  // in file order
+  std::vector<Item> items;
+  int32_t itemsOutside = 0;  // items whose place lies in no room
+  std::vector<StaticMeshRef> staticMeshes;
+  // Why the sections behind the mesh pointers could not be read (a level
+  // that ends at its pointers, a damaged section): the rooms are then read
+  // without items and their static instances go unchecked.
+  std::optional<RunError> tailError;
+};
+
+// Reads the rooms of `level`, opening its bytes again (OpenLevelData), and
+// its items and static meshes. A room whose data is damaged (a count that
+// runs past its data, a face naming a vertex the room lacks, an instance
+// naming a static mesh the level lacks) is marked with its damage and the
+// other rooms are read. Raises the file error when the bytes cannot be opened
+// again or the room section itself runs past them, the range error for a
+// level of no known version, and the out-of-memory error; each names the file
+// and the offset.
+LevelRooms ReadRooms(const LevelData& level);
+
+// The brightness of a 13-bit light value (0 brightest, 8191 darkest) as a grey.
+RoomLight GreyLight(int32_t value);
+// A 15-bit colour: red (c >> 10) & 31, green (c >> 5) & 31, blue c & 31.
+RoomLight Colour15Light(uint16_t colour);
+// A colour 0xAARRGGBB (alpha ignored).
+RoomLight ArgbLight(uint32_t colour);
+
+// The bounds of the room's own vertices in level coordinates, each rounded to
+// a whole unit: min x, max x, min y, max y, min z, max z. None without vertices.
+std::optional<std::array<int64_t, 6>> RoomBox(const Room& room);
+
+// The line facetwell-cli prints for a room: "room R: at X Z, V vertices, Q
+// quads, T triangles, S static meshes, box MINX MAXX MINY MAXY MINZ MAXZ"
+// ("box empty" without vertices).
+std::string RoomSummary(const Room& room);
+
+}  // namespace facetwell

@@ -1,0 +1,130 @@
+#include "tools/RoomLevel.h"
+
+#include "tools/CompressedLevelBuilder.h"
+
+namespace facetwell::build {
+
+namespace {
+
+constexpr uint16_t kDimColour = (4 << 10) | (4 << 5) | 4;
+constexpr uint16_t kVividColour = (31 << 10) | 15;
+
+Room FirstRoom(int32_t kind, int32_t x) {
+  RoomContent c;
+  c.x = x;
+  c.z = 2048;
+  c.yBottom = 0;
+  c.yTop = -1024;
+  c.vertices = {DimVertex(kind, 0, 0, 0), VividVertex(kind, 1024, 0, 0),
+                DimVertex(kind, 1024, 0, 1024), DimVertex(kind, 0, -512, 1024)};
+  c.quads = {{0, 1, 2, 3, 5}};
+  c.triangles = {{0, 1, 2, 3}};
+  c.statics = {
+      {x + 512, -256, 2560, 16384, kind == 32 || kind == 45 ? uint16_t{4096} : kDimColour, 7}};
+  Room room;
+  room.sectorsX = 2;
+  room.sectorsZ = 2;
+  room.content = c;
+  return room;
+}
+
+std::vector<uint8_t> MeshData(bool compressed, std::vector<int32_t>& pointers) {
+  pointers = {0};
+  if (compressed) {
+    CompressedRecord record;
+    record.vertices = {{100, 0, 0}, {0, 0, 0}};
+    record.tri1 = {{1, 0, 1, 2, 0}};
+    return BuildCompressedRecord(record);
+  }
+  Record record;
+  record.vertices = {{100, 0, 0}, {0, 0, 0}};
+  record.tri1 = {{1, 0, 1, 2}};
+  return BuildRecord(record);
+}
+
+}  // namespace
+
+RoomVertex DimVertex(int32_t kind, int16_t x, int16_t y, int16_t z) {
+  RoomVertex v{x, y, z};
+  v.light = 7136;
+  v.second = 7136;
+  v.colour = kDimColour;
+  v.argb = 0xFF202020;
+  if (kind == 45) v.light = 4096;  // the second light is the one that counts
+  return v;
+}
+
+RoomVertex VividVertex(int32_t kind, int16_t x, int16_t y, int16_t z) {
+  RoomVertex v{x, y, z};
+  v.light = 0;
+  v.second = 0xFFFF;
+  v.colour = kVividColour;
+  v.argb = 0xFFFF0080;
+  (void)kind;
+  return v;
+}
+
+RoomLevel TwoRooms(int32_t kind) {
+  RoomLevel plan;
+  plan.kind = kind;
+  plan.rooms.push_back(FirstRoom(kind, 1024));
+  plan.rooms[0].content->alternate = 1;
+  RoomContent alternate;
+  alternate.x = 1024;
+  alternate.z = 2048;
+  alternate.yBottom = 0;
+  alternate.yTop = -1024;
+  alternate.vertices = {DimVertex(kind, 0, 0, 0), DimVertex(kind, 2048, 0, 0),
+                        DimVertex(kind, 0, 0, 2048)};
+  alternate.triangles = {{0, 1, 2, 9}};
+  Room second;
+  second.sectorsX = 2;
+  second.sectorsZ = 2;
+  second.content = alternate;
+  plan.rooms.push_back(second);
+  plan.staticMeshes = {{7, 0, {}, 0}};
+  plan.spriteSequences = {{200, 1, 3}};
+  plan.items = {{0, 0, 1536, -256, 2560, 16384, -1},
+                {200, 0, 2048, 0, 3072, 0, -1},
+                {0, 1, 524288, 524288, 524288, 0, -1}};
+  return plan;
+}
+
+RoomLevel ManyRooms(int32_t kind, int32_t count) {
+  RoomLevel plan = TwoRooms(kind);
+  plan.rooms.clear();
+  for (int32_t i = 0; i < count; ++i) plan.rooms.push_back(FirstRoom(kind, 1024 + 2048 * i));
+  return plan;
+}
+
+std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
+  const bool compressed = plan.kind == kTr4Rooms || plan.kind == kTrcRooms;
+  if (compressed) {
+    CompressedLevel level;
+    level.trc = plan.kind == kTrcRooms;
+    level.rooms = plan.rooms;
+    level.meshData = MeshData(true, level.pointers);
+    CompressedTail tail;
+    tail.models = {{0, 1, 0, 0, 0, 0xFFFF}};
+    tail.staticMeshes = plan.staticMeshes;
+    tail.spriteSequenceRecords = plan.spriteSequences;
+    tail.items = plan.items;
+    level.tail = BuildCompressedTail(level.trc, tail);
+    return BuildCompressedLevel(level);
+  }
+  Level level;
+  level.version = plan.kind;
+  level.palette = GradientPalette();
+  level.rooms = plan.rooms;
+  level.meshData = MeshData(false, level.pointers);
+  Tail tail;
+  tail.models = {{0, 1, 0, 0, 0, 0xFFFF}};
+  tail.staticMeshes = plan.staticMeshes;
+  tail.spriteSequenceRecords = plan.spriteSequences;
+  tail.items = plan.items;
+  tail.palette = GradientPalette();
+  level.tail = tail;
+  return BuildLevel(level);
+}
+
+}  // namespace facetwell::build

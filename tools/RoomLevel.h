@@ -1,0 +1,53 @@
+// Small levels with rooms, made by our level-file builder for the tests, the
+// fuzz seeds and the benchmarks of the room reader: rooms of every version
+// with their vertices, faces, a static mesh instance, an alternate room and
+// items, each part easy to work out by hand.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "tools/LevelBuilder.h"
+
+namespace facetwell::build {
+
+// The kinds of level: the version words 32, 45 and 0xFF180038 (TR3), and
+// these two for the compressed formats.
+inline constexpr int32_t kTr4Rooms = 4;
+inline constexpr int32_t kTrcRooms = 5;
+inline constexpr int32_t kRoomKinds[] = {32, 45, static_cast<int32_t>(0xFF180038), kTr4Rooms,
+                                         kTrcRooms};
+
+struct RoomLevel {
+  int32_t kind = 45;
+  std::vector<Room> rooms;
+  std::vector<StaticMesh> staticMeshes;  // each of the level's one mesh
+  std::vector<SpriteSequence> spriteSequences;
+  std::vector<Item> items;
+};
+
+// A vertex light that every version stores in its own way: the grey of the
+// light value 7136 (about 0.129), or colour (4, 4, 4) of 31, or 0x202020.
+RoomVertex DimVertex(int32_t kind, int16_t x, int16_t y, int16_t z);
+// A second vertex light: full brightness where the version stores a grey
+// (TR2 through its first light, its second being -1), else red 31, green 0,
+// blue 15 (0xFF0080 in a TRC level).
+RoomVertex VividVertex(int32_t kind, int16_t x, int16_t y, int16_t z);
+
+// Two rooms of `kind`: room 0 at x 1024, z 2048 (2 × 2 sectors, y -1024 to 0)
+// with four vertices (0, 0, 0) dim, (1024, 0, 0) vivid, (1024, 0, 1024) and
+// (0, -512, 1024), quadrilateral 0 1 2 3 (texture 5) and triangle 0 1 2
+// (texture 3), an instance of static mesh 7 at (1536, -256, 2560) turned a
+// quarter, and room 1 as its alternate: the same place, three vertices and
+// one triangle. Static mesh 7 is mesh 0, one triangle over (100, 0, 0) and the
+// origin. Items: model 0 in room 0, sprite sequence 200 (first sprite
+// texture 3) in room 0, and one at 524288 in each axis, outside every room.
+RoomLevel TwoRooms(int32_t kind);
+
+// `count` rooms like room 0 of TwoRooms, each one place further along x.
+RoomLevel ManyRooms(int32_t kind, int32_t count);
+
+// The level file.
+std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan);
+
+}  // namespace facetwell::build
