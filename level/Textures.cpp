@@ -127,6 +127,50 @@ void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indic
   for (int page : wanted) ReadPage(level, open(), page);
 }
 
+void LevelTextures::LoadAllPages(const LevelData& level) {
+  fileName_ = level.fileName;
+  pageCount_ = level.pageCount;
+  indexMask_ = ObjectTextureMask(level.version);
+  std::unique_ptr<ByteSource> source;
+  auto open = [&]() -> ByteSource& {
+    if (!source) source = ReopenLevel(level);
+    return *source;
+  };
+  if (!objectTexturesRead_) {
+    if (level.dataOrigin) {
+      ReadObjectTextures(level, *OpenLevelData(level));
+    } else {
+      ReadObjectTextures(level, open());
+    }
+  }
+  if (Compressed(level.version)) {
+    if (!pageChunkRead_ && pageCount_ > 0) ReadPageChunk(level, open());
+    return;
+  }
+  for (int page = 0; page < pageCount_; ++page) {
+    if (!pages_.contains(page)) ReadPage(level, open(), page);
+  }
+}
+
+const Texel* LevelTextures::Page(int page) const {
+  const auto slot = pages_.find(page);
+  if (slot == pages_.end() || slot->second.problem) return nullptr;
+  return slot->second.texels.data();
+}
+
+std::optional<RunError> LevelTextures::PageProblem(int page) const {
+  if (page < 0 || page >= pageCount_) {
+    return RangeError(
+        Cat("texture page ", page, " lies past the ", pageCount_, " texture pages of ", fileName_));
+  }
+  const auto slot = pages_.find(page);
+  if (slot == pages_.end()) {
+    if (pageChunkProblem_) return pageChunkProblem_;
+    return FileError(Cat("texture page ", page, " of ", fileName_, " has not been read"));
+  }
+  return slot->second.problem;
+}
+
 void LevelTextures::ReadObjectTextures(const LevelData& level, ByteSource& source) {
   ByteReader file(source, level.fileName);
   TailSection section;
