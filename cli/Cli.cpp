@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/ExportCommand.h"
+#include "cli/PagesCommand.h"
 
 #include <QImage>
 #include <QString>
@@ -30,6 +31,8 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static ID]\n"
     "                -o OUT.glb|OUT.obj [--force]\n"
     "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--force]\n"
+    "  facetwell-cli [--title-variant full|demo] pages FILE -o DIR [--outlines]\n"
+    "  facetwell-cli [--title-variant full|demo] pieces FILE\n"
     "\n"
     "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
     "mesh    prints every value of mesh INDEX (default 0); of a model or static mesh by its ID,\n"
@@ -43,6 +46,10 @@ const char* const kCliUsageText =
     "        glTF or as OBJ with its MTL and PNG files, by the name's extension; --all writes\n"
     "        every mesh and object into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb)\n"
     "        and prints each file's name; a file that exists is replaced only with --force\n"
+    "pages   writes texture page N as DIR/page-NN.png (see-through texels transparent), with\n"
+    "        the outlines of its pieces when asked, and prints each file's name\n"
+    "pieces  prints each object texture: its page, attribute, corners (column,row) and how\n"
+    "        many faces of the level's meshes use it\n"
     "\n"
     "Exit status: 0 done, 1 the window would show an error (message on standard error),\n"
     "2 usage error, 3 the file is not a level this viewer knows.\n";
@@ -101,6 +108,7 @@ struct Options {
   int32_t height = 309;
   uint8_t titleVariant = 0;
   ExportRequest exportRequest;
+  bool outlines = false;  // pages: the pieces' outlines on the pictures
 };
 
 uint32_t RequireId(std::string_view text, const char* what) {
@@ -148,6 +156,8 @@ Options Parse(const std::vector<std::string>& args) {
       if (options.object) throw UsageError{"give one of --object and --static, once"};
       options.object = ObjectChoice{arg == "--object" ? ObjectKind::kModel : ObjectKind::kStatic,
                                     RequireId(value(), arg.c_str())};
+    } else if (arg == "--outlines") {
+      options.outlines = true;
     } else if (arg == "--fit") {
       options.fit = true;
     } else if (arg == "--all") {
@@ -176,7 +186,9 @@ Options Parse(const std::vector<std::string>& args) {
   options.command = positional[0];
   const bool exporting = options.command == "export";
   const bool takesIndex = options.command == "mesh" || options.command == "render" || exporting;
-  if (options.command != "open" && options.command != "objects" && !takesIndex) {
+  const bool pages = options.command == "pages";
+  if (options.command != "open" && options.command != "objects" && options.command != "pieces" &&
+      !pages && !takesIndex) {
     throw UsageError{"unknown command " + options.command};
   }
   if (positional.size() < 2) throw UsageError{options.command + " needs a FILE"};
@@ -186,6 +198,8 @@ Options Parse(const std::vector<std::string>& args) {
   if (options.object && (!takesIndex || positional.size() == 3)) {
     throw UsageError{"--object and --static go with mesh, render or export, in place of INDEX"};
   }
+  if (pages && options.output.empty()) throw UsageError{"pages needs -o DIR"};
+  if (options.outlines && !pages) throw UsageError{"--outlines goes with pages"};
   if (options.command == "render" && options.output.empty()) {
     throw UsageError{"render needs -o OUT.png"};
   }
@@ -205,8 +219,8 @@ Options Parse(const std::vector<std::string>& args) {
     if (choices > 1) throw UsageError{"export takes one of INDEX, --object, --static and --all"};
     options.exportRequest.index = options.index;
     options.exportRequest.output = options.output;
-  } else if (options.command != "render" && !options.output.empty()) {
-    throw UsageError{"-o goes with render and export"};
+  } else if (options.command != "render" && !pages && !options.output.empty()) {
+    throw UsageError{"-o goes with render, export and pages"};
   }
   return options;
 }
@@ -267,6 +281,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);
+    } else if (version != LevelVersion::Unknown && options.command == "pages") {
+      status = RunPages(form.state().level, form.state().textures, options.output, options.outlines,
+                        out, err);
+    } else if (version != LevelVersion::Unknown && options.command == "pieces") {
+      status = RunPieces(form.state().level, form.state().textures, out, err);
     } else if (version != LevelVersion::Unknown && options.object) {
       ChooseObject(form, controls, *options.object);
     } else if (version != LevelVersion::Unknown) {
