@@ -26,6 +26,7 @@
 
 #include "app/BrowserWindow.h"
 #include "app/DesignFont.h"
+#include "app/TexturesWindow.h"
 #include "base/Errors.h"
 #include "render/Scale.h"
 #include "viewer/ViewModes.h"
@@ -393,6 +394,7 @@ void TForm1::CommitScaleText() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (browser_ != nullptr) browser_->close();
+  if (textures_ != nullptr) textures_->close();
   FormClose();
   QMainWindow::closeEvent(event);
 }

@@ -64,6 +64,8 @@ void TForm1::CreateMenus() {
   me2->addSeparator();
   me2p3 = me2->addAction(QStringLiteral("&Browser"));
   me2p3->setShortcut(QKeySequence(Qt::Key_F3));
+  texturesAction_ = me2->addAction(QStringLiteral("&Textures"));
+  texturesAction_->setShortcut(QKeySequence(Qt::Key_F4));
 
   // Framing gets its buttons on a tool bar: the control band has no room
   // beside "0,0,0" for a new control in either view mode, and a narrow
