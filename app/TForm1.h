@@ -239,10 +239,12 @@ class TForm1 : public QMainWindow, public FormControls {
   class InfoLinesModel;
   InfoLinesModel* infoModel_ = nullptr;
   QString levelCursor_;  // the file last opened or tried: where Next and Previous start
-  BrowserWindow* browser_ = nullptr;    // owned as a child window
-  QAction* texturesAction_ = nullptr;   // View › "Textures", F4
-  TexturesWindow* textures_ = nullptr;  // owned as a child window
+  BrowserWindow* browser_ = nullptr;  // owned as a child window
   MainForm form_;
+
+  // View › "Textures" (F4) and its window, owned as a child window.
+  QAction* texturesAction_ = nullptr;
+  TexturesWindow* textures_ = nullptr;
 };
 
 template <class Handler>
