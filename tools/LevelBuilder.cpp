@@ -91,8 +91,31 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
     }
   };
   if (!tr3) objectTextures();
-  counted(where.spriteTextures, tail.spriteTextures, 16);
-  counted(where.spriteSequences, tail.spriteSequences, 8);
+  if (tail.sprites.empty()) {
+    counted(where.spriteTextures, tail.spriteTextures, 16);
+  } else {
+    where.spriteTextures = w.Position();
+    w.I32(static_cast<int32_t>(tail.sprites.size()));
+    for (const SpriteTexture& s : tail.sprites) {
+      w.U16(s.page);
+      w.U8(s.x);
+      w.U8(s.y);
+      w.U16(s.width);
+      w.U16(s.height);
+      for (int16_t side : s.sides) w.I16(side);
+    }
+  }
+  if (tail.sequences.empty()) {
+    counted(where.spriteSequences, tail.spriteSequences, 8);
+  } else {
+    where.spriteSequences = w.Position();
+    w.I32(static_cast<int32_t>(tail.sequences.size()));
+    for (const SpriteSequence& s : tail.sequences) {
+      w.I32(s.id);
+      w.I16(s.negativeLength);
+      w.I16(s.offset);
+    }
+  }
   counted(where.cameras, tail.cameras, 16);
   counted(where.soundSources, tail.soundSources, 16);
   counted(where.boxes, tail.boxes, phd ? 20 : 8);
