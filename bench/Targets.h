@@ -32,6 +32,7 @@ inline constexpr char kThumbnails3Sides[] = "Thumbnails1001/mode:0";
 inline constexpr char kThumbnails3D[] = "Thumbnails1001/mode:1";
 inline constexpr char kBrowserFirstScreen[] = "BrowserFirstScreen";
 inline constexpr char kBrowserScroll[] = "BrowserScroll";
+inline constexpr char kTexturesWindow[] = "OpenTexturesWindow/pages:13";
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
