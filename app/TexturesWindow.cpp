@@ -179,8 +179,12 @@ void TexturesWindow::CreateControls() {
   auto* pagesSplit = new QSplitter(Qt::Horizontal);
   pagesSplit->addWidget(PageArea);
   pagesSplit->addWidget(Users);
-  pagesSplit->setStretchFactor(0, 4);
-  pagesSplit->setStretchFactor(1, 1);
+  // The pages take the room; the list of users keeps a narrow column.
+  Users->setMinimumWidth(160);
+  Users->setMaximumWidth(320);
+  pagesSplit->setStretchFactor(0, 1);
+  pagesSplit->setStretchFactor(1, 0);
+  pagesSplit->setSizes({kStartSize.width() - 220, 200});
 
   Sprites = new QTreeWidget(this);
   Sprites->setHeaderHidden(true);
