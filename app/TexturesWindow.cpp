@@ -274,10 +274,12 @@ void TexturesWindow::ReadLevel() {
   }
   for (int page = 0; page < level.pageCount; ++page) {
     const Texel* texels = textures.Page(page);
-    pages_.push_back(texels != nullptr ? PageImage(texels) : QImage());
     if (texels == nullptr) {
+      // The pages after one that cannot be read cannot be either: one message for them all.
       if (auto problem = textures.PageProblem(page)) problems.push_back(*problem);
+      break;
     }
+    pages_.push_back(PageImage(texels));
     PageChoice->addItem(QStringLiteral("Page %1").arg(page));
   }
   try {

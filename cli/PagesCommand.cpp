@@ -45,8 +45,9 @@ int RunPages(const LevelData& level, LevelTextures& textures, const std::string&
   for (int page = 0; page < level.pageCount; ++page) {
     const Texel* texels = textures.Page(page);
     if (texels == nullptr) {
+      // The pages after one that cannot be read cannot be either: one message for them all.
       if (const auto problem = textures.PageProblem(page)) fail(problem->what());
-      continue;
+      break;
     }
     const QImage image = outlines ? PageWithOutlines(texels, pieces, page) : PageImage(texels);
     const std::string path = QDir(QString::fromStdString(folder))

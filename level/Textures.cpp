@@ -147,8 +147,11 @@ void LevelTextures::LoadAllPages(const LevelData& level) {
     if (!pageChunkRead_ && pageCount_ > 0) ReadPageChunk(level, open());
     return;
   }
+  // The pages lie one after another: past the first that runs past the end
+  // of the file, none is there (a PHD/TUB count may be far larger than its file).
   for (int page = 0; page < pageCount_; ++page) {
     if (!pages_.contains(page)) ReadPage(level, open(), page);
+    if (pages_[page].problem) break;
   }
 }
 
@@ -166,6 +169,11 @@ std::optional<RunError> LevelTextures::PageProblem(int page) const {
   const auto slot = pages_.find(page);
   if (slot == pages_.end()) {
     if (pageChunkProblem_) return pageChunkProblem_;
+    // Behind a page past the end of the file, the same holds for this one.
+    const auto before = pages_.lower_bound(page);
+    if (before != pages_.begin() && std::prev(before)->second.problem) {
+      return std::prev(before)->second.problem;
+    }
     return FileError(Cat("texture page ", page, " of ", fileName_, " has not been read"));
   }
   return slot->second.problem;

@@ -107,7 +107,8 @@ class LevelTextures {
 
   // Reads the object textures and every page of the level not read yet (for
   // the textures window and the command line's pages), through one
-  // reopening. Raises and keeps errors as Load does.
+  // reopening, up to the first page that lies past the end of the file.
+  // Raises and keeps errors as Load does.
   void LoadAllPages(const LevelData& level);
   // The object textures read, in file order; empty before they are read or
   // when their section is damaged (ObjectTexturesProblem).

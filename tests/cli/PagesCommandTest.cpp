@@ -255,6 +255,25 @@ TEST(PiecesCommand, APieceOnAPageTheLevelLacksIsNamedAndTheRestShows) {
   EXPECT_EQ(page1.pixel(0, 0), qRgb(255, 255, 0));  // piece 2 is outlined all the same
 }
 
+TEST(PagesCommand, PagesPastTheEndOfTheFileAreNamedOnceAndThoseThereAreWritten) {
+  // A PHD/TUB count wraps as the format's readers wrap it: 65537 pages skip
+  // the bytes of one, and every page after the first lies past the file's end.
+  build::Layout layout;
+  std::vector<uint8_t> bytes =
+      build::BuildLevel(build::TexturedLevel(32, 1, Pages8(1), {}, {}, {}, {}), &layout);
+  build::PutI32(bytes, layout.textileCount, 65537);
+  TempDir dir;
+  const std::string file = dir.Write("level.phd", bytes);
+  const CliRun run = Cli({"pages", file, "-o", dir.path().string()});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_EQ(run.out, (dir.path() / "page-00.png").string() + "\n");
+  EXPECT_EQ(run.err, "facetwell-cli: File error: texture page 1 of " + file +
+                         " would lie at offset 65544 to 131080, past the end of the file (" +
+                         std::to_string(bytes.size()) + " bytes)\n");
+  EXPECT_EQ(Written(dir.path() / "page-00.png").size(), QSize(256, 256));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "page-01.png"));
+}
+
 TEST(PagesCommand, AskedWrongIsAUsageError) {
   struct Case {
     std::vector<std::string> args;
