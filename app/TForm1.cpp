@@ -26,6 +26,7 @@
 
 #include "app/BrowserWindow.h"
 #include "app/InterfaceFont.h"
+#include "app/TexturesWindow.h"
 #include "base/Errors.h"
 #include "render/Scale.h"
 #include "render/ViewMode.h"
@@ -394,6 +395,7 @@ void TForm1::CommitScaleText() {
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (browser_ != nullptr) browser_->close();
+  if (textures_ != nullptr) textures_->close();
   FormClose();
   QMainWindow::closeEvent(event);
 }

@@ -40,6 +40,8 @@ class QToolButton;
 namespace facetwell {
 
 class BrowserWindow;
+class TexturesWindow;
+class TexturesWindow;
 
 class TForm1 : public QMainWindow, public FormControls {
   Q_OBJECT
@@ -117,6 +119,11 @@ class TForm1 : public QMainWindow, public FormControls {
   void ChooseObject(int index);
   // The browser, once View › "Browser" has opened it; null before.
   BrowserWindow* Browser() const { return browser_; }
+  // View › "Textures" (F4): opens the window of the level's texture pages and
+  // sprites, or brings it to the front; its choices show here.
+  void ShowTextures();
+  // The textures window, once opened; null before.
+  TexturesWindow* Textures() const { return textures_; }
 
   // FormControls.
   void ClearMeshList() override;
@@ -243,6 +250,10 @@ class TForm1 : public QMainWindow, public FormControls {
   QString levelCursor_;  // the file last opened or tried: where Next and Previous start
   BrowserWindow* browser_ = nullptr;  // owned as a child window
   MainForm form_;
+
+  // View › "Textures" (F4) and its window, owned as a child window.
+  QAction* texturesAction_ = nullptr;
+  TexturesWindow* textures_ = nullptr;
 };
 
 template <class Handler>

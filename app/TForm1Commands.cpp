@@ -6,6 +6,7 @@
 
 #include "app/BrowserWindow.h"
 #include "app/TForm1.h"
+#include "app/TexturesWindow.h"
 #include "level/LevelFolder.h"
 #include "render/ViewMode.h"
 
@@ -20,6 +21,8 @@ void TForm1::ConnectViewerCommands() {
   connect(previousLevelAction, &QAction::triggered, this,
           [this] { Guard([this] { OpenNeighbourLevel(-1); }); });
   connect(browserAction, &QAction::triggered, this, [this] { Guard([this] { BrowserClick(); }); });
+  connect(texturesAction_, &QAction::triggered, this,
+          [this] { Guard([this] { ShowTextures(); }); });
   // The arrow keys turn as a drag of 5 pixels would, 5 degrees; + and - act as the wheel.
   connect(Shape1, &DrawingArea::turnKey, this,
           [this](QPoint degrees) { Guard([&] { Shape1Drag(degrees); }); });
@@ -83,6 +86,18 @@ void TForm1::ChooseObject(int index) {
 
 void TForm1::FollowInBrowser() {
   if (browser_ != nullptr) browser_->FollowLevel();
+  if (textures_ != nullptr) textures_->FollowLevel();
+}
+
+void TForm1::ShowTextures() {
+  if (textures_ == nullptr) {
+    textures_ = new TexturesWindow(
+        form_, [this](const std::function<void()>& handler) { Guard(handler); }, this);
+    connect(textures_, &TexturesWindow::meshChosen, this, [this](int index) { ChooseMesh(index); });
+    connect(textures_, &TexturesWindow::objectChosen, this,
+            [this](int index) { ChooseObject(index); });
+  }
+  textures_->ShowRaised();
 }
 
 void TForm1::UpdateLevelActions() {

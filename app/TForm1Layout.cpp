@@ -65,6 +65,8 @@ void TForm1::CreateMenus() {
   viewMenu->addSeparator();
   browserAction = viewMenu->addAction(QStringLiteral("&Browser"));
   browserAction->setShortcut(QKeySequence(Qt::Key_F3));
+  texturesAction_ = viewMenu->addAction(QStringLiteral("&Textures"));
+  texturesAction_->setShortcut(QKeySequence(Qt::Key_F4));
 
   // Framing gets its buttons on a tool bar: the control band has no room
   // beside "0,0,0" for a new control in either view mode, and a narrow

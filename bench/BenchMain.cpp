@@ -68,6 +68,8 @@ void TargetReporter::Finalize() {
       {"the browser's longest batch, scrolled to the end", kBrowserScroll, "longest_batch_ms",
        "bound_ms", 0, "ms"},
       {"posing a 15-part model between keyframes", kPose15, nullptr, nullptr, 0.05, "ms"},
+      {"the textures window opened on 13 pages, painted", kTexturesWindow, nullptr, nullptr, 50,
+       "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

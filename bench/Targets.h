@@ -34,6 +34,7 @@ inline constexpr char kBrowserFirstScreen[] = "BrowserFirstScreen";
 inline constexpr char kBrowserScroll[] = "BrowserScroll";
 inline constexpr char kPose15[] = "PoseModel/parts:15";
 inline constexpr char kReadRooms300[] = "ReadRooms/rooms:300";
+inline constexpr char kTexturesWindow[] = "OpenTexturesWindow/pages:13";
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:

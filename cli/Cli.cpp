@@ -1,6 +1,7 @@
 #include "cli/Cli.h"
 
 #include "cli/ExportCommand.h"
+#include "cli/PagesCommand.h"
 
 #include <QImage>
 #include <QString>
@@ -37,6 +38,8 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static ID]\n"
     "                -o OUT.glb|OUT.obj [--force]\n"
     "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--force]\n"
+    "  facetwell-cli [--title-variant full|demo] pages FILE -o DIR [--outlines]\n"
+    "  facetwell-cli [--title-variant full|demo] pieces FILE\n"
     "\n"
     "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
     "mesh    prints every value of mesh INDEX (default 0); of a model or static mesh by its ID,\n"
@@ -57,6 +60,10 @@ const char* const kCliUsageText =
     "        glTF or as OBJ with its MTL and PNG files, by the name's extension; --all writes\n"
     "        every mesh and object into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb)\n"
     "        and prints each file's name; a file that exists is replaced only with --force\n"
+    "pages   writes texture page N as DIR/page-NN.png (see-through texels transparent), with\n"
+    "        the outlines of its pieces when asked, and prints each file's name\n"
+    "pieces  prints each object texture: its page, attribute, corners (column,row) and how\n"
+    "        many faces of the level's meshes use it\n"
     "\n"
     "Exit status: 0 done, 1 the window would show an error (message on standard error),\n"
     "2 usage error, 3 the file is not a level this viewer knows.\n";
@@ -118,6 +125,7 @@ struct Options {
   int32_t height = 309;
   uint8_t titleVariant = 0;
   ExportRequest exportRequest;
+  bool outlines = false;  // pages: the pieces' outlines on the pictures
 };
 
 uint32_t RequireId(std::string_view text, const char* what) {
@@ -165,6 +173,8 @@ Options Parse(const std::vector<std::string>& args) {
       if (options.object) throw UsageError{"give one of --object and --static, once"};
       options.object = ObjectChoice{arg == "--object" ? ObjectKind::kModel : ObjectKind::kStatic,
                                     RequireId(value(), arg.c_str())};
+    } else if (arg == "--outlines") {
+      options.outlines = true;
     } else if (arg == "--anim") {
       options.animation = RequireInt(value(), "--anim");
     } else if (arg == "--frame") {
@@ -198,8 +208,9 @@ Options Parse(const std::vector<std::string>& args) {
   const bool exporting = options.command == "export";
   const bool takesIndex = options.command == "mesh" || options.command == "render" || exporting;
   const bool animated = options.command == "animations" || options.command == "pose";
+  const bool pages = options.command == "pages";
   if (options.command != "open" && options.command != "objects" && options.command != "rooms" &&
-      !takesIndex && !animated) {
+      options.command != "pieces" && !pages && !takesIndex && !animated) {
     throw UsageError{"unknown command " + options.command};
   }
   if (positional.size() < 2) throw UsageError{options.command + " needs a FILE"};
@@ -220,6 +231,8 @@ Options Parse(const std::vector<std::string>& args) {
   if (options.animation && !(options.command == "pose" || (options.command == "render" && model))) {
     throw UsageError{"--anim and --frame go with pose, or with render and --object"};
   }
+  if (pages && options.output.empty()) throw UsageError{"pages needs -o DIR"};
+  if (options.outlines && !pages) throw UsageError{"--outlines goes with pages"};
   if (options.command == "render" && options.output.empty()) {
     throw UsageError{"render needs -o OUT.png"};
   }
@@ -239,8 +252,8 @@ Options Parse(const std::vector<std::string>& args) {
     if (choices > 1) throw UsageError{"export takes one of INDEX, --object, --static and --all"};
     options.exportRequest.index = options.index;
     options.exportRequest.output = options.output;
-  } else if (options.command != "render" && !options.output.empty()) {
-    throw UsageError{"-o goes with render and export"};
+  } else if (options.command != "render" && !pages && !options.output.empty()) {
+    throw UsageError{"-o goes with render, export and pages"};
   }
   return options;
 }
@@ -375,6 +388,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       PrintAnimations(form.state().level, options.object->id, out);
     } else if (version != LevelVersion::Unknown && options.command == "pose") {
       PrintPose(form.state().level, options.object->id, {*options.animation, *options.frame}, out);
+    } else if (version != LevelVersion::Unknown && options.command == "pages") {
+      status = RunPages(form.state().level, form.state().textures, options.output, options.outlines,
+                        out, err);
+    } else if (version != LevelVersion::Unknown && options.command == "pieces") {
+      status = RunPieces(form.state().level, form.state().textures, out, err);
     } else if (version != LevelVersion::Unknown && options.object) {
       ChooseObject(form, controls, *options.object);
       if (options.animation) {

@@ -19,6 +19,7 @@
 #include "level/Objects.h"
 #include "level/PaletteLocator.h"
 #include "level/Rooms.h"
+#include "level/Sprites.h"
 #include "mesh/MeshSelection.h"
 #include "mesh/MeshShape.h"
 #include "mesh/ModelPose.h"
@@ -28,6 +29,7 @@
 #include "render/Fit.h"
 #include "render/Geometry.h"
 #include "render/GeometryView.h"
+#include "render/PagePieces.h"
 #include "render/Scale.h"
 #include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
@@ -274,6 +276,30 @@ int ReadTexturesTarget(const uint8_t* data, size_t size) {
     const TextureLookup found = textures.Find(index);
     if (found.found() != (found.texture != nullptr)) __builtin_trap();
     if (found.found() == textures.Problem(index).has_value()) __builtin_trap();
+  }
+  // The road of the textures window and of the command line's pages and
+  // pieces: every page, the pieces with their users, the sprites.
+  LevelTextures all;
+  try {
+    all.LoadAllPages(read.level);
+  } catch (const RunError&) {
+    __builtin_trap();
+  }
+  CheckMemoryBound(all, read.level, file.size());
+  const std::vector<PieceOutline> pieces =
+      ObjectPieces(all.ObjectTextures(), read.version, read.level.pageCount);
+  for (const PieceOutline& piece : pieces) {
+    // A piece shown lies on a page the level has.
+    if (!piece.problem && (piece.page < 0 || piece.page >= read.level.pageCount)) __builtin_trap();
+  }
+  if (read.Complete()) {
+    const PieceUses uses = CountPieceUses(read.level, pieces.size());
+    if (uses.faces.size() != pieces.size()) __builtin_trap();
+  }
+  try {
+    const LevelSprites sprites = ReadSprites(read.level);
+    SpritePieces(sprites.textures, read.level.pageCount);
+  } catch (const RunError&) {
   }
   return 0;
 }

@@ -136,7 +136,8 @@ RoomLight VertexLightOf(const RoomRecordLayout& layout, const uint8_t* v) {
   return {};
 }
 
-RoomFace ParseFace(const RoomRecordLayout& layout, const uint8_t* f, bool quad, int32_t firstVertex) {
+RoomFace ParseFace(const RoomRecordLayout& layout, const uint8_t* f, bool quad,
+                   int32_t firstVertex) {
   RoomFace face;
   face.quad = quad;
   const int corners = quad ? 4 : 3;
@@ -195,8 +196,8 @@ void ParseDataWords(const RoomRecordLayout& layout, const RoomBytes& bytes, Room
   bytes.Need(at + 2, sprites, kSpriteBytes, "sprites", at);
 }
 
-void ParseInstances(const RoomRecordLayout& layout, const RoomBytes& bytes, int64_t at, int32_t count,
-                    Room& room) {
+void ParseInstances(const RoomRecordLayout& layout, const RoomBytes& bytes, int64_t at,
+                    int32_t count, Room& room) {
   room.statics.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     const int64_t instanceAt = at + int64_t{i} * layout.instanceBytes;

@@ -113,6 +113,58 @@ void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indic
   for (int page : wanted) ReadPage(level, open(), page);
 }
 
+void LevelTextures::LoadAllPages(const LevelData& level) {
+  fileName_ = level.fileName;
+  pageCount_ = level.pageCount;
+  indexMask_ = LayoutOf(level.version).textureIndexMask;
+  std::unique_ptr<ByteSource> source;
+  auto open = [&]() -> ByteSource& {
+    if (!source) source = ReopenLevel(level);
+    return *source;
+  };
+  if (!objectTexturesRead_) {
+    if (level.dataOrigin) {
+      ReadObjectTextures(level, *OpenLevelData(level));
+    } else {
+      ReadObjectTextures(level, open());
+    }
+  }
+  if (LayoutOf(level.version).compressed) {
+    if (!pageChunkRead_ && pageCount_ > 0) ReadPageChunk(level, open());
+    return;
+  }
+  // The pages lie one after another: past the first that runs past the end
+  // of the file, none is there (a PHD/TUB count may be far larger than its file).
+  for (int page = 0; page < pageCount_; ++page) {
+    if (!pages_.contains(page)) ReadPage(level, open(), page);
+    if (pages_[page].problem) break;
+  }
+}
+
+const Texel* LevelTextures::Page(int page) const {
+  const auto slot = pages_.find(page);
+  if (slot == pages_.end() || slot->second.problem) return nullptr;
+  return slot->second.texels.data();
+}
+
+std::optional<RunError> LevelTextures::PageProblem(int page) const {
+  if (page < 0 || page >= pageCount_) {
+    return RangeError(
+        Cat("texture page ", page, " lies past the ", pageCount_, " texture pages of ", fileName_));
+  }
+  const auto slot = pages_.find(page);
+  if (slot == pages_.end()) {
+    if (pageChunkProblem_) return pageChunkProblem_;
+    // Behind a page past the end of the file, the same holds for this one.
+    const auto before = pages_.lower_bound(page);
+    if (before != pages_.begin() && std::prev(before)->second.problem) {
+      return std::prev(before)->second.problem;
+    }
+    return FileError(Cat("texture page ", page, " of ", fileName_, " has not been read"));
+  }
+  return slot->second.problem;
+}
+
 void LevelTextures::ReadObjectTextures(const LevelData& level, ByteSource& source) {
   ByteReader file(source, level.fileName);
   TailSection section;

@@ -102,6 +102,22 @@ class LevelTextures {
   // is asked for the face an error names, not for every face.
   [[nodiscard]] std::optional<RunError> Problem(uint16_t index) const;
 
+  // Reads the object textures and every page of the level not read yet (for
+  // the textures window and the command line's pages), through one
+  // reopening, up to the first page that lies past the end of the file.
+  // Raises and keeps errors as Load does.
+  void LoadAllPages(const LevelData& level);
+  // The object textures read, in file order; empty before they are read or
+  // when their section is damaged (ObjectTexturesProblem).
+  [[nodiscard]] std::span<const ObjectTexture> ObjectTextures() const { return objectTextures_; }
+  [[nodiscard]] const std::optional<RunError>& ObjectTexturesProblem() const {
+    return objectTexturesProblem_;
+  }
+  // Page `page`'s texels as read (kPageTexels of them); null when it was not
+  // read or could not be, PageProblem telling why.
+  [[nodiscard]] const Texel* Page(int page) const;
+  [[nodiscard]] std::optional<RunError> PageProblem(int page) const;
+
   [[nodiscard]] bool ObjectTexturesRead() const { return objectTexturesRead_; }
   // The pages read and converted so far.
   [[nodiscard]] int PagesRead() const;

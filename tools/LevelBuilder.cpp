@@ -113,7 +113,20 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
     }
   };
   if (!tr3) objectTextures();
-  counted(where.spriteTextures, tail.spriteTextures, 16);
+  if (tail.sprites.empty()) {
+    counted(where.spriteTextures, tail.spriteTextures, 16);
+  } else {
+    where.spriteTextures = w.Position();
+    w.I32(static_cast<int32_t>(tail.sprites.size()));
+    for (const SpriteTexture& s : tail.sprites) {
+      w.U16(s.page);
+      w.U8(s.x);
+      w.U8(s.y);
+      w.U16(s.width);
+      w.U16(s.height);
+      for (int16_t side : s.sides) w.I16(side);
+    }
+  }
   where.spriteSequences = w.Position();
   w.I32(tail.spriteSequences + static_cast<int32_t>(tail.spriteSequenceRecords.size()));
   w.Fill(int64_t{tail.spriteSequences} * 8);

@@ -138,6 +138,17 @@ struct ObjectTexture {
   std::array<std::array<uint16_t, 2>, 4> corners{};  // (u, v), the texel times 256
 };
 
+// A sprite texture (16 bytes): its page, top left texel, width and height
+// (the texels times 256, marked 0xFF at the edge) and four values of where it stands.
+struct SpriteTexture {
+  uint16_t page = 0;
+  uint8_t x = 0;
+  uint8_t y = 0;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  std::array<int16_t, 4> sides{};
+};
+
 // What follows the mesh pointers of a PHD/TUB, TR2 or TR3 level, to the end
 // of the file. Sections given as a number hold that many records of filler.
 struct Tail {
@@ -153,6 +164,8 @@ struct Tail {
   std::vector<ObjectTexture> objectTextures;  // in a TR3 level after the animated textures
   int32_t spriteTextures = 0;
   int32_t spriteSequences = 0;
+  // Written in place of the filler sprite textures above when given.
+  std::vector<SpriteTexture> sprites;
   int32_t cameras = 0;
   int32_t soundSources = 0;
   int32_t boxes = 0;  // also sizes the zones

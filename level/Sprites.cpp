@@ -1,0 +1,69 @@
+#include "level/Sprites.h"
+
+#include "base/ByteReader.h"
+#include "base/LittleEndian.h"
+#include "level/LevelReader.h"
+#include "level/LevelTail.h"
+#include "level/Textures.h"
+
+namespace facetwell {
+
+LevelSprites ReadSprites(const LevelData& level) {
+  if (level.tailOffset <= 0) {
+    throw FileError(
+        Cat("the sprites of ", level.fileName,
+            " cannot be found: the level was not read to the end of its mesh pointers"));
+  }
+  const std::unique_ptr<ByteSource> source = OpenLevelData(level);
+  ByteReader file(*source, level.fileName);
+  const LevelTail tail =
+      WalkTail(file, level.version, level.tailOffset, TailPart::kSpriteSequences);
+  LevelSprites sprites;
+  const TailSection& textures = tail[TailPart::kSpriteTextures];
+  const TailSection& sequences = tail[TailPart::kSpriteSequences];
+  // The walk checked both sections against the file's size.
+  std::vector<uint8_t> bytes(static_cast<size_t>(textures.count * textures.recordSize));
+  file.Seek(textures.offset);
+  file.Read(bytes);
+  sprites.textures.resize(static_cast<size_t>(textures.count));
+  for (size_t i = 0; i < sprites.textures.size(); ++i) {
+    const uint8_t* record = &bytes[i * 16];
+    sprites.textures[i] = {LoadU16(record), record[2], record[3], LoadU16(record + 4),
+                           LoadU16(record + 6)};
+  }
+  bytes.assign(static_cast<size_t>(sequences.count * sequences.recordSize), 0);
+  file.Seek(sequences.offset);
+  file.Read(bytes);
+  sprites.sequences.resize(static_cast<size_t>(sequences.count));
+  for (size_t i = 0; i < sprites.sequences.size(); ++i) {
+    const uint8_t* record = &bytes[i * 8];
+    sprites.sequences[i] = {LoadI32(record), static_cast<int16_t>(LoadU16(record + 4)),
+                            static_cast<int16_t>(LoadU16(record + 6))};
+  }
+  return sprites;
+}
+
+std::optional<std::string> SpriteProblem(const SpriteTexture& sprite, int index,
+                                         int32_t pageCount) {
+  if (sprite.page >= pageCount) {
+    return Cat("sprite texture ", index, " names texture page ", sprite.page,
+               ", but the level has ", pageCount, pageCount == 1 ? " page" : " pages");
+  }
+  if (sprite.x + sprite.Columns() > kPageSide || sprite.y + sprite.Rows() > kPageSide) {
+    return Cat("sprite texture ", index, " (", sprite.Columns(), " × ", sprite.Rows(),
+               " texels from column ", int{sprite.x}, ", row ", int{sprite.y},
+               ") reaches past the edge of page ", sprite.page);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> SequenceProblem(const SpriteSequence& sequence, size_t spriteTextures) {
+  const int64_t end = int64_t{sequence.offset} + sequence.Frames();
+  if (sequence.offset < 0 || end > static_cast<int64_t>(spriteTextures)) {
+    return Cat("sprite sequence ", sequence.id, " takes sprite textures ", sequence.offset, " to ",
+               end - 1, ", but the level has ", spriteTextures);
+  }
+  return std::nullopt;
+}
+
+}  // namespace facetwell

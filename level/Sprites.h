@@ -1,0 +1,56 @@
+// The level's sprites: flat pictures cut from the texture pages (sprite
+// textures, 16 bytes each) and gathered into sequences (8 bytes each), one
+// frame per sprite texture. Read only when asked, walking the sections after
+// the mesh pointers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Errors.h"
+#include "level/LevelData.h"
+
+namespace facetwell {
+
+// A sprite texture: page (16-bit), x and y (bytes: the top left texel),
+// width and height (16-bit: the texels times 256, the low byte marking the
+// edge), then four signed 16-bit values of where it stands, not used here.
+struct SpriteTexture {
+  uint16_t page = 0;
+  uint8_t x = 0;
+  uint8_t y = 0;
+  uint16_t width = 0;
+  uint16_t height = 0;
+  // The texels it covers: the high byte of the width and height, at least one.
+  [[nodiscard]] int Columns() const { return width >> 8 > 0 ? width >> 8 : 1; }
+  [[nodiscard]] int Rows() const { return height >> 8 > 0 ? height >> 8 : 1; }
+};
+
+// A sprite sequence: an object ID, the negated count of its frames and the
+// index of its first sprite texture.
+struct SpriteSequence {
+  int32_t id = 0;
+  int16_t negativeLength = 0;
+  int16_t offset = 0;
+  [[nodiscard]] int Frames() const { return negativeLength < 0 ? -negativeLength : 0; }
+};
+
+struct LevelSprites {
+  std::vector<SpriteTexture> textures;
+  std::vector<SpriteSequence> sequences;
+};
+
+// Reads the sprite textures and sequences of `level`, opening its bytes
+// again. Raises the file error when the file vanished or changed size or a
+// section runs past its end, the range error for a negative count (WalkTail).
+LevelSprites ReadSprites(const LevelData& level);
+
+// Why sprite texture `index` cannot be shown: a page the level lacks or a
+// rectangle reaching past the page's edge; none when it can.
+std::optional<std::string> SpriteProblem(const SpriteTexture& sprite, int index, int32_t pageCount);
+// Why a frame of `sequence` cannot be shown: frames past the sprite textures.
+std::optional<std::string> SequenceProblem(const SpriteSequence& sequence, size_t spriteTextures);
+
+}  // namespace facetwell
