@@ -142,9 +142,9 @@ RoomFace ParseFace(const RoomRecordLayout& layout, const uint8_t* f, bool quad,
   face.quad = quad;
   const int corners = quad ? 4 : 3;
   for (int k = 0; k < corners; ++k) {
-    face.corner[static_cast<size_t>(k)] = firstVertex + LoadU16(f + 2 * k);
+    face.corner[static_cast<size_t>(k)] = firstVertex + LoadU16(f + ptrdiff_t{2} * k);
   }
-  face.surface = LoadU16(f + 2 * corners);
+  face.surface = LoadU16(f + ptrdiff_t{2} * corners);
   face.texture = face.surface & layout.textureMask;
   face.doubleSided = (face.surface & layout.doubleSidedBit) != 0;
   return face;

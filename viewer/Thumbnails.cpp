@@ -47,7 +47,9 @@ void CentreOnBox(const Geometry& geometry, std::span<ObjectVertex> vertices) {
   }
   std::array<float, 3> middle{};
   for (size_t axis = 0; axis < 3; ++axis) {
-    middle[axis] = geometry.mesh ? static_cast<float>((low[axis] + high[axis]) / 2)
+    // A mesh's middle is in whole units, truncated as its coordinates are.
+    const auto wholeMiddle = (low[axis] + high[axis]) / 2;
+    middle[axis] = geometry.mesh ? static_cast<float>(wholeMiddle)
                                  : static_cast<float>(low[axis] + high[axis]) / 2.0F;
   }
   const std::span<ObjectVertex> moving = vertices.first(DrawableVertices(geometry));
