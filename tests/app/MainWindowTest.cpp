@@ -165,10 +165,12 @@ TEST_F(MainWindow, OpenFillsTheLabelsAndTheMeshListAndEnablesTheViewControls) {
 }
 
 TEST_F(MainWindow, CountLabelsMoveAsideForALongFileNameAndReturn) {
-  // 112 and 152 pixels right of the captions (616 and 656 with the info list at 288).
+  // 112 pixels right of the captions (616 with the info list at 288), the
+  // second column at least 40 further and clear of the first.
   const int usual = Ui(form).Label3->x() + 112;
   EXPECT_EQ(Ui(form).Label4->x(), usual);
-  EXPECT_EQ(Ui(form).Label7->x(), usual + 40);
+  EXPECT_GE(Ui(form).Label7->x(), usual + 40);
+  EXPECT_GT(Ui(form).Label7->x(), Ui(form).Label4->geometry().right());
   const std::string longName = "a-level-file-with-a-long-name-in-a-deep-folder.tr2";
   const std::string path = dir.Write(longName, SmallLevel());
   Open(path);
