@@ -21,7 +21,6 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
-#include <QStatusBar>
 #include <algorithm>
 #include <new>
 
@@ -282,7 +281,6 @@ void TForm1::me1p1Click() {
       this, OpenFolder(),
       QStringLiteral("Level files (*.phd *.tub *.tr2 *.tr4 *.trc);;All files (*)"));
   if (fileName.isEmpty()) return;
-  statusBar()->clearMessage();
   OpenLevelFile(fileName);
 }
 

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/TForm1.h"
 #include "app/WindowPlacement.h"
@@ -124,6 +125,10 @@ void TForm1::PlaceOnScreen() {
     resize(window);
     return;
   }
+  // The width that keeps the counts whole is asked for only where the screen
+  // has it: a window wider than its screen could not be seen whole at all.
+  controlBand->setMinimumWidth(std::min(
+      controlBand->minimumWidth(), screen->availableGeometry().width() - kFrameAllowance.width()));
   const QRect frame = PlaceInside(QRect(kUsualPlace, window + kFrameAllowance),
                                   screen->availableGeometry(), minimumSizeHint() + kFrameAllowance);
   move(frame.topLeft());

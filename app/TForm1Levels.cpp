@@ -79,11 +79,11 @@ void TForm1::OpenRecentLevel(int index) {
     throw FileError(
         Cat(fileName.toStdString(), " is no longer there; it was removed from the recent levels"));
   }
-  statusBar()->clearMessage();
   OpenLevelFile(fileName);
 }
 
 void TForm1::OpenLevelFile(const QString& fileName) {
+  statusBar()->clearMessage();  // what Next or Previous level said is past
   levelCursor_ = fileName;
   form_.OpenLevel(fileName.toStdString());
   QStringList levels = RecentLevels();

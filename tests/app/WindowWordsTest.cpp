@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
@@ -12,6 +15,7 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <memory>
 
@@ -121,6 +125,46 @@ TEST_F(WindowWords, AboutNamesTheProgramItsVersionAndItsLibrariesWithTheirLicenc
         QStringLiteral("nlohmann json (through tinygltf): MIT")}) {
     EXPECT_TRUE(dialogs.aboutText.contains(piece)) << piece.toStdString();
   }
+}
+
+// The real open dialog, answered from a timer: it starts in the folder it is
+// given, offers the filter's types in order, and lists level files whatever
+// the case of their names.
+TEST(OpenDialog, StartsInTheFolderGivenAndListsLevelFilesOfEitherCase) {
+  TempDir dir;
+  for (const char* name : {"LEVEL1.PHD", "level2.tr2", "City.Tr4", "notes.txt"}) {
+    dir.Write(name, std::vector<uint8_t>{1});
+  }
+  const QString folder = QString::fromStdString(dir.path().string());
+  QString startedIn;
+  QStringList types;
+  QStringList listed;
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    startedIn = dialog->directory().absolutePath();
+    types = dialog->nameFilters();
+    const auto* model = dialog->findChild<QFileSystemModel*>();
+    ASSERT_NE(model, nullptr);
+    const QModelIndex root = model->index(folder);
+    // The folder is read in the background; the files the type filter turns
+    // away are left out (or shown disabled, as the platform prefers).
+    (void)QTest::qWaitFor([&] { return model->rowCount(root) >= 3; }, 2000);
+    for (int row = 0; row < model->rowCount(root); ++row) {
+      const QModelIndex entry = model->index(row, 0, root);
+      if (model->flags(entry) & Qt::ItemIsEnabled) listed.append(model->fileName(entry));
+    }
+    dialog->reject();
+  });
+  QtDialogs dialogs;
+  const QString chosen = dialogs.OpenFileName(
+      nullptr, folder,
+      QStringLiteral("Level files (*.phd *.tub *.tr2 *.tr4 *.trc);;All files (*)"));
+  EXPECT_TRUE(chosen.isEmpty());
+  EXPECT_EQ(startedIn, folder);
+  EXPECT_EQ(types, (QStringList{"Level files (*.phd *.tub *.tr2 *.tr4 *.trc)", "All files (*)"}));
+  listed.sort();
+  EXPECT_EQ(listed, (QStringList{"City.Tr4", "LEVEL1.PHD", "level2.tr2"}));
 }
 
 // The entries of File › "Recent levels".
