@@ -45,6 +45,7 @@ class TForm1::InfoLinesModel : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= rowCount({}) ||
+        // The tooltip is the whole line, however narrow the list.
         (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)) {
       return {};
     }
@@ -162,7 +163,7 @@ void TForm1::CreateControls() {
   ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
   infoModel_ = new InfoLinesModel(this);
   ListBox2->setModel(infoModel_);
-  // Each line whole in its tooltip, however narrow the list.
+  // The grip at the list's right edge widens it; LayoutCountLabels places both.
   infoGrip = new ColumnGrip(band);
   infoGrip->setGeometry(497, 0, 7, 41);
 
@@ -481,9 +482,9 @@ void TForm1::LayoutCountLabels() {
   // From left to right: the info list (as wide as its grip left it), the grip,
   // the three captions, then the two columns of counts. The counts stand 112
   // and 152 pixels right of the captions unless a long caption reaches them;
-  // then they move right as far as the band allows, and as
-  // the band narrows the list gives way first, then the captions, which show
-  // what their width holds; the counts stay whole.
+  // then they move right as far as the band allows. As the band narrows, the
+  // captions give way down to 120 pixels (showing what their width holds),
+  // then the list down to 96; the counts stay whole.
   int first = 0;
   for (const QLabel* label : {Label4, Label5, Label6}) first = std::max(first, label->width());
   int second = 0;
