@@ -1,11 +1,21 @@
 #include "app/Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
 namespace facetwell {
 
-QString QtDialogs::OpenFileName(QWidget* parent) { return QFileDialog::getOpenFileName(parent); }
+QString QtDialogs::OpenFileName(QWidget* parent, const QString& folder, const QString& filter) {
+  QFileDialog dialog(parent, QStringLiteral("Open"), folder);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(filter.split(QStringLiteral(";;")));
+  // Level files come in upper case as often as in lower ("LEVEL1.PHD").
+  dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().front();
+}
 
 QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                                 const QString& filter) {
@@ -32,6 +42,10 @@ QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const Q
                    [&](const QString& type) { dialog.setDefaultSuffix(suffixOf(type)); });
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
+}
+
+void QtDialogs::ShowAbout(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox::about(parent, title, text);
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {

@@ -11,8 +11,10 @@ namespace facetwell {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  // The file the user chose to open, or an empty string when cancelled.
-  virtual QString OpenFileName(QWidget* parent) = 0;
+  // The file the user chose to open, or an empty string when cancelled. The
+  // dialog starts in `folder` and offers the file types of `filter`, several
+  // separated by ";;", the first chosen.
+  virtual QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) = 0;
   // The file the user chose to write, or an empty string when cancelled.
   // `suggested` is the name offered at first; `filter` names the file types,
   // e.g. "PNG image (*.png)", several separated by ";;": the suggested name's
@@ -24,15 +26,18 @@ class Dialogs {
   }
   // Shows an error message and waits until the user dismisses it.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
+  // Shows what the program is (rich text) and waits until the user dismisses it.
+  virtual void ShowAbout(QWidget* /*parent*/, const QString& /*title*/, const QString& /*text*/) {}
 };
 
-// The real ones: QFileDialog (opening without a filter), and a modal QMessageBox.
+// The real ones: QFileDialog (its name filters case-insensitive), and modal QMessageBoxes.
 class QtDialogs : public Dialogs {
  public:
-  QString OpenFileName(QWidget* parent) override;
+  QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                        const QString& filter) override;
   void ShowError(QWidget* parent, const QString& message) override;
+  void ShowAbout(QWidget* parent, const QString& title, const QString& text) override;
 };
 
 }  // namespace facetwell

@@ -45,7 +45,8 @@ class TForm1::InfoLinesModel : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= rowCount({}) ||
-        (role != Qt::DisplayRole && role != Qt::EditRole)) {
+        // The tooltip is the whole line, however narrow the list.
+        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)) {
       return {};
     }
     return QString::fromStdString(lines_[static_cast<size_t>(index.row())]);
@@ -70,6 +71,14 @@ namespace {
 
 constexpr int kShapeTop = 48;
 
+// Across the control band, right of the info list: the grip, the captions'
+// column and the two columns of counts, with the least width each keeps.
+constexpr int kUsualGap = 112, kColumnGap = 40, kMargin = 4, kGrip = 7;
+constexpr int kListMinimum = 96, kCaptionMinimum = 120;
+// What the band keeps right of the info list's left edge at its narrowest:
+// room for counts of six digits and a sign.
+constexpr int kNarrowestBeside = kListMinimum + kGrip + kCaptionMinimum + kMargin + 96;
+
 // An angle moved by `degrees`, wrapped into 0 to 359.
 int32_t TurnAngle(int32_t angle, int degrees) {
   const int64_t turned = (int64_t{angle} + degrees) % 360;
@@ -93,6 +102,13 @@ QStringList ToQStringList(std::span<const std::string> lines) {
 
 QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top) {
   auto* label = new QLabel(QString::fromLatin1(caption), parent);
+  label->move(left, top);
+  label->adjustSize();
+  return label;
+}
+
+CaptionLabel* MakeCaption(QWidget* parent, const char* caption, int left, int top) {
+  auto* label = new CaptionLabel(QString::fromLatin1(caption), parent);
   label->move(left, top);
   label->adjustSize();
   return label;
@@ -147,10 +163,13 @@ void TForm1::CreateControls() {
   ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
   infoModel_ = new InfoLinesModel(this);
   ListBox2->setModel(infoModel_);
+  // The grip at the list's right edge widens it; LayoutCountLabels places both.
+  infoGrip = new ColumnGrip(band);
+  infoGrip->setGeometry(497, 0, 7, 41);
 
-  Label3 = MakeLabel(band, "Filename", 504, 0);
-  label1 = MakeLabel(band, "Meshdata", 504, 16);
-  label2 = MakeLabel(band, "Meshpointer", 504, 32);
+  Label3 = MakeCaption(band, "Filename", 504, 0);
+  label1 = MakeCaption(band, "Meshdata", 504, 16);
+  label2 = MakeCaption(band, "Meshpointer", 504, 32);
   Label4 = MakeLabel(band, "vertex", 616, 0);
   Label5 = MakeLabel(band, "normal", 616, 16);
   Label6 = MakeLabel(band, "rect1", 616, 32);
@@ -204,6 +223,7 @@ void TForm1::CreateControls() {
   setTabOrder(ComboBox3, Button1);
   setTabOrder(Button1, SpinEdit4);
 
+  LayoutViewBox();
   setAcceptDrops(true);
   PlaceOnScreen();
   client_->installEventFilter(this);
@@ -230,6 +250,10 @@ void TForm1::ConnectHandlers() {
           [this](QPoint movement) { Guard([&] { Shape1Drag(movement); }); });
   connect(Shape1, &DrawingArea::wheelTurned, this,
           [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
+  connect(infoGrip, &ColumnGrip::draggedTo, this, [this](int left) {
+    infoWidth_ = left - ListBox2->x();
+    LayoutCountLabels();
+  });
   connect(Shape1, &DrawingArea::devicePixelRatioChanged, this,
           [this] { Guard([this] { form_.RedrawQuietly(); }); });
   ConnectViewerCommands();
@@ -246,8 +270,7 @@ void TForm1::UpdateFileActions() {
 void TForm1::ShowError(const QString& message) { dialogs_->ShowError(this, message); }
 
 void TForm1::OpenFile(const QString& fileName) {
-  levelCursor_ = fileName;
-  Guard([&] { form_.OpenLevel(fileName.toStdString()); });
+  Guard([&] { OpenLevelFile(fileName); });
 }
 
 // ---- Handlers -------------------------------------------------------------
@@ -255,10 +278,11 @@ void TForm1::OpenFile(const QString& fileName) {
 void TForm1::me1p2Click() { close(); }
 
 void TForm1::me1p1Click() {
-  const QString fileName = dialogs_->OpenFileName(this);
+  const QString fileName = dialogs_->OpenFileName(
+      this, OpenFolder(),
+      QStringLiteral("Level files (*.phd *.tub *.tr2 *.tr4 *.trc);;All files (*)"));
   if (fileName.isEmpty()) return;
-  levelCursor_ = fileName;
-  form_.OpenLevel(fileName.toStdString());
+  OpenLevelFile(fileName);
 }
 
 void TForm1::FormCreate() {
@@ -426,6 +450,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (watched == client_ && event->type() == QEvent::Resize) FormResize();
   if (watched == controlBand && event->type() == QEvent::Resize) {
     LayoutPanel();
+    LayoutCountLabels();
     FormResize();
   }
   // The list steps one mesh on the arrow keys by itself, and only one on
@@ -444,30 +469,68 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 // ---- What the handlers see of the window ----------------------------------
 
 void TForm1::SetCaption(QLabel* label, const QString& caption) {
-  label->setText(caption);
+  if (auto* whole = dynamic_cast<CaptionLabel*>(label)) {
+    whole->SetWholeText(caption);
+  } else {
+    label->setText(caption);
+  }
   label->adjustSize();
   LayoutCountLabels();
 }
 
 void TForm1::LayoutCountLabels() {
-  // The count labels stand at 616 and 656 unless a long file name, mesh data
-  // size or pointer count reaches them; then they move right so that no text
-  // covers another.
-  constexpr int kUsualLeft = 616, kColumnGap = 40, kMargin = 4;
-  int left = kUsualLeft;
-  for (const QLabel* label : {Label3, label1, label2}) {
-    left = std::max(left, label->geometry().right() + 1 + kMargin);
+  // From left to right: the info list (as wide as its grip left it), the grip,
+  // the three captions, then the two columns of counts. The counts stand 112
+  // and 152 pixels right of the captions unless a long caption reaches them;
+  // then they move right as far as the band allows. As the band narrows, the
+  // captions give way down to 120 pixels (showing what their width holds),
+  // then the list down to 96; the counts stay whole.
+  int first = 0;
+  for (const QLabel* label : {Label4, Label5, Label6}) first = std::max(first, label->width());
+  int second = 0;
+  for (const QLabel* label : {Label7, Label8, Label9}) second = std::max(second, label->width());
+  const int countsWidth = std::max(kColumnGap, first + kMargin) + second;
+  int captionsWidth = 0;
+  for (const CaptionLabel* label : {Label3, label1, label2}) {
+    captionsWidth = std::max(captionsWidth, label->WholeWidth());
   }
-  int second = left + kColumnGap;
-  for (const QLabel* label : {Label4, Label5, Label6}) {
-    second = std::max(second, left + label->width() + kMargin);
+
+  const int band = controlBand->width();
+  const int listLeft = ListBox2->x();
+  const int listRoom = band - listLeft - kGrip - kCaptionMinimum - kMargin - countsWidth;
+  const int listWidth = std::max(kListMinimum, std::min(infoWidth_, listRoom));
+  ListBox2->resize(listWidth, ListBox2->height());
+  infoGrip->setGeometry(listLeft + listWidth, 0, kGrip, ListBox2->height());
+  const int captionsLeft = listLeft + listWidth + kGrip;
+  const int captionRoom = band - captionsLeft - kMargin - countsWidth;
+  const int captionWidth = std::min(captionsWidth, std::max(kCaptionMinimum, captionRoom));
+  for (CaptionLabel* label : {Label3, label1, label2}) {
+    label->move(captionsLeft, label->y());
+    label->resize(std::min(label->WholeWidth(), captionWidth), label->height());
   }
+  const int left = std::max(captionsLeft + kUsualGap, captionsLeft + captionWidth + kMargin);
+  const int right = left + std::max(kColumnGap, first + kMargin);
   Label4->move(left, 0);
   Label5->move(left, 16);
   Label6->move(left, 32);
-  Label7->move(second, 0);
-  Label8->move(second, 16);
-  Label9->move(second, 32);
+  Label7->move(right, 0);
+  Label8->move(right, 16);
+  Label9->move(right, 32);
+}
+
+void TForm1::LayoutViewBox() {
+  // The box shows "3D textured" whole; "0,0,0" and the info list keep their
+  // places unless it needs more room.
+  constexpr int kGap = 3;
+  ComboBox3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  const int width = std::max(81, ComboBox3->sizeHint().width());
+  ComboBox3->resize(width, ComboBox3->height());
+  Button1->move(std::max(244, ComboBox3->geometry().right() + 1 + kGap), Button1->y());
+  const int listLeft = std::max(288, Button1->geometry().right() + 1 + kGap);
+  ListBox2->move(listLeft, ListBox2->y());
+  // The window goes no narrower than keeps the counts whole.
+  controlBand->setMinimumWidth(listLeft + kNarrowestBeside);
+  LayoutCountLabels();
 }
 
 void TForm1::ClearMeshList() { ComboBox1->clear(); }

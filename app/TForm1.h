@@ -10,8 +10,12 @@
 // File › "Next level" and "Previous level" step through the level's folder.
 // The object list on the tool bar shows the level's models and static
 // meshes whole, in every view mode.
-// A splitter below the control band lets the info list grow; the drawing
-// area keeps a minimum size, and the window starts inside the screen.
+// A splitter below the control band lets the info list grow, and a grip at
+// its right edge widens it; the drawing area keeps a minimum size, the window
+// stays wide enough for the six counts, and it starts inside the screen.
+// File › "Recent levels" reopens the last ten levels; Help › "About
+// Facetwell" names the program; the status bar says what Next and Previous
+// level passed over.
 #pragma once
 
 #include <QMainWindow>
@@ -19,6 +23,7 @@
 #include <memory>
 #include <new>
 
+#include "app/ControlBand.h"
 #include "app/Dialogs.h"
 #include "app/DrawingArea.h"
 #include "app/SpinEdit.h"
@@ -107,7 +112,20 @@ class TForm1 : public QMainWindow, public FormControls {
   // File › "Next level" (direction 1) and "Previous level" (-1): opens the
   // file of the same folder next in name order whose first four bytes are a
   // known version, as File/Open opens it. From the last file opened or tried.
+  // A level that fails to open is passed over to the one after it; the status
+  // bar names what was passed over, and says so when the folder has no
+  // further level.
   void OpenNeighbourLevel(int direction);
+  // File › "Recent levels": opens entry `index` of the list as File/Open
+  // does. A file that is no longer there is removed from the list and raises
+  // the file error saying so.
+  void OpenRecentLevel(int index);
+  // The levels opened last, newest first, at most ten (kept in the settings
+  // of "Facetwell" from run to run).
+  QStringList RecentLevels() const;
+  // Help › "About Facetwell": the program, its version and the libraries it
+  // uses with their licences.
+  void AboutClick();
   // View › "Browser" (F3): opens the browser of every mesh and object beside
   // the window, or brings it to the front.
   void BrowserClick();
@@ -175,18 +193,22 @@ class TForm1 : public QMainWindow, public FormControls {
   QAction* fitAction = nullptr;            // "Fit", F
   QAction* fitEachMeshAction = nullptr;    // "Fit each mesh", checkable, unchecked at start
   QAction* browserAction = nullptr;        // "Browser", F3
+  QMenu* recentMenu = nullptr;             // File › "Recent levels", newest first
+  QMenu* helpMenu = nullptr;               // "Help"
+  QAction* aboutAction = nullptr;          // "About Facetwell"
   // The client area: the control band above the drawing area, with a
   // splitter handle between them that lets the band, and the info list in
   // it, grow.
   QSplitter* splitter = nullptr;
   QWidget* controlBand = nullptr;
-  QLabel* label1 = nullptr;
-  QLabel* label2 = nullptr;
+  // The captions show what their width holds, the whole text in their tooltip.
+  CaptionLabel* label1 = nullptr;
+  CaptionLabel* label2 = nullptr;
   QComboBox* ComboBox1 = nullptr;
   QListView* ListBox2 = nullptr;
   DrawingArea* Shape1 = nullptr;
   QComboBox* ComboBox2 = nullptr;
-  QLabel* Label3 = nullptr;
+  CaptionLabel* Label3 = nullptr;
   SpinEdit* SpinEdit1 = nullptr;
   SpinEdit* SpinEdit2 = nullptr;
   SpinEdit* SpinEdit3 = nullptr;
@@ -199,6 +221,8 @@ class TForm1 : public QMainWindow, public FormControls {
   QLabel* Label7 = nullptr;
   QLabel* Label8 = nullptr;
   QLabel* Label9 = nullptr;
+  // The grip at the info list's right edge: dragging it widens the list.
+  ColumnGrip* infoGrip = nullptr;
   // The tool bar below the menu: "Fit" (the button of View › "Fit") and
   // "Fit each mesh", always in sight whatever the control band shows.
   QToolBar* toolBar = nullptr;
@@ -232,7 +256,11 @@ class TForm1 : public QMainWindow, public FormControls {
   // scale in use.
   void CommitScaleText();
   void SetCaption(QLabel* label, const QString& caption);
+  // The info list, its grip, the captions and the count labels across the
+  // band's width: the counts stay whole and the captions give way first.
   void LayoutCountLabels();
+  // The view-mode box as wide as its longest entry, "0,0,0" beside it.
+  void LayoutViewBox();
   // The info list follows the height of the control band.
   void LayoutPanel();
   // The window's usual place and size, moved and shrunk to lie inside the screen.
@@ -241,6 +269,15 @@ class TForm1 : public QMainWindow, public FormControls {
   void UpdateTitle(const QString& fileName);
   // Next and Previous level are there once a file was opened or tried.
   void UpdateLevelActions();
+  // Opens `fileName` as the level on show and puts it first in the recent levels.
+  void OpenLevelFile(const QString& fileName);
+  void CreateHelpMenu();
+  // The recent levels' menu from the settings.
+  void FillRecentMenu();
+  void SetRecentLevels(const QStringList& levels);
+  // Where the open dialog starts: the folder of the level on show, else of
+  // the newest recent level, else the home folder.
+  QString OpenFolder() const;
 
   std::unique_ptr<Dialogs> ownDialogs_;
   Dialogs* dialogs_;
@@ -248,6 +285,7 @@ class TForm1 : public QMainWindow, public FormControls {
   class InfoLinesModel;
   InfoLinesModel* infoModel_ = nullptr;
   QString levelCursor_;  // the file last opened or tried: where Next and Previous start
+  int infoWidth_ = 209;  // the info list's width as the grip left it
   BrowserWindow* browser_ = nullptr;  // owned as a child window
   MainForm form_;
 

@@ -2,11 +2,14 @@
 // the drawing area, and stepping to the next or previous level of the folder.
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QSignalBlocker>
+#include <QStatusBar>
 
 #include "app/BrowserWindow.h"
 #include "app/TForm1.h"
 #include "app/TexturesWindow.h"
+#include "base/Errors.h"
 #include "level/LevelFolder.h"
 #include "render/ViewMode.h"
 
@@ -54,11 +57,33 @@ void TForm1::FitEachMeshClick() {
 
 void TForm1::OpenNeighbourLevel(int direction) {
   if (levelCursor_.isEmpty()) return;
-  const std::optional<std::string> next = NeighbourLevel(levelCursor_.toStdString(), direction);
-  if (!next) return;  // the first or last level of the folder: nothing to step to
-  // A level that fails to open is passed over by the next step, not tried again.
-  levelCursor_ = QString::fromStdString(*next);
-  form_.OpenLevel(*next);
+  // A level that fails to open is passed over on the way to the next one; the
+  // status bar names it with what was wrong.
+  QStringList skipped;
+  auto report = [&](const QString& outcome) {
+    QStringList parts;
+    if (!outcome.isEmpty()) parts.append(outcome);
+    parts.append(skipped);
+    statusBar()->showMessage(parts.join(QStringLiteral("; ")));
+  };
+  QString cursor = levelCursor_;
+  for (;;) {
+    const std::optional<std::string> next = NeighbourLevel(cursor.toStdString(), direction);
+    if (!next) {
+      report(direction > 0 ? QStringLiteral("This is the last level of the folder")
+                           : QStringLiteral("This is the first level of the folder"));
+      return;
+    }
+    cursor = QString::fromStdString(*next);
+    try {
+      OpenLevelFile(cursor);
+      report({});
+      return;
+    } catch (const RunError& error) {
+      skipped.append(QStringLiteral("Skipped %1: %2")
+                         .arg(QFileInfo(cursor).fileName(), QString::fromStdString(error.what())));
+    }
+  }
 }
 
 void TForm1::BrowserClick() {

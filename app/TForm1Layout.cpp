@@ -9,8 +9,10 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
 
 #include "app/TForm1.h"
 #include "app/WindowPlacement.h"
@@ -41,6 +43,7 @@ void TForm1::CreateMenus() {
   me1 = MainMenu1->addMenu(QStringLiteral("&File"));
   me1p1 = me1->addAction(QStringLiteral("&Open"));
   me1p1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  recentMenu = me1->addMenu(QStringLiteral("&Recent levels"));
   savePictureAction = me1->addAction(QStringLiteral("&Save picture..."));
   exportAction = me1->addAction(QStringLiteral("&Export..."));
   exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
@@ -80,6 +83,11 @@ void TForm1::CreateMenus() {
   toolBar->addAction(fitAction);
   toolBar->addAction(fitEachMeshAction);
   fitButton = qobject_cast<QToolButton*>(toolBar->widgetForAction(fitAction));
+  CreateHelpMenu();
+  FillRecentMenu();
+  // Next and Previous level say here when the folder has no further level,
+  // and which levels they passed over.
+  statusBar()->setSizeGripEnabled(false);
 }
 
 void TForm1::CreateClientArea() {
@@ -108,7 +116,8 @@ void TForm1::LayoutPanel() {
 
 void TForm1::PlaceOnScreen() {
   const QSize window(kUsualClientWidth, kUsualClientHeight + MainMenu1->sizeHint().height() +
-                                            toolBar->sizeHint().height());
+                                            toolBar->sizeHint().height() +
+                                            statusBar()->sizeHint().height());
   const QScreen* screen = QGuiApplication::screenAt(kUsualPlace);
   if (screen == nullptr) screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) {
@@ -116,6 +125,10 @@ void TForm1::PlaceOnScreen() {
     resize(window);
     return;
   }
+  // The width that keeps the counts whole is asked for only where the screen
+  // has it: a window wider than its screen could not be seen whole at all.
+  controlBand->setMinimumWidth(std::min(
+      controlBand->minimumWidth(), screen->availableGeometry().width() - kFrameAllowance.width()));
   const QRect frame = PlaceInside(QRect(kUsualPlace, window + kFrameAllowance),
                                   screen->availableGeometry(), minimumSizeHint() + kFrameAllowance);
   move(frame.topLeft());

@@ -16,11 +16,14 @@ void ByteReader::Seek(int64_t position) {
 }
 
 void ByteReader::Require(int64_t count) const {
-  const int64_t left = std::max<int64_t>(0, Size() - position_);
-  if (count > left) {
-    throw FileError(Cat("read past the end of ", name_, " at offset ", position_, " (", count,
-                        " bytes needed, ", left, " left)"));
-  }
+  if (count <= std::max<int64_t>(0, Size() - position_)) return;
+  if (Size() == 0) throw FileError(Cat(name_, " is empty"));
+  // A seek may have passed the end already: what is missing runs from the end
+  // of the file to the end of the read.
+  const int64_t missing = int64_t{position_} + count - Size();
+  throw FileError(Cat(name_, " is cut short: it ends at byte ", Size(), ", but the level needs ",
+                      missing, missing == 1 ? " more byte" : " more bytes",
+                      part_.empty() ? "" : " for ", part_, " at offset ", position_));
 }
 
 void ByteReader::Read(std::span<uint8_t> out) {

@@ -1,6 +1,8 @@
 // The level reader's cursor over a ByteSource: the current position, seeks,
 // exact little-endian reads, and the file errors that name the file, the
-// offset and how many bytes were missing.
+// offset and how many bytes were missing: an empty file is said to be empty,
+// and a file that ends before a read is said to be cut short, with where it
+// ends and how many more bytes the read needed.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +27,12 @@ class ByteReader {
   // error; one past the end is not (the next read fails).
   void Seek(int64_t position);
 
-  // Raises the read-past-the-end file error unless `count` bytes remain at the position.
+  // What the reads from here on are for ("the mesh data"), named when the
+  // file is cut short before them; empty names nothing.
+  void SetPart(std::string part) { part_ = std::move(part); }
+
+  // Raises the file error of an empty or cut-short file unless `count` bytes
+  // remain at the position.
   void Require(int64_t count) const;
   // Reads exactly out.size() bytes at the position, or raises the file error.
   void Read(std::span<uint8_t> out);
@@ -40,6 +47,7 @@ class ByteReader {
  private:
   ByteSource& source_;
   std::string name_;
+  std::string part_;
   int32_t position_ = 0;
 };
 

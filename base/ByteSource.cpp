@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "base/Errors.h"
@@ -15,6 +16,12 @@ FileByteSource::FileByteSource(const std::string& path) {
   descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor_ < 0) {
     throw FileError(Cat("cannot open ", path, ": ", std::strerror(errno)));
+  }
+  // A folder opens for reading too, but holds no bytes to read.
+  struct stat status {};
+  if (::fstat(descriptor_, &status) == 0 && S_ISDIR(status.st_mode)) {
+    ::close(descriptor_);
+    throw FileError(Cat(path, " is a folder, not a level file"));
   }
   const off_t end = ::lseek(descriptor_, 0, SEEK_END);
   if (end < 0) {

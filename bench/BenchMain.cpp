@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "bench/Targets.h"
+#include "tests/support/TemporarySettings.h"
 
 namespace facetwell::bench {
 
@@ -127,6 +128,7 @@ int main(int argc, char** argv) {
   defaultHandler = qInstallMessageHandler(QuietHandler);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  const facetwell::testing::TemporarySettings settings;  // the window's recent levels
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   facetwell::bench::TargetReporter reporter;

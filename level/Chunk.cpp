@@ -31,6 +31,7 @@ struct Inflater {
 }  // namespace
 
 ChunkHeader ReadChunkHeader(ByteReader& file, const char* name) {
+  file.SetPart(name);
   ChunkHeader chunk;
   chunk.name = name;
   chunk.offset = file.Position();

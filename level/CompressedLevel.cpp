@@ -22,6 +22,7 @@ constexpr int32_t kTrcGap = 32;
 void ReadCompressedLevel(ByteReader& file, LevelRead& read) {
   LevelData& level = read.level;
   int32_t pages = 0;
+  file.SetPart("the page counts");
   for (int i = 0; i < 3; ++i) pages += file.ReadU16();  // room, object and bump pages
   level.pageCount = pages;
   level.pagesOffset = file.Position();
@@ -42,6 +43,7 @@ void ReadCompressedLevel(ByteReader& file, LevelRead& read) {
   const std::unique_ptr<ByteSource> source = data->Open();
   ByteReader walk(*source, Cat("the level data of ", file.Name()));
   Walker walker(walk, read.version);
+  walk.SetPart("the rooms");
   walker.Skip(4, [] { return ""; });
   level.roomsOffset = walk.Position();
   level.roomCount = walker.WalkRooms();

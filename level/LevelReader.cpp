@@ -33,6 +33,7 @@ std::string MeshItem(int32_t index, int32_t pointer) {
 void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locatePalette) {
   ByteReader file(source, read.fileName);
   LevelData& level = read.level;
+  file.SetPart("the version word");
   read.versionWord = file.ReadI32();
   read.version = level.version = RecognizeVersion(*read.versionWord);
   if (read.version == LevelVersion::Unknown) return;
@@ -43,11 +44,13 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
   }
 
   const LevelLayout& layout = LayoutOf(read.version);
+  file.SetPart("the palette");
   if (layout.palette == PaletteForm::kAfterVersion) level.LevelPalette = ReadTr2Palette(file);
   file.Seek(layout.pageCountOffset);
   level.pagesOffset = layout.pageCountOffset + 4;
   Walker walker(file, read.version);
   level.pageCount = walker.WalkTextiles();
+  file.SetPart("the rooms");
   walker.Skip(4, [] { return ""; });
   level.roomsOffset = file.Position();
   level.roomCount = walker.WalkRooms();
@@ -56,6 +59,7 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
   ReadMeshData(file, read);
   ReadMeshPointers(file, read);
   level.tailOffset = file.Position();
+  file.SetPart("the palette");
   if (layout.palette == PaletteForm::kInTail)
     level.LevelPalette = ReadPhdTubPalette(file, level.tailOffset, locatePalette);
 }

@@ -9,6 +9,7 @@
 namespace facetwell {
 
 int32_t Walker::WalkTextiles() {
+  file_.SetPart("the texture pages");
   const int32_t countOffset = file_.Position();
   const int32_t textiles = file_.ReadI32();
   const int32_t pageBytes = PageBlockBytes(LayoutOf(version_).pages);
@@ -26,6 +27,7 @@ int32_t Walker::WalkTextiles() {
 }
 
 int32_t Walker::WalkRooms() {
+  file_.SetPart("the rooms");
   if (LayoutOf(version_).rooms.xela) return WalkXelaRooms();
   const uint16_t rooms = file_.ReadU16();
   for (int room = 0; room < rooms; ++room) WalkRoom(room);
@@ -56,6 +58,7 @@ int32_t Walker::WalkXelaRooms() {
 }
 
 void Walker::WalkFloorData() {
+  file_.SetPart("the floor data");
   const int32_t floorOffset = file_.Position();
   const int32_t floorWords = file_.ReadI32();
   Skip(int64_t{floorWords} * 2, [&] {
@@ -108,6 +111,7 @@ void Walker::ReadU16Pair(uint16_t& first, uint16_t& second) {
 
 void ReadMeshData(ByteReader& file, LevelRead& read) {
   LevelData& level = read.level;
+  file.SetPart("the mesh data");
   const int32_t countOffset = file.Position();
   level.MeshWordCount = file.ReadI32();
   read.meshDataCounted = true;
@@ -134,6 +138,7 @@ void ReadMeshData(ByteReader& file, LevelRead& read) {
 
 void ReadMeshPointers(ByteReader& file, LevelRead& read) {
   LevelData& level = read.level;
+  file.SetPart("the mesh pointers");
   const int32_t countOffset = file.Position();
   level.MeshPointerCount = file.ReadI32();
   read.pointersCounted = true;

@@ -19,14 +19,18 @@ class Walker {
 
   // Passes `bytes` bytes by a seek from the current position. The integer
   // overflow error, described by `describe`, when the size or the new
-  // position leaves the signed 32-bit range.
+  // position leaves the signed 32-bit range; the file error of a cut-short
+  // file when the bytes passed run beyond its end (everything after them is
+  // read, so the walk could not go on).
   template <class Describe>
   void Skip(int64_t bytes, Describe&& describe) {
     const int32_t size = Fit32(bytes, describe);
     const int32_t from = file_.Position();
-    file_.Seek(Fit32(int64_t{from} + size, [&] {
+    const int32_t to = Fit32(int64_t{from} + size, [&] {
       return Cat("skipping ", size, " bytes at offset ", from, " of ", file_.Name());
-    }));
+    });
+    if (size > 0) file_.Require(size);
+    file_.Seek(to);
   }
 
   // The count of texture pages and the pages themselves (PHD/TUB, TR2, TR3);

@@ -10,10 +10,12 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <filesystem>
@@ -266,7 +268,8 @@ TEST_F(Framing, TheSplitterEnlargesTheInfoListAndEachMeshStartsAtItsFirstLine) {
   Ui(form).splitter->setSizes({246, Ui(form).splitter->height() - 248});
   QTest::qWait(1);
   EXPECT_EQ(Ui(form).ListBox2->height(), 241);
-  EXPECT_EQ(Ui(form).ListBox2->geometry().topLeft(), QPoint(288, 0));
+  EXPECT_EQ(Ui(form).ListBox2->geometry().topLeft(),
+            QPoint(std::max(288, Ui(form).Button1->geometry().right() + 4), 0));
   EXPECT_EQ(form->Shape().top, 248);
   EXPECT_EQ(Ui(form).Shape1->geometry().top(), 248);
   EXPECT_EQ(form->Shape().height, form->centralWidget()->height() - 248);
@@ -294,7 +297,7 @@ TEST_F(Framing, TheTitleNamesTheFileAndTheCountLabelsSayWhatTheyCount) {
   EXPECT_EQ(Ui(form).viewMenu->title(), "&View");
 }
 
-TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
+TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderPassingDamagedLevelsBy) {
   auto level = [](const CurrentMesh& mesh) {
     std::vector<int32_t> pointers;
     const std::vector<uint8_t> data =
@@ -317,22 +320,34 @@ TEST_F(Framing, NextAndPreviousLevelStepThroughTheFolderSkippingOtherFiles) {
   auto shown = [&] {
     return std::filesystem::path(Ui(form).Label3->text().toStdString()).filename();
   };
+  auto status = [&] { return form->statusBar()->currentMessage().toStdString(); };
+  const std::string skipped3 =
+      "Skipped 3.tr2: File error: " + (dir.path() / "3.tr2").string() + " is cut short";
 
-  QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);  // 3.tr2: damaged
-  ASSERT_EQ(dialogs.errors.size(), 1);
-  EXPECT_TRUE(dialogs.errors[0].contains("3.tr2")) << dialogs.errors[0].toStdString();
-  EXPECT_EQ(shown(), "1.tr2");                                         // the level shown stays
-  QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);  // on past it
+  QTest::keyClick(form.get(), Qt::Key_PageDown, Qt::ControlModifier);  // 3.tr2 passed by
   EXPECT_EQ(shown(), "5.TR2");
+  EXPECT_EQ(status().rfind(skipped3, 0), 0u) << status();
   EXPECT_EQ(Ui(form).Label4->text(), "8");
   EXPECT_EQ(form->windowTitle(), "Facetwell! beta 3 - 5.TR2");
-  Ui(form).nextLevelAction->trigger();  // the last level: nothing happens
+  Ui(form).nextLevelAction->trigger();
   EXPECT_EQ(shown(), "5.TR2");
-  Ui(form).previousLevelAction->trigger();
+  EXPECT_EQ(status(), "This is the last level of the folder");
+  Ui(form).previousLevelAction->trigger();  // 3.tr2 passed by on the way back too
+  EXPECT_EQ(shown(), "1.tr2");
+  EXPECT_EQ(status().rfind(skipped3, 0), 0u) << status();
   Ui(form).previousLevelAction->trigger();
   EXPECT_EQ(shown(), "1.tr2");
-  EXPECT_EQ(dialogs.errors.size(), 2);  // 3.tr2 again, on the way back
-  EXPECT_EQ(dialogs.openDialogs, 1);
+  EXPECT_EQ(status(), "This is the first level of the folder");
+
+  // Only damaged levels beyond: the end is said with what was passed by.
+  dir.Write("6.tr2", damaged);
+  Open((dir.path() / "5.TR2").string());
+  Ui(form).nextLevelAction->trigger();
+  EXPECT_EQ(shown(), "5.TR2");
+  EXPECT_EQ(status().rfind("This is the last level of the folder; Skipped 6.tr2: ", 0), 0u)
+      << status();
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  EXPECT_EQ(dialogs.openDialogs, 2);
 }
 
 TEST(WindowPlacement, TheWindowIsMovedAndShrunkIntoTheScreen) {

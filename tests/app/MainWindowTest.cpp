@@ -3,6 +3,8 @@
 // edits and the scale box as a user types into them, File/Open and its errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,7 +78,10 @@ TEST_F(MainWindow, StartsWithTheControlsInTheirFirstState) {
   const char* captions[] = {"vertex", "normal", "rect1", "tri1", "rect2", "tri2"};
   for (int i = 0; i < 6; ++i) EXPECT_EQ(counts[i]->text(), captions[i]);
   EXPECT_EQ(Ui(form).ComboBox1->geometry(), QRect(0, 0, 153, 21));
-  EXPECT_EQ(Ui(form).ListBox2->geometry(), QRect(288, 0, 209, 41));
+  // The info list stands right of "0,0,0", which stands right of the view box
+  // as wide as "3D textured" needs.
+  EXPECT_EQ(Ui(form).ListBox2->geometry(),
+            QRect(std::max(288, Ui(form).Button1->geometry().right() + 4), 0, 209, 41));
   EXPECT_EQ(Ui(form).SpinEdit4->geometry(), QRect(216, 24, 65, 22));
   // "1:1" to "1:25" at their places, then the enlarging and the further reducing scales.
   QStringList scales;
@@ -149,28 +154,36 @@ TEST_F(MainWindow, OpenFillsTheLabelsAndTheMeshListAndEnablesTheViewControls) {
   EXPECT_TRUE(Ui(form).ComboBox1->isEnabled());
   EXPECT_TRUE(Ui(form).SpinEdit4->isEnabled());
   EXPECT_TRUE(Ui(form).Button1->isEnabled());
-  // Labels fit their captions.
-  EXPECT_GE(Ui(form).Label3->width(),
-            Ui(form).Label3->fontMetrics().horizontalAdvance(Ui(form).Label3->text()));
+  // Labels fit their captions; the file name, if it must give way to the
+  // counts, holds its whole text in its tooltip.
+  EXPECT_TRUE(Ui(form).Label3->width() >=
+                  Ui(form).Label3->fontMetrics().horizontalAdvance(Ui(form).Label3->text()) ||
+              Ui(form).Label3->toolTip() == Ui(form).Label3->text());
+  EXPECT_EQ(Ui(form).Label3->toolTip().toStdString(), path);
   EXPECT_GE(Ui(form).label2->width(),
             Ui(form).label2->fontMetrics().horizontalAdvance(Ui(form).label2->text()));
 }
 
 TEST_F(MainWindow, CountLabelsMoveAsideForALongFileNameAndReturn) {
-  EXPECT_EQ(Ui(form).Label4->x(), 616);
-  EXPECT_EQ(Ui(form).Label7->x(), 656);
+  // 112 pixels right of the captions (616 with the info list at 288), the
+  // second column at least 40 further and clear of the first.
+  const int usual = Ui(form).Label3->x() + 112;
+  EXPECT_EQ(Ui(form).Label4->x(), usual);
+  EXPECT_GE(Ui(form).Label7->x(), usual + 40);
+  EXPECT_GT(Ui(form).Label7->x(), Ui(form).Label4->geometry().right());
   const std::string longName = "a-level-file-with-a-long-name-in-a-deep-folder.tr2";
   const std::string path = dir.Write(longName, SmallLevel());
   Open(path);
   const int rightOfTheName = Ui(form).Label3->geometry().right();
   EXPECT_GT(Ui(form).Label4->x(), rightOfTheName);
   EXPECT_GT(Ui(form).Label7->x(), Ui(form).Label4->geometry().right());
+  EXPECT_LE(Ui(form).Label7->geometry().right(), Ui(form).Label7->parentWidget()->width() - 1);
   EXPECT_EQ(Ui(form).Label4->y(), 0);
   EXPECT_EQ(Ui(form).Label9->y(), 32);
   form->ShowFileName("a.tr2");
   form->ShowMeshDataSize("Meshdata");
   form->ShowPointerCount("Meshpointer");
-  EXPECT_EQ(Ui(form).Label4->x(), 616);
+  EXPECT_EQ(Ui(form).Label4->x(), usual);
 }
 
 TEST_F(MainWindow, CancelledOpenChangesNothing) {
@@ -188,13 +201,42 @@ TEST_F(MainWindow, AnErrorIsShownOnceAndTheWindowGoesOn) {
   Open(bad);
   ASSERT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(dialogs.errors[0].toStdString(),
-            "File error: read past the end of " + bad + " at offset 0 (4 bytes needed, 3 left)");
+            "File error: " + bad +
+                " is cut short: it ends at byte 3, but the level needs 1 more byte for the "
+                "version word at offset 0");
   EXPECT_EQ(Ui(form).ComboBox1->count(), 3);
   EXPECT_TRUE(Ui(form).ComboBox1->isEnabled());
   EXPECT_EQ(Ui(form).Label3->text().toStdString(), good);
   Open(good);
   EXPECT_EQ(dialogs.errors.size(), 1);
   EXPECT_EQ(Ui(form).ComboBox1->count(), 3);
+}
+
+TEST_F(MainWindow, AFolderIsSaidToBeOneAndTheLevelShownStays) {
+  const std::string good = dir.Write("good.tr2", SmallLevel());
+  Open(good);
+  std::filesystem::create_directory(dir.path() / "levels.tr2");
+  const std::string folder = (dir.path() / "levels.tr2").string();
+  Open(folder);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0].toStdString(),
+            "File error: " + folder + " is a folder, not a level file");
+  EXPECT_EQ(Ui(form).Label3->text().toStdString(), good);
+}
+
+TEST_F(MainWindow, TheOpenDialogStartsBesideTheLevelShownAndOffersLevelFilesFirst) {
+  Ui(form).me1p1->trigger();
+  EXPECT_EQ(dialogs.openFilter, "Level files (*.phd *.tub *.tr2 *.tr4 *.trc);;All files (*)");
+  std::filesystem::create_directory(dir.path() / "levels");
+  const std::string inside = (dir.path() / "levels").string();
+  Open(dir.Write("levels/castle.tr2", SmallLevel()));
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  Ui(form).me1p1->trigger();  // cancelled
+  EXPECT_EQ(dialogs.openFolder.toStdString(), inside);
+  // A file that fails to open leaves the dialog beside the level still shown.
+  Open(dir.Write("broken.tr2", std::vector<uint8_t>{45, 0}));
+  Ui(form).me1p1->trigger();
+  EXPECT_EQ(dialogs.openFolder.toStdString(), inside);
 }
 
 TEST_F(MainWindow, AFileThatIsNoLevelIsReportedAndTheControlsStayDisabled) {

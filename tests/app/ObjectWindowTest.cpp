@@ -44,6 +44,24 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   EXPECT_EQ(objects->currentIndex(), -1);
 }
 
+TEST_F(ObjectWindow, ChoosingTheMeshStillSelectedAfterAnObjectShowsThatMesh) {
+  Open(testing::SquareObjectLevel(56));
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  const auto meshCaptions = Captions();
+  const auto meshLines = InfoLines();
+  testing::Choose(Ui(form).objectList, 0);
+  ASSERT_TRUE(form->form().ObjectShown());
+  ASSERT_NE(InfoLines(), meshLines);
+  ASSERT_EQ(Ui(form).ComboBox1->currentIndex(), 0);
+
+  testing::ChooseInTheList(Ui(form).ComboBox1, 0);
+  EXPECT_TRUE(form->form().MeshShown());
+  EXPECT_EQ(Ui(form).objectList->currentIndex(), -1);
+  EXPECT_EQ(Captions(), meshCaptions);
+  EXPECT_EQ(InfoLines(), meshLines);
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+}
+
 TEST_F(ObjectWindow, ADamagedObjectShowsOneMessage) {
   Open(testing::SquareObjectLevel(45, 2));
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();

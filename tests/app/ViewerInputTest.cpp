@@ -313,8 +313,8 @@ TEST_F(ViewerInput, TheFileMenuOffersSaveAndExportBetweenOpenAndExit) {
   for (const QAction* action : Ui(form).me1->actions()) {
     if (!action->isSeparator()) texts.append(action->text().remove('&'));
   }
-  EXPECT_EQ(texts, (QStringList{"Open", "Save picture...", "Export...", "Next level",
-                                "Previous level", "Exit"}));
+  EXPECT_EQ(texts, (QStringList{"Open", "Recent levels", "Save picture...", "Export...",
+                                "Next level", "Previous level", "Exit"}));
   EXPECT_EQ(Ui(form).me1p1->shortcut(), QKeySequence("Ctrl+O"));
   EXPECT_EQ(Ui(form).exportAction->shortcut(), QKeySequence("Ctrl+E"));
   EXPECT_EQ(Ui(form).me1p2->shortcut(), QKeySequence("Ctrl+Q"));

@@ -3,6 +3,8 @@
 // statuses and its output on errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
@@ -226,7 +228,8 @@ TEST(Cli, ExitStatusesAndOutputOnErrors) {
   EXPECT_EQ(run.status, kCliError);
   EXPECT_EQ(run.Lines().size(), 3u + 3u);  // captions, then the three pointers read
   EXPECT_EQ(run.Lines()[2], "Meshpointer: 4");
-  EXPECT_NE(run.err.find("File error: read past the end of " + truncated), std::string::npos);
+  EXPECT_NE(run.err.find("File error: " + truncated + " is cut short: it ends at byte "),
+            std::string::npos);
 
   run = Cli({"open", tooMany});
   EXPECT_EQ(run.status, kCliError);
@@ -266,6 +269,32 @@ TEST(Cli, ExitStatusesAndOutputOnErrors) {
     EXPECT_EQ(run.status, kCliUsage) << ::testing::PrintToString(args);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("Usage:"), std::string::npos);
+  }
+}
+
+TEST(Cli, OpenSaysAFolderAnEmptyFileAndACutOffFileInPlainWords) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.path() / "folder.tr2");
+  const std::string folder = (dir.path() / "folder.tr2").string();
+  const std::string empty = dir.Write("empty.tr2", std::vector<uint8_t>{});
+  std::vector<uint8_t> bytes = WorkedExampleLevel();
+  bytes.resize(500);  // inside the palette's 768 bytes at offset 4
+  const std::string cut = dir.Write("cut.tr2", bytes);
+  const struct {
+    std::string path;
+    std::string message;
+  } cases[] = {
+      {folder, "facetwell-cli: File error: " + folder + " is a folder, not a level file\n"},
+      {empty, "facetwell-cli: File error: " + empty + " is empty\n"},
+      {cut, "facetwell-cli: File error: " + cut +
+                " is cut short: it ends at byte 500, but the level needs 272 more bytes for the "
+                "palette at offset 4\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    const CliRun run = Cli({"open", c.path});
+    EXPECT_EQ(run.status, kCliError);
+    EXPECT_EQ(run.err, c.message);
   }
 }
 

@@ -162,7 +162,7 @@ TEST(CompressedLevel, DamagedChunksAreFileErrorsNamingTheChunk) {
                 std::to_string(l.extraPages) + "): the header is cut off by the end of the file";
        }},
       {"mesh data past the level data", [](auto&, auto&) {},  // damaged below, inside the stream
-       [](auto&) { return "read past the end of the level data of level.tr4"; }},
+       [](auto&) { return "the level data of level.tr4 is cut short"; }},
   };
   for (const Damage& d : damages) {
     SCOPED_TRACE(d.name);

@@ -289,23 +289,25 @@ void CutAt(std::vector<uint8_t>& bytes, size_t size) { bytes.resize(size); }
 
 const Damage kDamages[] = {
     {"ShortVersion", 45, [](auto& b, auto&) { CutAt(b, 3); }, ErrorKind::File,
-     "read past the end of level.tr2 at offset 0 (4 bytes needed, 3 left)"},
+     "level.tr2 is cut short: it ends at byte 3, but the level needs 1 more byte for the version "
+     "word at offset 0"},
     {"InPalette", 45, [](auto& b, auto&) { CutAt(b, 500); }, ErrorKind::File,
-     "at offset 4 (768 bytes needed, 496 left)"},
+     "it ends at byte 500, but the level needs 272 more bytes for the palette at offset 4"},
     {"BeforeWalk", 45, [](auto& b, auto&) { CutAt(b, 1796); }, ErrorKind::File,
-     "at offset 1796 (4 bytes needed, 0 left)"},
+     "it ends at byte 1796, but the level needs 4 more bytes for the texture pages at offset "
+     "1796"},
     {"InTextiles", 45, [](auto& b, auto& l) { CutAt(b, l.textileCount + 100); }, ErrorKind::File,
-     "read past the end"},
+     "more bytes for the texture pages at offset"},
     {"InRoom", 0x38, [](auto& b, auto& l) { CutAt(b, l.rooms[1] + 20); }, ErrorKind::File,
-     "read past the end"},
+     "is cut short"},
     {"AtFloorCount", 32, [](auto& b, auto& l) { CutAt(b, l.floorCount + 2); }, ErrorKind::File,
-     "(4 bytes needed, 2 left)"},
+     "needs 2 more bytes for the floor data"},
     {"InMeshData", 45, [](auto& b, auto& l) { CutAt(b, l.meshData + 10); }, ErrorKind::File,
-     "(2000 bytes needed, 10 left)"},
+     "needs 1990 more bytes for the mesh data"},
     {"AtPointerCount", 45, [](auto& b, auto& l) { CutAt(b, l.pointerCount); }, ErrorKind::File,
-     "(4 bytes needed, 0 left)"},
+     "needs 4 more bytes for the mesh pointers"},
     {"InPointers", 45, [](auto& b, auto& l) { CutAt(b, l.pointers + 6); }, ErrorKind::File,
-     "(4 bytes needed, 2 left)"},
+     "needs 2 more bytes for the mesh pointers"},
     {"NegativeTextiles", 45, [](auto& b, auto& l) { build::PutI32(b, l.textileCount, -1); },
      ErrorKind::File, "before the start of level.tr2"},
     {"NegativeFloorWords", 45, [](auto& b, auto& l) { build::PutI32(b, l.floorCount, -100000); },
@@ -329,7 +331,7 @@ const Damage kDamages[] = {
      ErrorKind::Range, "-20 words of mesh data"},
     {"MeshDataBeyondTheFile", 45,
      [](auto& b, auto& l) { build::PutI32(b, l.meshWordCount, 50000000); }, ErrorKind::File,
-     "(100000000 bytes needed"},
+     "more bytes for the mesh data at offset"},
     {"MeshDataSizeOverflows", 45,
      [](auto& b, auto& l) { build::PutI32(b, l.meshWordCount, 0x40000000); },
      ErrorKind::IntegerOverflow, "mesh data size"},
@@ -376,7 +378,10 @@ TEST(FileOpen, AFileThatFailsChangesNothing) {
   } cases[] = {
       {missing, ErrorKind::File, "File error: cannot open " + missing},
       {shortFile, ErrorKind::File,
-       "File error: read past the end of " + shortFile + " at offset 0 (4 bytes needed, 2 left)"},
+       "File error: " + shortFile +
+           " is cut short: it ends at byte 2, but the level needs 2 more bytes for the version "
+           "word "
+           "at offset 0"},
       {text, ErrorKind::File,
        "File error: " + text +
            " is not a level file this viewer knows: its version word is "

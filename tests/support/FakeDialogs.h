@@ -9,8 +9,10 @@ namespace facetwell::testing {
 
 class FakeDialogs : public Dialogs {
  public:
-  QString OpenFileName(QWidget* /*parent*/) override {
+  QString OpenFileName(QWidget* /*parent*/, const QString& folder, const QString& filter) override {
     ++openDialogs;
+    openFolder = folder;
+    openFilter = filter;
     return fileNames.isEmpty() ? QString() : fileNames.takeFirst();
   }
   QString SaveFileName(QWidget* /*parent*/, const QString& caption, const QString& suggested,
@@ -19,6 +21,10 @@ class FakeDialogs : public Dialogs {
     return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
   }
   void ShowError(QWidget* /*parent*/, const QString& message) override { errors.append(message); }
+  void ShowAbout(QWidget* /*parent*/, const QString& title, const QString& text) override {
+    aboutTitle = title;
+    aboutText = text;
+  }
 
   struct SaveDialog {
     QString caption;
@@ -30,6 +36,10 @@ class FakeDialogs : public Dialogs {
   QStringList saveNames;  // the answers of the save dialog, in turn; empty cancels
   QStringList errors;
   int openDialogs = 0;
+  QString openFolder;  // where the last open dialog started
+  QString openFilter;  // the file types it offered
+  QString aboutTitle;  // the last About box shown
+  QString aboutText;
   QList<SaveDialog> saveDialogs;  // each save dialog shown, in turn
 };
 

@@ -22,6 +22,8 @@ struct TForm1::TestAccess {
         fitAction(form.fitAction),
         fitEachMeshAction(form.fitEachMeshAction),
         browserAction(form.browserAction),
+        recentMenu(form.recentMenu),
+        aboutAction(form.aboutAction),
         splitter(form.splitter),
         label1(form.label1),
         label2(form.label2),
@@ -32,6 +34,7 @@ struct TForm1::TestAccess {
         Label7(form.Label7),
         Label8(form.Label8),
         Label9(form.Label9),
+        infoGrip(form.infoGrip),
         ComboBox1(form.ComboBox1),
         ComboBox2(form.ComboBox2),
         ComboBox3(form.ComboBox3),
@@ -58,6 +61,8 @@ struct TForm1::TestAccess {
   QAction* const fitAction;
   QAction* const fitEachMeshAction;
   QAction* const browserAction;
+  QMenu* const recentMenu;     // File › "Recent levels"
+  QAction* const aboutAction;  // Help › "About Facetwell"
   QSplitter* const splitter;
   // The mesh data size, the pointer count, the file's name and the six counts.
   QLabel* const label1;
@@ -69,6 +74,7 @@ struct TForm1::TestAccess {
   QLabel* const Label7;
   QLabel* const Label8;
   QLabel* const Label9;
+  ColumnGrip* const infoGrip;  // widens the info list
   // The mesh list, the scale box, the view-mode box and the object list.
   QComboBox* const ComboBox1;
   QComboBox* const ComboBox2;
