@@ -129,6 +129,7 @@ void TForm1::CreateControls() {
 
   CreateMenus();
   CreateObjectList();
+  CreateAnimationControls();
   CreateClientArea();
   QWidget* const band = controlBand;
 
