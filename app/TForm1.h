@@ -144,8 +144,9 @@ class TForm1 : public QMainWindow, public FormControls {
   void StepFrame(int direction);
   // "Loop this animation" toggled: playing stays on the animation chosen.
   void LoopClick();
-  // The play timer: `elapsedMs` since playing started; shows the tick due by
-  // then, skipping those a slow frame missed.
+  // The play timer's slot, given the time `elapsedMs` since playing started:
+  // shows the tick due by then, skipping those a slow frame missed; an error
+  // is shown in the message box.
   void AdvanceAnimation(int64_t elapsedMs);
 
   // FormControls.

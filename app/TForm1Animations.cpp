@@ -82,8 +82,7 @@ void TForm1::CreateAnimationControls() {
   connect(frameSlider, &QSlider::valueChanged, this,
           [this] { Guard([this] { FrameSliderChange(); }); });
   connect(loopBox, &QCheckBox::clicked, this, [this] { Guard([this] { LoopClick(); }); });
-  connect(playTimer, &QTimer::timeout, this,
-          [this] { Guard([this] { AdvanceAnimation(playClock_.elapsed()); }); });
+  connect(playTimer, &QTimer::timeout, this, [this] { AdvanceAnimation(playClock_.elapsed()); });
 }
 
 void TForm1::AnimationListChange() {
@@ -136,7 +135,9 @@ void TForm1::StepFrame(int direction) {
 void TForm1::LoopClick() { form_.Animations().SetLoop(loopBox->isChecked()); }
 
 void TForm1::AdvanceAnimation(int64_t elapsedMs) {
-  if (form_.Animations().Advance(elapsedMs)) form_.ShowAnimationFrame();
+  Guard([&] {
+    if (form_.Animations().Advance(elapsedMs)) form_.ShowAnimationFrame();
+  });
 }
 
 void TForm1::UpdateAnimationControls() {

@@ -82,6 +82,8 @@ TEST_F(AnimationWindowTest, PeriodShowsTheNextTicksPictureInEveryViewMode) {
     SCOPED_TRACE(mode);
     Ui(form).ComboBox3->setCurrentIndex(mode);
     form->ComboBox3Change();
+    // Far enough in the 3D modes that the root's moves stay in sight.
+    Ui(form).SpinEdit4->setValue(1500);
     form->ChooseObject(0);
     const QImage first = Picture().copy();
     QTest::keyClick(form.get(), Qt::Key_Period);

@@ -59,7 +59,11 @@ Written Write(
   ExportRequest request;
   request.modelId = 0;
   request.output = w.glb;
-  EXPECT_EQ(RunExport(w.level, read.pointersRead, textures, request, out, err), 0) << err.str();
+  const int status = RunExport(w.level, read.pointersRead, textures, request, out, err);
+  // The TR4 and TRC markers are textured faces of a level without object
+  // textures: written white, and told of.
+  const bool untextured = v.version == 4 && err.str().find("object texture 0") != std::string::npos;
+  EXPECT_TRUE(status == 0 || untextured) << err.str();
   tinygltf::TinyGLTF reader;
   std::string error, warning;
   EXPECT_TRUE(reader.LoadBinaryFromFile(&w.gltf, &error, &warning, w.glb)) << error << warning;
@@ -112,7 +116,7 @@ std::vector<NodeTrs> Sample(const tinygltf::Model& gltf, const tinygltf::Animati
             values.at(3 * k + c) + u * (values.at(3 * next + c) - values.at(3 * k + c));
       }
     } else {
-      ASSERT_EQ(channel.target_path, "rotation");
+      EXPECT_EQ(channel.target_path, "rotation");
       const Quaternion a{values.at(4 * k + 3), values.at(4 * k), values.at(4 * k + 1),
                          values.at(4 * k + 2)};
       const Quaternion b{values.at(4 * next + 3), values.at(4 * next), values.at(4 * next + 1),
