@@ -2,7 +2,7 @@
 // with animations and hidden for a mesh; "." showing the next tick's
 // picture; Space playing over simulated time into the chained animation, or
 // looping on the one chosen; a damaged animation's one message over the rest
-// pose; choosing a mesh stops playing.
+// pose; choosing a mesh stops playing; Export writes the animations.
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,6 +10,8 @@
 #include <QSlider>
 #include <QTimer>
 #include <QToolBar>
+#include <fstream>
+#include <iterator>
 
 #include "mesh/ModelPose.h"
 #include "tests/support/AnimatedLevel.h"
@@ -76,27 +78,20 @@ TEST_F(AnimationWindowTest, AModelListsItsAnimationsAndAMeshHidesThem) {
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
-TEST_F(AnimationWindowTest, PeriodShowsTheNextTicksPictureInEveryViewMode) {
+// The markers are lines without area, which only "3 sides" draws.
+TEST_F(AnimationWindowTest, PeriodShowsTheNextTicksPictureAndCommaTheOneBefore) {
   OpenModel();
-  for (const int mode : {0, 1, 2}) {
-    SCOPED_TRACE(mode);
-    Ui(form).ComboBox3->setCurrentIndex(mode);
-    form->ComboBox3Change();
-    // Far enough in the 3D modes that the root's moves stay in sight.
-    Ui(form).SpinEdit4->setValue(1500);
-    form->ChooseObject(0);
-    const QImage first = Picture().copy();
-    QTest::keyClick(form.get(), Qt::Key_Period);
-    QTest::keyClick(form.get(), Qt::Key_Period);
-    ExpectShown(0, "frame 2");
-    EXPECT_EQ(Ui(form).frameSlider->value(), 2);
-    const QImage stepped = Picture().copy();
-    EXPECT_NE(stepped, first);
-    EXPECT_EQ(stepped, PictureOf({0, 2}));
-    // "," goes back.
-    QTest::keyClick(form.get(), Qt::Key_Comma);
-    ExpectShown(0, "frame 1");
-  }
+  const QImage first = Picture().copy();
+  QTest::keyClick(form.get(), Qt::Key_Period);
+  QTest::keyClick(form.get(), Qt::Key_Period);
+  ExpectShown(0, "frame 2");
+  EXPECT_EQ(Ui(form).frameSlider->value(), 2);
+  const QImage stepped = Picture().copy();
+  EXPECT_NE(stepped, first);
+  EXPECT_EQ(stepped, PictureOf({0, 2}));
+  QTest::keyClick(form.get(), Qt::Key_Comma);
+  ExpectShown(0, "frame 1");
+  EXPECT_EQ(Picture(), PictureOf({0, 1}));
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
@@ -155,6 +150,27 @@ TEST_F(AnimationWindowTest, ChoosingAMeshOrAnotherLevelStopsPlaying) {
   OpenModel();  // the level again: its model is chosen anew, paused
   EXPECT_FALSE(Ui(form).playTimer->isActive());
   ExpectShown(0, "frame 0");
+}
+
+TEST_F(AnimationWindowTest, ExportWritesTheModelsAnimationsIntoItsGltfOnly) {
+  OpenModel([](AnimatedTail& t) { t.animations[1].rate = 0; });
+  QTest::keyClick(form.get(), Qt::Key_Period);
+  const std::string glb = (dir.path() / "model.glb").string();
+  const std::string obj = (dir.path() / "model.obj").string();
+  for (const std::string& path : {glb, obj}) {
+    dialogs.saveNames = {QString::fromStdString(path)};
+    Ui(form).exportAction->trigger();
+  }
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  // The file's JSON names each animation written: the damaged one is left out.
+  std::ifstream in(glb, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("\"animation 0\""), std::string::npos);
+  EXPECT_EQ(bytes.find("\"animation 1\""), std::string::npos);
+  EXPECT_NE(bytes.find("\"animations\""), std::string::npos);
+  std::ifstream objIn(obj);
+  const std::string text((std::istreambuf_iterator<char>(objIn)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text.find("animation"), std::string::npos);
 }
 
 }  // namespace
