@@ -12,6 +12,7 @@
 #include "bench/Targets.h"
 #include "cli/ExportCommand.h"
 #include "level/LevelReader.h"
+#include "tools/ObjectBuilder.h"
 
 namespace facetwell::bench {
 namespace {
@@ -75,8 +76,8 @@ std::vector<uint8_t> AnimatedExportLevel() {
 }
 
 // export --all of `bytes`, written to disk as a level file.
-void ExportAllOf(benchmark::State& state, std::vector<uint8_t> bytes) {
-  const LevelFileOnDisk file(std::move(bytes));
+void ExportAllOf(benchmark::State& state, std::vector<uint8_t> level) {
+  const LevelFileOnDisk file(std::move(level));
   const LevelRead read = ReadLevelFile(file.path(), nullptr);
   if (!read.Complete()) {
     state.SkipWithError("the level was not read whole");
