@@ -152,9 +152,13 @@ TEST(AnimationPlayer, AModelIsShownAtItsTickWithTheAnimationAtTheHeadOfTheInfoLi
   EXPECT_EQ(lines[1], "frame 0");
   EXPECT_EQ(lines[2].rfind("Part 0: ", 0), 0u) << lines[2];
   const size_t listed = lines.size();
+  const ViewFit atRest = viewer.form.FitView();
   // Tick 2 is keyframe 1: part 0 turned a quarter about x and y, the root 100 along x.
   viewer.form.Animations().Seek(2);
   ASSERT_FALSE(ErrorOf([&] { viewer.form.ShowAnimationFrame(); }));
+  // Fit frames the pose shown: the parts moved 100 to the side need more room.
+  ASSERT_TRUE(atRest.distance && viewer.form.FitView().distance);
+  EXPECT_GT(*viewer.form.FitView().distance, *atRest.distance);
   EXPECT_EQ(lines.size(), listed);  // the parts' mesh listings stay
   EXPECT_EQ(lines[1], "frame 2");
   EXPECT_EQ(lines[2],
