@@ -145,6 +145,7 @@ void TForm1::CreateControls() {
 
   CreateMenus();
   CreateObjectList();
+  CreateAnimationControls();
   CreateClientArea();
   QWidget* const band = controlBand;
 

@@ -9,7 +9,9 @@
 // "Fit" (key F) frames the mesh, "Fit each mesh" frames every mesh chosen,
 // File › "Next level" and "Previous level" step through the level's folder.
 // The object list on the tool bar shows the level's models and static
-// meshes whole, in every view mode.
+// meshes whole, in every view mode; beside it, while a model with animations
+// is shown, its animations with play/pause (Space), a frame slider, steps of
+// one frame (, and .) and "Loop this animation".
 // A splitter below the control band lets the info list grow, and a grip at
 // its right edge widens it; the drawing area keeps a minimum size, the window
 // stays wide enough for the six counts, and it starts inside the screen.
@@ -18,8 +20,10 @@
 // level passed over.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QString>
+#include <cstdint>
 #include <memory>
 #include <new>
 
@@ -32,13 +36,16 @@
 #include "viewer/MainForm.h"
 
 class QAction;
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QListView;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QSlider;
 class QSplitter;
+class QTimer;
 class QToolBar;
 class QToolButton;
 
@@ -143,6 +150,23 @@ class TForm1 : public QMainWindow, public FormControls {
   // The textures window, once opened; null before.
   TexturesWindow* Textures() const { return textures_; }
 
+  // The animation controls. An animation chosen from the animation list: shown
+  // at its first tick (a damaged one leaves the rest pose and raises its message).
+  void AnimationListChange();
+  // Play/pause (Space): playing runs at 30 ticks a second from the tick shown.
+  void PlayClick();
+  // The frame slider moved: that tick of the animation chosen.
+  void FrameSliderChange();
+  // "," (direction -1) and "." (1): one tick back within the animation, or on
+  // as playing goes; both pause.
+  void StepFrame(int direction);
+  // "Loop this animation" toggled: playing stays on the animation chosen.
+  void LoopClick();
+  // The play timer's slot, given the time `elapsedMs` since playing started:
+  // shows the tick due by then, skipping those a slow frame missed; an error
+  // is shown in the message box.
+  void AdvanceAnimation(int64_t elapsedMs);
+
   // FormControls.
   void ClearMeshList() override;
   void SetViewControlsEnabled(bool enabled) override;
@@ -231,6 +255,21 @@ class TForm1 : public QMainWindow, public FormControls {
   // meshes" and "static ID: mesh M", in file order; none selected while a
   // mesh is shown.
   QComboBox* objectList = nullptr;
+  // The animation controls, on a tool bar of their own beside the object
+  // list, there only while a model with animations is shown: the list
+  // ("animation A: F frames", "animation A: damaged"), play/pause, the
+  // steps, the frame slider with the tick's number and the loop box.
+  QToolBar* animationBar = nullptr;
+  QComboBox* animationList = nullptr;
+  QAction* playAction = nullptr;         // "Play" / "Pause", Space
+  QAction* stepBackAction = nullptr;     // "<", comma
+  QAction* stepForwardAction = nullptr;  // ">", period
+  QSlider* frameSlider = nullptr;
+  QLabel* frameLabel = nullptr;  // "frame T"
+  QCheckBox* loopBox = nullptr;  // "Loop this animation"
+  QTimer* playTimer = nullptr;
+  QElapsedTimer playClock_;
+  uint64_t listedAnimations_ = 0;  // the player's serial the animation list shows
 
   // Runs a handler; shows our error, if it raises one, in the message box.
   template <class Handler>
@@ -247,6 +286,12 @@ class TForm1 : public QMainWindow, public FormControls {
   void CreateMenus();
   // The object list on the tool bar, wired to its handler.
   void CreateObjectList();
+  // The animation controls and the play timer, wired to their handlers.
+  void CreateAnimationControls();
+  // The animation controls follow what is shown: hidden and empty without
+  // animations, else the chosen animation, its ticks and whether it plays;
+  // the timer runs only while playing.
+  void UpdateAnimationControls();
   // The splitter, the control band and the drawing area's minimum size.
   void CreateClientArea();
   void ConnectHandlers();
@@ -306,6 +351,7 @@ void TForm1::Guard(Handler&& handler) {
     ShowError(QStringLiteral("Error: %1").arg(QString::fromStdString(error.what())));
   }
   UpdateFileActions();
+  UpdateAnimationControls();
   FollowInBrowser();
 }
 

@@ -1,6 +1,7 @@
 // Animations: the pose of a model at a tick between two keyframes (the two
 // keyframes decoded, each part's rotation interpolated), alone and with the
-// assembly that places its parts' vertices.
+// assembly that places its parts' vertices; and one frame as playing draws
+// it: the pose, the assembly and the textured view at 1920 × 1080.
 #include <benchmark/benchmark.h>
 
 #include "bench/BenchInputs.h"
@@ -8,6 +9,11 @@
 #include "level/Animations.h"
 #include "level/LevelReader.h"
 #include "mesh/ModelPose.h"
+#include "paint/PictureCanvas.h"
+#include "render/Fit.h"
+#include "render/GeometryView.h"
+#include "render/TexturedView.h"
+#include "viewer/AnimationPlayer.h"
 
 namespace facetwell::bench {
 namespace {
@@ -71,6 +77,58 @@ BENCHMARK(BM_PoseAndAssembleModel)
     ->ArgName("parts")
     ->Arg(15)
     ->Unit(benchmark::kMicrosecond);
+
+// One frame of playing a textured model of N parts (75 faces each) over
+// the 13 pages' pieces, once its textures are read: the player moves on a
+// tick, then the pose, the assembly and the textured view, framed, into a
+// picture of 1920 × 1080. Every tick of the animation in turn, most between
+// two keyframes.
+void BM_PlayTexturedFrame(benchmark::State& state) {
+  const auto parts = static_cast<int>(state.range(0));
+  const LevelRead read =
+      ReadLevel("animated.tr2",
+                std::make_shared<MemoryOrigin>(TexturedAnimatedModelLevel(parts, 75, 7)), nullptr);
+  const LevelObjects objects = ReadObjects(read.level);
+  AnimationPlayer player;
+  player.Load(ReadAnimations(read.level, objects, objects.list.at(0)));
+  player.SetLoop(true);
+  const ShapeBounds shape{0, 0, 1920, 1080};
+  PictureCanvas canvas([&] { return shape; });
+  FaceList faces;
+  LevelTextures textures;
+  DrawSettings settings;
+  settings.mode = ViewMode::kTextured;
+  settings.palette = &read.level.LevelPalette;
+  settings.textures = &textures;
+  settings.level = &read.level;
+  {
+    const AssembledObject object = AssembleObject(objects, objects.list.at(0), read.level);
+    const Geometry geometry = GeometryOf(object);
+    textures.Load(read.level, TextureIndices(geometry));
+    settings.view.distance =
+        FitDistance(DrawnPositions(geometry), settings.view, shape).value_or(2000);
+  }
+  size_t drawn = 0;
+  for (auto _ : state) {
+    player.StepForward();
+    const std::optional<ObjectPose> pose = PoseAt(player.Model(), player.At());
+    const AssembledObject object =
+        AssembleObject(objects, objects.list.at(0), read.level, pose ? &*pose : nullptr);
+    DrawGeometry(GeometryOf(object), settings, shape, faces, canvas);
+    benchmark::DoNotOptimize(canvas.Picture().constBits());
+    drawn = object.Complete() && pose ? object.faces.size() : 0;
+  }
+  if (drawn != static_cast<size_t>(parts) * 75) {
+    state.SkipWithError("the model was not posed and assembled whole");
+    return;
+  }
+  state.counters["faces_painted"] = faces.count();
+}
+BENCHMARK(BM_PlayTexturedFrame)
+    ->Name("PlayTexturedFrame")
+    ->ArgName("meshes")
+    ->Arg(20)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace facetwell::bench

@@ -226,14 +226,12 @@ std::vector<uint8_t> ModelLevel(int meshes, int facesPerMesh) {
   return build::BuildLevel(level);
 }
 
-std::vector<uint8_t> AnimatedModelLevel(int meshes, int facesPerMesh, int keyframes) {
-  build::Level level;
-  level.palette = build::GradientPalette();
-  std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
-                                            build::BuildRecord(ReliefRecord(facesPerMesh)));
-  level.meshData = build::JoinRecords(records, &level.pointers);
-  build::Tail tail;
-  AddModel(tail, 0, meshes, 0, 0, true);
+namespace {
+
+// Gives model 0 of `tail` (of `meshes` parts) one animation of `keyframes`
+// keyframes at rate 5, every part turning in both rotation forms and the
+// root moving from one keyframe to the next.
+void AnimateFirstModel(build::Tail& tail, int meshes, int keyframes) {
   std::vector<std::vector<int16_t>> frames;
   for (int k = 0; k < keyframes; ++k) {
     std::vector<build::FrameRotation> rotations;
@@ -250,7 +248,33 @@ std::vector<uint8_t> AnimatedModelLevel(int meshes, int facesPerMesh, int keyfra
       .rate = 5, .lastTick = static_cast<uint16_t>(5 * (keyframes - 1)), .next = 0};
   tail.frames = build::KeyframeWords(45, frames, &animation.frameSize);
   tail.animationRecords = {animation};
+  tail.animations = 0;
+}
+
+}  // namespace
+
+std::vector<uint8_t> AnimatedModelLevel(int meshes, int facesPerMesh, int keyframes) {
+  build::Level level;
+  level.palette = build::GradientPalette();
+  std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
+                                            build::BuildRecord(ReliefRecord(facesPerMesh)));
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  build::Tail tail;
+  AddModel(tail, 0, meshes, 0, 0, true);
+  AnimateFirstModel(tail, meshes, keyframes);
   level.tail = tail;
+  return build::BuildLevel(level);
+}
+
+std::vector<uint8_t> TexturedAnimatedModelLevel(int meshes, int facesPerMesh, int keyframes) {
+  build::Level level = TexturedLevelSpec();
+  std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
+                                            build::BuildRecord(ReliefRecord(facesPerMesh)));
+  level.pointers.clear();
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  build::Tail& tail = level.tail.value();  // the pieces are in it
+  AddModel(tail, 0, meshes, 0, 0, true);
+  AnimateFirstModel(tail, meshes, keyframes);
   return build::BuildLevel(level);
 }
 

@@ -71,6 +71,8 @@ std::vector<uint8_t> ModelLevel(int meshes, int facesPerMesh);
 // (ticks 0 to 5 × (keyframes − 1)), every part turning in both rotation
 // forms and the root moving from one keyframe to the next.
 std::vector<uint8_t> AnimatedModelLevel(int meshes, int facesPerMesh, int keyframes);
+// The same animated model over TexturedLevel's pages and pieces.
+std::vector<uint8_t> TexturedAnimatedModelLevel(int meshes, int facesPerMesh, int keyframes);
 
 // A small level whose meshes grow: reliefs of 100, 200, 300, 400 and 500
 // faces (meshes 0 to 4), then the mesh at capacity (mesh 5, 1680 faces).

@@ -60,6 +60,8 @@ void TargetReporter::Finalize() {
       {"bytes File/Open reads of the 13-page level", kOpenTextured, "bytes_read", "needed", 0,
        "bytes"},
       {"export --all of 1001 meshes and 107 objects", kExportAll, nullptr, nullptr, 2000, "ms"},
+      {"export --all with 432 animations of 54 models", kExportAllAnimated, nullptr, nullptr, 3000,
+       "ms"},
       {"thumbnails of 1,001 meshes at 128 x 128, 3 sides", kThumbnails3Sides, nullptr, nullptr,
        1000, "ms"},
       {"thumbnails of 1,001 meshes at 128 x 128, 3D view", kThumbnails3D, nullptr, nullptr, 1000,
@@ -69,6 +71,8 @@ void TargetReporter::Finalize() {
       {"the browser's longest batch, scrolled to the end", kBrowserScroll, "longest_batch_ms",
        "bound_ms", 0, "ms"},
       {"posing a 15-part model between keyframes", kPose15, nullptr, nullptr, 0.05, "ms"},
+      {"one played frame, textured, 20 parts, 1920 x 1080", kPlayFrame20, nullptr, nullptr, 8,
+       "ms"},
       {"the textures window opened on 13 pages, painted", kTexturesWindow, nullptr, nullptr, 50,
        "ms"},
   };

@@ -28,11 +28,13 @@ inline constexpr char kTexturedLarge[] = "TexturedView/1920x1080";
 inline constexpr char kReadPages[] = "ReadTexturePages/pages:13";
 inline constexpr char kOpenTextured[] = "ReadLevel/textured";
 inline constexpr char kExportAll[] = "ExportAll/large";
+inline constexpr char kExportAllAnimated[] = "ExportAllAnimated/large";
 inline constexpr char kThumbnails3Sides[] = "Thumbnails1001/mode:0";
 inline constexpr char kThumbnails3D[] = "Thumbnails1001/mode:1";
 inline constexpr char kBrowserFirstScreen[] = "BrowserFirstScreen";
 inline constexpr char kBrowserScroll[] = "BrowserScroll";
 inline constexpr char kPose15[] = "PoseModel/parts:15";
+inline constexpr char kPlayFrame20[] = "PlayTexturedFrame/meshes:20";
 inline constexpr char kReadRooms300[] = "ReadRooms/rooms:300";
 inline constexpr char kTexturesWindow[] = "OpenTexturesWindow/pages:13";
 

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <system_error>
 
 #include "base/Errors.h"
 #include "export/ExportFiles.h"
+#include "level/Animations.h"
 #include "level/Objects.h"
 #include "mesh/MeshSelection.h"
 #include "mesh/MeshShape.h"
@@ -48,11 +50,25 @@ class Exporter {
     });
   }
 
-  // Writes an object: the parts assembled; false when the export must stop.
+  // Writes an object: the parts assembled, a model with its undamaged
+  // animations (without them when they cannot be read); false when the
+  // export must stop.
   bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path) {
     const AssembledObject object = AssembleObject(objects, entry, level_);
     if (object.error) Report(path, *object.error);
-    return Write(path, [&] { return ExportModelOf(GeometryOf(object), object.name, Source()); });
+    std::optional<ModelAnimations> animations;
+    if (entry.kind == ObjectKind::kModel) {
+      try {
+        animations = ReadAnimations(level_, objects, entry);
+      } catch (const RunError& error) {
+        Report(path, error);
+      }
+    }
+    return Write(path, [&] {
+      ExportModel model = ExportModelOf(GeometryOf(object), object.name, Source());
+      if (animations) AddAnimations(*animations, model);
+      return model;
+    });
   }
 
   // Reports an error that ends the export.

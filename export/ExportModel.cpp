@@ -16,6 +16,9 @@ namespace {
 
 using Vec3 = std::array<double, 3>;
 
+// The levels' pace: a tick is 1/30 s.
+constexpr double kExportTicksPerSecond = 30;
+
 // An sRGB component (0 to 255) as the linear fraction glTF's colours are,
 // from a table made once (a level's coloured faces ask for it thousands of
 // times in an export of every mesh).
@@ -213,6 +216,63 @@ std::array<float, 16> UprightMatrix(const PartMatrix& m) {
   return out;
 }
 
+// The rotation of a placement (its columns 0 to 2) as a unit quaternion.
+Quaternion QuaternionOfMatrix(const PartMatrix& m) {
+  Quaternion q;
+  const double trace = m[0][0] + m[1][1] + m[2][2];
+  if (trace > 0) {
+    const double s = 2 * std::sqrt(trace + 1);
+    q = {s / 4, (m[2][1] - m[1][2]) / s, (m[0][2] - m[2][0]) / s, (m[1][0] - m[0][1]) / s};
+  } else if (m[0][0] > m[1][1] && m[0][0] > m[2][2]) {
+    const double s = 2 * std::sqrt(1 + m[0][0] - m[1][1] - m[2][2]);
+    q = {(m[2][1] - m[1][2]) / s, s / 4, (m[0][1] + m[1][0]) / s, (m[0][2] + m[2][0]) / s};
+  } else if (m[1][1] > m[2][2]) {
+    const double s = 2 * std::sqrt(1 + m[1][1] - m[0][0] - m[2][2]);
+    q = {(m[0][2] - m[2][0]) / s, (m[0][1] + m[1][0]) / s, s / 4, (m[1][2] + m[2][1]) / s};
+  } else {
+    const double s = 2 * std::sqrt(1 + m[2][2] - m[0][0] - m[1][1]);
+    q = {(m[1][0] - m[0][1]) / s, (m[0][2] + m[2][0]) / s, (m[1][2] + m[2][1]) / s, s / 4};
+  }
+  const double length = std::sqrt(q.w * q.w + q.x * q.x + q.y * q.y + q.z * q.z);
+  return {q.w / length, q.x / length, q.y / length, q.z / length};
+}
+
+// A rotation upright, in glTF's order (x, y, z, w): the half turn about x
+// takes (w, x, y, z) to (w, x, -y, -z).
+std::array<float, 4> UprightRotation(const Quaternion& q) {
+  return {static_cast<float>(q.x), static_cast<float>(-q.y), static_cast<float>(-q.z),
+          static_cast<float>(q.w)};
+}
+
+// The channels of `animation` over the first `parts` parts: the root's
+// translation, then each part's rotation, each key's quaternion on the
+// shorter arc from the one before.
+SceneAnimation SceneAnimationOf(const ExportAnimation& animation, size_t parts) {
+  SceneAnimation out;
+  out.name = animation.name;
+  out.times = animation.times;
+  SceneChannel& root = out.channels.emplace_back();
+  root.node = 0;
+  for (const auto& offset : animation.rootOffsets) root.translations.push_back(Upright(offset));
+  for (size_t part = 0; part < parts; ++part) {
+    SceneChannel channel;
+    channel.node = static_cast<int>(part);
+    for (const auto& key : animation.rotations) {
+      if (part >= key.size()) break;
+      std::array<float, 4> q = UprightRotation(key[part]);
+      if (!channel.rotations.empty()) {
+        const auto& before = channel.rotations.back();
+        if (q[0] * before[0] + q[1] * before[1] + q[2] * before[2] + q[3] * before[3] < 0) {
+          for (float& component : q) component = -component;
+        }
+      }
+      channel.rotations.push_back(q);
+    }
+    if (channel.rotations.size() == out.times.size()) out.channels.push_back(std::move(channel));
+  }
+  return out;
+}
+
 // Adds a face's corners, reversed to run counter-clockwise, to a primitive.
 void AddFace(const ExportPart& part, const ExportFace& face, ScenePrimitive& primitive) {
   const int corners = CornerCount(face.kind);
@@ -311,16 +371,46 @@ ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
   return model;
 }
 
+void AddAnimations(const ModelAnimations& animations, ExportModel& model) {
+  for (const Animation& animation : animations.animations) {
+    if (animation.damage || animation.keyframeCount <= 0) continue;
+    ExportAnimation& out = model.animations.emplace_back();
+    out.name = Cat("animation ", animation.index);
+    const auto count = static_cast<size_t>(animation.keyframeCount);
+    out.times.reserve(count);
+    out.rootOffsets.reserve(count);
+    out.rotations.reserve(count);
+    for (int64_t k = 0; k < animation.keyframeCount; ++k) {
+      const Keyframe key = animations.KeyframeOf(animation, k);
+      out.times.push_back(static_cast<float>(static_cast<double>(k * animation.record.rate) /
+                                             kExportTicksPerSecond));
+      out.rootOffsets.push_back({static_cast<double>(key.rootOffset[0]),
+                                 static_cast<double>(key.rootOffset[1]),
+                                 static_cast<double>(key.rootOffset[2])});
+      std::vector<Quaternion>& rotations = out.rotations.emplace_back();
+      rotations.reserve(key.angles.size());
+      for (const auto& angles : key.angles) rotations.push_back(QuaternionOfAngles(angles));
+    }
+  }
+}
+
 Scene GltfScene(const ExportModel& model) {
   Scene scene;
   scene.name = model.name;
   scene.images = model.images;
   scene.materials = model.materials;
+  const bool animated = !model.animations.empty() && !model.parts.empty();
   for (const ExportPart& part : model.parts) {
     SceneNode node;
     node.name = part.name;
     node.parent = part.parent;
     node.matrix = UprightMatrix(part.local);
+    if (animated) {
+      // glTF moves no node placed by a matrix.
+      node.moved = true;
+      node.translation = Upright({part.local[0][3], part.local[1][3], part.local[2][3]});
+      node.rotation = UprightRotation(QuaternionOfMatrix(part.local));
+    }
     node.mesh = static_cast<int>(scene.meshes.size());
     scene.nodes.push_back(node);
     SceneMesh& mesh = scene.meshes.emplace_back();
@@ -330,6 +420,11 @@ Scene GltfScene(const ExportModel& model) {
       const auto [found, added] = primitiveOf.try_emplace(face.material, mesh.primitives.size());
       if (added) mesh.primitives.push_back(ScenePrimitive{face.material, {}, {}, {}, {}});
       AddFace(part, face, mesh.primitives[found->second]);
+    }
+  }
+  if (animated) {
+    for (const ExportAnimation& animation : model.animations) {
+      scene.animations.push_back(SceneAnimationOf(animation, model.parts.size()));
     }
   }
   return scene;

@@ -32,8 +32,10 @@
 
 #include "base/Errors.h"
 #include "export/Scene.h"
+#include "level/Animations.h"
 #include "level/LevelData.h"
 #include "level/Textures.h"
+#include "mesh/ModelPose.h"
 #include "render/Geometry.h"
 
 namespace facetwell {
@@ -55,6 +57,16 @@ struct ExportPart {
   std::vector<ExportFace> faces;                 // in the order the views walk them
 };
 
+// An animation of a model as the export writes it: a key per keyframe, at
+// k × rate ticks of 1/30 s, with the root's offset and each part's rotation
+// (relative to its parent), in the level's axes.
+struct ExportAnimation {
+  std::string name;  // "animation A"
+  std::vector<float> times;
+  std::vector<std::array<double, 3>> rootOffsets;  // one per key
+  std::vector<std::vector<Quaternion>> rotations;  // per key, one per part
+};
+
 struct ExportModel {
   std::string name;
   std::vector<SceneImage> images;        // one per page used, named "page_P"
@@ -64,6 +76,8 @@ struct ExportModel {
   // The first textured face whose texture could not be had (written white),
   // as the error to report once the files are written.
   std::optional<RunError> textureProblem;
+  // Written only to glTF; OBJ keeps the pose of the parts.
+  std::vector<ExportAnimation> animations;
 };
 
 // The pages an export session has made into images, each encoded as PNG
@@ -88,9 +102,16 @@ struct ExportSource {
 ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
                           const ExportSource& source);
 
+// Adds every undamaged animation of `animations` (the model `model` was
+// made from) to `model`, a rotation per part it holds. Raises nothing.
+void AddAnimations(const ModelAnimations& animations, ExportModel& model);
+
 // The glTF scene of a model: a node per part in the tree of the parts, each
 // with a mesh of one primitive per material, faces with corners of their own
 // (flat normals, their texture coordinates), positions and placements upright.
+// With animations, each node is placed by a translation and a rotation, and
+// each animation moves the root's translation and every part's rotation,
+// consecutive keys' quaternions on the shorter arc.
 Scene GltfScene(const ExportModel& model);
 
 }  // namespace facetwell

@@ -42,10 +42,12 @@ class BufferWriter {
 
   // An accessor of `values`, vectors of `Components` floats in a view of
   // their own, with their bounds when `bounds` is asked (POSITION needs them).
+  // Animation data takes `target` 0: its views are no vertex buffers.
   template <size_t Components>
-  int Floats(const std::vector<std::array<float, Components>>& values, int type, bool bounds) {
+  int Floats(const std::vector<std::array<float, Components>>& values, int type, bool bounds,
+             int target = kArrayBuffer) {
     tinygltf::Accessor accessor;
-    accessor.bufferView = View(values.data(), values.size() * sizeof(values[0]), kArrayBuffer);
+    accessor.bufferView = View(values.data(), values.size() * sizeof(values[0]), target);
     accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
     accessor.count = values.size();
     accessor.type = type;
@@ -198,7 +200,12 @@ void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::M
     tinygltf::Node entry;
     entry.name = node.name;
     if (node.mesh >= 0) entry.mesh = meshIndex[static_cast<size_t>(node.mesh)];
-    if (!IsIdentity(node.matrix)) entry.matrix.assign(node.matrix.begin(), node.matrix.end());
+    if (node.moved) {
+      entry.translation.assign(node.translation.begin(), node.translation.end());
+      entry.rotation.assign(node.rotation.begin(), node.rotation.end());
+    } else if (!IsIdentity(node.matrix)) {
+      entry.matrix.assign(node.matrix.begin(), node.matrix.end());
+    }
     model.nodes.push_back(entry);
     if (node.parent < 0) {
       root.nodes.push_back(static_cast<int>(i));
@@ -208,6 +215,36 @@ void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::M
   }
   model.scenes.push_back(root);
   model.defaultScene = 0;
+}
+
+// The scene's animations: per animation one accessor of key times, shared
+// by its samplers, and a sampler and channel per moved node and property.
+void AddAnimations(const Scene& scene, tinygltf::Model& model, BufferWriter& buffer) {
+  for (const SceneAnimation& animation : scene.animations) {
+    if (animation.times.empty() || animation.channels.empty()) continue;
+    std::vector<std::array<float, 1>> times;
+    times.reserve(animation.times.size());
+    for (const float time : animation.times) times.push_back({time});
+    // An animation's input needs its bounds.
+    const int input = buffer.Floats(times, TINYGLTF_TYPE_SCALAR, true, 0);
+    tinygltf::Animation entry;
+    entry.name = animation.name;
+    for (const SceneChannel& channel : animation.channels) {
+      const bool rotation = !channel.rotations.empty();
+      tinygltf::AnimationSampler sampler;
+      sampler.input = input;
+      sampler.output = rotation ? buffer.Floats(channel.rotations, TINYGLTF_TYPE_VEC4, false, 0)
+                                : buffer.Floats(channel.translations, TINYGLTF_TYPE_VEC3, false, 0);
+      sampler.interpolation = "LINEAR";
+      entry.samplers.push_back(std::move(sampler));
+      tinygltf::AnimationChannel target;
+      target.sampler = static_cast<int>(entry.samplers.size()) - 1;
+      target.target_node = channel.node;
+      target.target_path = rotation ? "rotation" : "translation";
+      entry.channels.push_back(std::move(target));
+    }
+    model.animations.push_back(std::move(entry));
+  }
 }
 
 }  // namespace
@@ -238,6 +275,7 @@ tinygltf::Model ModelOf(const Scene& scene) {
   AddImagesAndMaterials(scene, model, buffer);
   const std::vector<int> meshIndex = AddMeshes(scene, model, buffer);
   AddNodes(scene, meshIndex, model);
+  AddAnimations(scene, model, buffer);
   // Every scene has something in its buffer; an empty buffer is no valid glTF.
   if (model.buffers[0].data.empty()) model.buffers.clear();
   return model;

@@ -51,12 +51,33 @@ struct SceneMesh {
   std::vector<ScenePrimitive> primitives;
 };
 
-// A mesh placed by `matrix` (column-major, as glTF stores it) relative to its parent.
+// A mesh placed by `matrix` (column-major, as glTF stores it) relative to its
+// parent; or, for a node an animation moves (which glTF allows no matrix),
+// by `translation` and `rotation` in its place.
 struct SceneNode {
   std::string name;
   int mesh = -1;    // none for a node that only groups
   int parent = -1;  // none for a root
   std::array<float, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  bool moved = false;  // placed by translation and rotation, not by matrix
+  std::array<float, 3> translation{};
+  std::array<float, 4> rotation = {0, 0, 0, 1};  // a unit quaternion (x, y, z, w), as glTF's
+};
+
+// What one channel of an animation moves: a node's translation, a vector
+// per key, or its rotation, a unit quaternion (x, y, z, w) per key.
+struct SceneChannel {
+  int node = 0;
+  std::vector<std::array<float, 3>> translations;  // or
+  std::vector<std::array<float, 4>> rotations;
+};
+
+// An animation: key times in seconds, rising, and channels with a value per
+// key, between keys interpolated linearly (rotations spherically).
+struct SceneAnimation {
+  std::string name;
+  std::vector<float> times;
+  std::vector<SceneChannel> channels;
 };
 
 struct Scene {
@@ -65,6 +86,7 @@ struct Scene {
   std::vector<SceneMaterial> materials;
   std::vector<SceneMesh> meshes;
   std::vector<SceneNode> nodes;
+  std::vector<SceneAnimation> animations;
 };
 
 }  // namespace facetwell

@@ -4,10 +4,12 @@
 
 #include "base/Errors.h"
 #include "export/ExportFiles.h"
+#include "level/Animations.h"
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
 #include "mesh/MeshShape.h"
+#include "mesh/ModelPose.h"
 #include "mesh/ObjectListing.h"
 #include "render/Fit.h"
 #include "render/GeometryView.h"
@@ -48,6 +50,7 @@ LevelRead MainForm::ReadLevel(const std::string& fileName,
 
 void MainForm::ShowLevel(LevelRead&& read) {
   shown_ = Shown::kNothing;
+  player_.Clear();
   controls_.ShowFileName(read.fileName);
   controls_.ClearMeshList();
   controls_.SetObjectItems({}, "");
@@ -96,6 +99,7 @@ void MainForm::ApplyFit() {
 
 void MainForm::ShowSelectedMesh() {
   shown_ = Shown::kNothing;
+  player_.Clear();
   controls_.ClearObjectSelection();
   SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
   shown_ = Shown::kMesh;
@@ -105,6 +109,7 @@ void MainForm::ShowSelectedMesh() {
 
 void MainForm::ShowSelectedObject() {
   shown_ = Shown::kNothing;
+  player_.Clear();
   controls_.SetInfoLines({});
   const int selected = controls_.SelectedObjectItem();
   const auto& list = state_.objects.list;
@@ -113,9 +118,33 @@ void MainForm::ShowSelectedObject() {
                          selected == -1 ? " (no object is selected)" : "",
                          "; the object list holds ", list.size(), " objects"));
   }
-  state_.object = AssembleObject(state_.objects, list[static_cast<size_t>(selected)], state_.level);
+  shownEntry_ = static_cast<size_t>(selected);
+  const ObjectEntry& entry = list[shownEntry_];
+  // Animations that cannot be read leave the model in its rest pose, shown.
+  std::optional<RunError> unread;
+  if (entry.kind == ObjectKind::kModel) {
+    try {
+      player_.Load(ReadAnimations(state_.level, state_.objects, entry));
+    } catch (const RunError& error) {
+      unread = error;
+    }
+  }
+  state_.object = AssembleShown();
   ObjectListing listing = ListObject(state_.object, state_.level);
-  controls_.SetInfoLines(std::move(listing.lines));
+  objectLines_ = std::move(listing.lines);
+  partLines_.clear();
+  for (size_t line = 0, part = 0; line < objectLines_.size() && part < state_.object.parts.size();
+       ++line) {
+    if (objectLines_[line] == PartLine(state_.object.parts[part], static_cast<int32_t>(part))) {
+      partLines_.push_back(line);
+      ++part;
+    }
+  }
+  if (player_.Empty()) {
+    controls_.SetInfoLines(objectLines_);
+  } else {
+    ListAnimationFrame();
+  }
   const ObjectCounts& counts = listing.counts;
   controls_.SetCountLabel(0, counts.vertices);
   controls_.SetCountLabel(1, counts.normals);
@@ -131,6 +160,48 @@ void MainForm::ShowSelectedObject() {
     if (!state_.object.error) throw;
   }
   if (state_.object.error) Raise(*state_.object.error);
+  if (unread) Raise(*unread);
+}
+
+AssembledObject MainForm::AssembleShown() const {
+  const ObjectEntry& entry = state_.objects.list.at(shownEntry_);
+  std::optional<ObjectPose> pose;
+  if (!player_.Empty() && !player_.ChosenAnimation().damage) {
+    pose = PoseAt(player_.Model(), player_.At());
+  }
+  return AssembleObject(state_.objects, entry, state_.level, pose ? &*pose : nullptr);
+}
+
+void MainForm::ListAnimationFrame() {
+  const Animation& animation = player_.ChosenAnimation();
+  std::vector<std::string> lines;
+  lines.reserve(objectLines_.size() + 2);
+  lines.push_back(AnimationRecordLine(animation));
+  lines.push_back(animation.damage
+                      ? Cat("frame ", player_.At().tick, ": the rest pose (damaged animation)")
+                      : Cat("frame ", player_.At().tick));
+  const size_t head = lines.size();
+  lines.insert(lines.end(), objectLines_.begin(), objectLines_.end());
+  for (size_t part = 0; part < partLines_.size() && part < state_.object.parts.size(); ++part) {
+    lines[head + partLines_[part]] =
+        PartLine(state_.object.parts[part], static_cast<int32_t>(part));
+  }
+  controls_.SetInfoLines(std::move(lines));
+}
+
+void MainForm::ShowAnimationFrame() {
+  if (!ObjectShown() || player_.Empty()) return;
+  const Animation& animation = player_.ChosenAnimation();
+  if (animation.damage) player_.Pause();
+  state_.object = AssembleShown();
+  ListAnimationFrame();
+  try {
+    DrawCurrentView();
+  } catch (const RunError&) {
+    // A damaged part was told of when the model was chosen; its parts before it are drawn.
+    if (!state_.object.error) throw;
+  }
+  if (animation.damage) Raise(*animation.damage);
 }
 
 void MainForm::ShowObjectPose(AssembledObject posed) {
@@ -203,9 +274,10 @@ void MainForm::ExportShown(const std::string& path, const std::string& name) {
   }
   const ExportSource source{state_.level, state_.textures};
   // An object is written with the parts it was assembled from, as it is shown.
-  const ExportModel model = WithShownGeometry([&](const Geometry& geometry) {
+  ExportModel model = WithShownGeometry([&](const Geometry& geometry) {
     return ExportModelOf(geometry, ObjectShown() ? state_.object.name : name, source);
   });
+  if (ObjectShown() && !player_.Empty()) AddAnimations(player_.Model(), model);
   ExportFile(model, path);
   if (model.textureProblem) Raise(*model.textureProblem);
 }

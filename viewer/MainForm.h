@@ -20,6 +20,7 @@
 #include "render/FaceList.h"
 #include "render/View3D.h"
 #include "render/ViewMode.h"
+#include "viewer/AnimationPlayer.h"
 #include "viewer/FormControls.h"
 
 namespace facetwell {
@@ -97,8 +98,20 @@ class MainForm {
   // it in the current ViewMode with the same controls. An object whose
   // assembly stopped at a damaged part is shown with the parts before it,
   // then the assembly's error is raised. Raises the range error for no
-  // object selected.
+  // object selected. A model's animations are read and its first chosen:
+  // the model is shown at that animation's first tick (in its rest pose when
+  // that animation is damaged); animations that cannot be read leave none,
+  // their error raised once the model is shown.
   void ShowSelectedObject();
+  // The animations of the model shown, and the tick the picture shows; empty
+  // while a mesh, a static mesh or nothing is shown.
+  const AnimationPlayer& Animations() const { return player_; }
+  AnimationPlayer& Animations() { return player_; }
+  // Shows the model at the tick the player is at, without framing, and puts
+  // the animation's record, the tick and its parts' angles at the head of the
+  // info list. A damaged animation stops playing and shows the rest pose,
+  // then its error (naming the model, the animation and the value) is raised.
+  void ShowAnimationFrame();
   // Shows `posed` (the object chosen from the object list, assembled in
   // another pose) in its place: frames it when framing each mesh is on and
   // draws it in the current ViewMode. An object whose assembly stopped at a
@@ -157,8 +170,20 @@ class MainForm {
   // Draws what is shown in `mode` with the controls' scale, angles and distance.
   void DrawShown(ViewMode mode);
 
+  // The model chosen from the object list, assembled at the player's tick
+  // (in its rest pose for none or a damaged animation).
+  AssembledObject AssembleShown() const;
+  // The info list of an animated model: the animation's lines, then the
+  // object's listing with its part lines at the tick shown.
+  void ListAnimationFrame();
+
   FormControls& controls_;
   ProgramState state_;
+  AnimationPlayer player_;
+  size_t shownEntry_ = 0;  // the object list's entry shown, while an object is
+  // The object's listing as chosen, and where each part's line lies in it.
+  std::vector<std::string> objectLines_;
+  std::vector<size_t> partLines_;
   TitleQuestion* question_ = nullptr;
   void ApplyFit();
 

@@ -68,6 +68,8 @@ build::Level ExportLevel(int32_t version) {
   using R = build::FrameRotation;
   tail.frames = build::FrameWords(version, {-60, 60, -60, 60, -60, 60}, {5, -10, 0},
                                   {R{0, 256, 0}, R{100, 0, 300}});
+  // Model 7's first animation, of filler: damaged, so the file holds none.
+  tail.animations = 1;
   tail.models = {{7, 2, 0, 0, 0, 0}, {9, 1, 1, 0, 0, 0xFFFF}};
   tail.staticMeshes = {{12, 1, {}, 0}};
   return level;
@@ -155,6 +157,8 @@ std::vector<uint8_t> CompressedExportLevel(bool trc) {
   tail.frames = {-60, 60, -60, 60, -60, 60, 5, -10, 0, static_cast<int16_t>(0x8000 | 1024)};
   const auto twoWords = build::FrameWords(45, {}, {0, 0, 0}, {build::FrameRotation{100, 0, 300}});
   tail.frames.insert(tail.frames.end(), twoWords.begin() + 9, twoWords.end());
+  // Model 7's first animation, of filler: damaged, so the file holds none.
+  tail.animations = 1;
   tail.models = {{7, 2, 0, 0, 0, 0}};
   tail.staticMeshes = {{12, 1, {}, 0}};
   level.tail = build::BuildCompressedTail(trc, tail);

@@ -46,7 +46,16 @@ struct TForm1::TestAccess {
         SpinEdit3(form.SpinEdit3),
         SpinEdit4(form.SpinEdit4),
         Button1(form.Button1),
-        fitButton(form.fitButton) {}
+        fitButton(form.fitButton),
+        animationBar(form.animationBar),
+        animationList(form.animationList),
+        playAction(form.playAction),
+        stepBackAction(form.stepBackAction),
+        stepForwardAction(form.stepForwardAction),
+        frameSlider(form.frameSlider),
+        frameLabel(form.frameLabel),
+        loopBox(form.loopBox),
+        playTimer(form.playTimer) {}
 
   // The File menu: "Open", "Exit", "Save picture...", "Export...", "Next
   // level", "Previous level"; the View menu: "Fit", "Fit each mesh", "Browser".
@@ -89,6 +98,18 @@ struct TForm1::TestAccess {
   SpinEdit* const SpinEdit4;
   QPushButton* const Button1;
   QToolButton* const fitButton;
+  // The animation controls: their tool bar, the list, "Play"/"Pause"
+  // (Space), "<" (,) and ">" (.), the frame slider and its "frame T", "Loop
+  // this animation", and the timer that plays.
+  QToolBar* const animationBar;
+  QComboBox* const animationList;
+  QAction* const playAction;
+  QAction* const stepBackAction;
+  QAction* const stepForwardAction;
+  QSlider* const frameSlider;
+  QLabel* const frameLabel;
+  QCheckBox* const loopBox;
+  QTimer* const playTimer;
 };
 
 inline TForm1::TestAccess Ui(const TForm1& form) { return TForm1::TestAccess(form); }
