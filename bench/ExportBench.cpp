@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <sstream>
+#include <vector>
 
 #include "bench/BenchInputs.h"
 #include "bench/Targets.h"
@@ -59,11 +60,18 @@ void BM_ExportAll(benchmark::State& state) {
   if (status != 0)
     state.SkipWithError(("the export reported an error: " + lastError.substr(0, 300)).c_str());
   int64_t bytes = 0;
+  std::vector<int64_t> sizes;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    bytes += static_cast<int64_t>(entry.file_size());
+    sizes.push_back(static_cast<int64_t>(entry.file_size()));
+    bytes += sizes.back();
   }
+  std::sort(sizes.begin(), sizes.end());
   state.counters["files"] = static_cast<double>(files);
   state.counters["megabytes"] = static_cast<double>(bytes) / 1e6;
+  // The size of the middle file: what one exported mesh or object costs.
+  if (!sizes.empty()) {
+    state.counters["median_kilobytes"] = static_cast<double>(sizes[sizes.size() / 2]) / 1e3;
+  }
 }
 BENCHMARK(BM_ExportAll)->Name(kExportAll)->Unit(benchmark::kMillisecond);
 
