@@ -121,7 +121,6 @@ void ExportAllOf(benchmark::State& state, const std::vector<uint8_t>& levelBytes
   request.all = true;
   request.force = true;
   request.output = folder.string();
-  size_t files = 0;
   int status = 0;
   std::string lastError;
   for (auto _ : state) {
@@ -135,8 +134,6 @@ void ExportAllOf(benchmark::State& state, const std::vector<uint8_t>& levelBytes
     std::ostringstream out, err;
     status = RunExport(read.level, read.pointersRead, textures, request, out, err);
     lastError = err.str();
-    const std::string written = out.str();
-    files = static_cast<size_t>(std::count(written.begin(), written.end(), '\n'));
   }
   if (status != 0)
     state.SkipWithError(("the export reported an error: " + lastError.substr(0, 300)).c_str());
@@ -147,7 +144,7 @@ void ExportAllOf(benchmark::State& state, const std::vector<uint8_t>& levelBytes
     bytes += sizes.back();
   }
   std::sort(sizes.begin(), sizes.end());
-  state.counters["files"] = static_cast<double>(files);
+  state.counters["files"] = static_cast<double>(sizes.size());
   state.counters["megabytes"] = static_cast<double>(bytes) / 1e6;
   // The size of the middle file: what one exported mesh or object costs.
   if (!sizes.empty()) {
@@ -157,7 +154,14 @@ void ExportAllOf(benchmark::State& state, const std::vector<uint8_t>& levelBytes
 void BM_ExportAll(benchmark::State& state) { ExportAllOf(state, ExportLevel()); }
 BENCHMARK(BM_ExportAll)->Name(kExportAll)->Unit(benchmark::kMillisecond);
 
-void BM_ExportAllFewPieces(benchmark::State& state) { ExportAllOf(state, FewPiecesLevel()); }
+// The median file of this export when every file held the whole pages its
+// faces touched; the bound is a fifth of it.
+constexpr double kWholePagesMedianKilobytes = 255.0;
+
+void BM_ExportAllFewPieces(benchmark::State& state) {
+  ExportAllOf(state, FewPiecesLevel());
+  state.counters["bound_kilobytes"] = kWholePagesMedianKilobytes / 5;
+}
 BENCHMARK(BM_ExportAllFewPieces)->Name(kExportFewPieces)->Unit(benchmark::kMillisecond);
 
 }  // namespace
