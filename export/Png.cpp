@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
-#include <map>
 
 #include "base/Errors.h"
 
@@ -77,26 +76,23 @@ std::vector<uint8_t> FilterRows(const std::vector<uint8_t>& raw, size_t rowBytes
 
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
   const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
-  // The colours, as long as there are at most 256 of them, and whether any is see-through.
-  std::map<uint32_t, uint8_t> palette;
+  // The colours, and whether any is see-through.
+  std::vector<uint32_t> colours(texels);
   bool opaque = true;
   for (size_t i = 0; i < texels; ++i) {
     const uint8_t* t = rgba.data() + 4 * i;
     opaque = opaque && t[3] == 255;
-    if (palette.size() <= 256) {
-      const uint32_t colour =
-          uint32_t{t[0]} << 24 | uint32_t{t[1]} << 16 | uint32_t{t[2]} << 8 | t[3];
-      palette.emplace(colour, 0);
-    }
+    colours[i] = uint32_t{t[0]} << 24 | uint32_t{t[1]} << 16 | uint32_t{t[2]} << 8 | t[3];
   }
+  std::vector<uint32_t> palette = colours;
+  std::sort(palette.begin(), palette.end());
+  palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
   const bool indexed = palette.size() <= 256;
   const size_t bytesPerTexel = indexed ? 1 : opaque ? 3 : 4;
   std::vector<uint8_t> raw(texels * bytesPerTexel);
   std::vector<uint8_t> plte, trns;
   if (indexed) {
-    uint8_t next = 0;
-    for (auto& [colour, index] : palette) {
-      index = next++;
+    for (const uint32_t colour : palette) {
       plte.insert(plte.end(),
                   {static_cast<uint8_t>(colour >> 24), static_cast<uint8_t>(colour >> 16),
                    static_cast<uint8_t>(colour >> 8)});
@@ -108,7 +104,8 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
   for (size_t i = 0; i < texels; ++i) {
     const uint8_t* t = rgba.data() + 4 * i;
     if (indexed) {
-      raw[i] = palette.at(uint32_t{t[0]} << 24 | uint32_t{t[1]} << 16 | uint32_t{t[2]} << 8 | t[3]);
+      raw[i] = static_cast<uint8_t>(std::lower_bound(palette.begin(), palette.end(), colours[i]) -
+                                    palette.begin());
     } else {
       std::copy(t, t + bytesPerTexel, raw.begin() + static_cast<std::ptrdiff_t>(i * bytesPerTexel));
     }
@@ -118,7 +115,7 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
   uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
   std::vector<uint8_t> packed(packedSize);
   if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()),
-                Z_BEST_COMPRESSION) != Z_OK) {
+                Z_DEFAULT_COMPRESSION) != Z_OK) {
     throw OutOfMemoryError(Cat("cannot compress an image of ", width, " × ", height, " texels"));
   }
   packed.resize(packedSize);
