@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "base/Errors.h"
 
@@ -76,17 +78,20 @@ std::vector<uint8_t> FilterRows(const std::vector<uint8_t>& raw, size_t rowBytes
 
 std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
   const size_t texels = static_cast<size_t>(width) * static_cast<size_t>(height);
-  // The colours, and whether any is see-through.
+  // The colours while there are at most 256 of them, and whether any is
+  // see-through. Most atlases of 16-bit and 32-bit pages pass 256 colours
+  // within their first rows.
   std::vector<uint32_t> colours(texels);
+  std::unordered_set<uint32_t> seen;
   bool opaque = true;
   for (size_t i = 0; i < texels; ++i) {
     const uint8_t* t = rgba.data() + 4 * i;
     opaque = opaque && t[3] == 255;
     colours[i] = uint32_t{t[0]} << 24 | uint32_t{t[1]} << 16 | uint32_t{t[2]} << 8 | t[3];
+    if (seen.size() <= 256) seen.insert(colours[i]);
   }
-  std::vector<uint32_t> palette = colours;
+  std::vector<uint32_t> palette(seen.begin(), seen.end());
   std::sort(palette.begin(), palette.end());
-  palette.erase(std::unique(palette.begin(), palette.end()), palette.end());
   const bool indexed = palette.size() <= 256;
   const size_t bytesPerTexel = indexed ? 1 : opaque ? 3 : 4;
   std::vector<uint8_t> raw(texels * bytesPerTexel);
@@ -101,21 +106,26 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>
     // Entries past the last see-through one need no transparency.
     while (!trns.empty() && trns.back() == 255) trns.pop_back();
   }
+  std::unordered_map<uint32_t, uint8_t> indexOf;
+  for (size_t k = 0; indexed && k < palette.size(); ++k) {
+    indexOf.emplace(palette[k], static_cast<uint8_t>(k));
+  }
   for (size_t i = 0; i < texels; ++i) {
     const uint8_t* t = rgba.data() + 4 * i;
     if (indexed) {
-      raw[i] = static_cast<uint8_t>(std::lower_bound(palette.begin(), palette.end(), colours[i]) -
-                                    palette.begin());
+      raw[i] = indexOf.at(colours[i]);
     } else {
       std::copy(t, t + bytesPerTexel, raw.begin() + static_cast<std::ptrdiff_t>(i * bytesPerTexel));
     }
   }
   const std::vector<uint8_t> filtered = FilterRows(raw, static_cast<size_t>(width) * bytesPerTexel,
                                                    static_cast<size_t>(height), bytesPerTexel);
+  // zlib's fastest packing: an export encodes an atlas per file, and the
+  // best packing made the files only some 10 % smaller at twice the time.
   uLongf packedSize = compressBound(static_cast<uLong>(filtered.size()));
   std::vector<uint8_t> packed(packedSize);
   if (compress2(packed.data(), &packedSize, filtered.data(), static_cast<uLong>(filtered.size()),
-                Z_DEFAULT_COMPRESSION) != Z_OK) {
+                Z_BEST_SPEED) != Z_OK) {
     throw OutOfMemoryError(Cat("cannot compress an image of ", width, " × ", height, " texels"));
   }
   packed.resize(packedSize);
