@@ -30,8 +30,9 @@ struct ExportRequest {
 // index or ID, four digits at least) and prints the path of each file it
 // writes. Mesh pointers that lead to one mesh share one file, named after the
 // first of them, and a line says so ("meshes 3, 7, 12 are the same mesh:
-// mesh-0003.glb"); a mesh without faces is not written, and `err` says so
-// ("mesh 5 has no faces: not written"), without failing the export. A file
+// mesh-0003.glb"); a mesh or object without faces is not written, and `err`
+// says so ("mesh 5 has no faces: not written", "model 7 has ..."), without
+// failing the export. A file
 // that exists is replaced only with `force`. Errors go to `err`. A mesh that cannot be decoded, an
 // object assembled only in part and a face whose texture cannot be had are reported and the export
 // goes on (writing the parts there are, the faces white); a file that cannot be written or that
