@@ -2,6 +2,9 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 
 namespace facetwell {
@@ -17,9 +20,10 @@ QString QtDialogs::OpenFileName(QWidget* parent, const QString& folder, const QS
   return dialog.selectedFiles().front();
 }
 
-QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
-                                const QString& filter) {
-  QFileDialog dialog(parent, caption, suggested);
+namespace {
+
+// Sets up a save dialog: its types from `filter`, the suggested name's first.
+void PrepareSave(QFileDialog& dialog, const QString& suggested, const QString& filter) {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   dialog.setNameFilters(filter.split(QStringLiteral(";;")));
@@ -38,8 +42,17 @@ QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const Q
     }
   }
   dialog.setDefaultSuffix(suffixOf(dialog.selectedNameFilter()));
-  QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
-                   [&](const QString& type) { dialog.setDefaultSuffix(suffixOf(type)); });
+  QObject::connect(
+      &dialog, &QFileDialog::filterSelected, &dialog,
+      [&dialog, suffixOf](const QString& type) { dialog.setDefaultSuffix(suffixOf(type)); });
+}
+
+}  // namespace
+
+QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
+                                const QString& filter) {
+  QFileDialog dialog(parent, caption, suggested);
+  PrepareSave(dialog, suggested, filter);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
   return dialog.selectedFiles().front();
 }
@@ -52,6 +65,26 @@ void QtDialogs::ShowError(QWidget* parent, const QString& message) {
   QMessageBox box(QMessageBox::Critical, QStringLiteral("Facetwell"), message, QMessageBox::Ok,
                   parent);
   box.exec();
+}
+
+Dialogs::ExportChoice QtDialogs::ExportFileName(QWidget* parent, const QString& suggested,
+                                                const QString& filter) {
+  QFileDialog dialog(parent, QStringLiteral("Export"), suggested);
+  // Qt's own dialog, which takes a field of ours.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  PrepareSave(dialog, suggested, filter);
+  auto* exportScale = new QLineEdit(QStringLiteral("1"), &dialog);
+  exportScale->setObjectName(QStringLiteral("exportScale"));
+  exportScale->setToolTip(
+      QStringLiteral("Every position is multiplied by this. A sector is 1024 level units: "
+                     "1/1024 (0.0009765625) makes it one metre."));
+  if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+    const int row = grid->rowCount();
+    grid->addWidget(new QLabel(QStringLiteral("Scale:"), &dialog), row, 0);
+    grid->addWidget(exportScale, row, 1);
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return {dialog.selectedFiles().front(), exportScale->text().trimmed()};
 }
 
 }  // namespace facetwell

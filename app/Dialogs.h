@@ -24,6 +24,17 @@ class Dialogs {
                                const QString& /*suggested*/, const QString& /*filter*/) {
     return {};
   }
+  // The Export dialog: the file to write, as SaveFileName asks for it, and
+  // the scale every position is multiplied by, as typed ("1" unless
+  // changed). Dialogs without a scale field ask SaveFileName and give "1".
+  struct ExportChoice {
+    QString fileName;  // empty when cancelled
+    QString scale = QStringLiteral("1");
+  };
+  virtual ExportChoice ExportFileName(QWidget* parent, const QString& suggested,
+                                      const QString& filter) {
+    return {SaveFileName(parent, QStringLiteral("Export"), suggested, filter)};
+  }
   // Shows an error message and waits until the user dismisses it.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
   // Shows what the program is (rich text) and waits until the user dismisses it.
@@ -36,6 +47,9 @@ class QtDialogs : public Dialogs {
   QString OpenFileName(QWidget* parent, const QString& folder, const QString& filter) override;
   QString SaveFileName(QWidget* parent, const QString& caption, const QString& suggested,
                        const QString& filter) override;
+  // The save dialog with a "Scale:" field below the file type.
+  ExportChoice ExportFileName(QWidget* parent, const QString& suggested,
+                              const QString& filter) override;
   void ShowError(QWidget* parent, const QString& message) override;
   void ShowAbout(QWidget* parent, const QString& title, const QString& text) override;
 };

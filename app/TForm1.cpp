@@ -23,11 +23,13 @@
 #include <QSplitter>
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "app/BrowserWindow.h"
 #include "app/InterfaceFont.h"
 #include "app/TexturesWindow.h"
 #include "base/Errors.h"
+#include "export/ExportModel.h"
 #include "render/Scale.h"
 #include "render/ViewMode.h"
 
@@ -359,12 +361,17 @@ void TForm1::SavePictureClick() {
 }
 
 void TForm1::ExportClick() {
-  const QString fileName = dialogs_->SaveFileName(
-      this, QStringLiteral("Export"), SuggestedFileName("glb"),
+  const Dialogs::ExportChoice choice = dialogs_->ExportFileName(
+      this, SuggestedFileName("glb"),
       QStringLiteral("Binary glTF (*.glb);;Wavefront OBJ with MTL and PNG files (*.obj)"));
-  if (fileName.isEmpty()) return;
+  if (choice.fileName.isEmpty()) return;
+  const std::optional<double> scale = ScaleOfText(choice.scale.toStdString());
+  if (!scale) {
+    throw RangeError(Cat("the scale \"", choice.scale.toStdString(),
+                         "\" is no number above 0 (such as 0.5 or 1/1024)"));
+  }
   const QString name = QFileInfo(SuggestedFileName("glb")).completeBaseName();
-  form_.ExportShown(fileName.toStdString(), name.toStdString());
+  form_.ExportShown(choice.fileName.toStdString(), name.toStdString(), *scale);
 }
 
 void TForm1::Shape1Drag(QPoint movement) {

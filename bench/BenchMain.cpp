@@ -62,6 +62,8 @@ void TargetReporter::Finalize() {
       {"export --all of 1001 meshes and 107 objects", kExportAll, nullptr, nullptr, 2000, "ms"},
       {"export --all with 432 animations of 54 models", kExportAllAnimated, nullptr, nullptr, 3000,
        "ms"},
+      {"median file of export --all, meshes of a few pieces", kExportFewPieces, "median_kilobytes",
+       "bound_kilobytes", 0, "KB"},
       {"thumbnails of 1,001 meshes at 128 x 128, 3 sides", kThumbnails3Sides, nullptr, nullptr,
        1000, "ms"},
       {"thumbnails of 1,001 meshes at 128 x 128, 3D view", kThumbnails3D, nullptr, nullptr, 1000,

@@ -29,6 +29,7 @@ inline constexpr char kReadPages[] = "ReadTexturePages/pages:13";
 inline constexpr char kOpenTextured[] = "ReadLevel/textured";
 inline constexpr char kExportAll[] = "ExportAll/large";
 inline constexpr char kExportAllAnimated[] = "ExportAllAnimated/large";
+inline constexpr char kExportFewPieces[] = "ExportAll/few-pieces";
 inline constexpr char kThumbnails3Sides[] = "Thumbnails1001/mode:0";
 inline constexpr char kThumbnails3D[] = "Thumbnails1001/mode:1";
 inline constexpr char kBrowserFirstScreen[] = "BrowserFirstScreen";

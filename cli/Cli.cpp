@@ -2,6 +2,7 @@
 
 #include "cli/ExportCommand.h"
 #include "cli/PagesCommand.h"
+#include "export/ExportModel.h"
 
 #include <QImage>
 #include <QString>
@@ -26,23 +27,28 @@ namespace facetwell {
 const char* const kCliUsageText =
     "Usage:\n"
     "  facetwell-cli [--title-variant full|demo] open FILE\n"
-    "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX | --object ID | --static ID]\n"
+    "  facetwell-cli [--title-variant full|demo] mesh FILE [INDEX | --object ID | --static "
+    "ID]\n"
     "  facetwell-cli [--title-variant full|demo] objects FILE\n"
     "  facetwell-cli [--title-variant full|demo] animations FILE --object ID\n"
     "  facetwell-cli [--title-variant full|demo] pose FILE --object ID --anim A --frame T\n"
     "  facetwell-cli [--title-variant full|demo] rooms FILE\n"
-    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static ID]\n"
+    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static "
+    "ID]\n"
     "                [--anim A --frame T] -o OUT.png\n"
     "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
     "                [--size WxH] [--fit]\n"
-    "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static ID]\n"
-    "                -o OUT.glb|OUT.obj [--force]\n"
-    "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--force]\n"
+    "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static "
+    "ID]\n"
+    "                -o OUT.glb|OUT.obj [--scale S] [--force]\n"
+    "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--scale S] "
+    "[--force]\n"
     "  facetwell-cli [--title-variant full|demo] pages FILE -o DIR [--outlines]\n"
     "  facetwell-cli [--title-variant full|demo] pieces FILE\n"
     "\n"
     "open    prints the file name, the mesh data size, the pointer count and the mesh list\n"
-    "mesh    prints every value of mesh INDEX (default 0); of a model or static mesh by its ID,\n"
+    "mesh    prints every value of mesh INDEX (default 0); of a model or static mesh by its "
+    "ID,\n"
     "        a line per part and each part's values, as the window lists them\n"
     "objects prints each model and static mesh, its meshes and the box of its rest pose\n"
     "animations prints each animation of model ID: \"animation A: frames S-E, rate R, next N\n"
@@ -50,17 +56,24 @@ const char* const kCliUsageText =
     "        its rest pose in it)\n"
     "pose    prints the box of model ID posed at tick T of its animation A\n"
     "rooms   prints each room: its place, its vertex, quadrilateral, triangle and static mesh\n"
-    "        counts and the box of its vertices; a damaged room's message in place of its line\n"
-    "render  draws mesh INDEX (default 0), or the whole model or static mesh with that ID, as the\n"
-    "        window would and saves the drawing area as PNG; with --anim and --frame the model\n"
+    "        counts and the box of its vertices; a damaged room's message in place of its "
+    "line\n"
+    "render  draws mesh INDEX (default 0), or the whole model or static mesh with that ID, as "
+    "the\n"
+    "        window would and saves the drawing area as PNG; with --anim and --frame the "
+    "model\n"
     "        posed at tick T of its animation A;\n"
-    "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames the\n"
+    "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames "
+    "the\n"
     "        mesh as View > Fit each mesh does (the scale and the distance)\n"
     "export  writes mesh INDEX (default 0), the model or the static mesh of that ID as binary\n"
     "        glTF or as OBJ with its MTL and PNG files, by the name's extension; --all writes\n"
     "        every mesh and object into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb)\n"
-    "        and prints each file's name; a file that exists is replaced only with --force;\n"
-    "        a model's glTF holds its animations (\"animation A\"), its OBJ the rest pose\n"
+    "        and prints each file's name (meshes that several entries share once, saying so;\n"
+    "        meshes without faces not at all); a file that exists is replaced only with\n"
+    "        --force; --scale S multiplies every position by S (a number or a fraction such\n"
+    "        as 1/1024, which makes a sector of 1024 level units one metre); a model's glTF\n"
+    "        holds its animations (\"animation A\"), its OBJ the pose shown\n"
     "pages   writes texture page N as DIR/page-NN.png (see-through texels transparent), with\n"
     "        the outlines of its pieces when asked, and prints each file's name\n"
     "pieces  prints each object texture: its page, attribute, corners (column,row) and how\n"
@@ -119,6 +132,7 @@ struct Options {
   std::string output;
   ViewMode viewMode = ViewMode::kThreeSides;
   int scaleIndex = 0;
+  std::optional<std::string> scale;  // --scale as given: render's scale box, export's factor
   bool fit = false;
   std::array<int32_t, 3> angles = {0, 0, 0};
   int32_t distance = 200;
@@ -166,10 +180,7 @@ Options Parse(const std::vector<std::string>& args) {
         throw UsageError{"--view is sides, 3d or textured"};
       }
     } else if (arg == "--scale") {
-      const auto index = ScaleIndexOfText(value());
-      if (!index)
-        throw UsageError{"--scale is a scale of the scale box, e.g. 5 or 1:5 (1:1 to 1:25), 2:1"};
-      options.scaleIndex = *index;
+      options.scale = value();
     } else if (arg == "--object" || arg == "--static") {
       if (options.object) throw UsageError{"give one of --object and --static, once"};
       options.object = ObjectChoice{arg == "--object" ? ObjectKind::kModel : ObjectKind::kStatic,
@@ -207,6 +218,19 @@ Options Parse(const std::vector<std::string>& args) {
   if (positional.empty()) throw UsageError{"no command given"};
   options.command = positional[0];
   const bool exporting = options.command == "export";
+  if (options.scale && exporting) {
+    const std::optional<double> factor = ScaleOfText(*options.scale);
+    if (!factor) {
+      throw UsageError{Cat("--scale of export multiplies every position: a number above 0 such as ",
+                           "0.5 or 1/1024, not \"", *options.scale, "\"")};
+    }
+    options.exportRequest.scale = *factor;
+  } else if (options.scale) {
+    const auto index = ScaleIndexOfText(*options.scale);
+    if (!index)
+      throw UsageError{"--scale is a scale of the scale box, e.g. 5 or 1:5 (1:1 to 1:25), 2:1"};
+    options.scaleIndex = *index;
+  }
   const bool takesIndex = options.command == "mesh" || options.command == "render" || exporting;
   const bool animated = options.command == "animations" || options.command == "pose";
   const bool pages = options.command == "pages";

@@ -1,10 +1,13 @@
 #include "cli/ExportCommand.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <system_error>
+#include <vector>
 
 #include "base/Errors.h"
 #include "export/ExportFiles.h"
@@ -30,14 +33,21 @@ std::string FileStem(const char* kind, uint32_t number) {
 
 class Exporter {
  public:
-  Exporter(const LevelData& level, LevelTextures& textures, bool force, std::ostream& out,
-           std::ostream& err)
-      : level_(level), textures_(textures), force_(force), out_(out), err_(err) {}
+  Exporter(const LevelData& level, LevelTextures& textures, const ExportRequest& request,
+           std::ostream& out, std::ostream& err)
+      : level_(level),
+        textures_(textures),
+        force_(request.force),
+        skipEmpty_(request.all),
+        scale_(request.scale),
+        out_(out),
+        err_(err) {}
 
   int status() const { return status_; }
 
   // Writes mesh `index`; false when the export must stop.
   bool Mesh(int index, const std::string& path) {
+    what_ = Cat("mesh ", index);
     CurrentMesh mesh;
     try {
       DecodeMesh(index, level_, mesh, nullptr);
@@ -54,6 +64,7 @@ class Exporter {
   // animations (without them when they cannot be read); false when the
   // export must stop.
   bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path) {
+    what_ = Cat(entry.kind == ObjectKind::kModel ? "model " : "static ", entry.id);
     const AssembledObject object = AssembleObject(objects, entry, level_);
     if (object.error) Report(path, *object.error);
     std::optional<ModelAnimations> animations;
@@ -77,8 +88,12 @@ class Exporter {
     status_ = 1;
   }
 
+  // Whether the last Mesh or Object wrote its file, or left it out for having no faces.
+  bool written() const { return written_; }
+  bool leftEmpty() const { return leftEmpty_; }
+
  private:
-  ExportSource Source() { return {level_, textures_, &images_}; }
+  ExportSource Source() { return {level_, textures_, scale_}; }
 
   // Reports an error of one file; the export goes on.
   bool Report(const std::string& path, const RunError& error) {
@@ -89,6 +104,8 @@ class Exporter {
 
   template <class MakeModel>
   bool Write(const std::string& path, MakeModel&& make) {
+    written_ = false;
+    leftEmpty_ = false;
     std::error_code ignored;
     if (!force_ && fs::exists(path, ignored)) {
       Fail(FileError(Cat(path, " exists; --force replaces it")));
@@ -103,6 +120,13 @@ class Exporter {
     } catch (const RunError& error) {
       return Report(path, error);
     }
+    const bool empty = std::all_of(model.parts.begin(), model.parts.end(),
+                                   [](const ExportPart& part) { return part.faces.empty(); });
+    if (empty && skipEmpty_) {
+      err_ << "facetwell-cli: " << what_ << " has no faces: not written\n";
+      leftEmpty_ = true;
+      return true;
+    }
     try {
       ExportFile(model, path);
     } catch (const RunError& error) {
@@ -110,6 +134,7 @@ class Exporter {
       return false;
     }
     out_ << path << '\n';
+    written_ = true;
     if (model.textureProblem) Report(path, *model.textureProblem);
     return true;
   }
@@ -117,9 +142,13 @@ class Exporter {
   const LevelData& level_;
   LevelTextures& textures_;
   bool force_;
+  bool skipEmpty_;  // in a folder of every mesh and object, one without faces is left out
+  double scale_;
   std::ostream& out_;
   std::ostream& err_;
-  PageImages images_;
+  std::string what_;  // "mesh 3", "model 7": what is being written
+  bool written_ = false;
+  bool leftEmpty_ = false;
   int status_ = 0;
 };
 
@@ -127,7 +156,7 @@ class Exporter {
 
 int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
               const ExportRequest& request, std::ostream& out, std::ostream& err) {
-  Exporter exporter(level, textures, request.force, out, err);
+  Exporter exporter(level, textures, request, out, err);
   try {
     if (!request.all) {
       if (!request.modelId && !request.staticId) {
@@ -154,10 +183,27 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
     std::error_code made;
     fs::create_directories(folder, made);
     if (made) throw FileError(Cat("cannot make the folder ", request.output, ": ", made.message()));
+    // Mesh pointers that lead to one record: the mesh is written once, for
+    // the first of them.
+    std::map<int32_t, std::vector<int>> sharing;
     for (int i = 0; i < meshes; ++i) {
-      const std::string path =
-          (folder / (FileStem("mesh", static_cast<uint32_t>(i)) + ".glb")).string();
-      if (!exporter.Mesh(i, path)) return exporter.status();
+      sharing[level.MeshPointerTable[static_cast<size_t>(i)]].push_back(i);
+    }
+    for (int i = 0; i < meshes; ++i) {
+      const std::vector<int>& same = sharing[level.MeshPointerTable[static_cast<size_t>(i)]];
+      if (same.front() != i) continue;
+      const std::string name = FileStem("mesh", static_cast<uint32_t>(i)) + ".glb";
+      if (!exporter.Mesh(i, (folder / name).string())) return exporter.status();
+      if (same.size() > 1 && exporter.written()) {
+        out << "meshes ";
+        for (size_t k = 0; k < same.size(); ++k) out << (k == 0 ? "" : ", ") << same[k];
+        out << " are the same mesh: " << name << '\n';
+      }
+      if (exporter.leftEmpty()) {
+        for (size_t k = 1; k < same.size(); ++k) {
+          err << "facetwell-cli: mesh " << same[k] << " has no faces: not written\n";
+        }
+      }
     }
     const LevelObjects objects = ReadObjects(level);
     std::set<std::string> names;

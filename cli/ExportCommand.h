@@ -20,6 +20,7 @@ struct ExportRequest {
   bool all = false;    // every mesh and object, into the folder `output`
   std::string output;  // the file (.glb or .obj), or the folder for `all`
   bool force = false;  // replace files that exist
+  double scale = 1;    // every position multiplied by it (1 / 1024: a sector a metre)
 };
 
 // Runs an export of the level (read whole) `level`, whose mesh list holds
@@ -27,12 +28,16 @@ struct ExportRequest {
 // folder `output` (made when missing) "mesh-NNNN.glb" for every mesh of the
 // list, "model-NNNN.glb" and "static-NNNN.glb" for every object (NNNN its
 // index or ID, four digits at least) and prints the path of each file it
-// writes. A file that exists is replaced only with `force`. Errors go to
-// `err`. A mesh that cannot be decoded, an object assembled only in part and
-// a face whose texture cannot be had are reported and the export goes on
-// (writing the parts there are, the faces white); a file that cannot be
-// written or that exists ends it, the files written before it kept. Gives
-// the exit status: 0 when all went well, else 1.
+// writes. Mesh pointers that lead to one mesh share one file, named after the
+// first of them, and a line says so ("meshes 3, 7, 12 are the same mesh:
+// mesh-0003.glb"); a mesh or object without faces is not written, and `err`
+// says so ("mesh 5 has no faces: not written", "model 7 has ..."), without
+// failing the export. A file
+// that exists is replaced only with `force`. Errors go to `err`. A mesh that cannot be decoded, an
+// object assembled only in part and a face whose texture cannot be had are reported and the export
+// goes on (writing the parts there are, the faces white); a file that cannot be written or that
+// exists ends it, the files written before it kept. Gives the exit status: 0 when all went well,
+// else 1.
 int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
               const ExportRequest& request, std::ostream& out, std::ostream& err);
 

@@ -1,9 +1,12 @@
 #include "export/ExportFiles.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <system_error>
 
 #include "base/Errors.h"
 #include "export/Gltf.h"
@@ -20,12 +23,15 @@ std::string Fraction(uint8_t component) {
   return std::to_string(micro / 1000000) + "." + std::string(6 - digits.size(), '0') + digits;
 }
 
-// A texture coordinate with six decimals, made from integers as above.
-std::string Decimal(float value) {
-  const long micro = std::lround(double{value} * 1000000);
-  std::string digits = std::to_string(std::abs(micro) % 1000000);
-  return (micro < 0 ? "-" : "") + std::to_string(std::abs(micro) / 1000000) + "." +
-         std::string(6 - digits.size(), '0') + digits;
+// A number in the fewest digits that read back to it, without an exponent
+// and in no locale's form: "30", "-0.029296875".
+template <class Number>
+std::string Decimal(Number value) {
+  std::array<char, 512> text{};
+  const auto [end, error] =
+      std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
+  if (error != std::errc()) return "0";
+  return {text.data(), end};
 }
 
 // The sRGB byte a linear colour fraction came from.
@@ -35,14 +41,15 @@ uint8_t Srgb(float linear) {
   return static_cast<uint8_t>(std::lround(c * 255));
 }
 
-// A whole number as written: the positions of the levels are whole units.
+// A position's coordinate: whole units as whole numbers, the rest (a scaled
+// export's) as near as a double holds them.
 std::string Coordinate(double value) {
   const double rounded = std::round(value);
   if (std::abs(value - rounded) < 1e-6) return std::to_string(static_cast<long long>(rounded));
-  return Decimal(static_cast<float>(value));
+  return Decimal(value);
 }
 
-std::string Mtl(const ExportModel& model, const std::function<std::string(int)>& pngName) {
+std::string Mtl(const ExportModel& model, const std::string& png) {
   std::string mtl = "# Facetwell materials\n";
   for (const SceneMaterial& material : model.materials) {
     mtl += "\nnewmtl " + material.name + "\n" + "Ka 0.000000 0.000000 0.000000\n" + "Kd " +
@@ -50,9 +57,8 @@ std::string Mtl(const ExportModel& model, const std::function<std::string(int)>&
            Fraction(Srgb(material.colour[2])) + "\n" + "Ks 0.000000 0.000000 0.000000\n" +
            "d 1.000000\n" + "illum 1\n";
     if (material.image >= 0) {
-      const std::string png = pngName(model.imagePages[static_cast<size_t>(material.image)]);
       mtl += "map_Kd " + png + "\n";
-      // The page's alpha says which texels a see-through piece lets through.
+      // The atlas's alpha says which texels a see-through piece lets through.
       if (material.alpha == SceneAlpha::kMask) mtl += "map_d " + png + "\n";
     }
   }
@@ -70,14 +76,14 @@ std::string MtlPathFor(const std::string& objPath) {
   return path.string();
 }
 
-std::string PngPathFor(const std::string& objPath, int page) {
+std::string AtlasPathFor(const std::string& objPath) {
   std::filesystem::path path(objPath);
-  path.replace_filename(path.stem().string() + "_page_" + std::to_string(page) + ".png");
+  path.replace_filename(path.stem().string() + "_atlas.png");
   return path.string();
 }
 
 ObjFiles ModelToObj(const ExportModel& model, const std::string& mtlName,
-                    const std::function<std::string(int page)>& pngName) {
+                    const std::string& atlasName) {
   size_t vertices = 0, faces = 0;
   for (const ExportPart& part : model.parts) {
     vertices += part.positions.size();
@@ -128,21 +134,18 @@ ObjFiles ModelToObj(const ExportModel& model, const std::string& mtlName,
     }
     base += part.positions.size();
   }
-  files.mtl = Mtl(model, pngName);
+  files.mtl = Mtl(model, atlasName);
   return files;
 }
 
 void ExportObj(const ExportModel& model, const std::string& objPath) {
   const std::string mtlPath = MtlPathFor(objPath);
-  const ObjFiles files =
-      ModelToObj(model, std::filesystem::path(mtlPath).filename().string(), [&](int page) {
-        return std::filesystem::path(PngPathFor(objPath, page)).filename().string();
-      });
+  const std::string atlasPath = AtlasPathFor(objPath);
+  const ObjFiles files = ModelToObj(model, std::filesystem::path(mtlPath).filename().string(),
+                                    std::filesystem::path(atlasPath).filename().string());
   WriteBytes(objPath, {files.obj.begin(), files.obj.end()});
   WriteBytes(mtlPath, {files.mtl.begin(), files.mtl.end()});
-  for (size_t i = 0; i < model.images.size(); ++i) {
-    WriteBytes(PngPathFor(objPath, model.imagePages[i]), PngBytes(model.images[i]));
-  }
+  if (!model.images.empty()) WriteBytes(atlasPath, PngBytes(model.images.front()));
 }
 
 void ExportGlb(const ExportModel& model, const std::string& path) {

@@ -1,12 +1,12 @@
 // Writing an export model to files: binary glTF (.glb), or a Wavefront OBJ file, with its MTL
-// material file and a PNG file per texture page beside it, for other 3D tools. The axes, the
+// material file and the PNG file of its atlas beside it, for other 3D tools. The axes, the
 // winding and the materials are the export model's (ExportModel.h). OBJ keeps no tree of parts:
 // each part is an object ("o") of its own, its positions placed where the whole puts them.
 // Positions are shared by the faces of a part, as the mesh shares its vertices; texture coordinates
-// are given per textured face corner ("vt", v pointing up as OBJ takes it).
+// are given per textured face corner ("vt", v pointing up as OBJ takes it). Numbers are written
+// in the fewest digits that read back to the same value, without an exponent.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "export/ExportModel.h"
@@ -22,16 +22,17 @@ struct ObjFiles {
 // extension ".mtl" in place of the OBJ's own (added when it has none).
 std::string MtlPathFor(const std::string& objPath);
 
-// The PNG file of texture page `page` beside the OBJ file `objPath`: its name
-// without the extension, then "_page_" and the page number, then ".png".
-std::string PngPathFor(const std::string& objPath, int page);
+// The PNG file of the atlas beside the OBJ file `objPath`: its name without
+// the extension, then "_atlas.png".
+std::string AtlasPathFor(const std::string& objPath);
 
 // The texts of both files. The OBJ refers to its materials by `mtlName` (a
-// file name beside it); the MTL to page P's image by `pngName(P)`.
+// file name beside it); the MTL to the atlas by `atlasName`.
 ObjFiles ModelToObj(const ExportModel& model, const std::string& mtlName,
-                    const std::function<std::string(int page)>& pngName);
+                    const std::string& atlasName);
 
-// Writes the OBJ file `objPath`, its MTL file and its PNG files beside it.
+// Writes the OBJ file `objPath`, its MTL file and, when a face is textured,
+// the atlas's PNG file beside it.
 // Raises the file error naming the file that could not be written; the files
 // written before it stay.
 void ExportObj(const ExportModel& model, const std::string& objPath);

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
+#include <compare>
+#include <cstdint>
 #include <map>
+#include <system_error>
 #include <tuple>
+#include <utility>
 
-#include "export/Gltf.h"
 #include "level/LevelLayout.h"
 #include "render/TexturedView.h"
 
@@ -52,7 +56,89 @@ Vec3 Apply(const PartMatrix& m, const Vec3& p) {
   return out;
 }
 
-// The materials and images of a model, each made once, as faces ask for them.
+// Where a face's piece lies on its page: the texels its corners' edges
+// enclose, one at least.
+struct PieceRect {
+  int page, left, top, right, bottom;
+  auto operator<=>(const PieceRect&) const = default;
+};
+
+PieceRect RectOf(const ObjectTexture& piece, int corners) {
+  double left = kPageSide, top = kPageSide, right = 0, bottom = 0;
+  for (size_t k = 0; k < static_cast<size_t>(corners); ++k) {
+    left = std::min(left, TexelEdge(piece.corners[k].u));
+    right = std::max(right, TexelEdge(piece.corners[k].u));
+    top = std::min(top, TexelEdge(piece.corners[k].v));
+    bottom = std::max(bottom, TexelEdge(piece.corners[k].v));
+  }
+  PieceRect rect{piece.PageNumber(), static_cast<int>(left), static_cast<int>(top),
+                 static_cast<int>(right), static_cast<int>(bottom)};
+  // A piece without width or height still shows a texel: the one at its edge.
+  if (rect.right <= rect.left) rect.right = rect.left + 1;
+  if (rect.bottom <= rect.top) rect.bottom = rect.top + 1;
+  if (rect.right > kPageSide) rect.left = kPageSide - 1, rect.right = kPageSide;
+  if (rect.bottom > kPageSide) rect.top = kPageSide - 1, rect.bottom = kPageSide;
+  return rect;
+}
+
+// The atlas's width and where each piece goes in it: rows of pieces, the
+// tallest first, each piece with a texel of padding on every side.
+int PackPieces(std::vector<AtlasPiece>& pieces, int& height) {
+  int64_t area = 0;
+  int widest = 0;
+  for (const AtlasPiece& piece : pieces) {
+    area += int64_t{piece.width + 2} * (piece.height + 2);
+    widest = std::max(widest, piece.width + 2);
+  }
+  const int width = std::max(widest, static_cast<int>(std::ceil(std::sqrt(double(area)))));
+  std::vector<size_t> order(pieces.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return pieces[a].height > pieces[b].height; });
+  int x = 0, y = 0, rowHeight = 0;
+  for (const size_t i : order) {
+    AtlasPiece& piece = pieces[i];
+    if (x + piece.width + 2 > width) x = 0, y += rowHeight, rowHeight = 0;
+    piece.x = x + 1;
+    piece.y = y + 1;
+    x += piece.width + 2;
+    rowHeight = std::max(rowHeight, piece.height + 2);
+  }
+  height = y + rowHeight;
+  return width;
+}
+
+// The atlas image: each piece's texels and its padding, which repeats the
+// texel at the piece's edge; what lies between the pieces is transparent.
+SceneImage AtlasImage(const std::vector<AtlasPiece>& pieces, const std::vector<const Texel*>& pages,
+                      int width, int height) {
+  SceneImage image;
+  image.name = "atlas";
+  image.width = width;
+  image.height = height;
+  image.rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const AtlasPiece& piece = pieces[i];
+    for (int dy = -1; dy <= piece.height; ++dy) {
+      for (int dx = -1; dx <= piece.width; ++dx) {
+        const int u = piece.left + std::clamp(dx, 0, piece.width - 1);
+        const int v = piece.top + std::clamp(dy, 0, piece.height - 1);
+        const Texel texel = pages[i][v * kPageSide + u];  // 0xAARRGGBB
+        const size_t at = (static_cast<size_t>(piece.y + dy) * static_cast<size_t>(width) +
+                           static_cast<size_t>(piece.x + dx)) *
+                          4;
+        image.rgba[at] = static_cast<uint8_t>(texel >> 16);
+        image.rgba[at + 1] = static_cast<uint8_t>(texel >> 8);
+        image.rgba[at + 2] = static_cast<uint8_t>(texel);
+        image.rgba[at + 3] = static_cast<uint8_t>(texel >> 24);
+      }
+    }
+  }
+  return image;
+}
+
+// The materials and the atlas of a model, each material made once, as faces
+// ask for them.
 class Materials {
  public:
   Materials(const ExportSource& source, ExportModel& model) : source_(source), model_(model) {}
@@ -62,7 +148,8 @@ class Materials {
     if (!indices.empty()) source_.textures.Load(source_.level, indices);
   }
 
-  // Gives `face` its material and, for a textured face, its texture coordinates.
+  // Gives `face` its material and, for a textured face, its piece, whose
+  // texture coordinates Pack points into the atlas.
   void Dress(ExportFace& face, FaceKind kind, int16_t surface) {
     if (!IsTextured(kind)) {
       const int entry = ColourIndex(surface);
@@ -84,17 +171,39 @@ class Materials {
       return;
     }
     const ObjectTexture& piece = *lookup.texture;
-    const int page = piece.PageNumber();
     SceneAlpha alpha = SceneAlpha::kMask;
-    std::string name = Cat("page_", page, "_see_through");
-    if (piece.attribute == 0) alpha = SceneAlpha::kOpaque, name = Cat("page_", page);
-    if (piece.attribute == 2) alpha = SceneAlpha::kBlend, name = Cat("page_", page, "_additive");
-    face.material = Material({"page", page * 4 + static_cast<int>(alpha)}, name,
-                             Image(page, lookup.page), {1, 1, 1, 1}, alpha);
+    std::string name = "atlas_see_through";
+    if (piece.attribute == 0) alpha = SceneAlpha::kOpaque, name = "atlas";
+    if (piece.attribute == 2) alpha = SceneAlpha::kBlend, name = "atlas_additive";
+    face.material = Material({"atlas", static_cast<int>(alpha)}, name, 0, {1, 1, 1, 1}, alpha);
     face.textured = true;
+    const PieceRect rect = RectOf(piece, CornerCount(kind));
+    const auto [found, added] = pieceOf_.try_emplace(rect, model_.pieces.size());
+    if (added) {
+      model_.pieces.push_back(
+          {rect.page, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0});
+      pages_.push_back(lookup.page);
+    }
+    faces_.push_back({&face, found->second});
     for (size_t k = 0; k < 4; ++k) {
-      face.uv[k] = {static_cast<float>(TexelEdge(piece.corners[k].u) / kPageSide),
-                    static_cast<float>(TexelEdge(piece.corners[k].v) / kPageSide)};
+      face.uv[k] = {static_cast<float>(TexelEdge(piece.corners[k].u)),
+                    static_cast<float>(TexelEdge(piece.corners[k].v))};
+    }
+  }
+
+  // Packs the pieces the faces use into the atlas and points the faces'
+  // texture coordinates, so far in their page's texels, into it.
+  void Pack() {
+    if (model_.pieces.empty()) return;
+    int height = 0;
+    const int width = PackPieces(model_.pieces, height);
+    model_.images.push_back(AtlasImage(model_.pieces, pages_, width, height));
+    for (const auto& [face, index] : faces_) {
+      const AtlasPiece& piece = model_.pieces[index];
+      for (auto& uv : face->uv) {
+        uv = {static_cast<float>((piece.x + (double{uv[0]} - piece.left)) / width),
+              static_cast<float>((piece.y + (double{uv[1]} - piece.top)) / height)};
+      }
     }
   }
 
@@ -111,46 +220,12 @@ class Materials {
     return found->second;
   }
 
-  int Image(int page, const Texel* texels) {
-    const auto [found, added] = imageOf_.try_emplace(page, 0);
-    if (!added) return found->second;
-    if (source_.images != nullptr) {
-      if (const auto kept = source_.images->find(page); kept != source_.images->end()) {
-        model_.images.push_back(kept->second);
-        model_.imagePages.push_back(page);
-        found->second = static_cast<int>(model_.images.size()) - 1;
-        return found->second;
-      }
-    }
-    SceneImage image;
-    image.name = Cat("page_", page);
-    image.width = kPageSide;
-    image.height = kPageSide;
-    image.rgba.resize(static_cast<size_t>(kPageTexels) * 4);
-    for (size_t i = 0; i < static_cast<size_t>(kPageTexels); ++i) {
-      const Texel texel = texels[i];  // 0xAARRGGBB
-      image.rgba[4 * i] = static_cast<uint8_t>(texel >> 16);
-      image.rgba[4 * i + 1] = static_cast<uint8_t>(texel >> 8);
-      image.rgba[4 * i + 2] = static_cast<uint8_t>(texel);
-      image.rgba[4 * i + 3] = static_cast<uint8_t>(texel >> 24);
-    }
-    if (source_.images != nullptr) {
-      // Kept encoded, without its texels.
-      image.png = std::make_shared<const std::vector<uint8_t>>(PngBytes(image));
-      image.rgba.clear();
-      image.rgba.shrink_to_fit();
-      (*source_.images)[page] = image;
-    }
-    model_.images.push_back(std::move(image));
-    model_.imagePages.push_back(page);
-    found->second = static_cast<int>(model_.images.size()) - 1;
-    return found->second;
-  }
-
   const ExportSource& source_;
   ExportModel& model_;
   std::map<Key, int> materialOf_;
-  std::map<int, int> imageOf_;  // page → image
+  std::map<PieceRect, size_t> pieceOf_;                // → the model's pieces
+  std::vector<const Texel*> pages_;                    // each piece's page
+  std::vector<std::pair<ExportFace*, size_t>> faces_;  // textured faces and their pieces
 };
 
 // A face as the export takes it, before its material: kind, corners, surface.
@@ -171,14 +246,17 @@ void DressAll(const ExportSource& source, ExportModel& model,
   }
   materials.Load(indices);
   for (size_t p = 0; p < faces.size(); ++p) {
-    for (const PlainFace& plain : faces[p]) {
-      ExportFace face;
+    // Made to their size first: Pack reaches the faces by their addresses.
+    model.parts[p].faces.resize(faces[p].size());
+    for (size_t f = 0; f < faces[p].size(); ++f) {
+      const PlainFace& plain = faces[p][f];
+      ExportFace& face = model.parts[p].faces[f];
       face.kind = plain.kind;
       face.corner = plain.corner;
       materials.Dress(face, plain.kind, plain.surface);
-      model.parts[p].faces.push_back(face);
     }
   }
+  materials.Pack();
 }
 
 // ---- glTF ------------------------------------------------------------------
@@ -330,6 +408,23 @@ void CheckMesh(const Geometry& geometry) {
 
 }  // namespace
 
+std::optional<double> ScaleOfText(std::string_view text) {
+  auto number = [](std::string_view part) -> std::optional<double> {
+    double value = 0;
+    const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
+    if (error != std::errc() || end != part.data() + part.size() || part.empty()) return {};
+    return value;
+  };
+  const size_t slash = text.find('/');
+  std::optional<double> factor = number(text.substr(0, slash));
+  if (factor && slash != std::string_view::npos) {
+    const std::optional<double> divisor = number(text.substr(slash + 1));
+    factor = divisor && *divisor != 0 ? std::optional<double>(*factor / *divisor) : std::nullopt;
+  }
+  if (!factor || !std::isfinite(*factor) || *factor <= 0) return std::nullopt;
+  return factor;
+}
+
 ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
                           const ExportSource& source) {
   if (geometry.mesh) CheckMesh(geometry);
@@ -346,6 +441,10 @@ ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
                      ? placed.matrix
                      : Compose(Inverse(geometry.parts[static_cast<size_t>(placed.parent)].matrix),
                                placed.matrix);
+    for (size_t row = 0; row < 3; ++row) {
+      part.placement[row][3] *= source.scale;
+      part.local[row][3] *= source.scale;
+    }
     // The part's own positions: the placed ones moved back, rounded to the
     // whole units they were in the level, undoing the float they were kept in.
     const PartMatrix back = Inverse(placed.matrix);
@@ -353,7 +452,9 @@ ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
       const ObjectVertex& p =
           geometry.vertices[static_cast<size_t>(placed.firstVertex) + static_cast<size_t>(v)];
       const Vec3 local = Apply(back, {double{p.x}, double{p.y}, double{p.z}});
-      part.positions.push_back({std::round(local[0]), std::round(local[1]), std::round(local[2])});
+      part.positions.push_back({std::round(local[0]) * source.scale,
+                                std::round(local[1]) * source.scale,
+                                std::round(local[2]) * source.scale});
     }
     std::vector<PlainFace>& partFaces = faces.emplace_back();
     for (int32_t f = 0; f < placed.faceCount; ++f) {

@@ -15,19 +15,27 @@
 // a quadrilateral as 1, 4, 3, 2 (in glTF the triangles 1, 4, 3 and 1, 3, 2:
 // the textured view's 1-2-3 and 1-3-4, reversed), a triangle as 1, 3, 2.
 //
-// Materials: a textured face shows its piece of its texture page: one image
-// per page used, one material per page and kind of piece ("page_P" opaque,
-// "page_P_see_through" for pieces whose transparent texels are see-through,
-// "page_P_additive" for additive ones). A coloured face takes the material of
-// its palette entry ("palette_N", N the low byte of its colour word). A
-// textured face whose texture cannot be had is white ("missing_texture"), as
-// in the textured view.
+// Materials: a textured face shows its piece of its texture page. The pieces
+// a model's faces use are packed into one image of its own, the atlas: each
+// piece once however many faces use it, with a texel of padding around it
+// that repeats the piece's edge (so nearest-texel sampling at a piece's edge
+// never reaches a neighbour), and the faces' texture coordinates point into
+// it. One material per kind of piece: "atlas" opaque, "atlas_see_through" for
+// pieces whose transparent texels are see-through, "atlas_additive" for
+// additive ones. A coloured face takes the material of its palette entry
+// ("palette_N", N the low byte of its colour word). A textured face whose
+// texture cannot be had is white ("missing_texture"), as in the textured view.
+//
+// Scale: every position (a part's own, and where a part is placed) is
+// multiplied by the source's scale; 1 keeps the level's units (1024 to a
+// sector).
 #pragma once
 
 #include <array>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Errors.h"
@@ -45,7 +53,20 @@ struct ExportFace {
   std::array<int32_t, 4> corner{};  // the part's positions; [3] unused for triangles
   int material = 0;
   bool textured = false;                     // has texture coordinates
-  std::array<std::array<float, 2>, 4> uv{};  // per corner, (0, 0) the page's top left
+  std::array<std::array<float, 2>, 4> uv{};  // per corner, (0, 0) the atlas's top left
+};
+
+// A piece of a texture page as the atlas holds it: the page's texels from
+// (left, top), `width` by `height`, copied to (x, y) of the atlas, its
+// padding in the texels around that.
+struct AtlasPiece {
+  int page = 0;
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int x = 0;
+  int y = 0;
 };
 
 struct ExportPart {
@@ -69,8 +90,8 @@ struct ExportAnimation {
 
 struct ExportModel {
   std::string name;
-  std::vector<SceneImage> images;        // one per page used, named "page_P"
-  std::vector<int> imagePages;           // the page of each image
+  std::vector<SceneImage> images;        // the atlas, named "atlas", when a face is textured
+  std::vector<AtlasPiece> pieces;        // what the atlas holds
   std::vector<SceneMaterial> materials;  // colours linear, as glTF takes them
   std::vector<ExportPart> parts;
   // The first textured face whose texture could not be had (written white),
@@ -80,18 +101,18 @@ struct ExportModel {
   std::vector<ExportAnimation> animations;
 };
 
-// The pages an export session has made into images, each encoded as PNG
-// once: many files of one level show the same pages.
-using PageImages = std::map<int, SceneImage>;
-
 // What an export takes besides the geometry: the level (its palette and
-// version), its textures, loaded for the faces written, and the pages made
-// into images so far, if the images are kept between exports.
+// version), its textures, loaded for the faces written, and the factor every
+// position is multiplied by.
 struct ExportSource {
   const LevelData& level;
   LevelTextures& textures;
-  PageImages* images = nullptr;
+  double scale = 1;
 };
+
+// The scale of an export as a person writes it: a number or a fraction
+// ("0.5", "1/1024"), finite and above 0; none for anything else.
+std::optional<double> ScaleOfText(std::string_view text);
 
 // What the views draw of `geometry`, named `name`: one part per mesh, a
 // single mesh's named `name` too, an object's after its mesh, each placed

@@ -1,6 +1,5 @@
 #include "export/Gltf.h"
 
-#include <stb_image_write.h>
 #include <tiny_gltf.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <sstream>
 
 #include "base/Errors.h"
+#include "export/Png.h"
 
 namespace facetwell {
 
@@ -251,18 +251,7 @@ void AddAnimations(const Scene& scene, tinygltf::Model& model, BufferWriter& buf
 
 std::vector<uint8_t> PngBytes(const SceneImage& image) {
   if (image.png) return *image.png;
-  std::vector<uint8_t> png;
-  const int written = stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        auto* out = static_cast<std::vector<uint8_t>*>(context);
-        const auto* bytes = static_cast<const uint8_t*>(data);
-        out->insert(out->end(), bytes, bytes + size);
-      },
-      &png, image.width, image.height, 4, image.rgba.data(), image.width * 4);
-  if (written == 0) {
-    throw OutOfMemoryError(Cat("cannot encode the image ", image.name, " as PNG"));
-  }
-  return png;
+  return EncodePng(image.width, image.height, image.rgba);
 }
 
 namespace {

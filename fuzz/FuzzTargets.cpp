@@ -160,8 +160,7 @@ void CheckGlb(const std::vector<uint8_t>& glb) {
 // Both file formats of one export model, in memory.
 void ExportBoth(const ExportModel& model) {
   CheckGlb(GlbBytes(GltfScene(model)));
-  const ObjFiles files = ModelToObj(
-      model, "fuzz.mtl", [](int page) { return "page" + std::to_string(page) + ".png"; });
+  const ObjFiles files = ModelToObj(model, "fuzz.mtl", "fuzz_atlas.png");
   if (files.obj.empty()) __builtin_trap();
 }
 
@@ -172,8 +171,7 @@ int ExportTarget(const uint8_t* data, size_t size) {
   const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
   if (!read.Complete()) return 0;
   LevelTextures textures;
-  PageImages images;
-  const ExportSource source{read.level, textures, &images};
+  const ExportSource source{read.level, textures};
   // Enough meshes and parts to reach every kind of record; more only repeats the work.
   constexpr int kMeshes = 256;
   for (int i = 0; i < std::min(read.pointersRead, kMeshes); ++i) {

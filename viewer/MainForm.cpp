@@ -268,11 +268,11 @@ void MainForm::DrawShown(ViewMode mode) {
   });
 }
 
-void MainForm::ExportShown(const std::string& path, const std::string& name) {
+void MainForm::ExportShown(const std::string& path, const std::string& name, double scale) {
   if (!MeshShown() && !ObjectShown()) {
     throw RangeError("no mesh or object is shown, so there is nothing to export");
   }
-  const ExportSource source{state_.level, state_.textures};
+  const ExportSource source{state_.level, state_.textures, scale};
   // An object is written with the parts it was assembled from, as it is shown.
   ExportModel model = WithShownGeometry([&](const Geometry& geometry) {
     return ExportModelOf(geometry, ObjectShown() ? state_.object.name : name, source);

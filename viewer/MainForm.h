@@ -157,8 +157,9 @@ class MainForm {
   // the range error for a mesh the export cannot write and the file error for
   // a file that cannot be written or textures that cannot be read; once the
   // files are written, the error of the first textured face whose texture
-  // could not be had (it is written white).
-  void ExportShown(const std::string& path, const std::string& name);
+  // could not be had (it is written white). Every position is multiplied
+  // by `scale`.
+  void ExportShown(const std::string& path, const std::string& name, double scale = 1);
 
  private:
   // The 3D view's angles and distance, as the controls hold them.

@@ -395,6 +395,28 @@ TEST_F(ViewerInput, ExportWritesGltfOrObjByTheChosenFileType) {
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "square.mtl"));
 }
 
+// The Export dialog's Scale field multiplies every position; what is no
+// number above 0 is an error naming it, and nothing is written.
+TEST_F(ViewerInput, ExportMultipliesThePositionsByTheScaleField) {
+  OpenLevelWith({NearSquare()});
+  const std::filesystem::path quarter = dir.path() / "quarter.obj";
+  const std::filesystem::path wrong = dir.path() / "wrong.obj";
+  dialogs.saveNames = {QString::fromStdString(quarter.string()),
+                       QString::fromStdString(wrong.string())};
+  dialogs.exportScales = {"1/4", "a quarter"};
+  Ui(form).exportAction->trigger();
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  QFile obj(QString::fromStdString(quarter.string()));
+  ASSERT_TRUE(obj.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(QString::fromUtf8(obj.readAll()).contains("v -5 5 15\n"));  // -20 20 60 at 1
+
+  Ui(form).exportAction->trigger();
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains("the scale \"a quarter\" is no number above 0"))
+      << dialogs.errors[0].toStdString();
+  EXPECT_FALSE(std::filesystem::exists(wrong));
+}
+
 TEST_F(ViewerInput, AFailedWriteIsReportedNamingTheFile) {
   OpenLevelWith({NearSquare()});
   const std::filesystem::path missing = dir.path() / "missing";

@@ -259,6 +259,8 @@ TEST(Cli, ExitStatusesAndOutputOnErrors) {
            {"mesh", good, "-o", "x.png"},
            {"render", good, "-o", "x.png", "--scale", "26"},
            {"render", good, "-o", "x.png", "--scale", "3:1"},
+           {"export", good, "-o", "x.glb", "--scale", "0"},
+           {"export", good, "-o", "x.glb", "--scale", "1:1024"},
            {"render", good, "-o", "x.png", "--angles", "1,2"},
            {"render", good, "-o", "x.png", "--size", "0x10"},
            {"render", good, "-o", "x.png", "--view", "top"},

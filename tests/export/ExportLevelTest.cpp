@@ -1,17 +1,22 @@
 // Exporting builder-made levels of all three versions, with texture pages,
 // object textures, models and static meshes, as facetwell-cli export does:
 // the Khronos validator passes every file; a file read back holds what the
-// views draw; the command's files, names, --force and failures.
+// views draw, its pieces in an atlas of its own; the command's files, names,
+// shared and empty meshes, --scale, --force and failures.
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
 #include "cli/ExportCommand.h"
+#include "export/ExportModel.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "mesh/MeshSelection.h"
@@ -176,28 +181,48 @@ TEST(ExportLevel, EveryMeshAndObjectOfTr4AndTrcLevelsPassesTheValidator) {
     const fs::path folder = dir.path() / (trc ? "trc" : "tr4");
     const Exported run = Export(level, {0, {}, {}, true, folder.string(), false});
     EXPECT_EQ(run.status, 0) << run.err;
-    std::vector<std::string> expected;
-    for (const char* name :
-         {"mesh-0000.glb", "mesh-0001.glb", "model-0007.glb", "static-0012.glb"}) {
-      expected.push_back((folder / name).string());
+    std::vector<std::string> written;
+    for (const char* name : {"mesh-0000.glb", "model-0007.glb", "static-0012.glb"}) {
+      written.push_back((folder / name).string());
     }
-    EXPECT_EQ(Lines(run.out), expected);
-    files.insert(files.end(), expected.begin(), expected.end());
+    // Both mesh pointers lead to the block: one file.
+    EXPECT_EQ(Lines(run.out),
+              (std::vector<std::string>{written[0], "meshes 0, 1 are the same mesh: mesh-0000.glb",
+                                        written[1], written[2]}));
+    EXPECT_FALSE(fs::exists(folder / "mesh-0001.glb"));
+    files.insert(files.end(), written.begin(), written.end());
   }
   EXPECT_TRUE(testing::ValidatorAccepts(files));
 }
 
+tinygltf::Model ReadGlb(const std::string& path) {
+  tinygltf::TinyGLTF reader;
+  tinygltf::Model model;
+  std::string error, warning;
+  EXPECT_TRUE(reader.LoadBinaryFromFile(&model, &error, &warning, path)) << error;
+  return model;
+}
+
+// A texel as 0xAARRGGBB, as the pages hold them.
+Texel AtlasTexel(const tinygltf::Image& atlas, int x, int y) {
+  EXPECT_TRUE(x >= 0 && y >= 0 && x < atlas.width && y < atlas.height) << x << ", " << y;
+  const size_t at =
+      (static_cast<size_t>(y) * static_cast<size_t>(atlas.width) + static_cast<size_t>(x)) * 4;
+  const auto& c = atlas.image;
+  return Texel{c.at(at + 3)} << 24 | Texel{c.at(at)} << 16 | Texel{c.at(at + 1)} << 8 |
+         c.at(at + 2);
+}
+
 // A mesh read back holds, face by face, the corners the views draw (upright,
-// counter-clockwise) and the texture coordinates of the face's piece.
-TEST(ExportLevel, AMeshReadBackHoldsTheFacesAndTextureCoordinatesTheViewsDraw) {
+// counter-clockwise); inside each textured triangle, the texel its texture
+// coordinates reach in the file's one image is the texel the textured view
+// takes from the page at the same point.
+TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtlas) {
   TempDir dir;
   const std::string level = dir.Write("level.tr2", build::BuildLevel(ExportLevel(45)));
   const std::string glb = (dir.path() / "block.glb").string();
   ASSERT_EQ(Export(level, {0, {}, {}, false, glb, false}).status, 0);
-  tinygltf::TinyGLTF reader;
-  tinygltf::Model model;
-  std::string error, warning;
-  ASSERT_TRUE(reader.LoadBinaryFromFile(&model, &error, &warning, glb)) << error;
+  const tinygltf::Model model = ReadGlb(glb);
 
   const LevelRead read = ReadLevelFile(level, {});
   CurrentMesh mesh;
@@ -205,34 +230,43 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesAndTextureCoordinatesTheViewsDraw) {
   LevelTextures textures;
   textures.Load(read.level, TextureIndices(GeometryOf(ShapeOfMesh(mesh, 0))));
 
-  // Every face the views draw, as the triangles the file should hold.
-  struct Corner {
-    std::array<float, 3> position;
-    std::array<float, 2> uv;
+  // Every triangle the views draw, by its corners' positions: its page's
+  // texels and its corners' places on the page, in texels.
+  struct PageTriangle {
+    const Texel* page = nullptr;  // none for a coloured face
+    std::array<std::array<double, 2>, 3> uv{};
   };
-  std::multiset<std::vector<float>> expected, found;
+  std::map<std::vector<float>, PageTriangle> expected;
   ForEachFace(mesh, [&](const MeshFace& face) {
-    std::vector<Corner> corners;
-    for (int k = 0; k < face.corners(); ++k) {
-      const MeshVertex& v = mesh.vertices[static_cast<size_t>(face.vertex[static_cast<size_t>(k)])];
-      Corner corner{{float(v.x), float(-v.y), float(-v.z)}, {-1, -1}};
-      if (IsTextured(face.kind)) {
-        const TextureCorner& t =
-            textures.Find(TextureIndex(face.surface)).texture->corners[static_cast<size_t>(k)];
-        corner.uv = {float(TexelEdge(t.u) / 256), float(TexelEdge(t.v) / 256)};
-      }
-      corners.push_back(corner);
-    }
+    const TextureLookup lookup =
+        IsTextured(face.kind) ? textures.Find(TextureIndex(face.surface)) : TextureLookup{};
     // The views' triangles 1-2-3 (and 1-3-4), reversed.
-    for (size_t t = 1; t + 1 < corners.size(); ++t) {
-      std::vector<float> triangle;
-      for (size_t k : {size_t{0}, t + 1, t}) {
-        triangle.insert(triangle.end(), corners[k].position.begin(), corners[k].position.end());
-        triangle.insert(triangle.end(), corners[k].uv.begin(), corners[k].uv.end());
+    for (size_t t = 1; t + 1 < static_cast<size_t>(face.corners()); ++t) {
+      std::vector<float> positions;
+      PageTriangle triangle{lookup.page, {}};
+      size_t n = 0;
+      for (const size_t k : {size_t{0}, t + 1, t}) {
+        const MeshVertex& v = mesh.vertices[static_cast<size_t>(face.vertex[k])];
+        positions.insert(positions.end(), {float(v.x), float(-v.y), float(-v.z)});
+        if (lookup.found()) {
+          triangle.uv[n] = {TexelEdge(lookup.texture->corners[k].u),
+                            TexelEdge(lookup.texture->corners[k].v)};
+        }
+        ++n;
       }
-      expected.insert(triangle);
+      ASSERT_TRUE(expected.emplace(positions, triangle).second);
     }
   });
+
+  ASSERT_EQ(model.images.size(), 1u);  // both pages' pieces in one image
+  EXPECT_EQ(model.textures.size(), 1u);
+  EXPECT_EQ(model.samplers.size(), 1u);
+  const tinygltf::Image& atlas = model.images[0];
+  ASSERT_EQ(atlas.component, 4);
+  // Points inside a triangle, by their weights of its corners.
+  const double weights[][3] = {
+      {0.34, 0.33, 0.33}, {0.61, 0.23, 0.16}, {0.17, 0.59, 0.24}, {0.22, 0.13, 0.65}};
+  size_t triangles = 0, sampled = 0;
   ASSERT_EQ(model.meshes.size(), 1u);
   for (const tinygltf::Primitive& primitive : model.meshes[0].primitives) {
     const auto positions =
@@ -242,20 +276,163 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesAndTextureCoordinatesTheViewsDraw) {
         textured ? testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"))
                  : std::vector<float>();
     const auto indices = testing::AccessorValues<uint32_t>(model, primitive.indices);
-    for (size_t i = 0; i + 2 < indices.size(); i += 3) {
-      std::vector<float> triangle;
+    for (size_t i = 0; i + 2 < indices.size(); i += 3, ++triangles) {
+      std::vector<float> corners;
       for (size_t k = 0; k < 3; ++k) {
-        const size_t at = indices[i + k];
-        const auto first = positions.begin() + static_cast<std::ptrdiff_t>(3 * at);
-        triangle.insert(triangle.end(), first, first + 3);
-        triangle.push_back(textured ? uvs[2 * at] : -1);
-        triangle.push_back(textured ? uvs[2 * at + 1] : -1);
+        const auto first = positions.begin() + static_cast<std::ptrdiff_t>(3 * indices[i + k]);
+        corners.insert(corners.end(), first, first + 3);
       }
-      found.insert(triangle);
+      const auto found = expected.find(corners);
+      ASSERT_NE(found, expected.end()) << "a triangle the views do not draw";
+      const PageTriangle& want = found->second;
+      ASSERT_EQ(textured, want.page != nullptr);
+      if (!textured) continue;
+      for (const auto& w : weights) {
+        double pageU = 0, pageV = 0, atlasU = 0, atlasV = 0;
+        for (size_t k = 0; k < 3; ++k) {
+          pageU += w[k] * want.uv[k][0];
+          pageV += w[k] * want.uv[k][1];
+          atlasU += w[k] * uvs[2 * indices[i + k]];
+          atlasV += w[k] * uvs[2 * indices[i + k] + 1];
+        }
+        const Texel page = want.page[static_cast<int>(pageV) * kPageSide + static_cast<int>(pageU)];
+        EXPECT_EQ(AtlasTexel(atlas, static_cast<int>(atlasU * atlas.width),
+                             static_cast<int>(atlasV * atlas.height)),
+                  page)
+            << "triangle " << triangles << " at page texel " << pageU << ", " << pageV;
+        ++sampled;
+      }
     }
   }
-  EXPECT_EQ(found, expected);
-  EXPECT_EQ(model.images.size(), 2u);  // both pages: the block's pieces lie on both
+  EXPECT_EQ(triangles, expected.size());
+  EXPECT_GT(sampled, 0u);
+}
+
+// A page whose neighbouring texels always differ, on every side.
+std::vector<uint8_t> DistinctPage16(int page) {
+  return build::Page16([page](int u, int v) {
+    return build::Texel16(u & 31, v & 31, ((u >> 5) + 3 * (v >> 5) + 11 * page) & 31);
+  });
+}
+
+// A one-mesh TR2 level whose faces show, on two pages: piece 0 twice, piece
+// 1 (the same texels, see-through), piece 2 overlapping piece 0 on the page,
+// a triangle's piece 3 on the other page at its far corner, and piece 4, a
+// piece without width.
+std::vector<build::ObjectTexture> AtlasPieces() {
+  std::vector<build::ObjectTexture> pieces = {
+      build::Piece(0, 10, 20, 42, 36, 0), build::Piece(0, 10, 20, 42, 36, 1),
+      build::Piece(0, 40, 30, 60, 50, 0), build::Piece(1, 250, 250, 256, 256, 0),
+      build::Piece(0, 100, 100, 101, 120, 2)};
+  pieces[3].corners[3] = {};
+  return pieces;
+}
+
+build::Level AtlasLevel() {
+  build::Record record;
+  record.vertices = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}};
+  record.rect1 = {
+      {0, 1, 2, 3, 0}, {3, 2, 1, 0, 0}, {0, 1, 2, 3, 1}, {0, 1, 2, 3, 2}, {0, 1, 2, 3, 4}};
+  record.tri1 = {{0, 1, 2, 3}};
+  std::vector<int32_t> pointers;
+  std::vector<uint8_t> data = build::JoinRecords({build::BuildRecord(record)}, &pointers);
+  std::vector<uint8_t> pages16 = DistinctPage16(0);
+  const std::vector<uint8_t> second = DistinctPage16(1);
+  pages16.insert(pages16.end(), second.begin(), second.end());
+  std::vector<uint8_t> pages8(2 * kPage8Bytes, 1);
+  return build::TexturedLevel(45, 2, pages8, pages16, AtlasPieces(), data, pointers);
+}
+
+// The atlas holds each piece the faces show once, however many faces show
+// it; every texel of a piece as on its page, the texel of padding around it
+// the piece's own edge, no two pieces with their padding overlapping; every
+// face's texture coordinates inside its piece, so that nearest sampling never
+// reaches a neighbour.
+TEST(ExportLevel, TheAtlasHoldsEachPieceOnceInsideAPaddingOfItsOwnEdge) {
+  TempDir dir;
+  const LevelRead read = ReadLevelFile(dir.Write("atlas.tr2", build::BuildLevel(AtlasLevel())), {});
+  ASSERT_TRUE(read.Complete());
+  CurrentMesh mesh;
+  DecodeMesh(0, read.level, mesh, nullptr);
+  LevelTextures textures;
+  const ExportModel model =
+      ExportModelOf(GeometryOf(ShapeOfMesh(mesh, 0)), "atlas", {read.level, textures});
+  ASSERT_FALSE(model.textureProblem);
+  ASSERT_EQ(model.images.size(), 1u);
+  const SceneImage& atlas = model.images[0];
+  ASSERT_EQ(atlas.rgba.size(), static_cast<size_t>(atlas.width * atlas.height) * 4);
+  auto texel = [&](int x, int y) {
+    const size_t at =
+        (static_cast<size_t>(y) * static_cast<size_t>(atlas.width) + static_cast<size_t>(x)) * 4;
+    const auto& c = atlas.rgba;
+    return Texel{c[at + 3]} << 24 | Texel{c[at]} << 16 | Texel{c[at + 1]} << 8 | c[at + 2];
+  };
+
+  // Pieces 0 and 1 are one piece of the atlas; 2, 3 and 4 one each.
+  ASSERT_EQ(model.pieces.size(), 4u);
+  std::vector<std::array<int, 5>> placed;
+  for (const AtlasPiece& piece : model.pieces) {
+    placed.push_back({piece.page, piece.left, piece.top, piece.width, piece.height});
+  }
+  std::sort(placed.begin(), placed.end());
+  EXPECT_EQ(
+      placed,
+      (std::vector<std::array<int, 5>>{
+          {0, 10, 20, 32, 16}, {0, 40, 30, 20, 20}, {0, 100, 100, 1, 20}, {1, 250, 250, 6, 6}}));
+
+  for (size_t i = 0; i < model.pieces.size(); ++i) {
+    const AtlasPiece& piece = model.pieces[i];
+    SCOPED_TRACE(Cat("piece on page ", piece.page, " at ", piece.left, ", ", piece.top));
+    ASSERT_GE(piece.x, 1);
+    ASSERT_GE(piece.y, 1);
+    ASSERT_LE(piece.x + piece.width + 1, atlas.width);
+    ASSERT_LE(piece.y + piece.height + 1, atlas.height);
+    const Texel* page = textures.Page(piece.page);
+    ASSERT_NE(page, nullptr);
+    for (int dy = -1; dy <= piece.height; ++dy) {
+      for (int dx = -1; dx <= piece.width; ++dx) {
+        // Inside: the piece's own texel; on the padding: the nearest of its edge.
+        const int u = piece.left + std::clamp(dx, 0, piece.width - 1);
+        const int v = piece.top + std::clamp(dy, 0, piece.height - 1);
+        ASSERT_EQ(texel(piece.x + dx, piece.y + dy), page[v * kPageSide + u])
+            << "atlas texel " << dx << ", " << dy << " of the piece";
+      }
+    }
+    for (size_t j = 0; j < i; ++j) {
+      const AtlasPiece& other = model.pieces[j];
+      const bool apart =
+          piece.x + piece.width + 1 <= other.x - 1 || other.x + other.width + 1 <= piece.x - 1 ||
+          piece.y + piece.height + 1 <= other.y - 1 || other.y + other.height + 1 <= piece.y - 1;
+      EXPECT_TRUE(apart) << "overlaps the piece on page " << other.page << " at " << other.left
+                         << ", " << other.top;
+    }
+  }
+
+  // Each textured face's corners lie within the piece its object texture names.
+  const std::array<size_t, 6> textureOfFace = {0, 0, 1, 2, 4, 3};  // rect1 faces, then tri1
+  ASSERT_EQ(model.parts.size(), 1u);
+  const std::vector<ExportFace>& faces = model.parts[0].faces;
+  ASSERT_EQ(faces.size(), textureOfFace.size());
+  for (size_t f = 0; f < faces.size(); ++f) {
+    SCOPED_TRACE(Cat("face ", f));
+    ASSERT_TRUE(faces[f].textured);
+    const AtlasPiece* holder = nullptr;
+    for (const AtlasPiece& piece : model.pieces) {
+      bool inside = true;
+      for (int k = 0; k < CornerCount(faces[f].kind); ++k) {
+        const double x = faces[f].uv[static_cast<size_t>(k)][0] * atlas.width;
+        const double y = faces[f].uv[static_cast<size_t>(k)][1] * atlas.height;
+        inside = inside && x >= piece.x - 1e-3 && x <= piece.x + piece.width + 1e-3 &&
+                 y >= piece.y - 1e-3 && y <= piece.y + piece.height + 1e-3;
+      }
+      if (inside) holder = &piece;
+    }
+    ASSERT_NE(holder, nullptr) << "texture coordinates outside every piece";
+    const build::ObjectTexture want = AtlasPieces()[textureOfFace[f]];
+    EXPECT_EQ(holder->page, want.page & 0x7FFF);
+    EXPECT_EQ(holder->left, static_cast<int>(TexelEdge(want.corners[0][0])));
+    EXPECT_EQ(holder->top, static_cast<int>(TexelEdge(want.corners[0][1])));
+  }
 }
 
 TEST(ExportLevel, AnObjectIsATreeOfPartsEachPlacedByItsRestPose) {
@@ -328,21 +505,165 @@ TEST(ExportLevel, AnUnwritablePlaceEndsTheExportKeepingWhatWasWritten) {
   EXPECT_NE(missing.err.find("the level has no static 99"), std::string::npos) << missing.err;
 }
 
-TEST(ExportLevel, ObjGetsItsMaterialsAndOnePngPerPageBesideIt) {
+// The OBJ file's faces show the same atlas as the glTF file's: one PNG
+// beside it, the same image, the same texture coordinates (v turned up).
+TEST(ExportLevel, ObjGetsTheAtlasOfTheGltfFileAsOnePngBesideIt) {
   TempDir dir;
   const std::string level = dir.Write("level.phd", build::BuildLevel(ExportLevel(32)));
   const std::string obj = (dir.path() / "block.obj").string();
+  const std::string glb = (dir.path() / "block.glb").string();
   ASSERT_EQ(Export(level, {0, {}, {}, false, obj, false}).status, 0);
-  for (const char* name : {"block.obj", "block.mtl", "block_page_0.png", "block_page_1.png"}) {
-    EXPECT_TRUE(fs::exists(dir.path() / name)) << name;
+  ASSERT_EQ(Export(level, {0, {}, {}, false, glb, false}).status, 0);
+  std::set<std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    files.insert(entry.path().filename().string());
   }
+  EXPECT_EQ(files, (std::set<std::string>{"level.phd", "block.obj", "block.mtl", "block_atlas.png",
+                                          "block.glb"}));
+
+  const tinygltf::Model model = ReadGlb(glb);
+  ASSERT_EQ(model.images.size(), 1u);
+  const tinygltf::BufferView& view =
+      model.bufferViews.at(static_cast<size_t>(model.images[0].bufferView));
+  const auto first = model.buffers[0].data.begin() + static_cast<std::ptrdiff_t>(view.byteOffset);
+  const std::vector<unsigned char> embedded(first,
+                                            first + static_cast<std::ptrdiff_t>(view.byteLength));
+  std::ifstream png(dir.path() / "block_atlas.png", std::ios::binary);
+  const std::vector<unsigned char> beside((std::istreambuf_iterator<char>(png)),
+                                          std::istreambuf_iterator<char>());
+  EXPECT_EQ(beside, embedded);
+
   std::ifstream mtl(dir.path() / "block.mtl");
   const std::string text((std::istreambuf_iterator<char>(mtl)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("newmtl page_0\n"), std::string::npos);
-  EXPECT_NE(text.find("newmtl page_1_see_through\n"), std::string::npos);
-  EXPECT_NE(text.find("map_d block_page_1.png\n"), std::string::npos);
-  EXPECT_NE(text.find("newmtl page_0_additive\n"), std::string::npos);
-  EXPECT_NE(text.find("newmtl palette_9\n"), std::string::npos);
+  for (const char* line :
+       {"newmtl atlas\n", "newmtl atlas_see_through\n", "newmtl atlas_additive\n",
+        "map_Kd block_atlas.png\n", "map_d block_atlas.png\n", "newmtl palette_9\n"}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line << text;
+  }
+
+  // The texture coordinates of both files, (u, v) with v from the top.
+  std::multiset<std::pair<long, long>> fromGlb, fromObj;
+  for (const tinygltf::Primitive& primitive : model.meshes.at(0).primitives) {
+    if (primitive.attributes.count("TEXCOORD_0") == 0) continue;
+    const auto uvs = testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"));
+    for (const uint32_t i : testing::AccessorValues<uint32_t>(model, primitive.indices)) {
+      fromGlb.insert({std::lround(uvs[2 * i] * 1e5), std::lround(uvs[2 * i + 1] * 1e5)});
+    }
+  }
+  std::ifstream objText(obj);
+  std::vector<std::pair<double, double>> vt;
+  for (std::string line; std::getline(objText, line);) {
+    std::istringstream words(line);
+    std::string word;
+    words >> word;
+    if (word == "vt") {
+      double u = 0, v = 0;
+      words >> u >> v;
+      vt.emplace_back(u, 1 - v);
+    } else if (word == "f") {
+      // The triangles of the glTF file: corners 1, k + 1, k of the face as written.
+      std::vector<size_t> uv;
+      while (words >> word) {
+        if (word.find('/') != std::string::npos)
+          uv.push_back(std::stoul(word.substr(word.find('/') + 1)));
+      }
+      for (size_t k = 1; k + 1 < uv.size(); ++k) {
+        for (const size_t c : {uv[0], uv[k], uv[k + 1]}) {
+          fromObj.insert(
+              {std::lround(vt.at(c - 1).first * 1e5), std::lround(vt.at(c - 1).second * 1e5)});
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(fromObj.empty());
+  EXPECT_EQ(fromObj, fromGlb);
+}
+
+// Mesh pointers that lead to one record give one file and a line naming them
+// all; a mesh without faces gives none, and a line on the error stream, and
+// the export goes on and succeeds.
+TEST(ExportLevel, AllWritesASharedMeshOnceAndNoMeshWithoutFaces) {
+  build::Level level = ExportLevel(45);
+  build::Record block = {}, empty = {};
+  block.vertices = {{0, 0, 0}, {50, 0, 0}, {0, 50, 0}};
+  block.tri2 = {{0, 1, 2, 5}};
+  empty.vertices = {{0, 0, 0}, {10, 0, 0}};
+  std::vector<int32_t> pointers;
+  level.meshData = build::JoinRecords(
+      {build::BuildRecord(block), build::BuildRecord(block), build::BuildRecord(empty)}, &pointers);
+  // Mesh 1 is a record of its own with the same bytes: a mesh of its own.
+  level.pointers = {pointers[0], pointers[1], pointers[0], pointers[2], pointers[0], pointers[2]};
+  TempDir dir;
+  const std::string file = dir.Write("shared.tr2", build::BuildLevel(level));
+  const fs::path folder = dir.path() / "all";
+  const Exported run = Export(file, {0, {}, {}, true, folder.string(), false});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_GE(lines.size(), 3u) << run.out;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 3),
+            (std::vector<std::string>{(folder / "mesh-0000.glb").string(),
+                                      "meshes 0, 2, 4 are the same mesh: mesh-0000.glb",
+                                      (folder / "mesh-0001.glb").string()}));
+  EXPECT_EQ(run.err,
+            "facetwell-cli: mesh 3 has no faces: not written\n"
+            "facetwell-cli: mesh 5 has no faces: not written\n");
+  for (const char* name : {"mesh-0002.glb", "mesh-0003.glb", "mesh-0004.glb", "mesh-0005.glb"}) {
+    EXPECT_FALSE(fs::exists(folder / name)) << name;
+  }
+}
+
+TEST(ExportLevel, AScaleIsANumberOrAFractionAboveZero) {
+  const std::pair<const char*, double> taken[] = {
+      {"1", 1}, {"0.5", 0.5}, {"1/1024", 1.0 / 1024}, {"0.0009765625", 1.0 / 1024}, {"2e1", 20}};
+  for (const auto& [text, scale] : taken) EXPECT_EQ(ScaleOfText(text), scale) << text;
+  for (const char* text : {"", "0", "-1", "abc", "1/0", "1/", "/2", "inf", "nan", "1:1024", "2x"}) {
+    EXPECT_EQ(ScaleOfText(text), std::nullopt) << text;
+  }
+}
+
+// --scale multiplies every position a file holds, read back with tinygltf:
+// the vertices and where each part is placed; the rest (turns, the image)
+// stays.
+TEST(ExportLevel, ScaleMultipliesEveryPositionAndPlacement) {
+  TempDir dir;
+  const std::string level = dir.Write("level.tr2", build::BuildLevel(ExportLevel(45)));
+  auto exported = [&](double scale) {
+    ExportRequest request{0,    7u, {}, false, (dir.path() / Cat("model-", scale, ".glb")).string(),
+                          false};
+    request.scale = scale;
+    EXPECT_EQ(Export(level, request).status, 0);
+    return ReadGlb(request.output);
+  };
+  const tinygltf::Model unit = exported(1);
+  ASSERT_EQ(unit.nodes.size(), 2u);
+  for (const double scale : {1.0 / 1024, 0.5, 3.0}) {
+    SCOPED_TRACE(scale);
+    const tinygltf::Model scaled = exported(scale);
+    ASSERT_EQ(scaled.nodes.size(), unit.nodes.size());
+    for (size_t n = 0; n < unit.nodes.size(); ++n) {
+      ASSERT_EQ(scaled.nodes[n].matrix.size(), 16u);
+      for (size_t i = 0; i < 16; ++i) {
+        const double want = unit.nodes[n].matrix[i] * (i >= 12 && i < 15 ? scale : 1);
+        EXPECT_NEAR(scaled.nodes[n].matrix[i], want, 1e-6) << "node " << n << " [" << i << "]";
+      }
+    }
+    ASSERT_EQ(scaled.meshes.size(), unit.meshes.size());
+    for (size_t m = 0; m < unit.meshes.size(); ++m) {
+      const int accessor = unit.meshes[m].primitives.at(0).attributes.at("POSITION");
+      const auto want = testing::AccessorValues<float>(unit, accessor);
+      const auto got = testing::AccessorValues<float>(
+          scaled, scaled.meshes[m].primitives.at(0).attributes.at("POSITION"));
+      ASSERT_EQ(got.size(), want.size());
+      for (size_t i = 0; i < want.size(); ++i) {
+        EXPECT_NEAR(got[i], want[i] * scale, 1e-4 * scale) << "mesh " << m << " value " << i;
+      }
+      const tinygltf::Accessor& bounds = scaled.accessors[static_cast<size_t>(
+          scaled.meshes[m].primitives.at(0).attributes.at("POSITION"))];
+      EXPECT_NEAR(bounds.maxValues.at(0),
+                  unit.accessors[static_cast<size_t>(accessor)].maxValues.at(0) * scale, 1e-4);
+    }
+    EXPECT_EQ(scaled.images.at(0).image, unit.images.at(0).image);
+  }
 }
 
 }  // namespace

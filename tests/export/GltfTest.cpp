@@ -122,6 +122,45 @@ TEST(Gltf, AWrittenSceneReadsBackWhole) {
   EXPECT_EQ(model.nodes[2].mesh, -1);
 }
 
+// Each form the PNG writer chooses (indexed with the transparency of its
+// entries, red-green-blue, red-green-blue-alpha), at sizes whose rows end
+// unevenly, reads back texel for texel.
+TEST(Gltf, ImagesReadBackTexelForTexelInEachFormOfPng) {
+  auto image = [](int width, int height, int colours, bool opaque) {
+    SceneImage made{"atlas", width, height, {}, nullptr};
+    for (int i = 0; i < width * height; ++i) {
+      const int c = (i * 7919) % colours;
+      made.rgba.insert(made.rgba.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                                         static_cast<uint8_t>(255 - c),
+                                         static_cast<uint8_t>(opaque || i % 3 ? 255 : c % 128)});
+    }
+    return made;
+  };
+  const struct {
+    SceneImage image;
+    uint8_t colourType;  // byte 25 of the file: 3 indexed, 2 red-green-blue, 6 with alpha
+  } cases[] = {
+      {Checker(), 3},
+      {image(1, 1, 1, true), 3},
+      {image(17, 5, 200, false), 3},
+      {image(33, 31, 1000, true), 2},
+      {image(40, 29, 1000, false), 6},
+  };
+  for (const auto& [want, colourType] : cases) {
+    SCOPED_TRACE(Cat(want.width, " x ", want.height));
+    const std::vector<uint8_t> png = PngBytes(want);
+    ASSERT_GT(png.size(), 26u);
+    EXPECT_EQ(png[25], colourType);
+    Scene scene = TwoPartScene();
+    scene.images = {want};
+    const tinygltf::Model model = ReadBack(GlbBytes(scene));
+    ASSERT_EQ(model.images.size(), 1u);
+    EXPECT_EQ(model.images[0].width, want.width);
+    EXPECT_EQ(model.images[0].height, want.height);
+    EXPECT_EQ(model.images[0].image, want.rgba);
+  }
+}
+
 TEST(Gltf, TheKhronosValidatorFindsNoErrors) {
   if (!testing::HaveGltfValidator()) GTEST_SKIP() << "no glTF validator (scripts/test installs it)";
   testing::TempDir dir;

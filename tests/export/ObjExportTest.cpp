@@ -1,8 +1,7 @@
 // The OBJ export, without a window: the sample level's meshes are written,
 // read back by a small OBJ reader and compared with the decoded mesh (vertices,
-// faces, winding, materials, texture coordinates and the page images beside
-// it); faces that name no vertex of the mesh, counts a mesh cannot hold and
-// files that cannot be written are reported.
+// faces, winding, materials, texture coordinates and the atlas beside it); faces that name no
+// vertex of the mesh, counts a mesh cannot hold and files that cannot be written are reported.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -191,7 +190,7 @@ ObjFiles ObjOf(const CurrentMesh& mesh) {
   LevelData level;
   LevelTextures textures;
   return ModelToObj(ExportModelOf(GeometryOf(ShapeOfMesh(mesh, 0)), "m", {level, textures}),
-                    "m.mtl", [](int page) { return "m_page_" + std::to_string(page) + ".png"; });
+                    "m.mtl", "m_atlas.png");
 }
 void ExportMesh(const CurrentMesh& mesh, const std::string& obj) {
   LevelData level;
@@ -261,10 +260,10 @@ TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesMaterialsAndTextur
         EXPECT_NEAR(material->second.kd[c], expected[f].colour[c], 5e-7) << "face " << f;
       }
       if (expected[f].textured) {
-        // Its piece of its page: a page material, texture coordinates per
-        // corner inside the page, the page's image beside the OBJ file.
+        // Its piece in the atlas: an atlas material, texture coordinates per
+        // corner inside the atlas, the atlas beside the OBJ file.
         ++textured;
-        EXPECT_EQ(face.material.rfind("page_", 0), 0u) << face.material;
+        EXPECT_EQ(face.material.rfind("atlas", 0), 0u) << face.material;
         ASSERT_EQ(face.uvs.size(), face.corners.size()) << "face " << f;
         for (int uv : face.uvs) {
           ASSERT_GE(uv, 1);
@@ -274,8 +273,12 @@ TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesMaterialsAndTextur
             EXPECT_LE(t, 1);
           }
         }
-        const QImage page(QString::fromStdString((dir.path() / material->second.texture).string()));
-        EXPECT_EQ(page.size(), QSize(256, 256)) << material->second.texture;
+        EXPECT_EQ(material->second.texture, "mesh" + std::to_string(index) + "_atlas.png");
+        const QImage atlas(
+            QString::fromStdString((dir.path() / material->second.texture).string()));
+        // The pieces the mesh shows, smaller than the one page they lie on.
+        EXPECT_FALSE(atlas.isNull()) << material->second.texture;
+        EXPECT_LT(atlas.width() * atlas.height(), 256 * 256) << material->second.texture;
       } else {
         EXPECT_TRUE(face.uvs.empty()) << "face " << f;
         EXPECT_TRUE(material->second.texture.empty());
@@ -395,8 +398,8 @@ TEST(ObjExport, TheMaterialFileLiesBesideTheMeshWithItsOwnExtension) {
       {"/tmp/out/house.mtl", "/tmp/out/house.mtl.mtl"},
   };
   for (const auto& [obj, mtl] : cases) EXPECT_EQ(MtlPathFor(obj), mtl) << obj;
-  EXPECT_EQ(PngPathFor("/tmp/out/house.obj", 3), "/tmp/out/house_page_3.png");
-  EXPECT_EQ(PngPathFor("/tmp/out.d/house", 0), "/tmp/out.d/house_page_0.png");
+  EXPECT_EQ(AtlasPathFor("/tmp/out/house.obj"), "/tmp/out/house_atlas.png");
+  EXPECT_EQ(AtlasPathFor("/tmp/out.d/house"), "/tmp/out.d/house_atlas.png");
 }
 
 }  // namespace

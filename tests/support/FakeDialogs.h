@@ -20,6 +20,13 @@ class FakeDialogs : public Dialogs {
     saveDialogs.append({caption, suggested, filter});
     return saveNames.isEmpty() ? QString() : saveNames.takeFirst();
   }
+  // The Export dialog: its file as a save dialog's, its Scale field from `exportScales`.
+  ExportChoice ExportFileName(QWidget* parent, const QString& suggested,
+                              const QString& filter) override {
+    ExportChoice choice{SaveFileName(parent, QStringLiteral("Export"), suggested, filter)};
+    if (!exportScales.isEmpty()) choice.scale = exportScales.takeFirst();
+    return choice;
+  }
   void ShowError(QWidget* /*parent*/, const QString& message) override { errors.append(message); }
   void ShowAbout(QWidget* /*parent*/, const QString& title, const QString& text) override {
     aboutTitle = title;
@@ -32,8 +39,9 @@ class FakeDialogs : public Dialogs {
     QString filter;
   };
 
-  QStringList fileNames;  // the answers of the open dialog, in turn; empty cancels
-  QStringList saveNames;  // the answers of the save dialog, in turn; empty cancels
+  QStringList fileNames;     // the answers of the open dialog, in turn; empty cancels
+  QStringList saveNames;     // the answers of the save dialog, in turn; empty cancels
+  QStringList exportScales;  // the Export dialog's Scale field, in turn; "1" when none is left
   QStringList errors;
   int openDialogs = 0;
   QString openFolder;  // where the last open dialog started
