@@ -36,42 +36,6 @@ using testing::SaveIfFailed;
 constexpr ShapeBounds kUsualArea{0, 48, 689, 309};
 constexpr ShapeBounds kLargeArea{0, 48, 1400, 900};
 
-// A closed box of six coloured quadrilaterals from `low` to `high`, each seen
-// from outside with its corners clockwise.
-build::Record BoxRecord(std::array<int16_t, 3> low, std::array<int16_t, 3> high) {
-  build::Record record;
-  for (const int sx : {0, 1}) {
-    for (const int sy : {0, 1}) {
-      for (const int sz : {0, 1}) {
-        record.vertices.push_back(
-            {sx ? high[0] : low[0], sy ? high[1] : low[1], sz ? high[2] : low[2]});
-      }
-    }
-  }
-  // Vertex index: 4 * (x high) + 2 * (y high) + (z high).
-  for (const auto& c : {std::array<uint16_t, 4>{0, 4, 6, 2},
-                        {1, 3, 7, 5},
-                        {0, 1, 5, 4},
-                        {2, 6, 7, 3},
-                        {0, 2, 3, 1},
-                        {4, 5, 7, 6}}) {
-    record.rect2.push_back({c[0], c[1], c[2], c[3], 7});
-  }
-  return record;
-}
-
-// A level whose mesh 0 is a box far from its origin (its box starts at
-// x = -16535), shown as a static object too ("static 4: mesh 0").
-std::vector<uint8_t> FarBoxLevel() {
-  build::Tail tail;
-  tail.animations = 1;
-  tail.staticMeshes = {{4, 0, {}, 0}};
-  tail.boxes = 1;
-  tail.entities = 1;
-  return testing::ObjectLevelBytes(45, {BoxRecord({-16535, -3000, 900}, {-15535, -2400, 1500})},
-                                   tail);
-}
-
 struct Viewer {
   Viewer() : canvas([this] { return controls.shape; }), controls(canvas), form(controls) {}
   void Open(const std::vector<uint8_t>& bytes) {
@@ -176,7 +140,7 @@ TEST(Framing, FitCentresAMeshAndAnObjectFarFromTheirOriginsInEveryMode) {
     viewer.controls.shape = c.area;
     viewer.controls.viewMode = c.mode;
     viewer.controls.angles = {20, 35, 0};
-    viewer.Open(FarBoxLevel());
+    viewer.Open(testing::FarBoxLevel());
     viewer.Choose(c.object);
     const QImage picture = viewer.Picture();
     if (c.mode == ViewMode::kThreeSides) {
@@ -198,7 +162,7 @@ TEST(Framing, WithoutFittingAFarMeshIsNotCentredAndTheZoomIsTheAreasOwn) {
   Viewer viewer;
   viewer.controls.viewMode = ViewMode::k3D;
   viewer.controls.distance = 40000;
-  viewer.Open(FarBoxLevel());
+  viewer.Open(testing::FarBoxLevel());
   viewer.Choose(false, Framing::kAsSet);
   const QImage picture = viewer.Picture();
   EXPECT_FALSE(CentredIn(Painted(picture, picture.rect().adjusted(1, 1, -1, -1)), picture.rect()));
@@ -216,7 +180,7 @@ TEST(Framing, ThePictureFollowsAPanAndZeroZeroZeroCentresItAgain) {
     Viewer viewer;
     viewer.controls.viewMode = c.mode;
     viewer.controls.angles = {20, 35, 0};
-    viewer.Open(FarBoxLevel());
+    viewer.Open(testing::FarBoxLevel());
     viewer.Choose(true);
     // In "3 sides", view A's red; in 3D everything painted.
     const QRect within = c.mode == ViewMode::k3D
