@@ -315,9 +315,9 @@ void TForm1::ComboBox3Change() {
 }
 
 void TForm1::Button1Click() {
-  // The centre goes back to the middle of what is shown; the angles' own
-  // change handlers draw, or this one when only the centre moved.
-  const bool centred = form_.CentreOnShown();
+  // The centre goes back where the choice or the last fit put it; the
+  // angles' own change handlers draw, or this one when only the centre moved.
+  const bool centred = form_.CentreAgain();
   const bool turned = AngleX() != 0 || AngleY() != 0 || AngleZ() != 0;
   if (centred && !turned) form_.DrawCurrentView();
   SpinEdit1->setValue(0);

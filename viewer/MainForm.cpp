@@ -108,6 +108,7 @@ bool SameVertex(const ObjectVertex& a, const ObjectVertex& b) {
 bool MainForm::ApplyFit() {
   const ViewFit fit = FitView();
   bool changed = false;
+  if (fit.centre) homeCentre_ = *fit.centre;
   if (fit.centre && !SameVertex(*fit.centre, centre_)) {
     centre_ = *fit.centre;
     changed = true;
@@ -131,18 +132,13 @@ void MainForm::FrameChoice(Framing framing) {
   if (fitEachMesh_ || framing == Framing::kFit) {
     ApplyFit();
   } else {
-    centre_ = {};
+    centre_ = homeCentre_ = {};
   }
 }
 
-bool MainForm::CentreOnShown() {
-  ObjectVertex centre{};
-  if (ObjectShown() || MeshShown()) {
-    centre = WithShownGeometry(
-        [](const Geometry& geometry) { return BoxCentre(DrawnPositions(geometry)); });
-  }
-  if (SameVertex(centre, centre_)) return false;
-  centre_ = centre;
+bool MainForm::CentreAgain() {
+  if (SameVertex(homeCentre_, centre_)) return false;
+  centre_ = homeCentre_;
   return true;
 }
 
@@ -232,12 +228,12 @@ ViewFit MainForm::FitView() const {
     // The centre of the box; in the 3D modes moved across the view as far as
     // perspective needs to put the picture in the middle.
     fit.centre = BoxCentre(positions);
+    fit.scaleIndex = FitScaleIndex(positions, controls_.Shape(), kFitMargin, *fit.centre);
     if (const auto view = FitView3D(positions, CurrentViewSettings(), controls_.Shape())) {
       fit.zoom = view->zoom;
       fit.distance = view->distance;
       if (UsesViewControls(controls_.ViewMode())) fit.centre = view->centre;
     }
-    fit.scaleIndex = FitScaleIndex(positions, controls_.Shape(), kFitMargin, *fit.centre);
     return fit;
   });
 }

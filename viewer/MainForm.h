@@ -96,7 +96,7 @@ class MainForm {
   const LevelRooms& Rooms();
 
   // The mesh selection: decode, list, frame when framing each mesh is on
-  // or `framing` asks for it (else the view centre goes back to the model's
+  // or `framing` asks for it (else the view centre goes to the model's
   // origin), then draw in the current ViewMode. Clears the object list's
   // selection.
   void ShowSelectedMesh(Framing framing = Framing::kAsSet);
@@ -121,16 +121,18 @@ class MainForm {
   // unless a mesh or an object is shown, has faces and the area can hold it.
   // Raises nothing.
   ViewFit FitView() const;
-  // Sets the view centre and, quietly, the controls to FitView; whether any
-  // of them changed. Draws nothing.
+  // Sets the view centre (and the centre CentreAgain goes back to) and,
+  // quietly, the controls to FitView; whether any of them changed. Draws
+  // nothing.
   bool ApplyFit();
   // The model point drawn at the middle of the area in every mode, which the
   // 3D view turns about; the origin at start.
   const ObjectVertex& ViewCentre() const { return centre_; }
   void SetViewCentre(const ObjectVertex& centre) { centre_ = centre; }
-  // Puts the view centre back to the middle of the box of what is shown
-  // (the origin when nothing is); whether it moved. Draws nothing.
-  bool CentreOnShown();
+  // "0,0,0": puts the view centre back where the last choice or fit put it
+  // (the model's origin for a choice that did not fit); whether it moved.
+  // Draws nothing.
+  bool CentreAgain();
   // A pan by (across, down) pixels in the current ViewMode: the view centre
   // moves so that the picture follows, in "3 sides" along x and y at the
   // scale, in the 3D modes across the screen at the depth of the centre. Then
@@ -191,6 +193,7 @@ class MainForm {
   // centres the view on the model's origin.
   void FrameChoice(Framing framing);
   ObjectVertex centre_{};
+  ObjectVertex homeCentre_{};  // where CentreAgain puts the centre
 
   enum class Shown : uint8_t { kNothing, kMesh, kObject };
   bool drawn_ = false;  // a drawing routine has run

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "app/TForm1.h"
+#include "render/View3D.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
@@ -187,8 +188,13 @@ TEST_F(ViewerInput, TheWheelChangesTheDistanceByItsStepWithinItsRange) {
     int angle;  // 120 to a notch, positive away from the user
     int32_t want;
   } cases[] = {
-      {200, 120, 190}, {200, -120, 210},   {200, -240, 220},   {5, 120, 0},
-      {0, 120, 0},     {5000, -120, 5000}, {6000, -120, 5000},
+      {200, 120, 190},
+      {200, -120, 210},
+      {200, -240, 220},
+      {5, 120, 0},
+      {0, 120, 0},
+      {kLargestDistance, -120, kLargestDistance},
+      {kLargestDistance + 1000, -120, kLargestDistance},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.distance << " turned by " << c.angle);
@@ -281,7 +287,9 @@ TEST_F(ViewerInput, CtrlAndTheWheelZoomTheThreeDViewsAndStepTheScaleInThreeSides
     EXPECT_NEAR(width(), unzoomed * c.zoom / 100.0, 2);
   }
   Choose(Ui(form).ComboBox3, 0);
+  Settle();
   Wheel(120, Qt::ControlModifier);
+  Settle();
   EXPECT_EQ(Ui(form).ComboBox2->currentText(), "2:1");
 }
 

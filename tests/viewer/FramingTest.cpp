@@ -190,7 +190,6 @@ TEST(Framing, ThePictureFollowsAPanAndZeroZeroZeroCentresItAgain) {
         c.mode == ViewMode::k3D ? std::nullopt : std::optional<Color>(kRed);
     viewer.controls.scaleIndex = c.scaleIndex;
     viewer.controls.distance *= 2;
-    viewer.form.CentreOnShown();  // the middle of the box, as "0,0,0" puts it
     viewer.form.DrawCurrentView();
     const QPointF before = QRectF(Painted(viewer.Picture(), within, colour)).center();
     viewer.form.PanView(30, -20);
@@ -199,12 +198,12 @@ TEST(Framing, ThePictureFollowsAPanAndZeroZeroZeroCentresItAgain) {
     EXPECT_NEAR(moved.x(), 30, 3);
     EXPECT_NEAR(moved.y(), -20, 3);
 
-    EXPECT_TRUE(viewer.form.CentreOnShown());
+    EXPECT_TRUE(viewer.form.CentreAgain());  // "0,0,0": where the fit put it
     viewer.form.DrawCurrentView();
     const QPointF back = QRectF(Painted(viewer.Picture(), within, colour)).center();
     EXPECT_NEAR(back.x(), before.x(), 1);
     EXPECT_NEAR(back.y(), before.y(), 1);
-    EXPECT_FALSE(viewer.form.CentreOnShown());  // there already
+    EXPECT_FALSE(viewer.form.CentreAgain());  // there already
   }
 }
 
