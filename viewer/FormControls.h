@@ -36,8 +36,8 @@ class FormControls : public MeshListingView {
   virtual void SetObjectItems(std::span<const std::string> items, const std::string& note) = 0;
   virtual int SelectedObjectItem() const = 0;
   virtual void ClearObjectSelection() = 0;
-  // The eight view controls: the mesh list, the scale and view-mode boxes,
-  // the four spin edits and "0,0,0".
+  // The view controls: the mesh list, the scale and view-mode boxes,
+  // the angle, distance and zoom fields and "0,0,0".
   virtual void SetViewControlsEnabled(bool enabled) = 0;
   // The view-mode box's choice; kNone when nothing is chosen.
   virtual facetwell::ViewMode ViewMode() const = 0;
