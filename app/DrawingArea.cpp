@@ -49,7 +49,8 @@ void DrawingArea::SavePicture(const QString& fileName) {
 }
 
 bool DrawingArea::InputPending() const {
-  return !pendingDrag_.isNull() || std::abs(pendingWheel_) >= kWheelNotch;
+  return !pendingDrag_.isNull() || !pendingPan_.isNull() ||
+         std::abs(pendingWheel_) >= kWheelNotch || std::abs(pendingZoomWheel_) >= kWheelNotch;
 }
 
 bool DrawingArea::event(QEvent* event) {
@@ -81,36 +82,45 @@ void DrawingArea::FollowDevicePixelRatio() {
 }
 
 void DrawingArea::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-  dragging_ = true;
+  const bool left = event->button() == Qt::LeftButton;
+  if (!left && event->button() != Qt::MiddleButton) return QWidget::mousePressEvent(event);
+  // Shift chooses at the press whether a left-button drag turns or pans.
+  panning_ = !left || (event->modifiers() & Qt::ShiftModifier);
+  dragging_ = !panning_;
   lastPosition_ = event->position().toPoint();
   event->accept();
 }
 
 void DrawingArea::mouseMoveEvent(QMouseEvent* event) {
-  if (!dragging_ || !(event->buttons() & Qt::LeftButton)) {
-    dragging_ = false;
+  const Qt::MouseButtons held = event->buttons() & (Qt::LeftButton | Qt::MiddleButton);
+  if ((!dragging_ && !panning_) || !held) {
+    dragging_ = panning_ = false;
     return QWidget::mouseMoveEvent(event);
   }
   const QPoint position = event->position().toPoint();
-  pendingDrag_ += position - lastPosition_;
+  (panning_ ? pendingPan_ : pendingDrag_) += position - lastPosition_;
   lastPosition_ = position;
   event->accept();
   ReportInput();
 }
 
 void DrawingArea::mouseReleaseEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  if (event->button() != Qt::LeftButton && event->button() != Qt::MiddleButton) {
+    return QWidget::mouseReleaseEvent(event);
+  }
   // What moved up to here is reported as the drag goes on: at once, or after
   // the picture waiting to be shown.
-  if (dragging_) pendingDrag_ += event->position().toPoint() - lastPosition_;
-  dragging_ = false;
+  const QPoint movement = event->position().toPoint() - lastPosition_;
+  if (dragging_) pendingDrag_ += movement;
+  if (panning_) pendingPan_ += movement;
+  dragging_ = panning_ = false;
   event->accept();
   ReportInput();
 }
 
 void DrawingArea::wheelEvent(QWheelEvent* event) {
-  pendingWheel_ += event->angleDelta().y();
+  const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
+  (ctrl ? pendingZoomWheel_ : pendingWheel_) += event->angleDelta().y();
   event->accept();
   ReportInput();
 }
@@ -165,10 +175,20 @@ void DrawingArea::ReportInput() {
     pendingDrag_ = {};
     emit dragged(movement);
   }
+  if (!framePending_ && !pendingPan_.isNull()) {
+    const QPoint movement = pendingPan_;
+    pendingPan_ = {};
+    emit panned(movement);
+  }
   if (!framePending_ && std::abs(pendingWheel_) >= kWheelNotch) {
     const int steps = pendingWheel_ / kWheelNotch;  // the part of a notch stays
     pendingWheel_ -= steps * kWheelNotch;
     emit wheelTurned(steps);
+  }
+  if (!framePending_ && std::abs(pendingZoomWheel_) >= kWheelNotch) {
+    const int steps = pendingZoomWheel_ / kWheelNotch;
+    pendingZoomWheel_ -= steps * kWheelNotch;
+    emit zoomWheelTurned(steps);
   }
 }
 

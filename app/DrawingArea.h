@@ -6,8 +6,9 @@
 // Clicking it gives it the keyboard focus; it then reports the arrow keys
 // (as turns of 5 degrees) and + and - (as wheel notches).
 //
-// It also reports what the mouse does over it: left-button drags and wheel
-// turns. They come at the pace of the screen: while a new picture waits to be
+// It also reports what the mouse does over it: left-button drags, pans
+// (Shift with the left button, or the middle button), wheel turns and wheel
+// turns with Ctrl held. They come at the pace of the screen: while a new picture waits to be
 // shown, further movement is added up and reported once that picture has been
 // painted, so a fast drag never asks for more pictures than the screen shows.
 #pragma once
@@ -49,9 +50,14 @@ class DrawingArea : public QWidget {
   // The mouse moved by `movement` pixels with the left button held, since the
   // last report (right and down are positive).
   void dragged(QPoint movement);
+  // The mouse moved by `movement` pixels with Shift and the left button, or
+  // the middle button, held since the last report.
+  void panned(QPoint movement);
   // The wheel turned by `steps` notches since the last report, positive away
   // from the user.
   void wheelTurned(int steps);
+  // The same with Ctrl held.
+  void zoomWheelTurned(int steps);
   // The device pixel ratio changed: the picture must be drawn again.
   void devicePixelRatioChanged();
   // An arrow key: 5 degrees as a drag reports pixels (Right (5, 0), Down (0, 5)).
@@ -81,9 +87,12 @@ class DrawingArea : public QWidget {
   bool framePending_ = false;  // the picture changed and is not painted yet
   bool reportQueued_ = false;  // ReportInput is queued
   bool dragging_ = false;
+  bool panning_ = false;
   QPoint lastPosition_;
   QPoint pendingDrag_;
-  int pendingWheel_ = 0;  // in eighths of a degree, 120 to a notch
+  QPoint pendingPan_;
+  int pendingWheel_ = 0;      // in eighths of a degree, 120 to a notch
+  int pendingZoomWheel_ = 0;  // the same, with Ctrl held
 };
 
 }  // namespace facetwell

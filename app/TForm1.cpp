@@ -31,6 +31,7 @@
 #include "base/Errors.h"
 #include "export/ExportModel.h"
 #include "render/Scale.h"
+#include "render/View3D.h"
 #include "render/ViewMode.h"
 
 namespace facetwell {
@@ -201,15 +202,20 @@ void TForm1::CreateControls() {
     ComboBox2->setEditText(QStringLiteral("ComboBox2"));
   }
 
+  // The angle fields leave room for the zoom between them and the distance.
   SpinEdit1 = new SpinEdit(0, 359, 5, 0, band);
-  SpinEdit1->setGeometry(0, 24, 57, 22);
+  SpinEdit1->setGeometry(0, 24, 50, 22);
   SpinEdit2 = new SpinEdit(0, 359, 5, 0, band);
-  SpinEdit2->setGeometry(72, 24, 57, 22);
+  SpinEdit2->setGeometry(52, 24, 50, 22);
   SpinEdit3 = new SpinEdit(0, 359, 5, 0, band);
-  SpinEdit3->setGeometry(144, 24, 57, 22);
-  SpinEdit4 = new SpinEdit(0, 5000, 10, 200, band);
+  SpinEdit3->setGeometry(104, 24, 50, 22);
+  zoomField = new SpinEdit(1, 1000, 10, 100, band);
+  zoomField->setGeometry(158, 24, 54, 22);
+  zoomField->setToolTip(QStringLiteral("Zoom in percent (Ctrl+wheel)"));
+  SpinEdit4 = new SpinEdit(0, kLargestDistance, 10, 200, band);
   SpinEdit4->setGeometry(216, 24, 65, 22);
-  for (SpinEdit* spin : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4}) {
+  SpinEdit4->setToolTip(QStringLiteral("Distance (wheel)"));
+  for (SpinEdit* spin : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, zoomField}) {
     spin->setEnabled(false);
     spin->hide();
   }
@@ -225,6 +231,7 @@ void TForm1::CreateControls() {
   setTabOrder(SpinEdit3, ComboBox3);
   setTabOrder(ComboBox3, Button1);
   setTabOrder(Button1, SpinEdit4);
+  setTabOrder(SpinEdit4, zoomField);
 
   LayoutViewBox();
   setAcceptDrops(true);
@@ -257,6 +264,11 @@ void TForm1::ConnectHandlers() {
     infoWidth_ = left - ListBox2->x();
     LayoutCountLabels();
   });
+  connect(zoomField, &SpinEdit::changed, this, [this] { Guard([this] { ZoomFieldChange(); }); });
+  connect(Shape1, &DrawingArea::panned, this,
+          [this](QPoint movement) { Guard([&] { Shape1Pan(movement); }); });
+  connect(Shape1, &DrawingArea::zoomWheelTurned, this,
+          [this](int steps) { Guard([&] { Shape1ZoomWheel(steps); }); });
   connect(Shape1, &DrawingArea::devicePixelRatioChanged, this,
           [this] { Guard([this] { form_.RedrawQuietly(); }); });
   ConnectViewerCommands();
@@ -310,8 +322,8 @@ void TForm1::FormResize() {
 
 void TForm1::ComboBox3Change() {
   if (ViewMode() == facetwell::ViewMode::kThreeSides) {
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3,
+                                                            SpinEdit4, zoomField, Button1}) {
       control->hide();
     }
     ComboBox2->show();
@@ -320,8 +332,8 @@ void TForm1::ComboBox3Change() {
   }
   if (UsesViewControls(ViewMode())) {
     ComboBox2->hide();
-    for (QWidget* control :
-         std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {
+    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3,
+                                                            SpinEdit4, zoomField, Button1}) {
       control->show();
     }
     QCoreApplication::processEvents();
@@ -330,6 +342,11 @@ void TForm1::ComboBox3Change() {
 }
 
 void TForm1::Button1Click() {
+  // The centre goes back where the choice or the last fit put it; the
+  // angles' own change handlers draw, or this one when only the centre moved.
+  const bool centred = form_.CentreAgain();
+  const bool turned = AngleX() != 0 || AngleY() != 0 || AngleZ() != 0;
+  if (centred && !turned) form_.DrawCurrentView();
   SpinEdit1->setValue(0);
   SpinEdit2->setValue(0);
   SpinEdit3->setValue(0);
@@ -340,6 +357,7 @@ void TForm1::SpinEdit1Change() { form_.Draw3D(); }
 void TForm1::SpinEdit4Change() { form_.Draw3D(); }
 void TForm1::SpinEdit3Change() { form_.Draw3D(); }
 void TForm1::SpinEdit2Change() { form_.Draw3D(); }
+void TForm1::ZoomFieldChange() { form_.Draw3D(); }
 void TForm1::ComboBox2Change() { form_.DrawThreeSides(); }
 
 QString TForm1::SuggestedFileName(const QString& suffix) const {
@@ -397,6 +415,20 @@ void TForm1::Shape1Wheel(int steps) {
     if (next == current) return;
     ComboBox2->setCurrentIndex(next);
     ComboBox2Change();
+  }
+}
+
+void TForm1::Shape1Pan(QPoint movement) {
+  if (!SpinEdit1->isEnabled() || (!form_.MeshShown() && !form_.ObjectShown())) return;
+  form_.PanView(movement.x(), movement.y());
+}
+
+void TForm1::Shape1ZoomWheel(int steps) {
+  if (UsesViewControls(ViewMode()) && zoomField->isEnabled()) {
+    // Redraws through the zoom field's own change handler when the value changes.
+    zoomField->setValue(zoomField->SteppedValue(steps));
+  } else {
+    Shape1Wheel(steps);
   }
 }
 
@@ -544,8 +576,9 @@ void TForm1::LayoutViewBox() {
 void TForm1::ClearMeshList() { ComboBox1->clear(); }
 
 void TForm1::SetViewControlsEnabled(bool enabled) {
-  for (QWidget* control : std::initializer_list<QWidget*>{
-           ComboBox1, ComboBox2, ComboBox3, SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, Button1}) {
+  for (QWidget* control :
+       std::initializer_list<QWidget*>{ComboBox1, ComboBox2, ComboBox3, SpinEdit1, SpinEdit2,
+                                       SpinEdit3, SpinEdit4, zoomField, Button1}) {
     control->setEnabled(enabled);
   }
 }
@@ -605,6 +638,7 @@ int32_t TForm1::AngleX() const { return SpinEdit1->value(); }
 int32_t TForm1::AngleY() const { return SpinEdit2->value(); }
 int32_t TForm1::AngleZ() const { return SpinEdit3->value(); }
 int32_t TForm1::Distance() const { return SpinEdit4->value(); }
+int32_t TForm1::Zoom() const { return zoomField->value(); }
 
 ShapeBounds TForm1::Shape() const { return Shape1->Bounds(); }
 Canvas& TForm1::Surface() { return Shape1->canvas(); }

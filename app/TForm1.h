@@ -3,19 +3,19 @@
 // the mesh selection and the drawing is done by MainForm; every slot wired to
 // a widget goes through one guard that shows our errors in a message box.
 //
-// Beyond the controls: the mouse turns the mesh and changes the distance or
-// the scale over the drawing area, the keyboard opens, exits and steps through
-// the mesh list, and the File menu saves the picture and exports the mesh.
-// "Fit" (key F) frames the mesh, "Fit each mesh" frames every mesh chosen,
-// File › "Next level" and "Previous level" step through the level's folder.
-// The object list on the tool bar shows the level's models and static
-// meshes whole, in every view mode; beside it, while a model with animations
-// is shown, its animations with play/pause (Space), a frame slider, steps of
-// one frame (, and .) and "Loop this animation".
-// A splitter below the control band lets the info list grow, and a grip at
-// its right edge widens it; the drawing area keeps a minimum size, the window
-// stays wide enough for the six counts, and it starts inside the screen.
-// File › "Recent levels" reopens the last ten levels; Help › "About
+// Beyond the controls: the mouse turns the mesh, pans the view and changes
+// the distance, the zoom or the scale over the drawing area, the keyboard
+// opens, exits and steps through the mesh list, and the File menu saves the
+// picture and exports the mesh. "Fit" (key F) frames the mesh, "Fit each
+// mesh" frames every mesh chosen, File › "Next level" and "Previous level"
+// step through the level's folder. The object list on the tool bar shows the
+// level's models and static meshes whole, in every view mode; beside it,
+// while a model with animations is shown, its animations with play/pause
+// (Space), a frame slider, steps of one frame (, and .) and "Loop this
+// animation". A splitter below the control band lets the info list grow, and
+// a grip at its right edge widens it; the drawing area keeps a minimum size,
+// the window stays wide enough for the six counts, and it starts inside the
+// screen. File › "Recent levels" reopens the last ten levels; Help › "About
 // Facetwell" names the program; the status bar says what Next and Previous
 // level passed over.
 #pragma once
@@ -105,12 +105,23 @@ class TForm1 : public QMainWindow, public FormControls {
   // its step within its range, nearer when turned away from the user; in
   // "3 sides" the next larger or smaller scale, chosen as from the list.
   void Shape1Wheel(int steps);
+  // Shift with a left-button drag, or a middle-button drag, over the drawing
+  // area: the view centre moves so that the picture follows the mouse
+  // (MainForm::PanView), in every view mode.
+  void Shape1Pan(QPoint movement);
+  // The wheel with Ctrl held: in the 3D modes the zoom (zoomField) by its
+  // step within its range, larger when turned away from the user; in
+  // "3 sides" the scale, as the wheel alone.
+  void Shape1ZoomWheel(int steps);
+  // The zoom field changed: the 3D view is drawn again.
+  void ZoomFieldChange();
   // Page Up and Page Down in the mesh list: a page of meshes back or on,
   // chosen as from the list.
   void MeshListPage(int pages);
-  // "Fit" (the tool bar's button, View › "Fit", key F): sets the scale (in "3 sides") or the
-  // distance (in the 3D modes) at which the whole mesh fits the drawing area, through the scale box
-  // or SpinEdit4, whose change handlers redraw once.
+  // "Fit" (the tool bar's button, View › "Fit", key F): puts the centre of
+  // what is shown in the middle of the drawing area and sets the scale, zoom
+  // and distance at which it fits (MainForm::ApplyFit), then draws once if
+  // anything changed.
   void FitClick();
   // View › "Fit each mesh" toggled: every mesh selection frames the mesh
   // (the scale and the distance) before it draws; turning it on frames the
@@ -188,8 +199,10 @@ class TForm1 : public QMainWindow, public FormControls {
   int32_t AngleY() const override;
   int32_t AngleZ() const override;
   int32_t Distance() const override;
+  int32_t Zoom() const override;
   void SetScaleIndexQuietly(int index) override;
   void SetDistanceQuietly(int32_t distance) override;
+  void SetZoomQuietly(int32_t zoom) override;
   ShapeBounds Shape() const override;
   Canvas& Surface() override;
 
@@ -239,6 +252,7 @@ class TForm1 : public QMainWindow, public FormControls {
   QComboBox* ComboBox3 = nullptr;
   QPushButton* Button1 = nullptr;
   SpinEdit* SpinEdit4 = nullptr;
+  SpinEdit* zoomField = nullptr;  // the 3D modes' zoom in percent, left of the distance
   QLabel* Label4 = nullptr;
   QLabel* Label5 = nullptr;
   QLabel* Label6 = nullptr;

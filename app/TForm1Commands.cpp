@@ -35,23 +35,14 @@ void TForm1::ConnectViewerCommands() {
 
 void TForm1::FitClick() {
   if (!form_.MeshShown() && !form_.ObjectShown()) return;
-  const ViewFit fit = form_.FitView();
-  if (UsesScale(ViewMode()) && fit.scaleIndex && ComboBox2->isEnabled()) {
-    if (*fit.scaleIndex == ComboBox2->currentIndex()) return;
-    ComboBox2->setCurrentIndex(*fit.scaleIndex);
-    ComboBox2Change();
-  } else if (UsesViewControls(ViewMode()) && fit.distance && SpinEdit4->isEnabled()) {
-    // Redraws through SpinEdit4's own change handler when the value changes.
-    SpinEdit4->setValue(*fit.distance);
-  }
+  if (!SpinEdit4->isEnabled()) return;
+  if (form_.ApplyFit()) form_.DrawCurrentView();
 }
 
 void TForm1::FitEachMeshClick() {
   form_.SetFitEachMesh(fitEachMeshAction->isChecked());
   if (!fitEachMeshAction->isChecked() || (!form_.MeshShown() && !form_.ObjectShown())) return;
-  const ViewFit fit = form_.FitView();
-  if (fit.scaleIndex) SetScaleIndexQuietly(*fit.scaleIndex);
-  if (fit.distance) SetDistanceQuietly(*fit.distance);
+  form_.ApplyFit();
   form_.DrawCurrentView();
 }
 
@@ -91,7 +82,12 @@ void TForm1::BrowserClick() {
     browser_ = new BrowserWindow(*this, form_, ViewMode());
     connect(ComboBox3, &QComboBox::currentIndexChanged, browser_,
             [this] { browser_->SetViewMode(ViewMode()); });
-    connect(browser_, &BrowserWindow::meshChosen, this, &TForm1::ChooseMesh);
+    // A cell chosen in the browser is shown fitted, whatever "Fit each mesh" says.
+    connect(browser_, &BrowserWindow::meshChosen, this, [this](int index) {
+      if (!ComboBox1->isEnabled() || index < 0 || index >= ComboBox1->count()) return;
+      ComboBox1->setCurrentIndex(index);
+      Guard([this] { form_.ShowSelectedMesh(Framing::kFit); });
+    });
     connect(browser_, &BrowserWindow::objectChosen, this, &TForm1::ChooseObject);
   }
   browser_->ShowBeside();
@@ -138,6 +134,11 @@ void TForm1::SetScaleIndexQuietly(int index) {
 void TForm1::SetDistanceQuietly(int32_t distance) {
   const QSignalBlocker blocker(SpinEdit4);
   SpinEdit4->setValue(distance);
+}
+
+void TForm1::SetZoomQuietly(int32_t zoom) {
+  const QSignalBlocker blocker(zoomField);
+  zoomField->setValue(zoom);
 }
 
 }  // namespace facetwell

@@ -31,7 +31,8 @@ void TForm1::CreateObjectList() {
           [this] { Guard([this] { ObjectListChange(); }); });
 }
 
-void TForm1::ObjectListChange() { form_.ShowSelectedObject(); }
+// An object chosen is shown fitted, whatever "Fit each mesh" says.
+void TForm1::ObjectListChange() { form_.ShowSelectedObject(Framing::kFit); }
 
 void TForm1::SetObjectItems(std::span<const std::string> items, const std::string& note) {
   const QSignalBlocker blocker(objectList);

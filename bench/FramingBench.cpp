@@ -1,5 +1,5 @@
-// Framing: the scale and the distance at which a mesh fits, as "Fit" and
-// "Fit each mesh" compute them on every use; and stepping to the next level
+// Framing: the centre, scale, zoom and distance at which a mesh fits, as
+// "Fit" and "Fit each mesh" compute them on every use; and stepping to the next level
 // of a folder where every other file has to be looked at first.
 #include <benchmark/benchmark.h>
 
@@ -15,8 +15,8 @@
 namespace facetwell::bench {
 namespace {
 
-// Both fits of one mesh at turned angles: what a mesh choice adds with
-// "Fit each mesh" on. The capacity mesh: 251 vertices named by 1,680 faces.
+// Both fits of one mesh at turned angles, about the middle of its box: what
+// a mesh choice adds with "Fit each mesh" on. The capacity mesh: 251 vertices named by 1,680 faces.
 void BM_FitMesh(benchmark::State& state) {
   const MeshShape mesh =
       ShapeOfMesh(MeshOf(state.range(0) == 0 ? ReliefRecord(500) : CapacityRecord()), 0);
@@ -25,8 +25,8 @@ void BM_FitMesh(benchmark::State& state) {
   size_t positions = 0;
   for (auto _ : state) {
     const std::vector<ObjectVertex> drawn = DrawnPositions(GeometryOf(mesh));
-    benchmark::DoNotOptimize(FitScaleIndex(drawn, shape));
-    benchmark::DoNotOptimize(FitDistance(drawn, settings, shape));
+    benchmark::DoNotOptimize(FitScaleIndex(drawn, shape, kFitMargin, BoxCentre(drawn)));
+    benchmark::DoNotOptimize(FitView3D(drawn, settings, shape));
     positions = drawn.size();
   }
   state.counters["positions"] = static_cast<double>(positions);

@@ -17,15 +17,17 @@ struct Extent {
   std::array<int64_t, 3> high{};
 };
 
-Extent ExtentOf(std::span<const ObjectVertex> positions) {
+Extent ExtentOf(std::span<const ObjectVertex> positions, const ObjectVertex& centre = {}) {
+  const std::array<int64_t, 3> middle = {WholeUnits(centre.x), WholeUnits(centre.y),
+                                         WholeUnits(centre.z)};
   Extent extent;
   extent.low.fill(std::numeric_limits<int64_t>::max());
   extent.high.fill(std::numeric_limits<int64_t>::min());
   for (const ObjectVertex& p : positions) {
     const std::array<int64_t, 3> axes = {WholeUnits(p.x), WholeUnits(p.y), WholeUnits(p.z)};
     for (size_t axis = 0; axis < 3; ++axis) {
-      extent.low[axis] = std::min(extent.low[axis], axes[axis]);
-      extent.high[axis] = std::max(extent.high[axis], axes[axis]);
+      extent.low[axis] = std::min(extent.low[axis], axes[axis] - middle[axis]);
+      extent.high[axis] = std::max(extent.high[axis], axes[axis] - middle[axis]);
     }
   }
   return extent;
@@ -103,18 +105,27 @@ bool Projected(std::span<const ViewVertex> vertices, const CentreRoom& room) {
 
 }  // namespace
 
+ObjectVertex BoxCentre(std::span<const ObjectVertex> positions) {
+  if (positions.empty()) return {};
+  const Extent extent = ExtentOf(positions);
+  auto middle = [&](size_t axis) {
+    return static_cast<float>(static_cast<double>(extent.low[axis] + extent.high[axis]) / 2);
+  };
+  return {middle(0), middle(1), middle(2)};
+}
+
 bool SideViewsFit(std::span<const ObjectVertex> positions, const SideScale& scale,
-                  const ShapeBounds& area, int margin) {
+                  const ShapeBounds& area, int margin, const ObjectVertex& centre) {
   const auto rooms = RoomsOf(area, margin);
   if (!rooms || scale.divisor == 0) return false;
-  return positions.empty() || SidesHold(*rooms, ExtentOf(positions), scale);
+  return positions.empty() || SidesHold(*rooms, ExtentOf(positions, centre), scale);
 }
 
 std::optional<int> FitScaleIndex(std::span<const ObjectVertex> positions, const ShapeBounds& area,
-                                 int margin) {
+                                 int margin, const ObjectVertex& centre) {
   const auto rooms = RoomsOf(area, margin);
   if (positions.empty() || !rooms) return std::nullopt;
-  const Extent extent = ExtentOf(positions);
+  const Extent extent = ExtentOf(positions, centre);
   // From the largest picture down; the smallest scale when none fits.
   int index = SteppedScaleIndex(0, kScaleCount);
   for (;;) {
@@ -130,7 +141,7 @@ bool View3DFits(std::span<const ObjectVertex> positions, const ViewSettings& set
   const auto room = CentreRoomOf(area, margin);
   if (!room) return false;
   std::vector<ViewVertex> projected(positions.size());
-  ProjectPositions(positions, settings, projected);
+  ProjectPositions(positions, settings, area, projected);
   return Projected(projected, *room);
 }
 
@@ -139,19 +150,19 @@ std::optional<int32_t> FitDistance(std::span<const ObjectVertex> positions,
                                    int margin) {
   const auto room = CentreRoomOf(area, margin);
   if (positions.empty() || !room) return std::nullopt;
-  constexpr double kFocal = 256.0;  // the 3D view's focal length, in pixels
-  // A turned position (x, y, z) fits when Trunc(256 * x / (z + D)) stays
+  const double focal = FocalLength(settings, area);
+  // A turned position (x, y, z) fits when Trunc(f * x / (z + D)) stays
   // within the room on its side, and likewise y; no position may lie nearer
   // than depth 1 either, where the near limit would change the picture. With
-  // the room r on that side, 256 * |x| / (z + D) <= r surely fits and
+  // the room r on that side, f * |x| / (z + D) <= r surely fits and
   // < r + 1 is needed: the two bounds between which the smallest D lies.
   const ViewTurn turn(settings);
   double surely = std::numeric_limits<double>::lowest();
   double needed = surely;
   auto need = [&](double offset, int64_t before, int64_t after, double depth) {
     const auto side = static_cast<double>(offset < 0 ? before : after);
-    surely = std::max(surely, kFocal * std::abs(offset) / side - depth);
-    needed = std::max(needed, kFocal * std::abs(offset) / (side + 1) - depth);
+    surely = std::max(surely, focal * std::abs(offset) / side - depth);
+    needed = std::max(needed, focal * std::abs(offset) / (side + 1) - depth);
   };
   for (const ObjectVertex& position : positions) {
     const ViewVertex v = turn(position);
@@ -169,7 +180,7 @@ std::optional<int32_t> FitDistance(std::span<const ObjectVertex> positions,
   auto fits = [&](int64_t distance) {
     ViewSettings trial = settings;
     trial.distance = static_cast<int32_t>(distance);
-    ProjectPositions(positions, trial, projected);
+    ProjectPositions(positions, trial, area, projected);
     return Projected(projected, *room);
   };
   int64_t high = whole(std::ceil(surely));
@@ -188,6 +199,63 @@ std::optional<int32_t> FitDistance(std::span<const ObjectVertex> positions,
     }
   }
   return static_cast<int32_t>(high);
+}
+
+int32_t FitZoom(const ShapeBounds& area) {
+  // The focal length that sees the field across the shorter side, in
+  // percent of the area's own.
+  constexpr double kRadiansPerDegree = 0.017453292519943295;
+  const double shorter = std::max(1, std::min(area.width, area.height));
+  const double focal = shorter / 2.0 / std::tan(kFitFieldOfView / 2 * kRadiansPerDegree);
+  return static_cast<int32_t>(std::lround(100 * focal / FocalLength(ViewSettings{}, area)));
+}
+
+std::optional<ViewSettings> FitView3D(std::span<const ObjectVertex> positions,
+                                      const ViewSettings& settings, const ShapeBounds& area,
+                                      int margin) {
+  ViewSettings fitted = settings;
+  fitted.centre = BoxCentre(positions);
+  fitted.zoom = FitZoom(area);
+  std::vector<ViewVertex> projected(positions.size());
+  // Each round fits the distance, then moves the centre across the view by
+  // the picture's offset from the middle, at the centre's depth.
+  constexpr int kRounds = 4;
+  int32_t needed = 0;
+  for (int round = 0;; ++round) {
+    const std::optional<int32_t> distance = FitDistance(positions, fitted, area, margin);
+    if (!distance) return std::nullopt;
+    needed = *distance;
+    fitted.distance = std::clamp(needed, 0, kLargestDistance);
+    if (round == kRounds) break;
+    ProjectPositions(positions, fitted, area, projected);
+    int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
+    for (const ViewVertex& v : projected) {
+      left = std::min<int64_t>(left, v.sx), right = std::max<int64_t>(right, v.sx);
+      top = std::min<int64_t>(top, v.sy), bottom = std::max<int64_t>(bottom, v.sy);
+    }
+    const double across = static_cast<double>(left + right) / 2;
+    const double down = static_cast<double>(top + bottom) / 2;
+    if (std::abs(across) <= 0.5 && std::abs(down) <= 0.5) break;
+    const double units = std::max(fitted.distance, 1) / FocalLength(fitted, area);
+    const ObjectVertex offset = ViewTurn(fitted).Back(across * units, down * units, 0);
+    fitted.centre = {fitted.centre.x + offset.x, fitted.centre.y + offset.y,
+                     fitted.centre.z + offset.z};
+  }
+  if (needed <= kLargestDistance) return fitted;
+  // Too large to see through the usual field from within the range: the
+  // farthest eye, and the widest field that holds the picture from there.
+  int32_t low = 1, high = fitted.zoom;
+  while (low < high) {
+    const int32_t middle = low + (high - low + 1) / 2;
+    fitted.zoom = middle;
+    if (View3DFits(positions, fitted, area, margin)) {
+      low = middle;
+    } else {
+      high = middle - 1;
+    }
+  }
+  fitted.zoom = low;
+  return fitted;
 }
 
 }  // namespace facetwell

@@ -12,7 +12,7 @@ void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const 
   const Palette& palette = settings.palette != nullptr ? *settings.palette : kNoPalette;
   switch (settings.mode) {
     case ViewMode::kThreeSides:
-      DrawThreeSides(geometry, settings.scale, area, faces, canvas);
+      DrawThreeSides(geometry, settings.scale, area, faces, canvas, settings.view.centre);
       return;
     case ViewMode::k3D:
       Draw3D(geometry, palette, settings.view, area, faces, canvas);

@@ -19,7 +19,7 @@ namespace facetwell {
 struct DrawSettings {
   ViewMode mode = ViewMode::kThreeSides;  // kNone only repaints the area
   SideScale scale;                        // "3 sides"
-  ViewSettings view;                      // the 3D modes: the angles and the distance
+  ViewSettings view;                      // the angles, distance and zoom; every mode: the centre
   const Palette* palette = nullptr;       // the 3D modes' colours; none: every colour entry black
   // "3D textured": the level's textures (none: textured faces are white and
   // the first names why). With `level`, the textures the geometry shows are

@@ -12,7 +12,6 @@ namespace facetwell {
 
 namespace {
 
-constexpr double kFocal = 256.0;  // the 3D view's projection, in pixels
 constexpr double kEdgeOnLight = 0.6;
 
 // The first problem, told with how many more textured faces of the `whole`
@@ -115,8 +114,8 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
           frame.vertices[static_cast<size_t>(entry.vertex[static_cast<size_t>(k)])];
       vertex[static_cast<size_t>(k)] = &v;
       RasterCorner& r = raster[static_cast<size_t>(k)];
-      r.x = view.ratio * (centreX + kFocal * v.vx / v.vz);
-      r.y = view.ratio * (centreY + kFocal * v.vy / v.vz);
+      r.x = view.ratio * (centreX + frame.focal * v.vx / v.vz);
+      r.y = view.ratio * (centreY + frame.focal * v.vy / v.vz);
       r.depth = v.vz;
     }
 

@@ -18,8 +18,9 @@ int32_t ScaledCoordinate(int16_t coordinate, const SideScale& scale);
 int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale);
 
 // Repaints the drawing area and draws the three views of `geometry` at
-// `scale` (ScaleAt of the scale box's selected index); what was drawn
-// before an error stays.
+// `scale` (ScaleAt of the scale box's selected index), `centre` (taken in
+// whole units) in the middle of each view; what was drawn before an error
+// stays.
 // A mesh (Geometry::mesh): its faces are walked in order, each corner's
 // vertex index checked against the vertex slots, the division-by-zero error
 // raised for no scale once a face is drawn, the integer-overflow error for a
@@ -29,6 +30,6 @@ int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale);
 // position taken in whole units (WholeUnits), its face list as long as its
 // faces; then the division-by-zero and integer-overflow errors as a mesh's.
 void DrawThreeSides(const Geometry& geometry, const SideScale& scale, const ShapeBounds& shape,
-                    FaceList& faces, Canvas& canvas);
+                    FaceList& faces, Canvas& canvas, const ObjectVertex& centre = {});
 
 }  // namespace facetwell

@@ -16,9 +16,6 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// The focal length of the projection, in pixels.
-constexpr double kFocal = 256.0;
-
 // The projected vertex corner k (1 to 4) of `face` names. A mesh's corner
 // is checked here: an index outside its working table, or one naming a
 // vertex this call did not project, is a range error. An object's corners
@@ -120,9 +117,16 @@ void PaintFaces(const FaceList& faces, const Palette& palette, Canvas& canvas) {
 
 }  // namespace
 
+double FocalLength(const ViewSettings& settings, const ShapeBounds& area) {
+  const double shorter = std::max(kUsualShorterSide, std::min(area.width, area.height));
+  const double focal = kUsualFocal * shorter / kUsualShorterSide * settings.zoom / 100.0;
+  return std::max(focal, 0.001);
+}
+
 void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSettings& settings,
-                      std::span<ViewVertex> out) {
+                      const ShapeBounds& area, std::span<ViewVertex> out) {
   const ViewTurn turn(settings);
+  const double focal = FocalLength(settings, area);
   const size_t count = std::min(positions.size(), out.size());
   for (size_t i = 0; i < count; ++i) {
     ViewVertex& view = out[i];
@@ -146,8 +150,8 @@ void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSetting
   constexpr double kHighest = std::numeric_limits<int32_t>::max();
   for (size_t i = 0; i < count; ++i) {
     ViewVertex& view = out[i];
-    view.sx = static_cast<int32_t>(std::clamp(kFocal * view.vx / view.vz, kLowest, kHighest));
-    view.sy = static_cast<int32_t>(std::clamp(kFocal * view.vy / view.vz, kLowest, kHighest));
+    view.sx = static_cast<int32_t>(std::clamp(focal * view.vx / view.vz, kLowest, kHighest));
+    view.sy = static_cast<int32_t>(std::clamp(focal * view.vy / view.vz, kLowest, kHighest));
   }
 }
 
@@ -157,10 +161,14 @@ ViewTurn::ViewTurn(const ViewSettings& settings)
       sinB_(std::sin(settings.angleY * kRadiansPerDegree)),
       cosB_(std::cos(settings.angleY * kRadiansPerDegree)),
       sinC_(std::sin(settings.angleZ * kRadiansPerDegree)),
-      cosC_(std::cos(settings.angleZ * kRadiansPerDegree)) {}
+      cosC_(std::cos(settings.angleZ * kRadiansPerDegree)),
+      centre_(settings.centre) {}
 
 ViewVertex ViewTurn::operator()(const ObjectVertex& model) const {
-  const double x = model.x, y = model.y, z = model.z;
+  // Taken from the centre in double precision: about the origin, exactly as they are.
+  const double x = double{model.x} - centre_.x;
+  const double y = double{model.y} - centre_.y;
+  const double z = double{model.z} - centre_.z;
   // Each stage of the turn is rounded to single precision before the next uses it.
   const auto x1 = static_cast<float>(x);
   const auto y1 = static_cast<float>(y * cosA_ - z * sinA_);
@@ -175,7 +183,19 @@ ViewVertex ViewTurn::operator()(const ObjectVertex& model) const {
   return view;
 }
 
-std::vector<ViewVertex> ProjectVertices(const Geometry& geometry, const ViewSettings& settings) {
+ObjectVertex ViewTurn::Back(double vx, double vy, double vz) const {
+  // The turns about z, y and x undone, in that order.
+  const double x2 = vx * cosC_ + vy * sinC_;
+  const double y2 = -vx * sinC_ + vy * cosC_;
+  const double x1 = x2 * cosB_ - vz * sinB_;
+  const double z1 = x2 * sinB_ + vz * cosB_;
+  const double y = y2 * cosA_ + z1 * sinA_;
+  const double z = -y2 * sinA_ + z1 * cosA_;
+  return {static_cast<float>(x1), static_cast<float>(y), static_cast<float>(z)};
+}
+
+std::vector<ViewVertex> ProjectVertices(const Geometry& geometry, const ViewSettings& settings,
+                                        const ShapeBounds& area) {
   if (geometry.mesh) {
     const int16_t count = geometry.mesh->vertexCount;
     if (count == std::numeric_limits<int16_t>::min()) {
@@ -191,14 +211,15 @@ std::vector<ViewVertex> ProjectVertices(const Geometry& geometry, const ViewSett
     }
   }
   std::vector<ViewVertex> projected(DrawableVertices(geometry));
-  ProjectPositions(geometry.vertices, settings, projected);
+  ProjectPositions(geometry.vertices, settings, area, projected);
   return projected;
 }
 
 void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const ShapeBounds& shape,
                  FaceList& faces, View3DBuild& build) {
   if (!geometry.mesh) CheckGeometry(geometry);
-  build.vertices = ProjectVertices(geometry, settings);
+  build.vertices = ProjectVertices(geometry, settings, shape);
+  build.focal = FocalLength(settings, shape);
   build.cx = Centre("x", "left", shape.left, "width", shape.width);
   build.cy = Centre("y", "top", shape.top, "height", shape.height);
 

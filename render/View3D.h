@@ -15,13 +15,33 @@
 
 namespace facetwell {
 
-// The controls the 3D view reads on every call.
+// The controls the 3D view reads on every call. The view centre is shared
+// with the three-side view, which draws it in the middle of each view.
 struct ViewSettings {
   int32_t angleX = 0;      // the turn about x, degrees
   int32_t angleY = 0;      // the turn about y, degrees
   int32_t angleZ = 0;      // the turn about z, degrees
-  int32_t distance = 200;  // how far the model is pushed from the eye, model units
+  int32_t distance = 200;  // how far the centre is pushed from the eye, model units
+  int32_t zoom = 100;      // the focal length, in percent of the area's own (FocalLength)
+  // The model point drawn at the middle of the area, which the view turns about.
+  ObjectVertex centre{};
 };
+
+// The distance field's range, in model units: from 0 to this.
+inline constexpr int32_t kLargestDistance = 1000000;
+
+// The drawing area's shorter side at the window's usual size, where the
+// focal length unzoomed is kUsualFocal pixels.
+inline constexpr int32_t kUsualShorterSide = 309;
+inline constexpr double kUsualFocal = 256.0;
+
+// The focal length of the projection in pixels: kUsualFocal times the
+// area's shorter side over kUsualShorterSide (so a mesh fills the same share
+// of any larger area), kept at kUsualFocal for areas no larger than the
+// window's usual one (a small window and a thumbnail's cell draw as they
+// always did), times the zoom in percent. Never below a thousandth of a
+// pixel, whatever the zoom.
+double FocalLength(const ViewSettings& settings, const ShapeBounds& area);
 
 // One vertex of the 3D view's working table: its place in view space (x to
 // the right, y down, z away from the eye) and its projected offset from the
@@ -39,30 +59,37 @@ struct ViewVertex {
 // mesh, one past them that it lies outside the table.
 inline constexpr int kViewVertexSlots = 261;
 
-// The turn of the 3D view at the angles of `settings`: a model position
-// turned about x, then y, then z, each stage rounded to single precision, in
-// view space before the distance is added (sx and sy are left 0).
+// The turn of the 3D view at the angles of `settings`: a model position,
+// taken from the view centre, turned about x, then y, then z, each stage
+// rounded to single precision, in view space before the distance is added
+// (sx and sy are left 0).
 class ViewTurn {
  public:
   explicit ViewTurn(const ViewSettings& settings);
   ViewVertex operator()(const ObjectVertex& model) const;
+  // The model offset that the turn takes to the view-space offset (vx, vy, vz):
+  // the turn undone, in double precision.
+  ObjectVertex Back(double vx, double vy, double vz) const;
 
  private:
   double sinA_, cosA_, sinB_, cosB_, sinC_, cosC_;
+  ObjectVertex centre_;
 };
 
-// Turns `positions` about x, then y, then z, pushes them away by the
-// distance, moves them back so that none lies nearer than depth 1, and
-// projects them: the 3D view's arithmetic, into the first entries of `out`
-// (as many as both hold). A projected offset beyond the signed 32-bit range
-// is kept at its edge (a mesh's never come near it). Raises nothing.
+// Turns `positions` about the view centre (ViewTurn), pushes them away by
+// the distance, moves them back so that none lies nearer than depth 1, and
+// projects them at the focal length of `area` (FocalLength): the 3D view's
+// arithmetic, into the first entries of `out` (as many as both hold). A
+// projected offset beyond the signed 32-bit range is kept at its edge (a
+// mesh's never come near it). Raises nothing.
 void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSettings& settings,
-                      std::span<ViewVertex> out);
+                      const ShapeBounds& area, std::span<ViewVertex> out);
 
-// Projects the vertices of `geometry` the 3D view turns: a mesh's first ones
-// up to its vertex count, every vertex of an object. Raises, for a mesh, the
-// range error for a vertex count the mesh cannot hold.
-std::vector<ViewVertex> ProjectVertices(const Geometry& geometry, const ViewSettings& settings);
+// Projects the vertices of `geometry` the 3D view turns into `area`: a
+// mesh's first ones up to its vertex count, every vertex of an object.
+// Raises, for a mesh, the range error for a vertex count the mesh cannot hold.
+std::vector<ViewVertex> ProjectVertices(const Geometry& geometry, const ViewSettings& settings,
+                                        const ShapeBounds& area);
 
 // What the painting of a build reads besides the face list: the projected
 // vertices its entries' `vertex` indices name, and the centre of the drawing area.
@@ -70,15 +97,17 @@ struct ViewFrame {
   std::span<const ViewVertex> vertices;
   int16_t cx = 0;
   int16_t cy = 0;
+  double focal = kUsualFocal;
 };
 
 // What a build of the 3D view leaves besides the face list: this call's
-// projected vertices and the centre of the drawing area.
+// projected vertices, the centre of the drawing area and the focal length.
 struct View3DBuild {
   std::vector<ViewVertex> vertices;
   int16_t cx = 0;
   int16_t cy = 0;
-  [[nodiscard]] ViewFrame Frame() const { return {vertices, cx, cy}; }
+  double focal = kUsualFocal;
+  [[nodiscard]] ViewFrame Frame() const { return {vertices, cx, cy, focal}; }
 };
 
 // The 3D view without its painting: turns and projects the vertices, takes

@@ -36,8 +36,8 @@ class FormControls : public MeshListingView {
   virtual void SetObjectItems(std::span<const std::string> items, const std::string& note) = 0;
   virtual int SelectedObjectItem() const = 0;
   virtual void ClearObjectSelection() = 0;
-  // The eight view controls: the mesh list, the scale and view-mode boxes,
-  // the four spin edits and "0,0,0".
+  // The view controls: the mesh list, the scale and view-mode boxes,
+  // the angle, distance and zoom fields and "0,0,0".
   virtual void SetViewControlsEnabled(bool enabled) = 0;
   // The view-mode box's choice; kNone when nothing is chosen.
   virtual facetwell::ViewMode ViewMode() const = 0;
@@ -48,10 +48,13 @@ class FormControls : public MeshListingView {
   virtual int32_t AngleY() const = 0;
   virtual int32_t AngleZ() const = 0;
   virtual int32_t Distance() const = 0;
-  // Framing sets the scale box to an entry, or the distance,
+  // The 3D view's zoom, in percent of the area's own focal length.
+  virtual int32_t Zoom() const = 0;
+  // Framing sets the scale box to an entry, the distance or the zoom,
   // without running their change handlers: the caller draws afterwards.
   virtual void SetScaleIndexQuietly(int index) = 0;
   virtual void SetDistanceQuietly(int32_t distance) = 0;
+  virtual void SetZoomQuietly(int32_t zoom) = 0;
   // The drawing area, and the surface the views paint on.
   virtual ShapeBounds Shape() const = 0;
   virtual Canvas& Surface() = 0;

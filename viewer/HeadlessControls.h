@@ -31,6 +31,7 @@ class HeadlessControls : public FormControls {
   int scaleIndex = 0;                                               // the scale box
   std::array<int32_t, 3> angles = {0, 0, 0};                        // about x, y and z
   int32_t distance = 200;
+  int32_t zoom = 100;
   ShapeBounds shape;
 
   void ClearMeshList() override {
@@ -66,6 +67,8 @@ class HeadlessControls : public FormControls {
   int32_t Distance() const override { return distance; }
   void SetScaleIndexQuietly(int index) override { scaleIndex = index; }
   void SetDistanceQuietly(int32_t value) override { distance = value; }
+  int32_t Zoom() const override { return zoom; }
+  void SetZoomQuietly(int32_t value) override { zoom = value; }
   ShapeBounds Shape() const override { return shape; }
   Canvas& Surface() override { return canvas_; }
 

@@ -24,6 +24,15 @@ std::string TableFileName(const std::string& fileName) {
   return name;
 }
 
+template <class Use>
+auto MainForm::WithShownGeometry(Use&& use) const {
+  if (ObjectShown()) return use(GeometryOf(state_.object));
+  // The mesh as the selection last decoded it, shown or not: its counts say
+  // which slots the views read.
+  const MeshShape shape = ShapeOfMesh(state_.mesh, controls_.SelectedMeshItem());
+  return use(GeometryOf(shape));
+}
+
 void MainForm::OpenLevel(const std::string& fileName) {
   OpenLevel(fileName, std::make_shared<FileOrigin>(fileName));
 }
@@ -91,23 +100,82 @@ const LevelRooms& MainForm::Rooms() {
   return *state_.rooms;
 }
 
-void MainForm::ApplyFit() {
-  const ViewFit fit = FitView();
-  if (fit.scaleIndex) controls_.SetScaleIndexQuietly(*fit.scaleIndex);
-  if (fit.distance) controls_.SetDistanceQuietly(*fit.distance);
+namespace {
+
+bool SameVertex(const ObjectVertex& a, const ObjectVertex& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
-void MainForm::ShowSelectedMesh() {
+}  // namespace
+
+bool MainForm::ApplyFit() {
+  const ViewFit fit = FitView();
+  bool changed = false;
+  if (fit.centre) homeCentre_ = *fit.centre;
+  if (fit.centre && !SameVertex(*fit.centre, centre_)) {
+    centre_ = *fit.centre;
+    changed = true;
+  }
+  if (fit.scaleIndex && *fit.scaleIndex != controls_.ScaleIndex()) {
+    controls_.SetScaleIndexQuietly(*fit.scaleIndex);
+    changed = true;
+  }
+  if (fit.zoom && *fit.zoom != controls_.Zoom()) {
+    controls_.SetZoomQuietly(*fit.zoom);
+    changed = true;
+  }
+  if (fit.distance && *fit.distance != controls_.Distance()) {
+    controls_.SetDistanceQuietly(*fit.distance);
+    changed = true;
+  }
+  return changed;
+}
+
+void MainForm::FrameChoice(Framing framing) {
+  if (fitEachMesh_ || framing == Framing::kFit) {
+    ApplyFit();
+  } else {
+    centre_ = homeCentre_ = {};
+  }
+}
+
+bool MainForm::CentreAgain() {
+  if (SameVertex(homeCentre_, centre_)) return false;
+  centre_ = homeCentre_;
+  return true;
+}
+
+void MainForm::PanView(int across, int down) {
+  const ViewMode mode = controls_.ViewMode();
+  if (UsesScale(mode)) {
+    const SideScale scale = ScaleAt(controls_.ScaleIndex());
+    if (scale.divisor == 0 || scale.multiplier == 0) return;
+    const double units = static_cast<double>(scale.divisor) / scale.multiplier;
+    centre_.x = static_cast<float>(centre_.x - across * units);
+    centre_.y = static_cast<float>(centre_.y - down * units);
+  } else if (UsesViewControls(mode)) {
+    // A pixel at the centre's depth is depth / focal model units across.
+    const ViewSettings settings = CurrentViewSettings();
+    const double units = std::max(settings.distance, 1) / FocalLength(settings, controls_.Shape());
+    const ObjectVertex offset = ViewTurn(settings).Back(-across * units, -down * units, 0);
+    centre_ = {centre_.x + offset.x, centre_.y + offset.y, centre_.z + offset.z};
+  } else {
+    return;
+  }
+  DrawCurrentView();
+}
+
+void MainForm::ShowSelectedMesh(Framing framing) {
   shown_ = Shown::kNothing;
   player_.Clear();
   controls_.ClearObjectSelection();
   SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
   shown_ = Shown::kMesh;
-  if (fitEachMesh_) ApplyFit();
+  FrameChoice(framing);
   DrawCurrentView();
 }
 
-void MainForm::ShowSelectedObject() {
+void MainForm::ShowSelectedObject(Framing framing) {
   shown_ = Shown::kNothing;
   player_.Clear();
   controls_.SetInfoLines({});
@@ -152,7 +220,7 @@ void MainForm::ShowSelectedObject() {
     controls_.SetCountLabel(2 + static_cast<int>(kind), counts.faces[kind]);
   }
   shown_ = Shown::kObject;
-  if (fitEachMesh_) ApplyFit();
+  FrameChoice(framing);
   try {
     DrawCurrentView();
   } catch (const RunError&) {
@@ -222,21 +290,22 @@ void MainForm::DrawCurrentView() {
   if (UsesScale(mode)) DrawThreeSides();
 }
 
-template <class Use>
-auto MainForm::WithShownGeometry(Use&& use) const {
-  if (ObjectShown()) return use(GeometryOf(state_.object));
-  // The mesh as the selection last decoded it, shown or not: its counts say
-  // which slots the views read.
-  const MeshShape shape = ShapeOfMesh(state_.mesh, controls_.SelectedMeshItem());
-  return use(GeometryOf(shape));
-}
-
 ViewFit MainForm::FitView() const {
   if (!ObjectShown() && !MeshShown()) return {};
   return WithShownGeometry([&](const Geometry& geometry) {
     const std::vector<ObjectVertex> positions = DrawnPositions(geometry);
-    return ViewFit{FitScaleIndex(positions, controls_.Shape()),
-                   FitDistance(positions, CurrentViewSettings(), controls_.Shape())};
+    ViewFit fit;
+    if (positions.empty()) return fit;
+    // The centre of the box; in the 3D modes moved across the view as far as
+    // perspective needs to put the picture in the middle.
+    fit.centre = BoxCentre(positions);
+    fit.scaleIndex = FitScaleIndex(positions, controls_.Shape(), kFitMargin, *fit.centre);
+    if (const auto view = FitView3D(positions, CurrentViewSettings(), controls_.Shape())) {
+      fit.zoom = view->zoom;
+      fit.distance = view->distance;
+      if (UsesViewControls(controls_.ViewMode())) fit.centre = view->centre;
+    }
+    return fit;
   });
 }
 
@@ -246,7 +315,8 @@ void MainForm::DrawThreeSides() {
 }
 
 ViewSettings MainForm::CurrentViewSettings() const {
-  return {controls_.AngleX(), controls_.AngleY(), controls_.AngleZ(), controls_.Distance()};
+  return {controls_.AngleX(),   controls_.AngleY(), controls_.AngleZ(),
+          controls_.Distance(), controls_.Zoom(),   centre_};
 }
 
 void MainForm::Draw3D() {

@@ -25,12 +25,19 @@
 
 namespace facetwell {
 
-// Where framing would put the controls: the scale box's entry in "3 sides",
-// the distance in the 3D modes; nothing when there is nothing to frame.
+// Where framing would put the view: the centre of the box of what is shown
+// (both modes), the scale box's entry in "3 sides", the zoom and distance in
+// the 3D modes; nothing when there is nothing to frame.
 struct ViewFit {
+  std::optional<ObjectVertex> centre;
   std::optional<int> scaleIndex;
+  std::optional<int32_t> zoom;
   std::optional<int32_t> distance;
 };
+
+// Whether a selection frames what it shows: always, or as View › "Fit each
+// mesh" says.
+enum class Framing : uint8_t { kAsSet, kFit };
 
 // What the main window keeps for the whole run; all zero at start.
 struct ProgramState {
@@ -89,20 +96,23 @@ class MainForm {
   // and kept for the next. Raises what ReadRooms raises (then nothing is kept).
   const LevelRooms& Rooms();
 
-  // The mesh selection: decode, list, frame when framing each mesh is on,
-  // then draw in the current ViewMode. Clears the object list's selection.
-  void ShowSelectedMesh();
+  // The mesh selection: decode, list, frame when framing each mesh is on
+  // or `framing` asks for it (else the view centre goes to the model's
+  // origin), then draw in the current ViewMode. Clears the object list's
+  // selection.
+  void ShowSelectedMesh(Framing framing = Framing::kAsSet);
   // The object selection: assembles the object chosen in the object list,
   // lists its parts (a line each and its mesh's listing), shows its totals
-  // in the count labels, frames it when framing each mesh is on, and draws
-  // it in the current ViewMode with the same controls. An object whose
-  // assembly stopped at a damaged part is shown with the parts before it,
-  // then the assembly's error is raised. Raises the range error for no
-  // object selected. A model's animations are read and its first chosen:
+  // in the count labels, frames it when framing each mesh is on or
+  // `framing` asks for it (else the view centre goes back to the model's
+  // origin), and draws it in the current ViewMode with the same controls. An
+  // object whose assembly stopped at a damaged part is shown with the parts
+  // before it, then the assembly's error is raised. Raises the range error
+  // for no object selected. A model's animations are read and its first chosen:
   // the model is shown at that animation's first tick (in its rest pose when
   // that animation is damaged); animations that cannot be read leave none,
   // their error raised once the model is shown.
-  void ShowSelectedObject();
+  void ShowSelectedObject(Framing framing = Framing::kAsSet);
   // The animations of the model shown, and the tick the picture shows; empty
   // while a mesh, a static mesh or nothing is shown.
   const AnimationPlayer& Animations() const { return player_; }
@@ -117,11 +127,30 @@ class MainForm {
   // draws it in the current ViewMode. An object whose assembly stopped at a
   // damaged part is drawn with the parts before it, then its error is raised.
   void ShowObjectPose(AssembledObject posed);
-  // The scale of "3 sides" and the distance of the 3D modes (at the current
-  // angles) at which the whole CurrentMesh, or the object shown, fits the
-  // drawing area; nothing unless a mesh or an object is shown, has faces and
-  // the area can hold it. Raises nothing.
+  // The centre of the box of the whole CurrentMesh, or the object shown (in
+  // the 3D modes as FitView3D moves it), the scale of "3 sides" and the zoom
+  // and distance of the 3D modes (at the current angles, FitView3D) at which
+  // it fits the drawing area; nothing
+  // unless a mesh or an object is shown, has faces and the area can hold it.
+  // Raises nothing.
   ViewFit FitView() const;
+  // Sets the view centre (and the centre CentreAgain goes back to) and,
+  // quietly, the controls to FitView; whether any of them changed. Draws
+  // nothing.
+  bool ApplyFit();
+  // The model point drawn at the middle of the area in every mode, which the
+  // 3D view turns about; the origin at start.
+  const ObjectVertex& ViewCentre() const { return centre_; }
+  void SetViewCentre(const ObjectVertex& centre) { centre_ = centre; }
+  // "0,0,0": puts the view centre back where the last choice or fit put it
+  // (the model's origin for a choice that did not fit); whether it moved.
+  // Draws nothing.
+  bool CentreAgain();
+  // A pan by (across, down) pixels in the current ViewMode: the view centre
+  // moves so that the picture follows, in "3 sides" along x and y at the
+  // scale, in the 3D modes across the screen at the depth of the centre. Then
+  // draws. Nothing without a scale (in "3 sides") or in no mode.
+  void PanView(int across, int down);
   // Framing each mesh: every mesh selection sets the controls to FitView
   // (quietly) before it draws. Off at start.
   void SetFitEachMesh(bool on) { fitEachMesh_ = on; }
@@ -162,7 +191,7 @@ class MainForm {
   void ExportShown(const std::string& path, const std::string& name, double scale = 1);
 
  private:
-  // The 3D view's angles and distance, as the controls hold them.
+  // The 3D view's angles, distance and zoom, as the controls hold them, and the view centre.
   ViewSettings CurrentViewSettings() const;
   // Calls `use` with the geometry shown: the object, or the mesh the
   // selection last decoded.
@@ -186,7 +215,11 @@ class MainForm {
   std::vector<std::string> objectLines_;
   std::vector<size_t> partLines_;
   TitleQuestion* question_ = nullptr;
-  void ApplyFit();
+  // Frames what was just chosen when asked or when framing each mesh; else
+  // centres the view on the model's origin.
+  void FrameChoice(Framing framing);
+  ObjectVertex centre_{};
+  ObjectVertex homeCentre_{};  // where CentreAgain puts the centre
 
   enum class Shown : uint8_t { kNothing, kMesh, kObject };
   bool drawn_ = false;  // a drawing routine has run

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -62,7 +63,78 @@ void CentreOnBox(const Geometry& geometry, std::span<ObjectVertex> vertices) {
   for (ObjectVertex& v : moving) v = {v.x - middle[0], v.y - middle[1], v.z - middle[2]};
 }
 
+// The area, in the cell's pixels, that the faces of `geometry` facing the
+// eye cover at the angles of `settings`, seen from afar and fitted to `cell`.
+double ShownArea(const Geometry& geometry, const ViewSettings& settings, const ShapeBounds& cell) {
+  const ViewTurn turn(settings);
+  std::vector<ViewVertex> turned(DrawableVertices(geometry));
+  for (size_t i = 0; i < turned.size(); ++i) turned[i] = turn(geometry.vertices[i]);
+  double area = 0;
+  float left = INFINITY, right = -INFINITY, top = INFINITY, bottom = -INFINITY;
+  auto corner = [&](int32_t index) -> const ViewVertex* {
+    return index >= 0 && static_cast<size_t>(index) < turned.size()
+               ? &turned[static_cast<size_t>(index)]
+               : nullptr;
+  };
+  // Twice the signed area of a triangle on the screen (y down): positive
+  // when it runs clockwise, as the 3D view's facing test wants seen from afar.
+  auto twice = [](const ViewVertex& a, const ViewVertex& b, const ViewVertex& c) {
+    return (double{b.vx} - a.vx) * (double{c.vy} - a.vy) -
+           (double{c.vx} - a.vx) * (double{b.vy} - a.vy);
+  };
+  try {
+    ForEachWalkedFace(geometry, [&](const ObjectFace& face) {
+      std::array<const ViewVertex*, 4> v{};
+      for (int k = 0; k < face.corners(); ++k) {
+        v[static_cast<size_t>(k)] = corner(face.corner[static_cast<size_t>(k)]);
+        if (v[static_cast<size_t>(k)] == nullptr) return;
+      }
+      for (int k = 0; k < face.corners(); ++k) {
+        const ViewVertex& p = *v[static_cast<size_t>(k)];
+        left = std::min(left, p.vx), right = std::max(right, p.vx);
+        top = std::min(top, p.vy), bottom = std::max(bottom, p.vy);
+      }
+      const double first = twice(*v[0], *v[1], *v[2]);
+      if (first <= 0) return;
+      area += first / 2;
+      if (face.corners() == 4) area += std::max(0.0, twice(*v[0], *v[2], *v[3]) / 2);
+    });
+  } catch (const RunError&) {
+    // A count beyond the slots: the faces before it count.
+  }
+  if (area <= 0) return 0;
+  const double width = right - left, height = bottom - top;
+  const double scale = std::min(width > 0 ? cell.width / width : INFINITY,
+                                height > 0 ? cell.height / height : INFINITY);
+  return std::isfinite(scale) ? area * scale * scale : area;
+}
+
 }  // namespace
+
+ViewSettings ThumbnailView(const Geometry& geometry, const ShapeBounds& cell) {
+  constexpr std::array<std::array<int32_t, 2>, 8> kTurns = {
+      {{kThumbnailAngleX, kThumbnailAngleY},
+       {kThumbnailAngleX, kThumbnailAngleY + 90},
+       {kThumbnailAngleX, kThumbnailAngleY + 180},
+       {kThumbnailAngleX, kThumbnailAngleY + 270},
+       {360 - kThumbnailAngleX, kThumbnailAngleY},
+       {360 - kThumbnailAngleX, kThumbnailAngleY + 90},
+       {360 - kThumbnailAngleX, kThumbnailAngleY + 180},
+       {360 - kThumbnailAngleX, kThumbnailAngleY + 270}}};
+  ViewSettings best = ThumbnailSettings();
+  double most = 0;
+  for (const auto& [aboutX, aboutY] : kTurns) {
+    ViewSettings trial = ThumbnailSettings();
+    trial.angleX = aboutX;
+    trial.angleY = aboutY;
+    const double area = ShownArea(geometry, trial, cell);
+    if (area > most) {
+      most = area;
+      best = trial;
+    }
+  }
+  return best;
+}
 
 ViewSettings ThumbnailSettings() {
   ViewSettings settings;
@@ -128,7 +200,7 @@ void ThumbnailRenderer::DrawFitted(const Geometry& geometry, ViewMode mode, cons
   settings.palette = &level_.LevelPalette;
   settings.textures = &textures_;
   settings.level = &level_;
-  settings.view = ThumbnailSettings();
+  settings.view = UsesScale(settings.mode) ? ThumbnailSettings() : ThumbnailView(geometry, cell);
   if (UsesScale(settings.mode)) {
     settings.scale = ScaleAt(FitScaleIndex(positions, cell).value_or(0));
   } else if (const auto distance = FitDistance(positions, settings.view, cell)) {

@@ -1,8 +1,9 @@
 // The browser's thumbnails, free of any widget: a mesh or an object of the
 // open level drawn by the main window's one drawing entry (DrawGeometry) into a drawing
 // surface the size of a cell, in a view mode of the main window, turned to
-// a fixed three-quarter view and fitted to the cell: moved so that the
-// middle of its box lies where the views draw the origin, then framed.
+// the three-quarter view that shows the most of it (ThumbnailView) and
+// fitted to the cell: moved so that the middle of its box lies where the
+// views draw the origin, then framed.
 //
 // A renderer has its own decoded mesh and face list, so drawing thumbnails
 // changes nothing the main window shows. It reads the level data (read-only
@@ -29,8 +30,8 @@
 
 namespace facetwell {
 
-// The three-quarter view of the 3D modes: turned 30 degrees about x (seen a
-// little from above) and 45 about y.
+// The usual three-quarter view of the 3D modes: turned 30 degrees about x
+// (seen a little from above) and 45 about y.
 inline constexpr int32_t kThumbnailAngleX = 30;
 inline constexpr int32_t kThumbnailAngleY = 45;
 inline constexpr int32_t kThumbnailAngleZ = 0;
@@ -57,7 +58,7 @@ class ThumbnailRenderer {
   // Draws mesh `meshNumber` into `canvas`, whose drawing area is `cell`,
   // centred on its box (unless that moves a vertex out of the 16-bit range):
   // in "3 sides" the three projections at the scale that fits them into the
-  // cell; in "3D view" and "3D textured" at the three-quarter angles and the
+  // cell; in "3D view" and "3D textured" at the angles of ThumbnailView and the
   // distance that fits the cell, the textured view reading the textures it
   // needs first (when they cannot be read, the picture is the 3D view's).
   // No mode draws as "3D view". Raises nothing of ours: what goes wrong is
@@ -83,8 +84,17 @@ class ThumbnailRenderer {
   std::unique_ptr<FaceList> faces_;
 };
 
-// The settings of a thumbnail in the 3D modes: the three-quarter angles and
-// the distance 200 (what fitting replaces).
+// The settings of a thumbnail in the 3D modes: the usual three-quarter
+// angles and the distance 200 (what fitting replaces).
 ViewSettings ThumbnailSettings();
+
+// The settings of ThumbnailSettings turned to the three-quarter view of
+// `geometry` that shows the most of it in `cell`: the usual one, then the
+// same from the other three quarters, then all four from below (330 degrees
+// about x), each scored by the area its faces that face the eye would cover
+// once fitted to the cell (seen from afar); the first of the largest wins.
+// So a one-sided flat object shows its face from whichever side it faces.
+// Faces naming no vertex count for nothing. Raises nothing.
+ViewSettings ThumbnailView(const Geometry& geometry, const ShapeBounds& cell);
 
 }  // namespace facetwell

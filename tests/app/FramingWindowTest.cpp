@@ -20,8 +20,10 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "app/BrowserWindow.h"
 #include "app/WindowPlacement.h"
 #include "tests/support/ImageCheck.h"
+#include "tests/support/ObjectLevel.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/support/WindowTest.h"
 
@@ -191,6 +193,35 @@ TEST_F(Framing, FitEachMeshFramesEveryChosenMeshInBothModesAndStartsOff) {
   Ui(form).fitEachMeshAction->trigger();  // off again: the controls stay as they are
   Choose(Ui(form).ComboBox1, 1);
   EXPECT_EQ(Ui(form).ComboBox2->currentText(), "1:100");
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+}
+
+TEST_F(Framing, ChoosingAnObjectOrABrowserCellFitsItAndTheMeshListKeepsFitEachMesh) {
+  Open(testing::FarBoxLevel(), "far.tr2");  // a box far from its origin, as mesh 0 and static 4
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  Choose(Ui(form).ComboBox3, 1);
+  Ui(form).SpinEdit1->setValue(20);
+  Ui(form).SpinEdit2->setValue(35);
+  auto centred = [&] {
+    const QPointF off = QRectF(Drawn()).center() - QRectF(Picture().rect()).center();
+    return std::abs(off.x()) <= 3 && std::abs(off.y()) <= 3;
+  };
+  EXPECT_FALSE(View3DFramed());  // about its origin the box is out of sight
+
+  Choose(Ui(form).objectList, 0);
+  EXPECT_TRUE(View3DFramed());
+  EXPECT_TRUE(centred());
+  SaveIfFailed(Picture(), "object");
+
+  emit Ui(form).ComboBox1->activated(0);  // "Fit each mesh" is off: about the origin again
+  EXPECT_FALSE(View3DFramed());
+
+  Ui(form).browserAction->trigger();
+  ASSERT_NE(form->Browser(), nullptr);
+  emit form->Browser()->meshChosen(0);
+  EXPECT_TRUE(View3DFramed());
+  EXPECT_TRUE(centred());
+  SaveIfFailed(Picture(), "browser");
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 

@@ -19,6 +19,7 @@
 #include <filesystem>
 
 #include "app/TForm1.h"
+#include "render/View3D.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
@@ -77,10 +78,10 @@ class ViewerInput : public testing::WindowTest {
     QTest::mouseRelease(Ui(form).Shape1, Qt::LeftButton, {}, to);
   }
 
-  void Wheel(int angle) {
+  void Wheel(int angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     const QPointF at(100, 100);
     QWheelEvent event(at, Ui(form).Shape1->mapToGlobal(at), QPoint(), QPoint(0, angle),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(Ui(form).Shape1, &event);
   }
 
@@ -187,8 +188,13 @@ TEST_F(ViewerInput, TheWheelChangesTheDistanceByItsStepWithinItsRange) {
     int angle;  // 120 to a notch, positive away from the user
     int32_t want;
   } cases[] = {
-      {200, 120, 190}, {200, -120, 210},   {200, -240, 220},   {5, 120, 0},
-      {0, 120, 0},     {5000, -120, 5000}, {6000, -120, 5000},
+      {200, 120, 190},
+      {200, -120, 210},
+      {200, -240, 220},
+      {5, 120, 0},
+      {0, 120, 0},
+      {kLargestDistance, -120, kLargestDistance},
+      {kLargestDistance + 1000, -120, kLargestDistance},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.distance << " turned by " << c.angle);
@@ -206,6 +212,85 @@ TEST_F(ViewerInput, TheWheelChangesTheDistanceByItsStepWithinItsRange) {
   EXPECT_EQ(Ui(form).SpinEdit4->value(), 200);
   Wheel(60);
   EXPECT_EQ(Ui(form).SpinEdit4->value(), 190);
+}
+
+// A coloured square of 40 units around the model's origin, facing the eye.
+CurrentMesh SquareAtTheOrigin() {
+  CurrentMesh mesh;
+  const int16_t a = AddVertex(mesh, -20, -20, 0);
+  const int16_t b = AddVertex(mesh, 20, -20, 0);
+  const int16_t c = AddVertex(mesh, 20, 20, 0);
+  const int16_t d = AddVertex(mesh, -20, 20, 0);
+  AddFace(mesh, kRect2, {a, b, c, d}, kSurface);
+  return mesh;
+}
+
+TEST_F(ViewerInput, ShiftOrTheMiddleButtonPansAndZeroZeroZeroCentresAgain) {
+  OpenLevelWith({SquareAtTheOrigin()});
+  Choose(Ui(form).ComboBox3, 1);
+  Settle();
+  const QPointF start = Middle(Fill());
+  struct Case {
+    Qt::MouseButton button;
+    Qt::KeyboardModifiers modifiers;
+  } cases[] = {{Qt::LeftButton, Qt::ShiftModifier}, {Qt::MiddleButton, Qt::NoModifier}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+    QTest::mousePress(Ui(form).Shape1, c.button, c.modifiers, {100, 100});
+    QTest::mouseMove(Ui(form).Shape1, {140, 120});
+    QTest::mouseRelease(Ui(form).Shape1, c.button, c.modifiers, {140, 120});
+    Settle();
+    EXPECT_EQ(pictures.count(), 1);
+    const QPointF moved = Middle(Fill()) - start;
+    EXPECT_NEAR(moved.x(), 40, 1);  // the picture follows the mouse
+    EXPECT_NEAR(moved.y(), 20, 1);
+    EXPECT_EQ((std::array<int32_t, 2>{form->AngleX(), form->AngleY()}),
+              (std::array<int32_t, 2>{0, 0}));  // no turn
+
+    pictures.clear();
+    QTest::mouseClick(Ui(form).Button1, Qt::LeftButton);
+    EXPECT_EQ(pictures.count(), 1);
+    const QPointF back = Middle(Fill()) - start;
+    EXPECT_NEAR(back.x(), 0, 0.5);
+    EXPECT_NEAR(back.y(), 0, 0.5);
+  }
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+}
+
+TEST_F(ViewerInput, CtrlAndTheWheelZoomTheThreeDViewsAndStepTheScaleInThreeSides) {
+  OpenLevelWith({SquareAtTheOrigin()});
+  Choose(Ui(form).ComboBox3, 1);
+  Settle();
+  EXPECT_EQ(Ui(form).zoomField->value(), 100);
+  auto width = [&] {
+    const QImage& image = Picture();
+    int columns = 0;
+    for (int column = 0; column < image.width(); ++column) {
+      columns += PixelColor(image, column, image.height() / 2) == Fill() ? 1 : 0;
+    }
+    return columns;
+  };
+  const int unzoomed = width();
+  struct Case {
+    int angle;
+    int32_t zoom;
+  } cases[] = {{120, 110}, {240, 130}, {-360, 100}, {-120, 90}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.angle);
+    QSignalSpy pictures(Ui(form).Shape1, &DrawingArea::pictureStarted);
+    Wheel(c.angle, Qt::ControlModifier);
+    Settle();
+    EXPECT_EQ(pictures.count(), 1);
+    EXPECT_EQ(Ui(form).zoomField->value(), c.zoom);
+    EXPECT_EQ(Ui(form).SpinEdit4->value(), 200);  // the distance stays
+    EXPECT_NEAR(width(), unzoomed * c.zoom / 100.0, 2);
+  }
+  Choose(Ui(form).ComboBox3, 0);
+  Settle();
+  Wheel(120, Qt::ControlModifier);
+  Settle();
+  EXPECT_EQ(Ui(form).ComboBox2->currentText(), "2:1");
 }
 
 TEST_F(ViewerInput, TheWheelStepsThroughTheScalesAsAChoiceDoes) {

@@ -196,6 +196,7 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
     Ui(window).SpinEdit2->setValue(c.spins[1]);
     Ui(window).SpinEdit3->setValue(c.spins[2]);
     Ui(window).SpinEdit4->setValue(c.spins[3]);
+    Ui(window).zoomField->setValue(100);  // as the tool starts; a fit before changed it
     Choose(Ui(window).ComboBox1, 3);
     const QImage shown = Ui(window).Shape1->canvas().Picture();
     EXPECT_EQ(drawn.convertToFormat(QImage::Format_RGB32),

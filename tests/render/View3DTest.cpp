@@ -34,7 +34,7 @@ ViewSettings Angles(int32_t a, int32_t b, int32_t c, int32_t distance = 200) {
 
 // The 3D view's projection of the mesh's vertices.
 std::vector<ViewVertex> Projected(const CurrentMesh& mesh, const ViewSettings& settings) {
-  return ProjectVertices(GeometryOf(ShapeOfMesh(mesh, 0)), settings);
+  return ProjectVertices(GeometryOf(ShapeOfMesh(mesh, 0)), settings, kUsualArea);
 }
 
 struct Drawing {
@@ -65,6 +65,63 @@ CurrentMesh OneTriangle(FaceKind kind, bool clockwise, int16_t surface = 0) {
 }
 
 // ---- The vertices ----------------------------------------------------------
+
+TEST(View3DLens, TheFocalLengthFollowsTheAreaAndTheZoom) {
+  CurrentMesh mesh;
+  AddVertex(mesh, 100, -60, 0);
+  AddVertex(mesh, -30, 45, 80);
+  struct Case {
+    ShapeBounds area;
+    int32_t zoom;
+    double focal;  // in pixels
+  } cases[] = {
+      {kUsualArea, 100, 256},          // the window's usual size: as it always was
+      {{0, 48, 763, 309}, 100, 256},   // wider: the shorter side decides
+      {{0, 48, 1378, 618}, 100, 512},  // twice the size: twice the picture
+      {{0, 48, 618, 1378}, 100, 512},  // turned on its side
+      {kUsualArea, 200, 512},          // zoomed in
+      {{0, 48, 1378, 618}, 50, 256},   // zoomed out as much as the area grew
+      {{0, 48, 320, 160}, 100, 256},   // smaller: as it always was
+      {{0, 48, 689, -20}, 100, 256},   // no height either
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.area.width << "x" << c.area.height << " at " << c.zoom);
+    ViewSettings settings = Angles(20, 35, 0, 300);
+    settings.zoom = c.zoom;
+    EXPECT_DOUBLE_EQ(FocalLength(settings, c.area), c.focal);
+    // The projection at that focal length: the same share of the area.
+    const std::vector<ViewVertex> table =
+        ProjectVertices(GeometryOf(ShapeOfMesh(mesh, 0)), settings, c.area);
+    const std::vector<ViewVertex> usual = Projected(mesh, Angles(20, 35, 0, 300));
+    for (size_t i = 0; i < table.size(); ++i) {
+      EXPECT_NEAR(table[i].sx, usual[i].sx * c.focal / 256, 1 + c.focal / 256) << i;
+      EXPECT_NEAR(table[i].sy, usual[i].sy * c.focal / 256, 1 + c.focal / 256) << i;
+    }
+  }
+}
+
+TEST(View3DLens, TheViewTurnsAboutItsCentre) {
+  // A vertex at the centre lies straight ahead at the distance, at any angles.
+  CurrentMesh mesh;
+  AddVertex(mesh, 3000, -2000, 700);
+  AddVertex(mesh, 3100, -2000, 700);
+  for (const ViewSettings& angles : {Angles(0, 0, 0, 500), Angles(20, 35, 10, 500)}) {
+    ViewSettings settings = angles;
+    settings.centre = {3000, -2000, 700};
+    const std::vector<ViewVertex> table = Projected(mesh, settings);
+    EXPECT_EQ(table[0].sx, 0);
+    EXPECT_EQ(table[0].sy, 0);
+    EXPECT_FLOAT_EQ(table[0].vz, 500);
+    // A hundred units along x from it stays a hundred units from it.
+    const ViewVertex& next = table[1];
+    EXPECT_NEAR(std::hypot(next.vx, next.vy, next.vz - 500), 100, 0.01);
+    // And the turn undone gives the model offset back.
+    const ObjectVertex back = ViewTurn(settings).Back(next.vx, next.vy, next.vz - 500);
+    EXPECT_NEAR(back.x, 100, 0.01);
+    EXPECT_NEAR(back.y, 0, 0.01);
+    EXPECT_NEAR(back.z, 0, 0.01);
+  }
+}
 
 TEST(View3DVertices, ZeroAnglesLeaveTheModelAsItIsAndPushItAway) {
   CurrentMesh mesh;

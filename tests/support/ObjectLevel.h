@@ -4,6 +4,7 @@
 // share (a three-part model using push and pop, posed by its first frame).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -129,6 +130,41 @@ inline std::vector<uint8_t> SquareObjectLevel(int32_t version, uint16_t firstMes
   tail.boxes = 1;
   tail.entities = 1;
   return ObjectLevelBytes(version, {left, right, both}, tail);
+}
+
+// A closed box of six coloured quadrilaterals from `low` to `high`, each seen
+// from outside with its corners clockwise.
+inline build::Record BoxRecord(std::array<int16_t, 3> low, std::array<int16_t, 3> high) {
+  build::Record record;
+  for (const int sx : {0, 1}) {
+    for (const int sy : {0, 1}) {
+      for (const int sz : {0, 1}) {
+        record.vertices.push_back(
+            {sx ? high[0] : low[0], sy ? high[1] : low[1], sz ? high[2] : low[2]});
+      }
+    }
+  }
+  // Vertex index: 4 * (x high) + 2 * (y high) + (z high).
+  for (const auto& c : {std::array<uint16_t, 4>{0, 4, 6, 2},
+                        {1, 3, 7, 5},
+                        {0, 1, 5, 4},
+                        {2, 6, 7, 3},
+                        {0, 2, 3, 1},
+                        {4, 5, 7, 6}}) {
+    record.rect2.push_back({c[0], c[1], c[2], c[3], 7});
+  }
+  return record;
+}
+
+// A level whose mesh 0 is a box far from its origin (its box starts at
+// x = -16535), shown as a static object too ("static 4: mesh 0").
+inline std::vector<uint8_t> FarBoxLevel() {
+  build::Tail tail;
+  tail.animations = 1;
+  tail.staticMeshes = {{4, 0, {}, 0}};
+  tail.boxes = 1;
+  tail.entities = 1;
+  return ObjectLevelBytes(45, {BoxRecord({-16535, -3000, 900}, {-15535, -2400, 1500})}, tail);
 }
 
 }  // namespace facetwell::testing

@@ -45,6 +45,7 @@ struct TForm1::TestAccess {
         SpinEdit2(form.SpinEdit2),
         SpinEdit3(form.SpinEdit3),
         SpinEdit4(form.SpinEdit4),
+        zoomField(form.zoomField),
         Button1(form.Button1),
         fitButton(form.fitButton),
         animationBar(form.animationBar),
@@ -96,6 +97,7 @@ struct TForm1::TestAccess {
   SpinEdit* const SpinEdit2;
   SpinEdit* const SpinEdit3;
   SpinEdit* const SpinEdit4;
+  SpinEdit* const zoomField;
   QPushButton* const Button1;
   QToolButton* const fitButton;
   // The animation controls: their tool bar, the list, "Play"/"Pause"

@@ -156,9 +156,10 @@ TEST(AnimationPlayer, AModelIsShownAtItsTickWithTheAnimationAtTheHeadOfTheInfoLi
   // Tick 2 is keyframe 1: part 0 turned a quarter about x and y, the root 100 along x.
   viewer.form.Animations().Seek(2);
   ASSERT_FALSE(ErrorOf([&] { viewer.form.ShowAnimationFrame(); }));
-  // Fit frames the pose shown: the parts moved 100 to the side need more room.
-  ASSERT_TRUE(atRest.distance && viewer.form.FitView().distance);
-  EXPECT_GT(*viewer.form.FitView().distance, *atRest.distance);
+  // Fit frames the pose shown: its centre follows the parts moved 100 along x.
+  const ViewFit posed = viewer.form.FitView();
+  ASSERT_TRUE(atRest.centre && posed.centre);
+  EXPECT_GT(posed.centre->x - atRest.centre->x, 50.0F);
   EXPECT_EQ(lines.size(), listed);  // the parts' mesh listings stay
   EXPECT_EQ(lines[1], "frame 2");
   EXPECT_EQ(lines[2],
