@@ -351,12 +351,16 @@ void CheckInstances(LevelRooms& rooms) {
   }
 }
 
+}  // namespace
+
 bool InRoom(const Room& room, const Item& item) {
   const int64_t x = int64_t{item.x} - room.x;
   const int64_t z = int64_t{item.z} - room.z;
   return x >= 0 && x <= int64_t{1024} * room.sectorsX && z >= 0 &&
          z <= int64_t{1024} * room.sectorsZ && item.y >= room.yTop && item.y <= room.yBottom;
 }
+
+namespace {
 
 // The static meshes, sprite sequences and items behind the mesh pointers.
 void ReadTail(ByteReader& file, const LevelData& level, LevelRooms& rooms) {
@@ -468,6 +472,25 @@ LevelRooms ReadRooms(const LevelData& level) {
         Cat("the viewer ran out of memory reading the rooms of ", level.fileName));
   }
   return rooms;
+}
+
+std::vector<int32_t> ShownRooms(const LevelRooms& rooms, bool alternates) {
+  const auto count = static_cast<int32_t>(rooms.rooms.size());
+  std::vector<uint8_t> isAlternate(rooms.rooms.size(), 0);
+  for (const Room& room : rooms.rooms) {
+    if (room.alternate >= 0 && room.alternate < count && room.alternate != room.index) {
+      isAlternate[static_cast<size_t>(room.alternate)] = 1;
+    }
+  }
+  std::vector<int32_t> shown;
+  for (const Room& room : rooms.rooms) {
+    const bool hasAlternate =
+        room.alternate >= 0 && room.alternate < count && room.alternate != room.index;
+    const bool show =
+        alternates ? !hasAlternate : isAlternate[static_cast<size_t>(room.index)] == 0;
+    if (show && !room.damage) shown.push_back(room.index);
+  }
+  return shown;
 }
 
 std::optional<std::array<int64_t, 6>> RoomBox(const Room& room) {

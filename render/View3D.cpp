@@ -9,6 +9,7 @@
 #include "base/Checked.h"
 #include "base/Errors.h"
 #include "level/LevelLayout.h"
+#include "render/TexturedView.h"
 
 namespace facetwell {
 
@@ -63,7 +64,9 @@ void AppendFace(const Geometry& geometry, const View3DBuild& build, const Object
   std::array<const ViewVertex*, 4> vertex{};
   for (int k = 1; k <= 3; ++k)
     vertex[static_cast<size_t>(k - 1)] = &CornerVertex(geometry, build, face, k);
-  if (!FacesTheEye(*vertex[0], *vertex[1], *vertex[2])) return;
+  const auto index = static_cast<size_t>(&face - geometry.faces.data());
+  const bool bothSides = index < geometry.doubleSided.size() && geometry.doubleSided[index] != 0;
+  if (!bothSides && !FacesTheEye(*vertex[0], *vertex[1], *vertex[2])) return;
 
   FaceEntry& entry = faces.Append(face.kind);
   const int corners = face.corners();
@@ -213,6 +216,10 @@ void Draw3D(const Geometry& geometry, const Palette& palette, const ViewSettings
   canvas.RepaintShape();
   View3DBuild build;
   BuildView3D(geometry, settings, shape, faces, build);
+  if (geometry.scene) {
+    PaintSceneFaces(faces, build.Frame(), shape, palette, canvas);
+    return;
+  }
   PaintFaces(faces, palette, canvas);
 }
 
