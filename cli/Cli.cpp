@@ -31,7 +31,8 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] animations FILE --object ID\n"
     "  facetwell-cli [--title-variant full|demo] pose FILE --object ID --anim A --frame T\n"
     "  facetwell-cli [--title-variant full|demo] rooms FILE\n"
-    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static ID]\n"
+    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static ID\n"
+    "                | --room R | --level]\n"
     "                [--anim A --frame T] -o OUT.png\n"
     "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
     "                [--size WxH] [--fit]\n"
@@ -55,7 +56,11 @@ const char* const kCliUsageText =
     "        window would and saves the drawing area as PNG; with --anim and --frame the model\n"
     "        posed at tick T of its animation A;\n"
     "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames the\n"
-    "        mesh as View > Fit each mesh does (the scale and the distance)\n"
+    "        mesh as View > Fit each mesh does (the scale and the distance); --room R draws room "
+    "R\n"
+    "        with its static meshes, --level the whole level (rooms, static meshes, items),\n"
+    "        seen from above at three-quarters (--angles 30,45,0) and framed unless told "
+    "otherwise\n"
     "export  writes mesh INDEX (default 0), the model or the static mesh of that ID as binary\n"
     "        glTF or as OBJ with its MTL and PNG files, by the name's extension; --all writes\n"
     "        every mesh and object into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb)\n"
@@ -113,6 +118,9 @@ struct Options {
   std::string file;
   int index = 0;
   std::optional<ObjectChoice> object;
+  std::optional<int32_t> room;  // --room
+  bool level = false;           // --level
+  bool scaleGiven = false;
   std::optional<int32_t> animation;  // --anim
   std::optional<int32_t> frame;      // --frame
   std::string output;
@@ -169,10 +177,15 @@ Options Parse(const std::vector<std::string>& args) {
       if (!index)
         throw UsageError{"--scale is a scale of the scale box, e.g. 5 or 1:5 (1:1 to 1:25), 2:1"};
       options.scaleIndex = *index;
+      options.scaleGiven = true;
     } else if (arg == "--object" || arg == "--static") {
       if (options.object) throw UsageError{"give one of --object and --static, once"};
       options.object = ObjectChoice{arg == "--object" ? ObjectKind::kModel : ObjectKind::kStatic,
                                     RequireId(value(), arg.c_str())};
+    } else if (arg == "--room") {
+      options.room = RequireInt(value(), "--room");
+    } else if (arg == "--level") {
+      options.level = true;
     } else if (arg == "--outlines") {
       options.outlines = true;
     } else if (arg == "--anim") {
@@ -220,6 +233,14 @@ Options Parse(const std::vector<std::string>& args) {
   if (options.object && (!(takesIndex || animated) || positional.size() == 3)) {
     throw UsageError{"--object and --static go with mesh, render or export, in place of INDEX"};
   }
+  const bool scene = options.room.has_value() || options.level;
+  if (scene && (options.command != "render" || options.object || positional.size() == 3 ||
+                (options.room && options.level))) {
+    throw UsageError{"--room and --level go with render, one of them, in place of INDEX"};
+  }
+  // The whole level is framed from above at three-quarters in the 3D modes,
+  // as Fit frames it; in "3 sides" its scale is fitted unless one is given.
+  if (options.level && !options.scaleGiven) options.fit = true;
   const bool model = options.object && options.object->kind == ObjectKind::kModel;
   if (animated && !model) throw UsageError{options.command + " needs --object ID"};
   if (options.animation.has_value() != options.frame.has_value()) {
@@ -354,6 +375,21 @@ void ChooseObject(MainForm& form, HeadlessControls& controls, const ObjectChoice
   form.ShowSelectedObject();
 }
 
+// Fills the object list as File/Open does and chooses room `room` in it, or
+// the whole level for none, as a choice from the list does.
+void ChooseRoom(MainForm& form, HeadlessControls& controls, std::optional<int32_t> room) {
+  form.ShowObjects();
+  const LevelRooms& rooms = form.Rooms();
+  if (room && (*room < 0 || static_cast<size_t>(*room) >= rooms.rooms.size())) {
+    throw RangeError(
+        Cat(form.state().level.fileName, " has no room ", *room, "; its rooms are ",
+            rooms.rooms.empty() ? std::string("none") : Cat("0 to ", rooms.rooms.size() - 1)));
+  }
+  controls.objectSelected =
+      static_cast<int>(form.state().objects.list.size()) + (room ? 1 + *room : 0);
+  form.ShowSelectedObject();
+}
+
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
   const ShapeBounds shape{0, 48, options.width, options.height};
   PictureCanvas canvas([&shape] { return shape; });
@@ -393,6 +429,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                         out, err);
     } else if (version != LevelVersion::Unknown && options.command == "pieces") {
       status = RunPieces(form.state().level, form.state().textures, out, err);
+    } else if (version != LevelVersion::Unknown && (options.room || options.level)) {
+      ChooseRoom(form, controls, options.room);
     } else if (version != LevelVersion::Unknown && options.object) {
       ChooseObject(form, controls, *options.object);
       if (options.animation) {

@@ -11,6 +11,7 @@
 #include "level/LevelData.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
+#include "render/FlyCamera.h"
 #include "render/Geometry.h"
 
 namespace facetwell {
@@ -21,6 +22,9 @@ struct ViewSettings {
   int32_t angleY = 0;      // the turn about y, degrees
   int32_t angleZ = 0;      // the turn about z, degrees
   int32_t distance = 200;  // how far the model is pushed from the eye, model units
+  // The whole level flown through: seen from this camera in place of the
+  // angles and the distance; faces reaching nearer than kFlyNear are left out.
+  const FlyCamera* camera = nullptr;
 };
 
 // One vertex of the 3D view's working table: its place in view space (x to
