@@ -7,9 +7,12 @@
 #include <QString>
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 
 #include "base/Errors.h"
+#include "export/Gltf.h"
+#include "export/LevelExport.h"
 #include "level/Animations.h"
 #include "level/Objects.h"
 #include "level/Rooms.h"
@@ -38,6 +41,8 @@ const char* const kCliUsageText =
     "                [--size WxH] [--fit]\n"
     "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static ID]\n"
     "                -o OUT.glb|OUT.obj [--force]\n"
+    "  facetwell-cli [--title-variant full|demo] export FILE --room R | --level -o OUT.glb "
+    "[--force]\n"
     "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--force]\n"
     "  facetwell-cli [--title-variant full|demo] pages FILE -o DIR [--outlines]\n"
     "  facetwell-cli [--title-variant full|demo] pieces FILE\n"
@@ -64,7 +69,9 @@ const char* const kCliUsageText =
     "export  writes mesh INDEX (default 0), the model or the static mesh of that ID as binary\n"
     "        glTF or as OBJ with its MTL and PNG files, by the name's extension; --all writes\n"
     "        every mesh and object into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb)\n"
-    "        and prints each file's name; a file that exists is replaced only with --force\n"
+    "        and prints each file's name; a file that exists is replaced only with --force;\n"
+    "        --room R writes room R with its static meshes, --level every room (alternate rooms\n"
+    "        marked) and every item's model, a node each\n"
     "pages   writes texture page N as DIR/page-NN.png (see-through texels transparent), with\n"
     "        the outlines of its pieces when asked, and prints each file's name\n"
     "pieces  prints each object texture: its page, attribute, corners (column,row) and how\n"
@@ -234,9 +241,13 @@ Options Parse(const std::vector<std::string>& args) {
     throw UsageError{"--object and --static go with mesh, render or export, in place of INDEX"};
   }
   const bool scene = options.room.has_value() || options.level;
-  if (scene && (options.command != "render" || options.object || positional.size() == 3 ||
-                (options.room && options.level))) {
-    throw UsageError{"--room and --level go with render, one of them, in place of INDEX"};
+  if (scene &&
+      ((options.command != "render" && !exporting) || options.object || positional.size() == 3 ||
+       (options.room && options.level) || options.exportRequest.all)) {
+    throw UsageError{"--room and --level go with render or export, one of them, in place of INDEX"};
+  }
+  if (scene && exporting && !options.output.ends_with(".glb")) {
+    throw UsageError{"export with --room or --level writes binary glTF: -o OUT.glb"};
   }
   // The whole level is framed from above at three-quarters in the 3D modes,
   // as Fit frames it; in "3 sides" its scale is fitted unless one is given.
@@ -417,6 +428,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       PrintObjects(form.state().level, out);
     } else if (version != LevelVersion::Unknown && options.command == "rooms") {
       if (!PrintRooms(form, out, err)) status = kCliError;
+    } else if (version != LevelVersion::Unknown && options.command == "export" &&
+               (options.room || options.level)) {
+      form.ShowObjects();
+      if (!options.exportRequest.force && std::filesystem::exists(options.output)) {
+        throw FileError(Cat(options.output, " exists; --force replaces it"));
+      }
+      const ExportSource source{form.state().level, form.state().textures};
+      WriteGlb(LevelScene(form.Rooms(), form.state().objects, source, options.room),
+               options.output);
+      out << options.output << '\n';
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);

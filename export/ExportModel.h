@@ -53,6 +53,9 @@ struct ExportPart {
   PartMatrix placement = IdentityMatrix();       // relative to the whole, the level's axes
   std::vector<std::array<double, 3>> positions;  // its own, the level's axes
   std::vector<ExportFace> faces;                 // in the order the views walk them
+  // The level's light of each position (red, green, blue, 1) where the
+  // geometry carries one and the part is a room's own; none otherwise.
+  std::vector<std::array<float, 4>> colours;
 };
 
 struct ExportModel {
@@ -87,6 +90,9 @@ struct ExportSource {
 // level's file vanished or changed).
 ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
                           const ExportSource& source);
+
+// A placement in the level's axes as a glTF matrix in the export's axes.
+std::array<float, 16> UprightMatrix(const PartMatrix& m);
 
 // The glTF scene of a model: a node per part in the tree of the parts, each
 // with a mesh of one primitive per material, faces with corners of their own

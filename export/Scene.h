@@ -41,9 +41,10 @@ struct SceneMaterial {
 struct ScenePrimitive {
   int material = 0;
   std::vector<std::array<float, 3>> positions;
-  std::vector<std::array<float, 3>> normals;  // one per position
-  std::vector<std::array<float, 2>> uvs;      // one per position, or none
-  std::vector<uint32_t> indices;              // three per triangle
+  std::vector<std::array<float, 3>> normals;       // one per position
+  std::vector<std::array<float, 2>> uvs;           // one per position, or none
+  std::vector<uint32_t> indices;                   // three per triangle
+  std::vector<std::array<float, 4>> colours = {};  // one per position (COLOR_0), or none
 };
 
 struct SceneMesh {
@@ -57,6 +58,8 @@ struct SceneNode {
   int mesh = -1;    // none for a node that only groups
   int parent = -1;  // none for a root
   std::array<float, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  // A room that stands in for room `alternateOf` (glTF extras), or none.
+  int alternateOf = -1;
 };
 
 struct Scene {

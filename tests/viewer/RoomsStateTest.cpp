@@ -104,10 +104,19 @@ TEST(RoomsState, TheWholeLevelShowsTheRoomsAndItemsAndCountsWhatItLeavesOut) {
   EXPECT_NE(viewer.controls.infoLines[1], originals[1]);
 }
 
+// TwoRooms with room 0's faces turned round, so that they face up: seen from
+// above, as the whole level is framed.
+build::RoomLevel FacingUp(int32_t kind) {
+  build::RoomLevel plan = build::TwoRooms(kind);
+  plan.rooms[0].content->quads[0] = {0, 3, 2, 1, 5};
+  plan.rooms[0].content->triangles[0] = {0, 2, 1, 3};
+  return plan;
+}
+
 TEST(RoomsState, FlyingMovesTheEyeThroughTheWholeLevelOnly) {
   RoomViewer viewer;
   viewer.controls.viewMode = ViewMode::k3D;
-  viewer.Open(build::TwoRooms(45));
+  viewer.Open(FacingUp(45));
   ASSERT_FALSE(viewer.Choose(2));  // room 0: no flying
   EXPECT_FALSE(viewer.form.Flying());
   const FlyCamera before = viewer.form.Camera();
