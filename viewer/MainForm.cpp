@@ -195,11 +195,9 @@ void MainForm::ShowSelectedRoom(int entry) {
                          rooms.rooms.size(), " rooms"));
   }
   BuildScene(entry);
-  const bool framed = sceneEntry_ == 0 && SceneShown();
   sceneEntry_ = entry;
-  if (entry == 0 && !framed) {
-    camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape());
-  }
+  // Each choice of the whole level starts framed from above at three-quarters.
+  if (entry == 0) camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape());
   std::array<int32_t, 4> kinds{};
   for (const ObjectFace& face : state_.scene.object.faces) {
     ++kinds[static_cast<size_t>(face.kind)];
