@@ -11,8 +11,10 @@
 #include "tests/support/CountingOrigin.h"
 #include "tests/support/ErrorOf.h"
 #include "tools/RoomLevel.h"
+#include "viewer/BrowserCells.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
+#include "viewer/Thumbnails.h"
 
 namespace facetwell {
 namespace {
@@ -136,6 +138,33 @@ TEST(RoomsState, FlyingMovesTheEyeThroughTheWholeLevelOnly) {
   EXPECT_EQ(viewer.form.Camera().yaw, 55);
   viewer.form.FrameLevel();
   EXPECT_EQ(viewer.form.Camera(), framed);
+}
+
+TEST(RoomsState, TheBrowserHasACellPerRoomThatChoosesItsEntryAndDrawsIt) {
+  RoomViewer viewer;
+  viewer.Open(FacingUp(45));
+  const LevelObjects& objects = viewer.form.state().objects;
+  const std::vector<BrowserCell> cells = BrowserCells(1, objects, 2);
+  ASSERT_EQ(cells.size(), 1 + objects.list.size() + 2);
+  const BrowserCell& room1 = cells.back();
+  EXPECT_EQ(room1,
+            (BrowserCell{CellKind::kRoom, 1, static_cast<int32_t>(objects.list.size()) + 2}));
+  EXPECT_EQ(CellCaption(room1), "room 1");
+  EXPECT_EQ(viewer.controls.objectItems.at(static_cast<size_t>(room1.object)), "room 1");
+  EXPECT_TRUE(CellFilter("room 1").Matches(room1));
+  EXPECT_TRUE(CellFilter("r").Matches(room1));
+  EXPECT_FALSE(CellFilter("room 0").Matches(room1));
+  EXPECT_FALSE(CellFilter("mesh 1").Matches(room1));
+
+  const ShapeBounds cell{0, 0, 96, 96};
+  PictureCanvas canvas([&] { return cell; });
+  ThumbnailRenderer renderer(viewer.form.state().level, viewer.form.state().textures);
+  const LevelRooms& rooms = *viewer.form.state().rooms;
+  const ThumbnailFacts facts =
+      renderer.DrawRoom(rooms, rooms.rooms[0], ViewMode::k3D, cell, canvas);
+  EXPECT_EQ(facts.vertices, 6);
+  EXPECT_EQ(facts.faces, 3);
+  EXPECT_FALSE(facts.error);
 }
 
 }  // namespace
