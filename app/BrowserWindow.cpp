@@ -162,7 +162,9 @@ void BrowserWindow::FollowLevel() {
     }
   }
   renderer_ = std::make_unique<ThumbnailRenderer>(level, form_.state().textures);
-  model_->Reset(BrowserCells(meshes, objects_));
+  const std::optional<LevelRooms>& rooms = form_.state().rooms;
+  rooms_ = serial > 0 && rooms ? static_cast<int32_t>(rooms->rooms.size()) : 0;
+  model_->Reset(BrowserCells(meshes, objects_, rooms_));
   setWindowTitle(serial > 0 ? QStringLiteral("Browser - %1")
                                   .arg(QFileInfo(QString::fromStdString(level.fileName)).fileName())
                             : QStringLiteral("Browser"));
@@ -250,9 +252,18 @@ void BrowserWindow::DrawBatch() {
 void BrowserWindow::DrawCell(int row) {
   const BrowserCell& cell = model_->at(row).cell;
   try {
+    const std::optional<LevelRooms>& rooms = form_.state().rooms;
+    if (cell.kind == CellKind::kRoom &&
+        (!rooms || cell.number >= static_cast<int64_t>(rooms->rooms.size()))) {
+      model_->SetFailed(row, QStringLiteral("Error"), QStringLiteral("the room is not read"));
+      return;
+    }
     const ThumbnailFacts facts =
         cell.kind == CellKind::kMesh
             ? renderer_->DrawMesh(static_cast<int>(cell.number), viewMode_, cellBounds_, *canvas_)
+        : cell.kind == CellKind::kRoom
+            ? renderer_->DrawRoom(*rooms, rooms->rooms[static_cast<size_t>(cell.number)], viewMode_,
+                                  cellBounds_, *canvas_)
             : renderer_->DrawObject(objects_, objects_.list[static_cast<size_t>(cell.object)],
                                     viewMode_, cellBounds_, *canvas_);
     model_->SetDrawn(row, canvas_->Picture(), facts);
@@ -286,7 +297,7 @@ void BrowserWindow::Choose(const QModelIndex& index) {
 
 void BrowserWindow::UpdateStatus() {
   const int objects = static_cast<int>(objects_.list.size());
-  const int meshes = model_->rowCount() - objects;
+  const int meshes = model_->rowCount() - objects - rooms_;
   QString text = serial_ == 0 || serial_ == UINT64_MAX
                      ? QStringLiteral("No level is open.")
                      : QStringLiteral("%1 meshes, %2 objects").arg(meshes).arg(objects);

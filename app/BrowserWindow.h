@@ -134,6 +134,7 @@ class BrowserWindow : public QWidget {
   // The level followed: the main form's level serial (none yet: the largest value).
   uint64_t serial_ = UINT64_MAX;
   LevelObjects objects_;
+  int32_t rooms_ = 0;  // the room cells: the rooms the main window listed
   QString objectsError_;
   std::unique_ptr<ThumbnailRenderer> renderer_;
   std::unique_ptr<PictureCanvas> canvas_;

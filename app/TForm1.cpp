@@ -36,6 +36,11 @@
 
 namespace facetwell {
 
+// Flying: the turn of one pixel dragged (degrees) and the move of one step
+// of the wheel (level units, half a sector).
+constexpr double kFlightDragTurn = 0.25;
+constexpr double kFlightWheelStep = 512;
+
 // The lines of the info list as the mesh selection made them; each becomes a
 // QString only when the list shows it (a few rows at a time), not all of them
 // (over 9,000 for a mesh at capacity) on every selection.
@@ -275,7 +280,7 @@ void TForm1::ConnectHandlers() {
 }
 
 void TForm1::UpdateFileActions() {
-  const bool pictured = form_.MeshShown() || form_.ObjectShown();
+  const bool pictured = form_.AnythingShown();
   savePictureAction->setEnabled(pictured);
   exportAction->setEnabled(pictured);
   fitAction->setEnabled(pictured);
@@ -365,6 +370,8 @@ QString TForm1::SuggestedFileName(const QString& suffix) const {
   const QString shown =
       form_.ObjectShown()
           ? QString::fromStdString(form_.state().object.name).remove(QLatin1Char(' '))
+      : form_.SceneShown()
+          ? QString::fromStdString(form_.state().scene.object.name).remove(QLatin1Char(' '))
           : QStringLiteral("mesh%1").arg(ComboBox1->currentIndex());
   return level.dir().filePath(
       QStringLiteral("%1-%2.%3").arg(level.completeBaseName(), shown, suffix));
@@ -393,6 +400,10 @@ void TForm1::ExportClick() {
 }
 
 void TForm1::Shape1Drag(QPoint movement) {
+  if (form_.Flying() && UsesViewControls(ViewMode())) {
+    form_.TurnFlight(movement.x() * kFlightDragTurn, movement.y() * kFlightDragTurn);
+    return;
+  }
   if (!UsesViewControls(ViewMode()) || !SpinEdit1->isEnabled()) return;
   // Both angles change quietly, then the 3D view is drawn once.
   bool changed = false;
@@ -406,6 +417,10 @@ void TForm1::Shape1Drag(QPoint movement) {
 }
 
 void TForm1::Shape1Wheel(int steps) {
+  if (form_.Flying() && UsesViewControls(ViewMode())) {
+    form_.Fly(steps * kFlightWheelStep, 0, 0);
+    return;
+  }
   if (UsesViewControls(ViewMode()) && SpinEdit4->isEnabled()) {
     // Redraws through SpinEdit4's own change handler when the value changes.
     SpinEdit4->setValue(SpinEdit4->SteppedValue(-steps));
@@ -487,6 +502,11 @@ void TForm1::dropEvent(QDropEvent* event) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // Flying: the movement keys over the drawing area move the eye while held.
+  if (watched == Shape1 && form_.Flying() &&
+      (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+    if (FlightKey(static_cast<QKeyEvent*>(event))) return true;
+  }
   if (watched == client_ && event->type() == QEvent::Resize) FormResize();
   if (watched == controlBand && event->type() == QEvent::Resize) {
     LayoutPanel();

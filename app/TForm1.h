@@ -22,6 +22,7 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QSet>
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -41,6 +42,8 @@ class QComboBox;
 class QLabel;
 class QListView;
 class QMenu;
+class QKeyEvent;
+class QTimer;
 class QMenuBar;
 class QPushButton;
 class QSlider;
@@ -220,19 +223,28 @@ class TForm1 : public QMainWindow, public FormControls {
   // The controls, by the window's own names (later ones by their role).
   QMenuBar* MainMenu1 = nullptr;
   QMenu* me1 = nullptr;
-  QAction* me1p1 = nullptr;                // "Open", Ctrl+O
-  QAction* savePictureAction = nullptr;    // "Save picture..."
-  QAction* exportAction = nullptr;         // "Export...", Ctrl+E
-  QAction* nextLevelAction = nullptr;      // "Next level", Ctrl+Page Down
-  QAction* previousLevelAction = nullptr;  // "Previous level", Ctrl+Page Up
-  QAction* me1p2 = nullptr;                // "Exit", Ctrl+Q
-  QMenu* viewMenu = nullptr;               // "View"
-  QAction* fitAction = nullptr;            // "Fit", F
-  QAction* fitEachMeshAction = nullptr;    // "Fit each mesh", checkable, unchecked at start
-  QAction* browserAction = nullptr;        // "Browser", F3
-  QMenu* recentMenu = nullptr;             // File › "Recent levels", newest first
-  QMenu* helpMenu = nullptr;               // "Help"
-  QAction* aboutAction = nullptr;          // "About Facetwell"
+  QAction* me1p1 = nullptr;                 // "Open", Ctrl+O
+  QAction* savePictureAction = nullptr;     // "Save picture..."
+  QAction* exportAction = nullptr;          // "Export...", Ctrl+E
+  QAction* nextLevelAction = nullptr;       // "Next level", Ctrl+Page Down
+  QAction* previousLevelAction = nullptr;   // "Previous level", Ctrl+Page Up
+  QAction* me1p2 = nullptr;                 // "Exit", Ctrl+Q
+  QMenu* viewMenu = nullptr;                // "View"
+  QAction* fitAction = nullptr;             // "Fit", F
+  QAction* fitEachMeshAction = nullptr;     // "Fit each mesh", checkable, unchecked at start
+  QAction* alternateRoomsAction = nullptr;  // "Alternate rooms", checkable, unchecked at start
+  QAction* levelLightAction = nullptr;      // "Level light", checkable, checked at start
+  QAction* browserAction = nullptr;         // "Browser", F3
+  QMenu* recentMenu = nullptr;              // File › "Recent levels", newest first
+  QMenu* helpMenu = nullptr;                // "Help"
+  QAction* aboutAction = nullptr;           // "About Facetwell"
+  // Flying through the whole level: the movement keys held over the drawing
+  // area, and the timer that moves the eye at the screen's pace while any is.
+  QSet<int> flightKeys_;
+  QTimer* flightTimer_ = nullptr;
+  QElapsedTimer flightClock_;
+  bool FlightKey(QKeyEvent* event);
+  void FlightTick();
   // The client area: the control band above the drawing area, with a
   // splitter handle between them that lets the band, and the info list in
   // it, grow.

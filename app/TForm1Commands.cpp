@@ -3,8 +3,11 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QScreen>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/BrowserWindow.h"
 #include "app/TForm1.h"
@@ -19,6 +22,15 @@ void TForm1::ConnectViewerCommands() {
   connect(fitAction, &QAction::triggered, this, [this] { Guard([this] { FitClick(); }); });
   connect(fitEachMeshAction, &QAction::triggered, this,
           [this] { Guard([this] { FitEachMeshClick(); }); });
+  connect(alternateRoomsAction, &QAction::triggered, this,
+          [this](bool on) { Guard([this, on] { form_.SetShowAlternates(on); }); });
+  connect(levelLightAction, &QAction::triggered, this,
+          [this](bool on) { Guard([this, on] { form_.SetLevelLight(on); }); });
+  // Flying: the keys over the drawing area, and a timer at the screen's pace.
+  flightTimer_ = new QTimer(this);
+  flightTimer_->setObjectName(QStringLiteral("flightTimer"));
+  connect(flightTimer_, &QTimer::timeout, this, [this] { Guard([this] { FlightTick(); }); });
+  Shape1->installEventFilter(this);
   connect(nextLevelAction, &QAction::triggered, this,
           [this] { Guard([this] { OpenNeighbourLevel(1); }); });
   connect(previousLevelAction, &QAction::triggered, this,
@@ -33,15 +45,58 @@ void TForm1::ConnectViewerCommands() {
           [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
 }
 
+// The eye's speed while a movement key is held, level units per second
+// (four sectors).
+constexpr double kFlightSpeed = 4096;
+
+bool TForm1::FlightKey(QKeyEvent* event) {
+  static const QSet<int> kKeys = {Qt::Key_W,    Qt::Key_A,     Qt::Key_S,  Qt::Key_D,
+                                  Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
+  if (!kKeys.contains(event->key())) return false;
+  if (event->isAutoRepeat()) return true;
+  if (event->type() == QEvent::KeyPress) {
+    flightKeys_.insert(event->key());
+  } else {
+    flightKeys_.remove(event->key());
+  }
+  if (!flightKeys_.isEmpty() && !flightTimer_->isActive()) {
+    const qreal rate = screen() != nullptr ? screen()->refreshRate() : 60.0;
+    flightTimer_->start(std::max(1, static_cast<int>(1000 / std::max<qreal>(rate, 1.0))));
+    flightClock_.start();
+  }
+  return true;
+}
+
+void TForm1::FlightTick() {
+  if (flightKeys_.isEmpty() || !form_.Flying()) {
+    flightTimer_->stop();
+    flightKeys_.clear();
+    return;
+  }
+  const double seconds = static_cast<double>(flightClock_.restart()) / 1000.0;
+  auto held = [&](int a, int b) { return flightKeys_.contains(a) || flightKeys_.contains(b); };
+  const double forward =
+      (held(Qt::Key_W, Qt::Key_Up) ? 1 : 0) - (held(Qt::Key_S, Qt::Key_Down) ? 1 : 0);
+  const double right =
+      (held(Qt::Key_D, Qt::Key_Right) ? 1 : 0) - (held(Qt::Key_A, Qt::Key_Left) ? 1 : 0);
+  if (forward != 0 || right != 0) {
+    form_.Fly(forward * kFlightSpeed * seconds, right * kFlightSpeed * seconds, 0);
+  }
+}
+
 void TForm1::FitClick() {
-  if (!form_.MeshShown() && !form_.ObjectShown()) return;
+  if (form_.Flying()) {
+    form_.FrameLevel();
+    return;
+  }
+  if (!form_.AnythingShown()) return;
   if (!SpinEdit4->isEnabled()) return;
   if (form_.ApplyFit()) form_.DrawCurrentView();
 }
 
 void TForm1::FitEachMeshClick() {
   form_.SetFitEachMesh(fitEachMeshAction->isChecked());
-  if (!fitEachMeshAction->isChecked() || (!form_.MeshShown() && !form_.ObjectShown())) return;
+  if (!fitEachMeshAction->isChecked() || !form_.AnythingShown()) return;
   form_.ApplyFit();
   form_.DrawCurrentView();
 }

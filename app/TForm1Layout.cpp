@@ -66,6 +66,13 @@ void TForm1::CreateMenus() {
   fitEachMeshAction->setCheckable(true);
   fitEachMeshAction->setChecked(false);
   viewMenu->addSeparator();
+  alternateRoomsAction = viewMenu->addAction(QStringLiteral("Alternate rooms"));
+  alternateRoomsAction->setCheckable(true);
+  alternateRoomsAction->setChecked(false);
+  levelLightAction = viewMenu->addAction(QStringLiteral("Level light"));
+  levelLightAction->setCheckable(true);
+  levelLightAction->setChecked(true);
+  viewMenu->addSeparator();
   browserAction = viewMenu->addAction(QStringLiteral("&Browser"));
   browserAction->setShortcut(QKeySequence(Qt::Key_F3));
   texturesAction_ = viewMenu->addAction(QStringLiteral("&Textures"));

@@ -8,9 +8,12 @@
 #include <QString>
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <optional>
 
 #include "base/Errors.h"
+#include "export/Gltf.h"
+#include "export/LevelExport.h"
 #include "level/Animations.h"
 #include "level/Objects.h"
 #include "level/Rooms.h"
@@ -33,16 +36,16 @@ const char* const kCliUsageText =
     "  facetwell-cli [--title-variant full|demo] animations FILE --object ID\n"
     "  facetwell-cli [--title-variant full|demo] pose FILE --object ID --anim A --frame T\n"
     "  facetwell-cli [--title-variant full|demo] rooms FILE\n"
-    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static "
-    "ID]\n"
+    "  facetwell-cli [--title-variant full|demo] render FILE [INDEX | --object ID | --static ID\n"
+    "                | --room R | --level]\n"
     "                [--anim A --frame T] -o OUT.png\n"
     "                [--view sides|3d|textured] [--scale S] [--angles A,B,C] [--distance D]\n"
     "                [--size WxH] [--fit]\n"
-    "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static "
-    "ID]\n"
+    "  facetwell-cli [--title-variant full|demo] export FILE [INDEX | --object ID | --static ID]\n"
     "                -o OUT.glb|OUT.obj [--scale S] [--force]\n"
-    "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--scale S] "
-    "[--force]\n"
+    "  facetwell-cli [--title-variant full|demo] export FILE --room R | --level -o OUT.glb\n"
+    "                [--scale S] [--force]\n"
+    "  facetwell-cli [--title-variant full|demo] export FILE --all -o DIR [--scale S] [--force]\n"
     "  facetwell-cli [--title-variant full|demo] pages FILE -o DIR [--outlines]\n"
     "  facetwell-cli [--title-variant full|demo] pieces FILE\n"
     "\n"
@@ -63,9 +66,10 @@ const char* const kCliUsageText =
     "        window would and saves the drawing area as PNG; with --anim and --frame the "
     "model\n"
     "        posed at tick T of its animation A;\n"
-    "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames "
-    "the\n"
-    "        mesh as View > Fit each mesh does (the scale and the distance)\n"
+    "        S is a scale of the scale box (N or 1:N for 1:N, 2:1, 4:1, 8:1), --fit frames the\n"
+    "        mesh as View > Fit each mesh does (the scale and the distance); --room R draws room\n"
+    "        R with its static meshes, --level the whole level (rooms, static meshes, items),\n"
+    "        seen from above at three-quarters and framed unless told otherwise\n"
     "export  writes mesh INDEX (default 0), the model or the static mesh of that ID as binary\n"
     "        glTF or as OBJ with its MTL and PNG files, by the name's extension; --all writes\n"
     "        every mesh and object into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb)\n"
@@ -73,7 +77,9 @@ const char* const kCliUsageText =
     "        meshes without faces not at all); a file that exists is replaced only with\n"
     "        --force; --scale S multiplies every position by S (a number or a fraction such\n"
     "        as 1/1024, which makes a sector of 1024 level units one metre); a model's glTF\n"
-    "        holds its animations (\"animation A\"), its OBJ the pose shown\n"
+    "        holds its animations (\"animation A\"), its OBJ the pose shown; --room R writes\n"
+    "        room R with its static meshes, --level every room (alternate rooms marked) and\n"
+    "        every item's model, a node each\n"
     "pages   writes texture page N as DIR/page-NN.png (see-through texels transparent), with\n"
     "        the outlines of its pieces when asked, and prints each file's name\n"
     "pieces  prints each object texture: its page, attribute, corners (column,row) and how\n"
@@ -127,6 +133,9 @@ struct Options {
   std::string file;
   int index = 0;
   std::optional<ObjectChoice> object;
+  std::optional<int32_t> room;  // --room
+  bool level = false;           // --level
+  bool scaleGiven = false;
   std::optional<int32_t> animation;  // --anim
   std::optional<int32_t> frame;      // --frame
   std::string output;
@@ -181,10 +190,15 @@ Options Parse(const std::vector<std::string>& args) {
       }
     } else if (arg == "--scale") {
       options.scale = value();
+      options.scaleGiven = true;
     } else if (arg == "--object" || arg == "--static") {
       if (options.object) throw UsageError{"give one of --object and --static, once"};
       options.object = ObjectChoice{arg == "--object" ? ObjectKind::kModel : ObjectKind::kStatic,
                                     RequireId(value(), arg.c_str())};
+    } else if (arg == "--room") {
+      options.room = RequireInt(value(), "--room");
+    } else if (arg == "--level") {
+      options.level = true;
     } else if (arg == "--outlines") {
       options.outlines = true;
     } else if (arg == "--anim") {
@@ -245,6 +259,18 @@ Options Parse(const std::vector<std::string>& args) {
   if (options.object && (!(takesIndex || animated) || positional.size() == 3)) {
     throw UsageError{"--object and --static go with mesh, render or export, in place of INDEX"};
   }
+  const bool scene = options.room.has_value() || options.level;
+  if (scene &&
+      ((options.command != "render" && !exporting) || options.object || positional.size() == 3 ||
+       (options.room && options.level) || options.exportRequest.all)) {
+    throw UsageError{"--room and --level go with render or export, one of them, in place of INDEX"};
+  }
+  if (scene && exporting && !options.output.ends_with(".glb")) {
+    throw UsageError{"export with --room or --level writes binary glTF: -o OUT.glb"};
+  }
+  // The whole level is framed from above at three-quarters in the 3D modes,
+  // as Fit frames it; in "3 sides" its scale is fitted unless one is given.
+  if (options.level && !options.scaleGiven) options.fit = true;
   const bool model = options.object && options.object->kind == ObjectKind::kModel;
   if (animated && !model) throw UsageError{options.command + " needs --object ID"};
   if (options.animation.has_value() != options.frame.has_value()) {
@@ -379,6 +405,21 @@ void ChooseObject(MainForm& form, HeadlessControls& controls, const ObjectChoice
   form.ShowSelectedObject();
 }
 
+// Fills the object list as File/Open does and chooses room `room` in it, or
+// the whole level for none, as a choice from the list does.
+void ChooseRoom(MainForm& form, HeadlessControls& controls, std::optional<int32_t> room) {
+  form.ShowObjects();
+  const LevelRooms& rooms = form.Rooms();
+  if (room && (*room < 0 || static_cast<size_t>(*room) >= rooms.rooms.size())) {
+    throw RangeError(
+        Cat(form.state().level.fileName, " has no room ", *room, "; its rooms are ",
+            rooms.rooms.empty() ? std::string("none") : Cat("0 to ", rooms.rooms.size() - 1)));
+  }
+  controls.objectSelected =
+      static_cast<int>(form.state().objects.list.size()) + (room ? 1 + *room : 0);
+  form.ShowSelectedObject();
+}
+
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
   const ShapeBounds shape{0, 48, options.width, options.height};
   PictureCanvas canvas([&shape] { return shape; });
@@ -406,6 +447,16 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       PrintObjects(form.state().level, out);
     } else if (version != LevelVersion::Unknown && options.command == "rooms") {
       if (!PrintRooms(form, out, err)) status = kCliError;
+    } else if (version != LevelVersion::Unknown && options.command == "export" &&
+               (options.room || options.level)) {
+      form.ShowObjects();
+      if (!options.exportRequest.force && std::filesystem::exists(options.output)) {
+        throw FileError(Cat(options.output, " exists; --force replaces it"));
+      }
+      const ExportSource source{form.state().level, form.state().textures};
+      WriteGlb(LevelScene(form.Rooms(), form.state().objects, source, options.room),
+               options.output);
+      out << options.output << '\n';
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);
@@ -418,6 +469,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
                         out, err);
     } else if (version != LevelVersion::Unknown && options.command == "pieces") {
       status = RunPieces(form.state().level, form.state().textures, out, err);
+    } else if (version != LevelVersion::Unknown && (options.room || options.level)) {
+      ChooseRoom(form, controls, options.room);
     } else if (version != LevelVersion::Unknown && options.object) {
       ChooseObject(form, controls, *options.object);
       if (options.animation) {

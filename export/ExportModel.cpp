@@ -280,6 +280,8 @@ std::optional<std::array<float, 3>> Normal(const std::array<float, 3>& a,
                               static_cast<float>(n[2] / length)};
 }
 
+}  // namespace
+
 // A placement upright, column-major: S · m · S with S the half turn about x.
 std::array<float, 16> UprightMatrix(const PartMatrix& m) {
   constexpr std::array<double, 3> kS = {1, -1, -1};
@@ -293,6 +295,8 @@ std::array<float, 16> UprightMatrix(const PartMatrix& m) {
   out[15] = 1;
   return out;
 }
+
+namespace {
 
 // The rotation of a placement (its columns 0 to 2) as a unit quaternion.
 Quaternion QuaternionOfMatrix(const PartMatrix& m) {
@@ -369,6 +373,10 @@ void AddFace(const ExportPart& part, const ExportFace& face, ScenePrimitive& pri
     primitive.positions.push_back(at[static_cast<size_t>(k)]);
     primitive.normals.push_back(normal.value_or(std::array<float, 3>{0, 1, 0}));
     if (face.textured) primitive.uvs.push_back(face.uv[order[static_cast<size_t>(k)]]);
+    if (!part.colours.empty()) {
+      primitive.colours.push_back(
+          part.colours[static_cast<size_t>(face.corner[order[static_cast<size_t>(k)]])]);
+    }
   }
   for (uint32_t t = 1; t + 1 < static_cast<uint32_t>(corners); ++t) {
     primitive.indices.insert(primitive.indices.end(), {first, first + t, first + t + 1});
@@ -455,6 +463,14 @@ ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
       part.positions.push_back({std::round(local[0]) * source.scale,
                                 std::round(local[1]) * source.scale,
                                 std::round(local[2]) * source.scale});
+    }
+    if (!geometry.light.empty() && placed.meshNumber < 0) {
+      for (int32_t v = 0; v < placed.vertexCount; ++v) {
+        const size_t at = static_cast<size_t>(placed.firstVertex) + static_cast<size_t>(v);
+        const RoomLight light =
+            at < geometry.light.size() ? geometry.light[at] : RoomLight{1, 1, 1};
+        part.colours.push_back({light[0], light[1], light[2], 1.0f});
+      }
     }
     std::vector<PlainFace>& partFaces = faces.emplace_back();
     for (int32_t f = 0; f < placed.faceCount; ++f) {

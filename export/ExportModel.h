@@ -76,6 +76,9 @@ struct ExportPart {
   PartMatrix placement = IdentityMatrix();       // relative to the whole, the level's axes
   std::vector<std::array<double, 3>> positions;  // its own, the level's axes
   std::vector<ExportFace> faces;                 // in the order the views walk them
+  // The level's light of each position (red, green, blue, 1) where the
+  // geometry carries one and the part is a room's own; none otherwise.
+  std::vector<std::array<float, 4>> colours;
 };
 
 // An animation of a model as the export writes it: a key per keyframe, at
@@ -126,6 +129,8 @@ ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
 // Adds every undamaged animation of `animations` (the model `model` was
 // made from) to `model`, a rotation per part it holds. Raises nothing.
 void AddAnimations(const ModelAnimations& animations, ExportModel& model);
+// A placement in the level's axes as a glTF matrix in the export's axes.
+std::array<float, 16> UprightMatrix(const PartMatrix& m);
 
 // The glTF scene of a model: a node per part in the tree of the parts, each
 // with a mesh of one primitive per material, faces with corners of their own

@@ -150,9 +150,17 @@ std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWri
                                       [](const ScenePrimitive& p) { return !p.uvs.empty(); });
     std::vector<std::array<float, 3>> positions, normals;
     std::vector<std::array<float, 2>> uvs;
+    std::vector<std::array<float, 4>> colours;
     std::vector<uint32_t> indices;
+    const bool coloured = std::any_of(mesh.primitives.begin(), mesh.primitives.end(),
+                                      [](const ScenePrimitive& p) { return !p.colours.empty(); });
     for (const ScenePrimitive& primitive : mesh.primitives) {
       const auto base = static_cast<uint32_t>(positions.size());
+      // Corners without a light of their own are white.
+      if (coloured) {
+        colours.resize(base, {1, 1, 1, 1});
+        colours.insert(colours.end(), primitive.colours.begin(), primitive.colours.end());
+      }
       positions.insert(positions.end(), primitive.positions.begin(), primitive.positions.end());
       normals.insert(normals.end(), primitive.normals.begin(), primitive.normals.end());
       // Corners of coloured faces take (0, 0): their materials read no texture.
@@ -165,9 +173,11 @@ std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWri
       continue;
     }
     if (textured) uvs.resize(positions.size(), {0, 0});
+    if (coloured) colours.resize(positions.size(), {1, 1, 1, 1});
     const int position = buffer.Floats(positions, TINYGLTF_TYPE_VEC3, true);
     const int normal = buffer.Floats(normals, TINYGLTF_TYPE_VEC3, false);
     const int uv = textured ? buffer.Floats(uvs, TINYGLTF_TYPE_VEC2, false) : -1;
+    const int colour = coloured ? buffer.Floats(colours, TINYGLTF_TYPE_VEC4, false) : -1;
     const int indexView =
         buffer.View(indices.data(), indices.size() * sizeof(indices[0]), kElementArrayBuffer);
     tinygltf::Mesh entry;
@@ -181,6 +191,7 @@ std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWri
         part.attributes["POSITION"] = position;
         part.attributes["NORMAL"] = normal;
         if (!primitive.uvs.empty()) part.attributes["TEXCOORD_0"] = uv;
+        if (coloured) part.attributes["COLOR_0"] = colour;
         part.indices = buffer.Indices(indexView, corner, primitive.indices.size());
         entry.primitives.push_back(std::move(part));
       }
@@ -205,6 +216,11 @@ void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::M
       entry.rotation.assign(node.rotation.begin(), node.rotation.end());
     } else if (!IsIdentity(node.matrix)) {
       entry.matrix.assign(node.matrix.begin(), node.matrix.end());
+    }
+    if (node.alternateOf >= 0) {
+      tinygltf::Value::Object extras;
+      extras["alternateOf"] = tinygltf::Value(node.alternateOf);
+      entry.extras = tinygltf::Value(extras);
     }
     model.nodes.push_back(entry);
     if (node.parent < 0) {

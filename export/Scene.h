@@ -41,9 +41,10 @@ struct SceneMaterial {
 struct ScenePrimitive {
   int material = 0;
   std::vector<std::array<float, 3>> positions;
-  std::vector<std::array<float, 3>> normals;  // one per position
-  std::vector<std::array<float, 2>> uvs;      // one per position, or none
-  std::vector<uint32_t> indices;              // three per triangle
+  std::vector<std::array<float, 3>> normals;       // one per position
+  std::vector<std::array<float, 2>> uvs;           // one per position, or none
+  std::vector<uint32_t> indices;                   // three per triangle
+  std::vector<std::array<float, 4>> colours = {};  // one per position (COLOR_0), or none
 };
 
 struct SceneMesh {
@@ -62,6 +63,8 @@ struct SceneNode {
   bool moved = false;  // placed by translation and rotation, not by matrix
   std::array<float, 3> translation{};
   std::array<float, 4> rotation = {0, 0, 0, 1};  // a unit quaternion (x, y, z, w), as glTF's
+  // A room that stands in for room `alternateOf` (glTF extras), or none.
+  int alternateOf = -1;
 };
 
 // What one channel of an animation moves: a node's translation, a vector

@@ -111,17 +111,38 @@ enum class PaletteForm : uint8_t {
   kNone,          // TR4, TRC: no coloured faces to paint
 };
 
-// The parts of a room record that differ between the versions, as the walk
-// passes them: after the 16-byte header, the data words, the 32-byte portals
-// and the 8-byte sectors come `afterSectors` bytes, the lights, the static
-// meshes and `endBytes` bytes. A TRC level instead counts its rooms in 32
-// bits and holds each as the bytes "XELA", a 32-bit size and that many bytes.
+// How a version stores a room vertex's light.
+enum class VertexLight : uint8_t {
+  kGrey,        // one 13-bit light at byte 6
+  kSecondGrey,  // the second light at byte 10, the first at 6 where it is out of range
+  kColour15,    // a 15-bit colour at byte 10
+  kArgb,        // 0xAARRGGBB at byte 24 of a float vertex
+};
+
+// How a version stores a static mesh instance's light (at byte 14).
+enum class InstanceLight : uint8_t { kGrey, kColour15 };
+
+// A room record. As the walk passes it: after the 16-byte header, the data
+// words, the 32-byte portals and the 8-byte sectors come `afterSectors`
+// bytes, the lights, the static meshes and `endBytes` bytes (the alternate
+// room and the flags first). A TRC level instead counts its rooms in 32 bits
+// and holds each as the bytes "XELA", a 32-bit size and that many bytes: a
+// header whose offsets point at its instances, layers, vertices and faces.
+// The rest is how the rooms reader takes the data apart.
 struct RoomLayout {
   bool xela;
   int32_t afterSectors;
   int32_t lightBytes;   // per light
-  int32_t staticBytes;  // per static mesh in the room
+  int32_t staticBytes;  // per static mesh instance in the room
   int32_t endBytes;
+  int32_t vertexBytes;  // per vertex of the data words (XELA: of the vertex block)
+  VertexLight vertexLight;
+  InstanceLight instanceLight;
+  int32_t instanceMeshAt;  // the static mesh ID's byte in an instance
+  int32_t quadBytes;       // per room face of each kind
+  int32_t triangleBytes;
+  uint16_t faceTextureMask;  // the object texture bits of a room face's surface word
+  uint16_t doubleSidedBit;   // 0 where the version has no such flag
 };
 inline constexpr int32_t kRoomHeaderBytes = 16;
 inline constexpr int32_t kRoomPortalBytes = 32;
@@ -320,7 +341,19 @@ inline constexpr LevelLayout kPhdTubLayout{
     .pageCountOffset = 4,
     .pages = PageForm::k8Bit,
     .palette = PaletteForm::kInTail,
-    .rooms = {.xela = false, .afterSectors = 2, .lightBytes = 18, .staticBytes = 18, .endBytes = 4},
+    .rooms = {.xela = false,
+              .afterSectors = 2,
+              .lightBytes = 18,
+              .staticBytes = 18,
+              .endBytes = 4,
+              .vertexBytes = 8,
+              .vertexLight = VertexLight::kGrey,
+              .instanceLight = InstanceLight::kGrey,
+              .instanceMeshAt = 16,
+              .quadBytes = 10,
+              .triangleBytes = 8,
+              .faceTextureMask = 0xFFFF,
+              .doubleSidedBit = 0},
     .tail = kPhdTubTail,
     .meshRecords = kClassicMeshRecords,
     .textureIndexMask = 0x7FFF,
@@ -337,7 +370,19 @@ inline constexpr LevelLayout kTr2Layout{
     .pageCountOffset = 1796,
     .pages = PageForm::k8And16Bit,
     .palette = PaletteForm::kAfterVersion,
-    .rooms = {.xela = false, .afterSectors = 6, .lightBytes = 24, .staticBytes = 20, .endBytes = 4},
+    .rooms = {.xela = false,
+              .afterSectors = 6,
+              .lightBytes = 24,
+              .staticBytes = 20,
+              .endBytes = 4,
+              .vertexBytes = 12,
+              .vertexLight = VertexLight::kSecondGrey,
+              .instanceLight = InstanceLight::kGrey,
+              .instanceMeshAt = 18,
+              .quadBytes = 10,
+              .triangleBytes = 8,
+              .faceTextureMask = 0xFFFF,
+              .doubleSidedBit = 0},
     .tail = kTr2Tail,
     .meshRecords = kClassicMeshRecords,
     .textureIndexMask = 0x7FFF,
@@ -354,7 +399,19 @@ inline constexpr LevelLayout kTr3Layout{
     .pageCountOffset = 1796,
     .pages = PageForm::k8And16Bit,
     .palette = PaletteForm::kAfterVersion,
-    .rooms = {.xela = false, .afterSectors = 4, .lightBytes = 24, .staticBytes = 20, .endBytes = 7},
+    .rooms = {.xela = false,
+              .afterSectors = 4,
+              .lightBytes = 24,
+              .staticBytes = 20,
+              .endBytes = 7,
+              .vertexBytes = 12,
+              .vertexLight = VertexLight::kColour15,
+              .instanceLight = InstanceLight::kColour15,
+              .instanceMeshAt = 18,
+              .quadBytes = 10,
+              .triangleBytes = 8,
+              .faceTextureMask = 0x7FFF,
+              .doubleSidedBit = 0x8000},
     .tail = kTr3Tail,
     .meshRecords = kClassicMeshRecords,
     .textureIndexMask = 0x7FFF,
@@ -374,7 +431,19 @@ inline constexpr LevelLayout kTr4Layout{
     .pageCountOffset = 4,
     .pages = PageForm::k32BitChunks,
     .palette = PaletteForm::kNone,
-    .rooms = {.xela = false, .afterSectors = 4, .lightBytes = 46, .staticBytes = 20, .endBytes = 7},
+    .rooms = {.xela = false,
+              .afterSectors = 4,
+              .lightBytes = 46,
+              .staticBytes = 20,
+              .endBytes = 7,
+              .vertexBytes = 12,
+              .vertexLight = VertexLight::kColour15,
+              .instanceLight = InstanceLight::kColour15,
+              .instanceMeshAt = 18,
+              .quadBytes = 10,
+              .triangleBytes = 8,
+              .faceTextureMask = 0x7FFF,
+              .doubleSidedBit = 0x8000},
     .tail = kTr4Tail,
     .meshRecords = kCompressedMeshRecords,
     .textureIndexMask = 0x7FFF,
@@ -391,7 +460,19 @@ inline constexpr LevelLayout kTrcLayout{
     .pageCountOffset = 4,
     .pages = PageForm::k32BitChunks,
     .palette = PaletteForm::kNone,
-    .rooms = {.xela = true, .afterSectors = 0, .lightBytes = 0, .staticBytes = 0, .endBytes = 0},
+    .rooms = {.xela = true,
+              .afterSectors = 0,
+              .lightBytes = 88,
+              .staticBytes = 20,
+              .endBytes = 0,
+              .vertexBytes = 28,
+              .vertexLight = VertexLight::kArgb,
+              .instanceLight = InstanceLight::kColour15,
+              .instanceMeshAt = 18,
+              .quadBytes = 12,
+              .triangleBytes = 10,
+              .faceTextureMask = 0x3FFF,
+              .doubleSidedBit = 0x8000},
     .tail = kTrcTail,
     .meshRecords = kCompressedMeshRecords,
     .textureIndexMask = 0x3FFF,

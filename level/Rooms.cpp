@@ -9,69 +9,19 @@
 
 #include "base/ByteReader.h"
 #include "base/LittleEndian.h"
+#include "level/LevelLayout.h"
 #include "level/LevelReader.h"
 #include "level/LevelTail.h"
+#include "level/Sprites.h"
 
 namespace facetwell {
 
 namespace {
 
-// How a version stores a vertex's light.
-enum class VertexLight : uint8_t {
-  kGrey,        // one 13-bit light at byte 6
-  kSecondGrey,  // the second light at byte 10, the first at 6 where it is out of range
-  kColour15,    // a 15-bit colour at byte 10
-  kArgb,        // 0xAARRGGBB at byte 24 of a float vertex
-};
-
-// How a version stores a static instance's light.
-enum class InstanceLight : uint8_t { kGrey, kColour15 };
-
-// The room records of one version. TRC rooms are "XELA" records: their
-// vertices, faces, lights and instances are sized here, their header below.
-struct RoomRecordLayout {
-  LevelVersion version;
-  int32_t vertexBytes;
-  VertexLight vertexLight;
-  int32_t ambientBytes;  // after the sectors
-  int32_t lightBytes;
-  int32_t instanceBytes;
-  InstanceLight instanceLight;
-  int32_t instanceMeshAt;  // the static mesh ID's byte in an instance
-  int32_t endBytes;        // alternate room, flags and what follows them
-  int32_t quadBytes;
-  int32_t triangleBytes;
-  uint16_t textureMask;
-  uint16_t doubleSidedBit;  // 0 where the version has no such flag
-  int32_t itemBytes;
-};
-
-constexpr RoomRecordLayout kRoomRecordLayouts[] = {
-    {LevelVersion::PhdTub, 8, VertexLight::kGrey, 2, 18, 18, InstanceLight::kGrey, 16, 4, 10, 8,
-     0xFFFF, 0, 22},
-    {LevelVersion::Tr2, 12, VertexLight::kSecondGrey, 6, 24, 20, InstanceLight::kGrey, 18, 4, 10, 8,
-     0xFFFF, 0, 24},
-    {LevelVersion::Tr3, 12, VertexLight::kColour15, 4, 24, 20, InstanceLight::kColour15, 18, 7, 10,
-     8, 0x7FFF, 0x8000, 24},
-    {LevelVersion::Tr4, 12, VertexLight::kColour15, 4, 46, 20, InstanceLight::kColour15, 18, 7, 10,
-     8, 0x7FFF, 0x8000, 24},
-    {LevelVersion::Trc, 28, VertexLight::kArgb, 0, 88, 20, InstanceLight::kColour15, 18, 0, 12, 10,
-     0x3FFF, 0x8000, 24},
-};
-
 // The "XELA" room of a TRC level: its header, whose offsets count from its end.
 constexpr int32_t kXelaHeaderBytes = 208;
 constexpr int32_t kXelaLayerBytes = 56;
 constexpr int32_t kSpriteBytes = 4;  // the sprites of a room's data words
-constexpr int32_t kStaticMeshBytes = 32;
-constexpr int32_t kSpriteSequenceBytes = 8;
-
-const RoomRecordLayout& RoomRecordsOf(LevelVersion version) {
-  for (const RoomRecordLayout& layout : kRoomRecordLayouts) {
-    if (layout.version == version) return layout;
-  }
-  throw RangeError(Cat("no room layout for a ", VersionLabel(version)));
-}
 
 // Bytes of a room already in memory, read with bounds: every read past them
 // is the room's damage, naming the room and the offset in the file.
@@ -119,7 +69,7 @@ float LoadFloat(const uint8_t* b) { return std::bit_cast<float>(LoadU32(b)); }
 // finite is taken as 0 so that no picture or export breaks on it.
 float Finite(float value) { return std::isfinite(value) ? value : 0.0f; }
 
-RoomLight VertexLightOf(const RoomRecordLayout& layout, const uint8_t* v) {
+RoomLight VertexLightOf(const RoomLayout& layout, const uint8_t* v) {
   switch (layout.vertexLight) {
     case VertexLight::kGrey:
       return GreyLight(LoadI16(v + 6));
@@ -136,8 +86,7 @@ RoomLight VertexLightOf(const RoomRecordLayout& layout, const uint8_t* v) {
   return {};
 }
 
-RoomFace ParseFace(const RoomRecordLayout& layout, const uint8_t* f, bool quad,
-                   int32_t firstVertex) {
+RoomFace ParseFace(const RoomLayout& layout, const uint8_t* f, bool quad, int32_t firstVertex) {
   RoomFace face;
   face.quad = quad;
   const int corners = quad ? 4 : 3;
@@ -145,14 +94,14 @@ RoomFace ParseFace(const RoomRecordLayout& layout, const uint8_t* f, bool quad,
     face.corner[static_cast<size_t>(k)] = firstVertex + LoadU16(f + ptrdiff_t{2} * k);
   }
   face.surface = LoadU16(f + ptrdiff_t{2} * corners);
-  face.texture = face.surface & layout.textureMask;
+  face.texture = face.surface & layout.faceTextureMask;
   face.doubleSided = (face.surface & layout.doubleSidedBit) != 0;
   return face;
 }
 
 // Adds `count` faces from `at`, each checked against the vertices from
 // `firstVertex` to `endVertex` (exclusive).
-void AddFaces(const RoomRecordLayout& layout, const RoomBytes& bytes, int64_t at, int32_t count,
+void AddFaces(const RoomLayout& layout, const RoomBytes& bytes, int64_t at, int32_t count,
               bool quad, int32_t firstVertex, int32_t endVertex, std::vector<RoomFace>& faces) {
   const int32_t size = quad ? layout.quadBytes : layout.triangleBytes;
   const char* what = quad ? "quadrilateral" : "triangle";
@@ -165,7 +114,7 @@ void AddFaces(const RoomRecordLayout& layout, const RoomBytes& bytes, int64_t at
         throw RangeError(Cat(bytes.where(), what, " ", i, " at offset ", bytes.FileOffset(faceAt),
                              " names vertex ", corner - firstVertex, "; the room has ",
                              endVertex - firstVertex, " vertices",
-                             layout.version == LevelVersion::Trc ? " in that layer" : ""));
+                             layout.xela ? " in that layer" : ""));
       }
     }
     faces.push_back(face);
@@ -173,7 +122,7 @@ void AddFaces(const RoomRecordLayout& layout, const RoomBytes& bytes, int64_t at
 }
 
 // The room's data words: vertices, quadrilaterals, triangles and sprites.
-void ParseDataWords(const RoomRecordLayout& layout, const RoomBytes& bytes, Room& room) {
+void ParseDataWords(const RoomLayout& layout, const RoomBytes& bytes, Room& room) {
   int64_t at = 0;
   const int16_t vertices = bytes.I16(at, "vertex");
   bytes.Need(at + 2, vertices, layout.vertexBytes, "vertices", at);
@@ -196,11 +145,11 @@ void ParseDataWords(const RoomRecordLayout& layout, const RoomBytes& bytes, Room
   bytes.Need(at + 2, sprites, kSpriteBytes, "sprites", at);
 }
 
-void ParseInstances(const RoomRecordLayout& layout, const RoomBytes& bytes, int64_t at,
-                    int32_t count, Room& room) {
+void ParseInstances(const RoomLayout& layout, const RoomBytes& bytes, int64_t at, int32_t count,
+                    Room& room) {
   room.statics.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    const int64_t instanceAt = at + int64_t{i} * layout.instanceBytes;
+    const int64_t instanceAt = at + int64_t{i} * layout.staticBytes;
     const uint8_t* s = bytes.At(instanceAt);
     StaticInstance instance;
     instance.x = LoadI32(s);
@@ -255,7 +204,7 @@ std::string RoomWhere(const ByteReader& file, int32_t index, int64_t offset) {
 }
 
 // A room record of PHD/TUB, TR2, TR3 and TR4 levels, the reader at its start.
-Room ReadRoomRecord(ByteReader& file, const RoomRecordLayout& layout, int32_t index) {
+Room ReadRoomRecord(ByteReader& file, const RoomLayout& layout, int32_t index) {
   Room room;
   room.index = index;
   room.fileOffset = file.Position();
@@ -283,13 +232,13 @@ Room ReadRoomRecord(ByteReader& file, const RoomRecordLayout& layout, int32_t in
   room.sectorsZ = file.ReadU16();
   room.sectorsX = file.ReadU16();
   file.Seek(int64_t{file.Position()} + int64_t{room.sectorsZ} * room.sectorsX * 8 +
-            layout.ambientBytes);
+            layout.afterSectors);
   const uint16_t lights = file.ReadU16();
   file.Seek(int64_t{file.Position()} + int64_t{lights} * layout.lightBytes);
   const uint16_t statics = file.ReadU16();
   const int64_t staticsAt = file.Position();
   const std::vector<uint8_t> instances =
-      ReadBytes(file, int64_t{statics} * layout.instanceBytes, where + "its static mesh instances");
+      ReadBytes(file, int64_t{statics} * layout.staticBytes, where + "its static mesh instances");
   ParseInstances(layout, RoomBytes(instances, staticsAt, where), 0, statics, room);
   uint8_t end[4];
   file.Read(end);
@@ -301,7 +250,7 @@ Room ReadRoomRecord(ByteReader& file, const RoomRecordLayout& layout, int32_t in
 
 // The geometry, instances and place of a TRC room from its bytes after "XELA"
 // and its size: the header, then the data its offsets point into.
-void ParseXelaRoom(const RoomRecordLayout& layout, const RoomBytes& bytes, Room& room) {
+void ParseXelaRoom(const RoomLayout& layout, const RoomBytes& bytes, Room& room) {
   bytes.Need(0, 1, kXelaHeaderBytes, "header", 0);
   const uint8_t* h = bytes.At(0);
   room.x = LoadI32(h + 20);
@@ -320,7 +269,7 @@ void ParseXelaRoom(const RoomRecordLayout& layout, const RoomBytes& bytes, Room&
   const int64_t verticesAt = start(176);
   const int64_t facesAt = start(180);
 
-  bytes.Need(instancesAt, statics, layout.instanceBytes, "static mesh instances", 48 + 2);
+  bytes.Need(instancesAt, statics, layout.staticBytes, "static mesh instances", 48 + 2);
   ParseInstances(layout, bytes, instancesAt, statics, room);
   bytes.Need(layersAt, layers, kXelaLayerBytes, "layers", 168);
   room.layers = layers;
@@ -359,7 +308,7 @@ void ParseXelaRoom(const RoomRecordLayout& layout, const RoomBytes& bytes, Room&
   }
 }
 
-Room ReadXelaRoom(ByteReader& file, const RoomRecordLayout& layout, int32_t index) {
+Room ReadXelaRoom(ByteReader& file, const RoomLayout& layout, int32_t index) {
   Room room;
   room.index = index;
   room.fileOffset = file.Position();
@@ -402,6 +351,8 @@ void CheckInstances(LevelRooms& rooms) {
   }
 }
 
+}  // namespace
+
 bool InRoom(const Room& room, const Item& item) {
   const int64_t x = int64_t{item.x} - room.x;
   const int64_t z = int64_t{item.z} - room.z;
@@ -409,26 +360,30 @@ bool InRoom(const Room& room, const Item& item) {
          z <= int64_t{1024} * room.sectorsZ && item.y >= room.yTop && item.y <= room.yBottom;
 }
 
+namespace {
+
 // The static meshes, sprite sequences and items behind the mesh pointers.
-void ReadTail(ByteReader& file, const LevelData& level, const RoomRecordLayout& layout,
-              LevelRooms& rooms) {
+void ReadTail(ByteReader& file, const LevelData& level, LevelRooms& rooms) {
   const LevelTail tail = WalkTail(file, level.version, level.tailOffset, TailPart::kEntities);
-  auto block = [&](TailPart part, int32_t size) {
+  auto block = [&](TailPart part) {
     const TailSection& section = tail[part];
     file.Seek(section.offset);
-    return ReadBytes(file, section.count * size, Cat(TailPartName(part), " of ", file.Name()));
+    return ReadBytes(file, section.count * section.recordSize,
+                     Cat(TailPartName(part), " of ", file.Name()));
   };
-  const std::vector<uint8_t> models = block(TailPart::kModels, tail[TailPart::kModels].recordSize);
-  const std::vector<uint8_t> statics = block(TailPart::kStaticMeshes, kStaticMeshBytes);
-  for (size_t i = 0; i + kStaticMeshBytes <= statics.size(); i += kStaticMeshBytes) {
+  const std::vector<uint8_t> models = block(TailPart::kModels);
+  const auto modelBytes = static_cast<size_t>(tail[TailPart::kModels].recordSize);
+  const std::vector<uint8_t> statics = block(TailPart::kStaticMeshes);
+  const auto staticBytes = static_cast<size_t>(tail[TailPart::kStaticMeshes].recordSize);
+  for (size_t i = 0; i + staticBytes <= statics.size(); i += staticBytes) {
     rooms.staticMeshes.push_back({LoadU32(&statics[i]), LoadU16(&statics[i + 4])});
   }
-  const std::vector<uint8_t> sprites = block(TailPart::kSpriteSequences, kSpriteSequenceBytes);
-  const std::vector<uint8_t> items = block(TailPart::kEntities, layout.itemBytes);
-  const int32_t modelBytes = tail[TailPart::kModels].recordSize;
+  const std::vector<SpriteSequence> sequences =
+      ReadSpriteSequences(file, tail[TailPart::kSpriteSequences]);
+  const std::vector<uint8_t> items = block(TailPart::kEntities);
+  const auto itemBytes = static_cast<size_t>(tail[TailPart::kEntities].recordSize);
   const int64_t itemsAt = tail[TailPart::kEntities].offset;
-  for (size_t i = 0; i + static_cast<size_t>(layout.itemBytes) <= items.size();
-       i += static_cast<size_t>(layout.itemBytes)) {
+  for (size_t i = 0; i + itemBytes <= items.size(); i += itemBytes) {
     const uint8_t* e = &items[i];
     Item item;
     item.modelId = LoadI16(e);
@@ -440,15 +395,14 @@ void ReadTail(ByteReader& file, const LevelData& level, const RoomRecordLayout& 
     item.light = LoadI16(e + 18);
     item.fileOffset = itemsAt + static_cast<int64_t>(i);
     bool model = false;
-    for (size_t m = 0; m + static_cast<size_t>(modelBytes) <= models.size() && !model;
-         m += static_cast<size_t>(modelBytes)) {
+    for (size_t m = 0; m + modelBytes <= models.size() && !model; m += modelBytes) {
       model = LoadI32(&models[m]) == item.modelId;
     }
-    for (size_t s = 0; s + kSpriteSequenceBytes <= sprites.size() && !model && !item.sprite;
-         s += kSpriteSequenceBytes) {
-      if (LoadI32(&sprites[s]) == item.modelId) {
+    for (const SpriteSequence& sequence : sequences) {
+      if (model || item.sprite) break;
+      if (sequence.id == item.modelId) {
         item.sprite = true;
-        item.spriteTexture = LoadU16(&sprites[s + 6]);
+        item.spriteTexture = sequence.offset;
       }
     }
     rooms.items.push_back(item);
@@ -476,7 +430,7 @@ LevelRooms ReadRooms(const LevelData& level) {
   if (level.version == LevelVersion::Unknown) {
     throw RangeError(Cat(level.fileName, " is no level this viewer knows; it has no rooms"));
   }
-  const RoomRecordLayout& layout = RoomRecordsOf(level.version);
+  const RoomLayout& layout = LayoutOf(level.version).rooms;
   LevelRooms rooms;
   rooms.version = level.version;
   rooms.fileName = level.fileName;
@@ -502,7 +456,7 @@ LevelRooms ReadRooms(const LevelData& level) {
                                  : ReadRoomRecord(roomFile, layout, index));
     }
     try {
-      ReadTail(file, level, layout, rooms);
+      ReadTail(file, level, rooms);
       CheckInstances(rooms);
       for (const Item& item : rooms.items) {
         const bool inside = std::any_of(rooms.rooms.begin(), rooms.rooms.end(),
@@ -518,6 +472,25 @@ LevelRooms ReadRooms(const LevelData& level) {
         Cat("the viewer ran out of memory reading the rooms of ", level.fileName));
   }
   return rooms;
+}
+
+std::vector<int32_t> ShownRooms(const LevelRooms& rooms, bool alternates) {
+  const auto count = static_cast<int32_t>(rooms.rooms.size());
+  std::vector<uint8_t> isAlternate(rooms.rooms.size(), 0);
+  for (const Room& room : rooms.rooms) {
+    if (room.alternate >= 0 && room.alternate < count && room.alternate != room.index) {
+      isAlternate[static_cast<size_t>(room.alternate)] = 1;
+    }
+  }
+  std::vector<int32_t> shown;
+  for (const Room& room : rooms.rooms) {
+    const bool hasAlternate =
+        room.alternate >= 0 && room.alternate < count && room.alternate != room.index;
+    const bool show =
+        alternates ? !hasAlternate : isAlternate[static_cast<size_t>(room.index)] == 0;
+    if (show && !room.damage) shown.push_back(room.index);
+  }
+  return shown;
 }
 
 std::optional<std::array<int64_t, 6>> RoomBox(const Room& room) {

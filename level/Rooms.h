@@ -116,6 +116,15 @@ RoomLight Colour15Light(uint16_t colour);
 // A colour 0xAARRGGBB (alpha ignored).
 RoomLight ArgbLight(uint32_t colour);
 
+// Whether `item` stands inside `room`: within its sectors across and between
+// its top and bottom.
+bool InRoom(const Room& room, const Item& item);
+
+// The rooms the whole level shows: each undamaged room that stands in for
+// no other (an alternate) or, with `alternates`, each alternate in place of
+// the room it stands in for. In file order.
+std::vector<int32_t> ShownRooms(const LevelRooms& rooms, bool alternates);
+
 // The bounds of the room's own vertices in level coordinates, each rounded to
 // a whole unit: min x, max x, min y, max y, min z, max z. None without vertices.
 std::optional<std::array<int64_t, 6>> RoomBox(const Room& room);

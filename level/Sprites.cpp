@@ -31,16 +31,21 @@ LevelSprites ReadSprites(const LevelData& level) {
     sprites.textures[i] = {LoadU16(record), record[2], record[3], LoadU16(record + 4),
                            LoadU16(record + 6)};
   }
-  bytes.assign(static_cast<size_t>(sequences.count * sequences.recordSize), 0);
-  file.Seek(sequences.offset);
-  file.Read(bytes);
-  sprites.sequences.resize(static_cast<size_t>(sequences.count));
-  for (size_t i = 0; i < sprites.sequences.size(); ++i) {
-    const uint8_t* record = &bytes[i * 8];
-    sprites.sequences[i] = {LoadI32(record), static_cast<int16_t>(LoadU16(record + 4)),
-                            static_cast<int16_t>(LoadU16(record + 6))};
-  }
+  sprites.sequences = ReadSpriteSequences(file, sequences);
   return sprites;
+}
+
+std::vector<SpriteSequence> ReadSpriteSequences(ByteReader& file, const TailSection& section) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(section.count * section.recordSize));
+  file.Seek(section.offset);
+  file.Read(bytes);
+  std::vector<SpriteSequence> sequences(static_cast<size_t>(section.count));
+  for (size_t i = 0; i < sequences.size(); ++i) {
+    const uint8_t* record = &bytes[i * static_cast<size_t>(section.recordSize)];
+    sequences[i] = {LoadI32(record), static_cast<int16_t>(LoadU16(record + 4)),
+                    static_cast<int16_t>(LoadU16(record + 6))};
+  }
+  return sequences;
 }
 
 std::optional<std::string> SpriteProblem(const SpriteTexture& sprite, int index,

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "base/ByteReader.h"
 #include "base/Errors.h"
 #include "level/LevelData.h"
+#include "level/LevelTail.h"
 
 namespace facetwell {
 
@@ -46,6 +48,12 @@ struct LevelSprites {
 // again. Raises the file error when the file vanished or changed size or a
 // section runs past its end, the range error for a negative count (WalkTail).
 LevelSprites ReadSprites(const LevelData& level);
+
+// The sprite sequences of `section` (as WalkTail found them, checked against
+// the file's size), read through `file`; the one reader of them, for the
+// textures window and the items alike. Raises the file error of a read that
+// comes short.
+std::vector<SpriteSequence> ReadSpriteSequences(ByteReader& file, const TailSection& section);
 
 // Why sprite texture `index` cannot be shown: a page the level lacks or a
 // rectangle reaching past the page's edge; none when it can.

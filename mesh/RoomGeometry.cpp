@@ -132,4 +132,105 @@ RoomGeometry BuildRoomGeometry(const LevelRooms& rooms, const Room& room, const 
   return geometry;
 }
 
+void AppendPlaced(const AssembledObject& object, const PartMatrix& matrix, const RoomLight& light,
+                  RoomGeometry& into) {
+  AssembledObject& out = into.object;
+  const auto firstVertex = static_cast<int32_t>(out.vertices.size());
+  const auto firstFace = static_cast<int32_t>(out.faces.size());
+  const auto firstPart = static_cast<int32_t>(out.parts.size());
+  for (ObjectPart part : object.parts) {
+    part.matrix = Compose(matrix, part.matrix);
+    part.firstVertex += firstVertex;
+    part.firstFace += firstFace;
+    if (part.parent >= 0) part.parent += firstPart;
+    out.parts.push_back(part);
+  }
+  for (const ObjectVertex& v : object.vertices) {
+    std::array<float, 3> p{};
+    for (size_t r = 0; r < 3; ++r) {
+      p[r] = static_cast<float>(matrix[r][0] * v.x + matrix[r][1] * v.y + matrix[r][2] * v.z +
+                                matrix[r][3]);
+    }
+    out.vertices.push_back({p[0], p[1], p[2]});
+  }
+  into.light.insert(into.light.end(), object.vertices.size(), light);
+  for (ObjectFace face : object.faces) {
+    for (int k = 0; k < face.corners(); ++k) face.corner[static_cast<size_t>(k)] += firstVertex;
+    face.part += firstPart;
+    out.faces.push_back(face);
+  }
+  into.doubleSided.insert(into.doubleSided.end(), object.faces.size(), 0);
+}
+
+LevelGeometry BuildLevelGeometry(const LevelRooms& rooms, const LevelData& level,
+                                 const LevelObjects& objects, bool alternates) {
+  LevelGeometry scene;
+  RoomGeometry& whole = scene.geometry;
+  whole.object.name = "the whole level";
+  auto keep = [&](const std::optional<RunError>& error) {
+    if (error && !whole.object.error) whole.object.error = error;
+  };
+  try {
+    const std::vector<int32_t> shown = ShownRooms(rooms, alternates);
+    std::vector<uint8_t> isShown(rooms.rooms.size(), 0);
+    for (const int32_t index : shown) {
+      const Room& room = rooms.rooms[static_cast<size_t>(index)];
+      isShown[static_cast<size_t>(index)] = 1;
+      const RoomGeometry built = BuildRoomGeometry(rooms, room, level);
+      const auto firstVertex = static_cast<int32_t>(whole.object.vertices.size());
+      const auto firstFace = static_cast<int32_t>(whole.object.faces.size());
+      const auto firstPart = static_cast<int32_t>(whole.object.parts.size());
+      for (ObjectPart part : built.object.parts) {
+        part.firstVertex += firstVertex;
+        part.firstFace += firstFace;
+        whole.object.parts.push_back(part);
+      }
+      whole.object.vertices.insert(whole.object.vertices.end(), built.object.vertices.begin(),
+                                   built.object.vertices.end());
+      for (ObjectFace face : built.object.faces) {
+        for (int k = 0; k < face.corners(); ++k) face.corner[static_cast<size_t>(k)] += firstVertex;
+        face.part += firstPart;
+        whole.object.faces.push_back(face);
+      }
+      whole.light.insert(whole.light.end(), built.light.begin(), built.light.end());
+      whole.doubleSided.insert(whole.doubleSided.end(), built.doubleSided.begin(),
+                               built.doubleSided.end());
+      keep(built.object.error);
+      ++scene.rooms;
+    }
+    for (const Item& item : rooms.items) {
+      if (item.sprite) {
+        ++scene.sprites;
+        continue;
+      }
+      const bool inside = std::any_of(shown.begin(), shown.end(), [&](int32_t index) {
+        return InRoom(rooms.rooms[static_cast<size_t>(index)], item);
+      });
+      if (!inside) {
+        ++scene.itemsOutside;
+        continue;
+      }
+      const auto entry =
+          std::find_if(objects.list.begin(), objects.list.end(), [&](const ObjectEntry& e) {
+            return e.kind == ObjectKind::kModel && e.id == static_cast<uint32_t>(item.modelId);
+          });
+      if (entry == objects.list.end()) continue;
+      const AssembledObject model = AssembleObject(objects, *entry, level);
+      keep(model.error);
+      StaticInstance place;
+      place.x = item.x;
+      place.y = item.y;
+      place.z = item.z;
+      place.rotation = item.angle;
+      const RoomLight light = item.light >= 0 ? GreyLight(item.light) : RoomLight{1, 1, 1};
+      AppendPlaced(model, InstanceMatrix(place), light, whole);
+      ++scene.items;
+    }
+  } catch (const std::bad_alloc&) {
+    whole.object.error = OutOfMemoryError(
+        Cat("the viewer ran out of memory building the whole level of ", rooms.fileName));
+  }
+  return scene;
+}
+
 }  // namespace facetwell

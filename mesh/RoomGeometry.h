@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "level/LevelData.h"
+#include "level/Objects.h"
 #include "level/Rooms.h"
 #include "mesh/ObjectAssembly.h"
 
@@ -33,5 +34,27 @@ PartMatrix InstanceMatrix(const StaticInstance& instance);
 // with the error (naming the file, the room and the instance) in
 // `object.error` and what came before kept whole.
 RoomGeometry BuildRoomGeometry(const LevelRooms& rooms, const Room& room, const LevelData& level);
+
+// The whole level as one geometry: the rooms ShownRooms gives (each with its
+// static instances, as BuildRoomGeometry builds it), then every item with a
+// model that stands in a shown room, its model in its rest pose placed at
+// the item's place and turned about the vertical axis by its angle. Items
+// standing in no room, and items of sprite sequences, are left out. A room
+// or a model that stopped part way joins with what was built; the first such
+// error is kept in `object.error`.
+struct LevelGeometry {
+  RoomGeometry geometry;
+  int32_t rooms = 0;         // rooms shown
+  int32_t items = 0;         // items placed
+  int32_t itemsOutside = 0;  // items standing in no room, left out
+  int32_t sprites = 0;       // items of sprite sequences, left out
+};
+LevelGeometry BuildLevelGeometry(const LevelRooms& rooms, const LevelData& level,
+                                 const LevelObjects& objects, bool alternates);
+
+// Adds `object` to `into`, each of its vertices placed by `matrix` and lit by
+// `light`; its parts follow those already there.
+void AppendPlaced(const AssembledObject& object, const PartMatrix& matrix, const RoomLight& light,
+                  RoomGeometry& into);
 
 }  // namespace facetwell

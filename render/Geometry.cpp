@@ -8,11 +8,30 @@
 namespace facetwell {
 
 Geometry GeometryOf(const AssembledObject& object) {
-  return {object.name, object.vertices, object.faces, object.parts, std::nullopt};
+  Geometry geometry;
+  geometry.name = object.name;
+  geometry.vertices = object.vertices;
+  geometry.faces = object.faces;
+  geometry.parts = object.parts;
+  return geometry;
+}
+
+Geometry GeometryOf(const RoomGeometry& room) {
+  Geometry geometry = GeometryOf(room.object);
+  geometry.light = room.light;
+  geometry.doubleSided = room.doubleSided;
+  geometry.scene = true;
+  return geometry;
 }
 
 Geometry GeometryOf(const MeshShape& shape) {
-  return {shape.name, shape.vertices, shape.faces, shape.parts, shape.limits};
+  Geometry geometry;
+  geometry.name = shape.name;
+  geometry.vertices = shape.vertices;
+  geometry.faces = shape.faces;
+  geometry.parts = shape.parts;
+  geometry.mesh = shape.limits;
+  return geometry;
 }
 
 std::string FaceName(const Geometry& geometry, const ObjectFace& face) {

@@ -11,8 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "level/Rooms.h"
 #include "mesh/MeshShape.h"
 #include "mesh/ObjectAssembly.h"
+#include "mesh/RoomGeometry.h"
 
 namespace facetwell {
 
@@ -27,11 +29,26 @@ struct Geometry {
   // (MeshLimits); none for an object, whose faces are checked whole before
   // anything is drawn and whose face list grows as its faces need.
   std::optional<MeshLimits> mesh;
+  // The level's own light, one colour per vertex (a room's vertices, a
+  // placed mesh's instance): "3D textured" shades by it, when asked to, in
+  // place of the light at the eye. Empty: the light at the eye.
+  std::span<const RoomLight> light;
+  // One per face, nonzero for a face seen from both sides (no facing test);
+  // empty: every face has one side.
+  std::span<const uint8_t> doubleSided;
+  // A scene of many meshes (a room, the whole level): the 3D modes draw it
+  // with a depth buffer, since faces of different meshes cross and a far to
+  // near order alone cannot settle which shows. Single meshes and objects
+  // keep the painter's order.
+  bool scene = false;
 };
 
 // The geometry of an assembled object: the parts it holds (those before a
 // damaged part, when one stopped the assembly).
 Geometry GeometryOf(const AssembledObject& object);
+// The geometry of a room or the whole level: a scene, with the level's light
+// and the faces seen from both sides.
+Geometry GeometryOf(const RoomGeometry& room);
 // The geometry of a decoded mesh, drawn by a mesh's rules.
 Geometry GeometryOf(const MeshShape& shape);
 

@@ -31,7 +31,8 @@ void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const 
         }
       }
       const TexturedScene scene{geometry, palette,
-                                settings.textures != nullptr ? *settings.textures : kNoTextures};
+                                settings.textures != nullptr ? *settings.textures : kNoTextures,
+                                settings.levelLight};
       DrawTextured(scene, settings.view, area, faces, canvas);
       return;
     }

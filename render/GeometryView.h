@@ -26,6 +26,9 @@ struct DrawSettings {
   // read first; without, they are taken as loaded.
   LevelTextures* textures = nullptr;
   const LevelData* level = nullptr;
+  // "3D textured": shade by the geometry's own light (Geometry::light), where
+  // it has one, in place of the light at the eye.
+  bool levelLight = true;
 };
 
 // Draws `geometry` into `area` of `canvas` in the mode of `settings`, with

@@ -22,6 +22,9 @@ struct Vertex {
   double w = 1;
   double uw = 0;
   double vw = 0;
+  double r = 256;  // the light, in 256ths of each channel
+  double g = 256;
+  double b = 256;
 };
 
 // Clipping works on polygons: a triangle cut by the four sides of the picture
@@ -40,7 +43,8 @@ Vertex Crossing(const Vertex& a, const Vertex& b, int axis, double limit) {
   const Vertex& q = aFirst ? b : a;
   const double t = (limit - Coordinate(p, axis)) / (Coordinate(q, axis) - Coordinate(p, axis));
   auto lerp = [t](double from, double to) { return from + t * (to - from); };
-  Vertex out{lerp(p.x, q.x), lerp(p.y, q.y), lerp(p.w, q.w), lerp(p.uw, q.uw), lerp(p.vw, q.vw)};
+  Vertex out{lerp(p.x, q.x),   lerp(p.y, q.y), lerp(p.w, q.w), lerp(p.uw, q.uw),
+             lerp(p.vw, q.vw), lerp(p.r, q.r), lerp(p.g, q.g), lerp(p.b, q.b)};
   (axis == 0 ? out.x : out.y) = limit;
   return out;
 }
@@ -109,9 +113,39 @@ constexpr int kFractionBits = 16;
 constexpr int32_t kStride = 8;
 static_assert(kStride == 1 << 3, "a whole stride divides by a shift of 3");
 
-template <TexelBlend kBlend>
-void TexturedSpan(Pixel* row, int32_t from, int32_t to, double centreY, const Plane& dW,
-                  const Plane& dU, const Plane& dV, const RasterPaint& paint) {
+// The planes a span follows besides the texture's: 1 / depth (for the depth
+// test) and the light's three channels.
+struct SpanPlanes {
+  Plane w, u, v, r, g, b;
+};
+
+// What a pixel keeps of its colour under the light: 256ths, 0 to 256.
+int32_t LightLevel(double value) {
+  return value > 0 ? (value < 256 ? static_cast<int32_t>(value) : 256) : 0;
+}
+
+// Follows a span's light and depth from pixel to pixel.
+struct SpanFollow {
+  double w = 0, r = 0, g = 0, b = 0;
+  double dw = 0, dr = 0, dg = 0, db = 0;
+  SpanFollow(const SpanPlanes& p, double x, double y)
+      : w(p.w.At(x, y)),
+        r(p.r.At(x, y)),
+        g(p.g.At(x, y)),
+        b(p.b.At(x, y)),
+        dw(p.w.dx),
+        dr(p.r.dx),
+        dg(p.g.dx),
+        db(p.b.dx) {}
+  void Step() { w += dw, r += dr, g += dg, b += db; }
+};
+
+template <TexelBlend kBlend, bool kLit, bool kDepth>
+void TexturedSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double centreY,
+                  const SpanPlanes& planes, const RasterPaint& paint) {
+  const Plane& dW = planes.w;
+  const Plane& dU = planes.u;
+  const Plane& dV = planes.v;
   const double uLow = paint.uMin, uHigh = paint.uMax + 0.999;
   const double vLow = paint.vMin, vHigh = paint.vMax + 0.999;
   // Inside the clamp every value is non-negative; a stray value (not a
@@ -132,6 +166,7 @@ void TexturedSpan(Pixel* row, int32_t from, int32_t to, double centreY, const Pl
   // Kept apart from the pixels written, which the compiler cannot tell from them.
   const Texel* const page = paint.page;
   const int32_t shade = paint.shade;
+  [[maybe_unused]] SpanFollow follow(planes, startX, centreY);
   int32_t u = 0, v = 0;
   place(from, u, v);
   for (int32_t x = from; x <= to;) {
@@ -142,16 +177,37 @@ void TexturedSpan(Pixel* row, int32_t from, int32_t to, double centreY, const Pl
     const int32_t du = steps == kStride ? (nextU - u) >> 3 : (nextU - u) / steps;
     const int32_t dv = steps == kStride ? (nextV - v) >> 3 : (nextV - v) / steps;
     for (int32_t i = 0; i < steps; ++i, ++x) {
-      const Texel texel = page[static_cast<size_t>(v >> kFractionBits) * kPageSide +
-                               static_cast<size_t>(u >> kFractionBits)];
-      Pixel& pixel = row[x];
-      if constexpr (kBlend == TexelBlend::kOpaque) {
-        pixel = ShadePixel(texel, shade);
-      } else if constexpr (kBlend == TexelBlend::kSeeThrough) {
-        if ((texel & kOpaque) != 0) pixel = ShadePixel(texel, shade);
-      } else {
-        if ((texel & kOpaque) != 0) pixel = AddSaturated(pixel, ShadePixel(texel, shade));
+      bool nearer = true;
+      [[maybe_unused]] float nearness = 0;
+      if constexpr (kDepth) {
+        nearness = static_cast<float>(follow.w);
+        nearer = nearness > depthRow[x];
       }
+      if (nearer) {
+        const Texel texel = page[static_cast<size_t>(v >> kFractionBits) * kPageSide +
+                                 static_cast<size_t>(u >> kFractionBits)];
+        auto shaded = [&] {
+          if constexpr (kLit) {
+            return ShadePixel(texel, LightLevel(follow.r), LightLevel(follow.g),
+                              LightLevel(follow.b));
+          } else {
+            return ShadePixel(texel, shade);
+          }
+        };
+        Pixel& pixel = row[x];
+        if constexpr (kBlend == TexelBlend::kOpaque) {
+          pixel = shaded();
+          if constexpr (kDepth) depthRow[x] = nearness;
+        } else if constexpr (kBlend == TexelBlend::kSeeThrough) {
+          if ((texel & kOpaque) != 0) {
+            pixel = shaded();
+            if constexpr (kDepth) depthRow[x] = nearness;
+          }
+        } else {
+          if ((texel & kOpaque) != 0) pixel = AddSaturated(pixel, shaded());
+        }
+      }
+      if constexpr (kLit || kDepth) follow.Step();
       u += du;
       v += dv;
     }
@@ -160,7 +216,39 @@ void TexturedSpan(Pixel* row, int32_t from, int32_t to, double centreY, const Pl
   }
 }
 
-void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterPaint& paint) {
+template <TexelBlend kBlend>
+void TexturedSpanOf(bool lit, bool depth, Pixel* row, float* depthRow, int32_t from, int32_t to,
+                    double centreY, const SpanPlanes& planes, const RasterPaint& paint) {
+  if (lit && depth) {
+    TexturedSpan<kBlend, true, true>(row, depthRow, from, to, centreY, planes, paint);
+  } else if (lit) {
+    TexturedSpan<kBlend, true, false>(row, depthRow, from, to, centreY, planes, paint);
+  } else if (depth) {
+    TexturedSpan<kBlend, false, true>(row, depthRow, from, to, centreY, planes, paint);
+  } else {
+    TexturedSpan<kBlend, false, false>(row, depthRow, from, to, centreY, planes, paint);
+  }
+}
+
+// A span of one colour, lit by the corners' light or tested against the depth.
+void FlatSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double centreY,
+              const SpanPlanes& planes, const RasterPaint& paint) {
+  SpanFollow follow(planes, from + 0.5, centreY);
+  const Pixel flat = ShadePixel(paint.colour, paint.shade);
+  for (int32_t x = from; x <= to; ++x, follow.Step()) {
+    const auto nearness = static_cast<float>(follow.w);
+    if (depthRow != nullptr) {
+      if (nearness <= depthRow[x]) continue;
+      depthRow[x] = nearness;
+    }
+    row[x] = paint.lit ? ShadePixel(paint.colour, LightLevel(follow.r), LightLevel(follow.g),
+                                    LightLevel(follow.b))
+                       : flat;
+  }
+}
+
+void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterPaint& paint,
+                 DepthBuffer* depth) {
   std::array<int64_t, 3> X{}, Y{};
   auto snap = [&] {
     for (size_t i = 0; i < 3; ++i) {
@@ -207,11 +295,16 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
     return p;
   };
   const bool textured = paint.page != nullptr;
-  Plane planeW, planeU, planeV;
+  SpanPlanes planes;
+  if (textured || depth != nullptr) planes.w = plane(v[0].w, v[1].w, v[2].w);
   if (textured) {
-    planeW = plane(v[0].w, v[1].w, v[2].w);
-    planeU = plane(v[0].uw, v[1].uw, v[2].uw);
-    planeV = plane(v[0].vw, v[1].vw, v[2].vw);
+    planes.u = plane(v[0].uw, v[1].uw, v[2].uw);
+    planes.v = plane(v[0].vw, v[1].vw, v[2].vw);
+  }
+  if (paint.lit) {
+    planes.r = plane(v[0].r, v[1].r, v[2].r);
+    planes.g = plane(v[0].g, v[1].g, v[2].g);
+    planes.b = plane(v[0].b, v[1].b, v[2].b);
   }
   const Pixel flat = ShadePixel(paint.colour, paint.shade);
 
@@ -245,24 +338,30 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
     }
     if (from > to) continue;
     Pixel* row = target.row(static_cast<int32_t>(y));
+    float* depthRow = depth != nullptr ? depth->row(static_cast<int32_t>(y)) : nullptr;
     const auto first = static_cast<int32_t>(from), last = static_cast<int32_t>(to);
+    const double rowCentre = static_cast<double>(y) + 0.5;
     if (!textured) {
-      std::fill(row + first, row + last + 1, flat);
+      if (!paint.lit && depthRow == nullptr) {
+        std::fill(row + first, row + last + 1, flat);
+      } else {
+        FlatSpan(row, depthRow, first, last, rowCentre, planes, paint);
+      }
       continue;
     }
-    const double rowCentre = static_cast<double>(y) + 0.5;
+    const bool depthTest = depthRow != nullptr;
     switch (paint.blend) {
       case TexelBlend::kOpaque:
-        TexturedSpan<TexelBlend::kOpaque>(row, first, last, rowCentre, planeW, planeU, planeV,
-                                          paint);
+        TexturedSpanOf<TexelBlend::kOpaque>(paint.lit, depthTest, row, depthRow, first, last,
+                                            rowCentre, planes, paint);
         break;
       case TexelBlend::kSeeThrough:
-        TexturedSpan<TexelBlend::kSeeThrough>(row, first, last, rowCentre, planeW, planeU, planeV,
-                                              paint);
+        TexturedSpanOf<TexelBlend::kSeeThrough>(paint.lit, depthTest, row, depthRow, first, last,
+                                                rowCentre, planes, paint);
         break;
       case TexelBlend::kAdditive:
-        TexturedSpan<TexelBlend::kAdditive>(row, first, last, rowCentre, planeW, planeU, planeV,
-                                            paint);
+        TexturedSpanOf<TexelBlend::kAdditive>(paint.lit, depthTest, row, depthRow, first, last,
+                                              rowCentre, planes, paint);
         break;
     }
   }
@@ -271,8 +370,11 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
 }  // namespace
 
 void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& corners,
-                  const RasterPaint& paint) {
+                  const RasterPaint& paint, DepthBuffer* depth) {
   if (target.empty()) return;
+  if (depth != nullptr && (depth->width < target.width || depth->height < target.height)) {
+    depth = nullptr;  // a buffer of another picture: no test rather than a stray write
+  }
   for (const RasterCorner& c : corners) {
     if (!std::isfinite(c.x) || !std::isfinite(c.y) || !std::isfinite(c.u) || !std::isfinite(c.v) ||
         !(c.depth > 0) || !std::isfinite(c.depth)) {
@@ -283,7 +385,7 @@ void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& co
   for (size_t i = 0; i < 3; ++i) {
     const RasterCorner& c = corners[i];
     const double w = 1.0 / c.depth;
-    polygon[i] = {c.x, c.y, w, c.u * w, c.v * w};
+    polygon[i] = {c.x, c.y, w, c.u * w, c.v * w, c.light[0], c.light[1], c.light[2]};
   }
   int count = 3;
   const double width = target.width, height = target.height;
@@ -299,7 +401,7 @@ void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& co
   }
   // The clipped polygon is convex: a fan of triangles from its first corner.
   for (size_t i = 1; i + 1 < static_cast<size_t>(count); ++i) {
-    FillSnapped(target, {polygon[0], polygon[i], polygon[i + 1]}, paint);
+    FillSnapped(target, {polygon[0], polygon[i], polygon[i + 1]}, paint, depth);
   }
 }
 

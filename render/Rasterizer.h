@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "level/Textures.h"
 #include "render/Canvas.h"
@@ -27,6 +28,27 @@ struct RasterCorner {
   double depth = 1;
   double u = 0;
   double v = 0;
+  // With RasterPaint::lit: the light at this corner, 256ths of each channel
+  // kept (red, green, blue), carried evenly across the triangle.
+  std::array<float, 3> light{256, 256, 256};
+};
+
+// The depth of every pixel painted so far, for scenes whose faces cross:
+// 1 / depth per pixel (0 where nothing is painted), a pixel painted only
+// where its triangle lies nearer.
+struct DepthBuffer {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<float> nearness;
+  // Sizes it to `width` × `height` pixels, all empty.
+  void Reset(int32_t w, int32_t h) {
+    width = w;
+    height = h;
+    nearness.assign(static_cast<size_t>(w > 0 && h > 0 ? int64_t{w} * h : 0), 0.0f);
+  }
+  [[nodiscard]] float* row(int32_t y) {
+    return nearness.data() + static_cast<ptrdiff_t>(y) * width;
+  }
 };
 
 // How a texel is put onto what lies behind it.
@@ -45,11 +67,15 @@ struct RasterPaint {
   // that rounding never shows a texel of a neighbouring piece.
   int32_t uMin = 0, uMax = kPageSide - 1, vMin = 0, vMax = kPageSide - 1;
   int32_t shade = 256;  // 256ths of each colour channel kept, 0 to 256
+  // Shaded by the corners' light (RasterCorner::light) in place of `shade`.
+  bool lit = false;
 };
 
-// Fills the triangle into `target`, either way round.
+// Fills the triangle into `target`, either way round. With `depth` (sized as
+// the target), only the pixels nearer than what it holds are painted, and
+// it keeps their depth (additive texels leave it as it was).
 void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& corners,
-                  const RasterPaint& paint);
+                  const RasterPaint& paint, DepthBuffer* depth = nullptr);
 
 // A colour scaled by `shade` 256ths, channel by channel; the top byte 0xFF.
 inline Pixel ShadePixel(uint32_t colour, int32_t shade) {
@@ -57,6 +83,14 @@ inline Pixel ShadePixel(uint32_t colour, int32_t shade) {
   const uint32_t redBlue = (((colour & 0xFF00FFu) * s) >> 8) & 0xFF00FFu;
   const uint32_t green = (((colour & 0x00FF00u) * s) >> 8) & 0x00FF00u;
   return 0xFF000000u | redBlue | green;
+}
+
+// A colour scaled channel by channel by (red, green, blue) 256ths, each 0 to 256.
+inline Pixel ShadePixel(uint32_t colour, int32_t red, int32_t green, int32_t blue) {
+  const uint32_t r = (((colour >> 16) & 0xFFu) * static_cast<uint32_t>(red)) >> 8;
+  const uint32_t g = (((colour >> 8) & 0xFFu) * static_cast<uint32_t>(green)) >> 8;
+  const uint32_t b = ((colour & 0xFFu) * static_cast<uint32_t>(blue)) >> 8;
+  return 0xFF000000u | (r << 16) | (g << 8) | b;
 }
 
 }  // namespace facetwell

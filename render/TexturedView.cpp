@@ -96,10 +96,23 @@ namespace {
 
 // Paints the built faces from far to near as the level shows them, each
 // face's corners taken from the frame's vertices.
+// The depth buffer of the scenes painted on this thread, kept between
+// pictures so that its memory is not taken again each time.
+DepthBuffer& SceneDepth(const PixelView& view) {
+  thread_local DepthBuffer depth;
+  depth.Reset(view.width, view.height);
+  return depth;
+}
+
 void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
-                        const Palette& palette, const LevelTextures& textures, Canvas& canvas) {
+                        const TexturedScene& scene, bool flat, Canvas& canvas) {
   const PixelView view = canvas.Pixels();
   if (view.empty()) return;
+  const Geometry& geometry = scene.geometry;
+  const Palette& palette = scene.palette;
+  const LevelTextures& textures = scene.textures;
+  DepthBuffer* depth = geometry.scene ? &SceneDepth(view) : nullptr;
+  const bool lit = !flat && scene.levelLight && !geometry.light.empty();
   // The 3D view's centre, in the picture's pixels from the area's corner.
   const auto centreX = static_cast<double>(frame.cx - int64_t{shape.left});
   const auto centreY = static_cast<double>(frame.cy - int64_t{shape.top});
@@ -117,11 +130,21 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
       r.x = view.ratio * (centreX + frame.focal * v.vx / v.vz);
       r.y = view.ratio * (centreY + frame.focal * v.vy / v.vz);
       r.depth = v.vz;
+      if (lit) {
+        const auto at = static_cast<size_t>(entry.vertex[static_cast<size_t>(k)]);
+        const RoomLight& light =
+            at < geometry.light.size() ? geometry.light[at] : RoomLight{1, 1, 1};
+        for (size_t c = 0; c < 3; ++c) r.light[c] = 256.0f * std::clamp(light[c], 0.0f, 1.0f);
+      }
     }
 
     RasterPaint paint;
     paint.shade = FaceShade(vertex, corners);
-    if (!IsTextured(entry.kind)) {
+    paint.lit = lit;
+    if (flat) {
+      paint.colour =
+          IsTextured(entry.kind) ? PixelOf(kWhite) : PalettePixel(palette, entry.surface);
+    } else if (!IsTextured(entry.kind)) {
       paint.colour = PalettePixel(palette, entry.surface);
     } else if (const TextureLookup lookup = textures.Find(TextureIndex(entry.surface));
                !lookup.found()) {
@@ -148,8 +171,8 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
       paint.vMax = last(vMin, vMax);
     }
     // A quadrilateral is two triangles, over corners 1-2-3 and 1-3-4.
-    FillTriangle(view, {raster[0], raster[1], raster[2]}, paint);
-    if (corners == 4) FillTriangle(view, {raster[0], raster[2], raster[3]}, paint);
+    FillTriangle(view, {raster[0], raster[1], raster[2]}, paint, depth);
+    if (corners == 4) FillTriangle(view, {raster[0], raster[2], raster[3]}, paint, depth);
   }
 }
 
@@ -161,8 +184,18 @@ void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
   View3DBuild build;
   BuildView3D(scene.geometry, settings, shape, faces, build);
   const std::optional<RunError> problem = FirstTextureProblem(scene);
-  PaintTexturedFaces(faces, build.Frame(), shape, scene.palette, scene.textures, canvas);
+  PaintTexturedFaces(faces, build.Frame(), shape, scene, false, canvas);
   if (problem) Raise(*problem);
+}
+
+void PaintSceneFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
+                     const Palette& palette, Canvas& canvas) {
+  static const LevelTextures kNoTextures;
+  // Only the geometry's being a scene counts here: no light, no textures.
+  Geometry geometry;
+  geometry.scene = true;
+  const TexturedScene scene{geometry, palette, kNoTextures, false};
+  PaintTexturedFaces(faces, frame, shape, scene, true, canvas);
 }
 
 }  // namespace facetwell

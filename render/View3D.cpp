@@ -9,6 +9,7 @@
 #include "base/Checked.h"
 #include "base/Errors.h"
 #include "level/LevelLayout.h"
+#include "render/TexturedView.h"
 
 namespace facetwell {
 
@@ -56,11 +57,18 @@ bool FacesTheEye(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c) 
 // screen positions, its depth (the mean of its corners'), its surface word
 // and what the textured view reads.
 void AppendFace(const Geometry& geometry, const View3DBuild& build, const ObjectFace& face,
-                FaceList& faces) {
+                bool nearCut, FaceList& faces) {
   std::array<const ViewVertex*, 4> vertex{};
   for (int k = 1; k <= 3; ++k)
     vertex[static_cast<size_t>(k - 1)] = &CornerVertex(geometry, build, face, k);
-  if (!FacesTheEye(*vertex[0], *vertex[1], *vertex[2])) return;
+  if (nearCut) {
+    for (int k = 1; k <= face.corners(); ++k) {
+      if (CornerVertex(geometry, build, face, k).vz < kFlyNear) return;
+    }
+  }
+  const auto index = static_cast<size_t>(&face - geometry.faces.data());
+  const bool bothSides = index < geometry.doubleSided.size() && geometry.doubleSided[index] != 0;
+  if (!bothSides && !FacesTheEye(*vertex[0], *vertex[1], *vertex[2])) return;
 
   FaceEntry& entry = faces.Append(face.kind);
   const int corners = face.corners();
@@ -125,9 +133,25 @@ double FocalLength(const ViewSettings& settings, const ShapeBounds& area) {
 
 void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSettings& settings,
                       const ShapeBounds& area, std::span<ViewVertex> out) {
-  const ViewTurn turn(settings);
   const double focal = FocalLength(settings, area);
   const size_t count = std::min(positions.size(), out.size());
+  constexpr double kLowest = std::numeric_limits<int32_t>::min();
+  constexpr double kHighest = std::numeric_limits<int32_t>::max();
+  if (settings.camera != nullptr) {
+    // Corners nearer than kFlyNear leave their faces out; their offsets are kept finite.
+    for (size_t i = 0; i < count; ++i) {
+      const std::array<double, 3> v = CameraView(*settings.camera, positions[i]);
+      ViewVertex& view = out[i];
+      view.vx = static_cast<float>(v[0]);
+      view.vy = static_cast<float>(v[1]);
+      view.vz = static_cast<float>(v[2]);
+      const double depth = std::max(v[2], kFlyNear);
+      view.sx = static_cast<int32_t>(std::clamp(focal * v[0] / depth, kLowest, kHighest));
+      view.sy = static_cast<int32_t>(std::clamp(focal * v[1] / depth, kLowest, kHighest));
+    }
+    return;
+  }
+  const ViewTurn turn(settings);
   for (size_t i = 0; i < count; ++i) {
     ViewVertex& view = out[i];
     view = turn(positions[i]);
@@ -146,8 +170,6 @@ void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSetting
 
   // Every depth is now at least 1; the conversion truncates toward zero. A
   // mesh's offsets lie far inside the 32-bit range; an object's may not.
-  constexpr double kLowest = std::numeric_limits<int32_t>::min();
-  constexpr double kHighest = std::numeric_limits<int32_t>::max();
   for (size_t i = 0; i < count; ++i) {
     ViewVertex& view = out[i];
     view.sx = static_cast<int32_t>(std::clamp(focal * view.vx / view.vz, kLowest, kHighest));
@@ -224,8 +246,9 @@ void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const S
   build.cy = Centre("y", "top", shape.top, "height", shape.height);
 
   faces.Reset(geometry.mesh ? kFaceListCapacity : kNoFaceLimit);
-  ForEachWalkedFace(geometry,
-                    [&](const ObjectFace& face) { AppendFace(geometry, build, face, faces); });
+  ForEachWalkedFace(geometry, [&](const ObjectFace& face) {
+    AppendFace(geometry, build, face, settings.camera != nullptr, faces);
+  });
   faces.SortByDepth();
 }
 
@@ -234,6 +257,10 @@ void Draw3D(const Geometry& geometry, const Palette& palette, const ViewSettings
   canvas.RepaintShape();
   View3DBuild build;
   BuildView3D(geometry, settings, shape, faces, build);
+  if (geometry.scene) {
+    PaintSceneFaces(faces, build.Frame(), shape, palette, canvas);
+    return;
+  }
   PaintFaces(faces, palette, canvas);
 }
 

@@ -11,6 +11,7 @@
 #include "level/LevelData.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
+#include "render/FlyCamera.h"
 #include "render/Geometry.h"
 
 namespace facetwell {
@@ -25,6 +26,9 @@ struct ViewSettings {
   int32_t zoom = 100;      // the focal length, in percent of the area's own (FocalLength)
   // The model point drawn at the middle of the area, which the view turns about.
   ObjectVertex centre{};
+  // The whole level flown through: seen from this camera in place of the
+  // angles and the distance; faces reaching nearer than kFlyNear are left out.
+  const FlyCamera* camera = nullptr;
 };
 
 // The distance field's range, in model units: from 0 to this.

@@ -18,10 +18,11 @@ struct KindWord {
   CellKind kind;
 };
 
-constexpr std::array<KindWord, 3> kKindWords = {{
+constexpr std::array<KindWord, 4> kKindWords = {{
     {"mesh", "meshes", CellKind::kMesh},
     {"model", "models", CellKind::kModel},
     {"static", "statics", CellKind::kStatic},
+    {"room", "rooms", CellKind::kRoom},
 }};
 
 std::string Lower(std::string_view text) {
@@ -79,14 +80,21 @@ std::vector<std::string_view> Words(std::string_view text) {
 
 }  // namespace
 
-std::vector<BrowserCell> BrowserCells(int32_t meshCount, const LevelObjects& objects) {
+std::vector<BrowserCell> BrowserCells(int32_t meshCount, const LevelObjects& objects,
+                                      int32_t roomCount) {
   std::vector<BrowserCell> cells;
-  cells.reserve(static_cast<size_t>(std::max(meshCount, 0)) + objects.list.size());
+  cells.reserve(static_cast<size_t>(std::max(meshCount, 0)) + objects.list.size() +
+                static_cast<size_t>(std::max(roomCount, 0)));
   for (int32_t mesh = 0; mesh < meshCount; ++mesh) cells.push_back({CellKind::kMesh, mesh, -1});
   for (size_t i = 0; i < objects.list.size(); ++i) {
     const ObjectEntry& entry = objects.list[i];
     cells.push_back({entry.kind == ObjectKind::kModel ? CellKind::kModel : CellKind::kStatic,
                      int64_t{entry.id}, static_cast<int32_t>(i)});
+  }
+  // The object list holds the whole level after the objects, then the rooms.
+  const auto firstRoom = static_cast<int32_t>(objects.list.size()) + 1;
+  for (int32_t room = 0; room < roomCount; ++room) {
+    cells.push_back({CellKind::kRoom, room, firstRoom + room});
   }
   return cells;
 }

@@ -1,5 +1,5 @@
-// The browser's cells, free of any widget: one per mesh of the open level and
-// one per object of its object list, their captions, and the filter that
+// The browser's cells, free of any widget: one per mesh of the open level,
+// one per object of its object list and one per room, their captions, and the filter that
 // narrows them by number, ID or kind.
 #pragma once
 
@@ -12,20 +12,24 @@
 
 namespace facetwell {
 
-enum class CellKind : uint8_t { kMesh, kModel, kStatic };
+enum class CellKind : uint8_t { kMesh, kModel, kStatic, kRoom };
 
 struct BrowserCell {
   CellKind kind = CellKind::kMesh;
-  int64_t number = 0;   // the mesh's number, or the object's ID
-  int32_t object = -1;  // the object's entry in LevelObjects::list; -1 for a mesh
+  int64_t number = 0;  // the mesh's number, the object's ID or the room's number
+  // The entry of the main window's object list it chooses: the object's in
+  // LevelObjects::list, a room's after the objects and the whole level; -1
+  // for a mesh.
+  int32_t object = -1;
   bool operator==(const BrowserCell&) const = default;
 };
 
 // Every mesh (0 to meshCount - 1), then every object of `objects`, in the
-// order of their list.
-std::vector<BrowserCell> BrowserCells(int32_t meshCount, const LevelObjects& objects);
+// order of their list, then every room (0 to roomCount - 1).
+std::vector<BrowserCell> BrowserCells(int32_t meshCount, const LevelObjects& objects,
+                                      int32_t roomCount = 0);
 
-// What a cell is: "mesh 42", "model 7" or "static 12".
+// What a cell is: "mesh 42", "model 7", "static 12" or "room 3".
 std::string CellCaption(const BrowserCell& cell);
 // Its counts, short enough for a small cell: "12 v, 8 f".
 std::string CountsCaption(int64_t vertices, int64_t faces);
@@ -33,7 +37,7 @@ std::string CountsCaption(int64_t vertices, int64_t faces);
 std::string CountsInWords(int64_t vertices, int64_t faces);
 
 // The filter box's text, read once. It is words separated by spaces or
-// commas: a kind ("mesh", "model", "static", a plural or any beginning of
+// commas: a kind ("mesh", "model", "static", "room", a plural or any beginning of
 // them: "m" is meshes and models), a number ("42", a mesh's number or an
 // object's ID) or a range of them ("10-20"); a kind and a number may be
 // written together ("model7"). A kind starts a group, and the numbers after

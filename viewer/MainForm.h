@@ -17,7 +17,9 @@
 #include "level/Textures.h"
 #include "mesh/CurrentMesh.h"
 #include "mesh/ObjectAssembly.h"
+#include "mesh/RoomGeometry.h"
 #include "render/FaceList.h"
+#include "render/FlyCamera.h"
 #include "render/View3D.h"
 #include "render/ViewMode.h"
 #include "viewer/AnimationPlayer.h"
@@ -53,7 +55,13 @@ struct ProgramState {
   AssembledObject object;
   // The level's rooms and items, read once per level when first needed (Rooms).
   std::optional<LevelRooms> rooms;
+  // The room or the whole level last chosen from the object list, built.
+  RoomGeometry scene;
 };
+
+// The object list's entries after the objects: "whole level", then one per
+// room, "room R" ("room R: damaged" for a room whose data is damaged).
+std::vector<std::string> RoomItems(const LevelRooms& rooms);
 
 // A file name in the form the PHD/TUB table expects it: directories separated
 // by backslashes, as the open dialog of the original platform returns them.
@@ -122,6 +130,32 @@ class MainForm {
   // info list. A damaged animation stops playing and shows the rest pose,
   // then its error (naming the model, the animation and the value) is raised.
   void ShowAnimationFrame();
+  // The entries after the objects: index 0 of them is the whole level, index
+  // 1 + R room R. Builds it, lists its record (a room: its place, counts and
+  // instances; the whole level: its counts and the items left out), shows
+  // its totals in the count labels, frames it when framing each mesh is on
+  // and draws it. A damaged room is drawn as far as it was read and its
+  // message is raised; a room whose static mesh failed raises that error.
+  void ShowSelectedRoom(int entry);
+  // View › "Alternate rooms": the whole level shows each alternate room in
+  // place of its original (off: the originals). Redraws a whole level shown.
+  void SetShowAlternates(bool on);
+  bool ShowAlternates() const { return alternates_; }
+  // View › "Level light": "3D textured" shades rooms and placed meshes with
+  // the level's own light (on at start) or the light at the eye. Redraws.
+  void SetLevelLight(bool on);
+  bool LevelLight() const { return levelLight_; }
+  // Flying through the whole level: while it is shown, the 3D modes see it
+  // from the flying camera (not the angles and distance of the controls),
+  // which its first showing and FrameLevel frame from above at
+  // three-quarters. Fly moves the eye (level units along the look, across
+  // it and up) and TurnFlight turns it (degrees); both redraw. They do
+  // nothing unless the whole level is shown.
+  bool Flying() const { return SceneShown() && sceneEntry_ == 0; }
+  const FlyCamera& Camera() const { return camera_; }
+  void FrameLevel();
+  void Fly(double forward, double right, double up);
+  void TurnFlight(double yaw, double pitch);
   // Shows `posed` (the object chosen from the object list, assembled in
   // another pose) in its place: frames it when framing each mesh is on and
   // draws it in the current ViewMode. An object whose assembly stopped at a
@@ -176,6 +210,10 @@ class MainForm {
   bool MeshShown() const { return shown_ == Shown::kMesh; }
   // Whether the picture shows the object last chosen from the object list.
   bool ObjectShown() const { return shown_ == Shown::kObject; }
+  // Whether the picture shows a room or the whole level.
+  bool SceneShown() const { return shown_ == Shown::kScene; }
+  // Whether anything is pictured: a mesh, an object, a room or the whole level.
+  bool AnythingShown() const { return shown_ != Shown::kNothing; }
   // Counts the levels ShowLevel has made the program's: 0 before the first,
   // one more with each (a window beside the main one follows it by this).
   uint64_t LevelSerial() const { return levelSerial_; }
@@ -221,11 +259,16 @@ class MainForm {
   ObjectVertex centre_{};
   ObjectVertex homeCentre_{};  // where CentreAgain puts the centre
 
-  enum class Shown : uint8_t { kNothing, kMesh, kObject };
+  enum class Shown : uint8_t { kNothing, kMesh, kObject, kScene };
+  void BuildScene(int entry);
   bool drawn_ = false;  // a drawing routine has run
   Shown shown_ = Shown::kNothing;
   bool fitEachMesh_ = false;
   uint64_t levelSerial_ = 0;
+  bool alternates_ = false;
+  bool levelLight_ = true;
+  int sceneEntry_ = -1;  // the room entry shown (0: the whole level)
+  FlyCamera camera_;
 };
 
 }  // namespace facetwell

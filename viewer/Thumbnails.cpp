@@ -192,6 +192,22 @@ ThumbnailFacts ThumbnailRenderer::DrawObject(const LevelObjects& objects, const 
   return facts;
 }
 
+ThumbnailFacts ThumbnailRenderer::DrawRoom(const LevelRooms& rooms, const Room& room, ViewMode mode,
+                                           const ShapeBounds& cell, Canvas& canvas) {
+  RoomGeometry geometry = BuildRoomGeometry(rooms, room, level_);
+  CentreOnBox(GeometryOf(geometry), geometry.object.vertices);
+  ThumbnailFacts facts;
+  facts.vertices = static_cast<int64_t>(geometry.object.vertices.size());
+  facts.faces = static_cast<int64_t>(geometry.object.faces.size());
+  facts.error = room.damage ? room.damage : geometry.object.error;
+  try {
+    DrawFitted(GeometryOf(geometry), mode, cell, canvas);
+  } catch (const RunError& error) {
+    if (!facts.error) facts.error = error;
+  }
+  return facts;
+}
+
 void ThumbnailRenderer::DrawFitted(const Geometry& geometry, ViewMode mode, const ShapeBounds& cell,
                                    Canvas& canvas) {
   const std::vector<ObjectVertex> positions = DrawnPositions(geometry);

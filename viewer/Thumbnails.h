@@ -19,9 +19,11 @@
 #include "base/Errors.h"
 #include "level/LevelData.h"
 #include "level/Objects.h"
+#include "level/Rooms.h"
 #include "level/Textures.h"
 #include "mesh/CurrentMesh.h"
 #include "mesh/ObjectAssembly.h"
+#include "mesh/RoomGeometry.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
 #include "render/Geometry.h"
@@ -72,6 +74,12 @@ class ThumbnailRenderer {
   // and the parts assembled before it are drawn.
   ThumbnailFacts DrawObject(const LevelObjects& objects, const ObjectEntry& entry, ViewMode mode,
                             const ShapeBounds& cell, Canvas& canvas);
+
+  // Builds room `room` of `rooms` with its static meshes placed and draws it
+  // as the main window draws a room, centred and fitted to the cell. Raises
+  // nothing of ours: the room's damage or its geometry's error is in the facts.
+  ThumbnailFacts DrawRoom(const LevelRooms& rooms, const Room& room, ViewMode mode,
+                          const ShapeBounds& cell, Canvas& canvas);
 
  private:
   // Draws `geometry` in `mode` at the scale or distance that fits it into the cell.

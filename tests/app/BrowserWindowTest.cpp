@@ -76,11 +76,12 @@ TEST_F(BrowserWindowTest, ShowsACellForEveryMeshAndObjectWithItsCaptionAndCounts
     OpenObjectLevel(version);
     BrowserWindow& browser = OpenBrowser();
     // Model 7's one tree node pops an empty stack: its second part is still
-    // placed, from the model's origin.
-    EXPECT_EQ(Shown(browser),
-              (std::vector<std::string>{"mesh 0 2 v, 1 f", "mesh 1 2 v, 1 f", "mesh 2 2 v, 1 f",
-                                        "model 0 6 v, 3 f", "model 7 4 v, 2 f",
-                                        "static 10 2 v, 1 f", "static 11 2 v, 1 f"}));
+    // placed, from the model's origin. The builder's one room is a filler
+    // whose data reads as nothing.
+    EXPECT_EQ(Shown(browser), (std::vector<std::string>{"mesh 0 2 v, 1 f", "mesh 1 2 v, 1 f",
+                                                        "mesh 2 2 v, 1 f", "model 0 6 v, 3 f",
+                                                        "model 7 4 v, 2 f", "static 10 2 v, 1 f",
+                                                        "static 11 2 v, 1 f", "room 0 0 v, 0 f"}));
     // Every thumbnail was drawn, and draws something besides the background.
     for (int row = 0; row < browser.Cells().rowCount(); ++row) {
       const QImage thumbnail = browser.Cells().at(row).thumbnail;
@@ -223,8 +224,10 @@ TEST_F(BrowserWindowTest, TheFilterNarrowsTheGrid) {
     std::vector<std::string> captions;
   };
   const std::vector<Case> cases = {
-      {"", {"mesh 0", "mesh 1", "mesh 2", "model 0", "model 7", "static 10", "static 11"}},
-      {"0", {"mesh 0", "model 0"}},
+      {"",
+       {"mesh 0", "mesh 1", "mesh 2", "model 0", "model 7", "static 10", "static 11", "room 0"}},
+      {"0", {"mesh 0", "model 0", "room 0"}},
+      {"rooms", {"room 0"}},
       {"mesh 1-2", {"mesh 1", "mesh 2"}},
       {"static", {"static 10", "static 11"}},
       {"model 7, static 11", {"model 7", "static 11"}},
@@ -245,11 +248,11 @@ TEST_F(BrowserWindowTest, TheFilterNarrowsTheGrid) {
 TEST_F(BrowserWindowTest, FollowsAFileOpenThatSucceedsAndNotOneThatFails) {
   OpenObjectLevel();
   BrowserWindow& browser = OpenBrowser();
-  ASSERT_EQ(browser.Cells().rowCount(), 7);
+  ASSERT_EQ(browser.Cells().rowCount(), 8);  // 3 meshes, 4 objects, 1 room
 
   Open(std::vector<uint8_t>{1, 2, 3}, "broken.tr2");
   ASSERT_FALSE(dialogs.errors.isEmpty());
-  EXPECT_EQ(browser.Cells().rowCount(), 7);
+  EXPECT_EQ(browser.Cells().rowCount(), 8);
   EXPECT_EQ(Shown(browser)[3], "model 0 6 v, 3 f");
 
   dialogs.errors.clear();
@@ -260,7 +263,8 @@ TEST_F(BrowserWindowTest, FollowsAFileOpenThatSucceedsAndNotOneThatFails) {
   Open(build::BuildLevel(testing::WindowTestLevel(data, pointers)));
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   Settle(browser);
-  EXPECT_EQ(Shown(browser), (std::vector<std::string>{"mesh 0 2 v, 1 f", "mesh 1 2 v, 1 f"}));
+  EXPECT_EQ(Shown(browser),
+            (std::vector<std::string>{"mesh 0 2 v, 1 f", "mesh 1 2 v, 1 f", "room 0 0 v, 0 f"}));
   EXPECT_TRUE(browser.windowTitle().contains(QStringLiteral("level.tr2")));
 
   // Closing the browser changes nothing in the main window.

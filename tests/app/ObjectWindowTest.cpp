@@ -21,9 +21,12 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   Open(testing::SquareObjectLevel(56));
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   QComboBox* objects = Ui(form).objectList;
-  ASSERT_EQ(objects->count(), 2);
+  // The objects, then the whole level and the builder's one filler room.
+  ASSERT_EQ(objects->count(), 4);
   EXPECT_EQ(objects->itemText(0), "model 3: 2 meshes");
   EXPECT_EQ(objects->itemText(1), "static 4: mesh 1");
+  EXPECT_EQ(objects->itemText(2), "whole level");
+  EXPECT_EQ(objects->itemText(3), "room 0: damaged");
   EXPECT_TRUE(objects->isEnabled());
   EXPECT_EQ(objects->currentIndex(), -1);
 

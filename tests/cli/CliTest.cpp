@@ -410,6 +410,53 @@ TEST(Cli, RenderDrawsAModelOrAStaticMeshAsTheMeshOfItsPlacedParts) {
       kCliUsage);
 }
 
+// TwoRooms with room 0's faces turned round, so that they face up: seen from
+// above, as the whole level is framed.
+build::RoomLevel FacingUp(int32_t kind) {
+  build::RoomLevel plan = build::TwoRooms(kind);
+  plan.rooms[0].content->quads[0] = {0, 3, 2, 1, 5};
+  plan.rooms[0].content->triangles[0] = {0, 2, 1, 3};
+  return plan;
+}
+
+TEST(Cli, RenderDrawsARoomOrTheWholeLevelInEveryView) {
+  TempDir dir;
+  const std::string level = dir.Write("rooms.tr2", build::BuildRoomLevel(FacingUp(45)));
+  // Pixels other than the drawing area's grey and its outline.
+  auto drawn = [](const QImage& image) {
+    int count = 0;
+    for (int y = 2; y < image.height() - 2; ++y) {
+      for (int x = 2; x < image.width() - 2; ++x) {
+        if (image.pixelColor(x, y) != QColor(0xDA, 0xDA, 0xDA)) ++count;
+      }
+    }
+    return count;
+  };
+  for (const char* view : {"sides", "3d", "textured"}) {
+    for (const std::vector<std::string>& choice :
+         {std::vector<std::string>{"--room", "0"}, std::vector<std::string>{"--level"}}) {
+      SCOPED_TRACE(::testing::Message() << view << " " << choice[0]);
+      std::vector<std::string> args = {"render", level};
+      args.insert(args.end(), choice.begin(), choice.end());
+      const std::string png = (dir.path() / (choice[0] + view + ".png")).string();
+      args.insert(args.end(), {"-o", png, "--view", view, "--size", "320x200"});
+      if (choice[0] == "--room") args.insert(args.end(), {"--angles", "30,45,0", "--fit"});
+      const CliRun run = Cli(args);
+      // The rooms' textures are not in the level: the faces are white and named once.
+      if (std::string(view) != "textured") {
+        EXPECT_EQ(run.status, kCliOk) << run.err;
+      }
+      const QImage image(QString::fromStdString(png));
+      ASSERT_EQ(image.size(), QSize(320, 200));
+      EXPECT_GT(drawn(image), 200);
+    }
+  }
+  const CliRun run = Cli({"render", level, "--room", "7", "-o", (dir.path() / "x.png").string()});
+  EXPECT_EQ(run.status, kCliError);
+  EXPECT_NE(run.err.find("has no room 7; its rooms are 0 to 1"), std::string::npos) << run.err;
+  EXPECT_EQ(Cli({"render", level, "--room", "0", "--level", "-o", "y.png"}).status, kCliUsage);
+}
+
 TEST(Cli, RenderWritesWhatWasDrawnBeforeAnError) {
   TempDir dir;
   // Three sides with faces and a face naming vertex 300: the divider lines,

@@ -1,0 +1,86 @@
+#include "render/FlyCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/View3D.h"
+
+namespace facetwell {
+
+namespace {
+
+constexpr double kRadians = 0.017453292519943295;
+
+struct Axes {
+  std::array<double, 3> right, down, forward;
+};
+
+Axes AxesOf(const FlyCamera& camera) {
+  const double cy = std::cos(camera.yaw * kRadians), sy = std::sin(camera.yaw * kRadians);
+  const double cp = std::cos(camera.pitch * kRadians), sp = std::sin(camera.pitch * kRadians);
+  // Looking along +z at yaw 0; a positive pitch tips the look down (+y).
+  const std::array<double, 3> forward{sy * cp, sp, cy * cp};
+  const std::array<double, 3> right{cy, 0, -sy};
+  // down = forward × right, so that (right, down, forward) turn as x, y, z.
+  const std::array<double, 3> down{forward[1] * right[2] - forward[2] * right[1],
+                                   forward[2] * right[0] - forward[0] * right[2],
+                                   forward[0] * right[1] - forward[1] * right[0]};
+  return {right, down, forward};
+}
+
+}  // namespace
+
+void FlyBy(FlyCamera& camera, double forward, double right, double up) {
+  const Axes axes = AxesOf(camera);
+  camera.x += forward * axes.forward[0] + right * axes.right[0];
+  camera.y += forward * axes.forward[1] + right * axes.right[1] - up;
+  camera.z += forward * axes.forward[2] + right * axes.right[2];
+}
+
+void TurnCamera(FlyCamera& camera, double yaw, double pitch) {
+  camera.yaw = std::remainder(camera.yaw + yaw, 360.0);
+  camera.pitch = std::clamp(camera.pitch + pitch, -89.0, 89.0);
+}
+
+std::array<double, 3> CameraView(const FlyCamera& camera, const ObjectVertex& position) {
+  const Axes axes = AxesOf(camera);
+  const std::array<double, 3> d{position.x - camera.x, position.y - camera.y,
+                                position.z - camera.z};
+  auto dot = [&](const std::array<double, 3>& a) {
+    return a[0] * d[0] + a[1] * d[1] + a[2] * d[2];
+  };
+  return {dot(axes.right), dot(axes.down), dot(axes.forward)};
+}
+
+FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area) {
+  FlyCamera camera;
+  if (positions.empty()) return camera;
+  camera.yaw = 45;
+  camera.pitch = 35;
+  // Start at the middle of the box, then back away along the look until
+  // every position lies within the area's half-width and half-height.
+  std::array<double, 3> low{positions[0].x, positions[0].y, positions[0].z}, high = low;
+  for (const ObjectVertex& p : positions) {
+    const std::array<double, 3> v{p.x, p.y, p.z};
+    for (size_t i = 0; i < 3; ++i)
+      low[i] = std::min(low[i], v[i]), high[i] = std::max(high[i], v[i]);
+  }
+  camera.x = (low[0] + high[0]) / 2;
+  camera.y = (low[1] + high[1]) / 2;
+  camera.z = (low[2] + high[2]) / 2;
+  const double halfWidth = std::max(1.0, area.width / 2.0 - 4);
+  const double halfHeight = std::max(1.0, area.height / 2.0 - 4);
+  // The 3D view's focal length over this area, unzoomed.
+  const double focal = FocalLength(ViewSettings{}, area);
+  double back = 0;
+  for (const ObjectVertex& p : positions) {
+    const std::array<double, 3> v = CameraView(camera, p);
+    // Depth needed so that focal × |x| / (z + back) fits: back ≥ focal × |x| / half − z.
+    back = std::max({back, focal * std::fabs(v[0]) / halfWidth - v[2],
+                     focal * std::fabs(v[1]) / halfHeight - v[2], kFlyNear - v[2]});
+  }
+  FlyBy(camera, -back, 0, 0);
+  return camera;
+}
+
+}  // namespace facetwell

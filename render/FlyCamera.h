@@ -1,0 +1,39 @@
+// The camera of the whole level, flown through it: an eye position and which
+// way it looks (yaw about the vertical axis, pitch up or down), kept apart
+// from the angles and distance of the 3D view's controls, which turn a single
+// mesh or object in front of a fixed eye.
+#pragma once
+
+#include <span>
+
+#include "mesh/ObjectAssembly.h"
+#include "render/Canvas.h"
+
+namespace facetwell {
+
+struct FlyCamera {
+  double x = 0;  // the eye, level coordinates (y pointing down)
+  double y = 0;
+  double z = 0;
+  double yaw = 0;    // degrees; 0 looks along +z, 90 along +x
+  double pitch = 0;  // degrees; positive looks down, kept within ±89
+  bool operator==(const FlyCamera&) const = default;
+};
+
+// The nearest depth a corner may lie at: a face with a corner nearer (or
+// behind the eye) is left out.
+inline constexpr double kFlyNear = 16.0;
+
+// Moves the eye `forward` along the way it looks, `right` across it and `up`
+// (level units; negative goes the other way).
+void FlyBy(FlyCamera& camera, double forward, double right, double up);
+// Turns it by `yaw` and `pitch` degrees, the pitch kept within ±89.
+void TurnCamera(FlyCamera& camera, double yaw, double pitch);
+// A position in view space: x to the right, y down, z away from the eye.
+std::array<double, 3> CameraView(const FlyCamera& camera, const ObjectVertex& position);
+// The camera that frames `positions` in an area of `area`'s size, seen from
+// above at three-quarters (yaw 45°, pitch 35°), each within the view. The
+// origin looking along +z for no positions.
+FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area);
+
+}  // namespace facetwell

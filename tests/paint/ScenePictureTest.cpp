@@ -1,0 +1,120 @@
+// Scenes of many meshes (a room, the whole level) drawn by the real paint
+// code, checked on their pixels: a depth buffer settles which of two crossing
+// faces shows where, and "3D textured" shades by each vertex's own light when
+// asked to.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <vector>
+
+#include "paint/PictureCanvas.h"
+#include "render/GeometryView.h"
+#include "render/TexturedView.h"
+#include "tests/support/ImageCheck.h"
+
+namespace facetwell {
+namespace {
+
+using testing::PixelColor;
+using testing::SaveIfFailed;
+
+constexpr ShapeBounds kArea{0, 48, 689, 309};
+constexpr int kCentreX = 344, kCentreY = 154;
+
+Palette RedAndBlue() {
+  Palette palette{};
+  palette[1] = {255, 0, 0};
+  palette[2] = {0, 0, 255};
+  palette[3] = {255, 255, 255};
+  return palette;
+}
+
+int Red(Color c) { return static_cast<int>(c & 0xFF); }
+int Green(Color c) { return static_cast<int>((c >> 8) & 0xFF); }
+int Blue(Color c) { return static_cast<int>((c >> 16) & 0xFF); }
+
+// Square A (red) in the plane z = 0; square B (blue) leaning so that it
+// crosses A along x = 20: nearer the eye left of that line, farther right of
+// it, and nearer on average, so that a far-to-near order paints it last.
+struct Crossing {
+  std::vector<ObjectVertex> vertices{{-40, -40, 0},   {40, -40, 0},  {40, 40, 0},  {-40, 40, 0},
+                                     {-40, -40, -60}, {40, -40, 20}, {40, 40, 20}, {-40, 40, -60}};
+  std::vector<ObjectFace> faces{{kRect2, {0, 1, 2, 3}, 1, 0, 1}, {kRect2, {4, 5, 6, 7}, 2, 0, 2}};
+  Geometry Of(bool scene) const {
+    Geometry geometry;
+    geometry.name = "crossing";
+    geometry.vertices = vertices;
+    geometry.faces = faces;
+    geometry.scene = scene;
+    return geometry;
+  }
+};
+
+TEST(ScenePicture, ADepthBufferShowsEachOfTwoCrossingFacesWhereItIsNearer) {
+  const Crossing crossing;
+  const Palette palette = RedAndBlue();
+  for (const ViewMode mode : {ViewMode::k3D, ViewMode::kTextured}) {
+    for (const bool scene : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << (mode == ViewMode::k3D ? "3D" : "textured")
+                                        << (scene ? ", a scene" : ", an object"));
+      PictureCanvas canvas([] { return kArea; });
+      FaceList faces;
+      DrawSettings settings;
+      settings.mode = mode;
+      settings.view = {0, 0, 0, 256};
+      settings.palette = &palette;
+      DrawGeometry(crossing.Of(scene), settings, kArea, faces, canvas);
+      const QImage& image = canvas.Picture();
+      const Color left = PixelColor(image, kCentreX - 20, kCentreY);
+      const Color right = PixelColor(image, kCentreX + 35, kCentreY);
+      EXPECT_GT(Blue(left), Red(left));
+      // Without the depth buffer the face painted last covers the other.
+      if (scene) {
+        EXPECT_GT(Red(right), Blue(right));
+      } else {
+        EXPECT_GT(Blue(right), Red(right));
+      }
+      SaveIfFailed(image);
+    }
+  }
+}
+
+TEST(ScenePicture, TheLevelLightShadesEachVertexInItsOwnColour) {
+  // A white square facing the eye, its left corners dark and its right ones
+  // lit red with half blue: with the level's light the colour runs from
+  // black to (255, 0, 128); without it the light at the eye keeps it white.
+  const std::vector<ObjectVertex> vertices{{-40, -40, 0}, {40, -40, 0}, {40, 40, 0}, {-40, 40, 0}};
+  const std::vector<ObjectFace> faces{{kRect2, {0, 1, 2, 3}, 3, 0, 1}};
+  const std::vector<RoomLight> light{{0, 0, 0}, {1, 0, 0.5f}, {1, 0, 0.5f}, {0, 0, 0}};
+  Geometry geometry;
+  geometry.name = "lit square";
+  geometry.vertices = vertices;
+  geometry.faces = faces;
+  geometry.light = light;
+  geometry.scene = true;
+  const Palette palette = RedAndBlue();
+  const LevelTextures textures;
+  for (const bool levelLight : {true, false}) {
+    SCOPED_TRACE(levelLight ? "level light" : "light at the eye");
+    PictureCanvas canvas([] { return kArea; });
+    FaceList faceList;
+    DrawTextured({geometry, palette, textures, levelLight}, {0, 0, 0, 256}, kArea, faceList,
+                 canvas);
+    const QImage& image = canvas.Picture();
+    const Color nearLeft = PixelColor(image, kCentreX - 38, kCentreY);
+    const Color nearRight = PixelColor(image, kCentreX + 38, kCentreY);
+    if (levelLight) {
+      EXPECT_LE(Red(nearLeft), 16);
+      EXPECT_GE(Red(nearRight), 240);
+      EXPECT_LE(Green(nearRight), 2);
+      EXPECT_NEAR(Blue(nearRight), 124, 6);
+    } else {
+      EXPECT_EQ(nearLeft, kWhite);
+      EXPECT_EQ(nearRight, kWhite);
+    }
+    SaveIfFailed(image);
+  }
+}
+
+}  // namespace
+}  // namespace facetwell
