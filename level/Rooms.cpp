@@ -130,8 +130,8 @@ void ParseDataWords(const RoomLayout& layout, const RoomBytes& bytes, Room& room
   for (int32_t i = 0; i < vertices; ++i) {
     const uint8_t* v = bytes.At(at + 2 + int64_t{i} * layout.vertexBytes);
     room.vertices.push_back(
-        {static_cast<float>(room.x + LoadI16(v)), static_cast<float>(LoadI16(v + 2)),
-         static_cast<float>(room.z + LoadI16(v + 4)), VertexLightOf(layout, v)});
+        {static_cast<float>(int64_t{room.x} + LoadI16(v)), static_cast<float>(LoadI16(v + 2)),
+         static_cast<float>(int64_t{room.z} + LoadI16(v + 4)), VertexLightOf(layout, v)});
   }
   at += 2 + int64_t{vertices} * layout.vertexBytes;
   for (const bool quad : {true, false}) {
