@@ -162,8 +162,15 @@ void BrowserWindow::FollowLevel() {
     }
   }
   renderer_ = std::make_unique<ThumbnailRenderer>(level, form_.state().textures);
-  const std::optional<LevelRooms>& rooms = form_.state().rooms;
-  rooms_ = serial > 0 && rooms ? static_cast<int32_t>(rooms->rooms.size()) : 0;
+  // The browser is one of the places that first needs the rooms: read now.
+  rooms_ = 0;
+  if (serial > 0 && level.roomCount > 0) {
+    try {
+      rooms_ = static_cast<int32_t>(form_.Rooms().rooms.size());
+    } catch (const RunError&) {
+      rooms_ = 0;  // the rooms' error is the object list's to show
+    }
+  }
   model_->Reset(BrowserCells(meshes, objects_, rooms_));
   setWindowTitle(serial > 0 ? QStringLiteral("Browser - %1")
                                   .arg(QFileInfo(QString::fromStdString(level.fileName)).fileName())

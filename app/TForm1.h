@@ -189,6 +189,7 @@ class TForm1 : public QMainWindow, public FormControls {
   void AddMeshItems(std::span<const std::string> items) override;
   void SelectFirstMesh() override;
   void SetObjectItems(std::span<const std::string> items, const std::string& note) override;
+  void RelabelObjectItems(size_t first, std::span<const std::string> labels) override;
   int SelectedObjectItem() const override;
   void ClearObjectSelection() override;
   void SetInfoLines(std::vector<std::string> lines) override;

@@ -47,6 +47,14 @@ void TForm1::SetObjectItems(std::span<const std::string> items, const std::strin
                              : QString::fromStdString(note));
 }
 
+void TForm1::RelabelObjectItems(size_t first, std::span<const std::string> labels) {
+  for (size_t i = 0; i < labels.size(); ++i) {
+    const auto index = static_cast<int>(first + i);
+    if (index >= objectList->count()) break;
+    objectList->setItemText(index, QString::fromStdString(labels[i]));
+  }
+}
+
 int TForm1::SelectedObjectItem() const { return objectList->currentIndex(); }
 
 void TForm1::ClearObjectSelection() {

@@ -34,6 +34,9 @@ class FormControls : public MeshListingView {
   // (-1 for none), and the selection cleared from code (no handler runs)
   // when a mesh is chosen.
   virtual void SetObjectItems(std::span<const std::string> items, const std::string& note) = 0;
+  // Gives items `first` onward of the object list the texts `labels`,
+  // keeping the selection (the rooms, once read, mark the damaged ones).
+  virtual void RelabelObjectItems(size_t first, std::span<const std::string> labels) = 0;
   virtual int SelectedObjectItem() const = 0;
   virtual void ClearObjectSelection() = 0;
   // The view controls: the mesh list, the scale and view-mode boxes,

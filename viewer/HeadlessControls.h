@@ -50,6 +50,11 @@ class HeadlessControls : public FormControls {
     objectSelected = -1;
     objectNote = note;
   }
+  void RelabelObjectItems(size_t first, std::span<const std::string> labels) override {
+    for (size_t i = 0; i < labels.size() && first + i < objectItems.size(); ++i) {
+      objectItems[first + i] = labels[i];
+    }
+  }
   int SelectedObjectItem() const override { return objectSelected; }
   void ClearObjectSelection() override { objectSelected = -1; }
   void SetInfoLines(std::vector<std::string> lines) override { infoLines = std::move(lines); }

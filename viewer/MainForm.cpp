@@ -102,21 +102,25 @@ std::optional<RunError> MainForm::ShowObjects() {
   std::vector<std::string> items;
   items.reserve(state_.objects.list.size());
   for (const ObjectEntry& entry : state_.objects.list) items.push_back(entry.label);
-  // The rooms follow the objects; a level whose rooms cannot be read lists none.
-  try {
-    if (state_.level.version != LevelVersion::Unknown && state_.level.roomCount > 0) {
-      const std::vector<std::string> rooms = RoomItems(Rooms());
-      items.insert(items.end(), rooms.begin(), rooms.end());
+  // The whole level and the rooms follow the objects, by the count the walk
+  // found: the rooms themselves are read when first needed, which then marks
+  // the damaged ones.
+  roomItemsStart_ = items.size();
+  if (state_.level.version != LevelVersion::Unknown && state_.level.roomCount > 0) {
+    items.emplace_back("whole level");
+    for (int32_t room = 0; room < state_.level.roomCount; ++room) {
+      items.push_back(Cat("room ", room));
     }
-  } catch (const RunError&) {
-    state_.rooms.reset();
   }
   controls_.SetObjectItems(items, problem ? problem->what() : "");
   return problem;
 }
 
 const LevelRooms& MainForm::Rooms() {
-  if (!state_.rooms) state_.rooms = ReadRooms(state_.level);
+  if (!state_.rooms) {
+    state_.rooms = ReadRooms(state_.level);
+    controls_.RelabelObjectItems(roomItemsStart_, RoomItems(*state_.rooms));
+  }
   return *state_.rooms;
 }
 
@@ -201,8 +205,12 @@ void MainForm::ShowSelectedObject(Framing framing) {
   controls_.SetInfoLines({});
   const int selected = controls_.SelectedObjectItem();
   const auto& list = state_.objects.list;
-  if (selected >= 0 && static_cast<size_t>(selected) >= list.size() && state_.rooms &&
-      static_cast<size_t>(selected) <= list.size() + state_.rooms->rooms.size()) {
+  // The whole level and the rooms come after the objects; choosing one reads
+  // the rooms if they are not read yet.
+  if (selected >= 0 && static_cast<size_t>(selected) >= roomItemsStart_ &&
+      state_.level.roomCount > 0 &&
+      static_cast<size_t>(selected) <= roomItemsStart_ + state_.level.roomCount) {
+    Rooms();
     ShowSelectedRoom(selected - static_cast<int>(list.size()));
     return;
   }

@@ -266,6 +266,7 @@ class MainForm {
   bool fitEachMesh_ = false;
   uint64_t levelSerial_ = 0;
   bool alternates_ = false;
+  size_t roomItemsStart_ = 0;  // the object list entry of the whole level
   bool levelLight_ = true;
   int sceneEntry_ = -1;  // the room entry shown (0: the whole level)
   FlyCamera camera_;

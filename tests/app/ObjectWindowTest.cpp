@@ -26,7 +26,7 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   EXPECT_EQ(objects->itemText(0), "model 3: 2 meshes");
   EXPECT_EQ(objects->itemText(1), "static 4: mesh 1");
   EXPECT_EQ(objects->itemText(2), "whole level");
-  EXPECT_EQ(objects->itemText(3), "room 0: damaged");
+  EXPECT_EQ(objects->itemText(3), "room 0");  // marked once the rooms are read
   EXPECT_TRUE(objects->isEnabled());
   EXPECT_EQ(objects->currentIndex(), -1);
 

@@ -57,10 +57,12 @@ TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
   for (const int32_t version : kVersions) {
     Viewer viewer;
     ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(version)));
-    // The objects, then the whole level and the rooms (the builder's one filler room).
+    // The objects, then the whole level and the rooms (the builder's one
+    // filler room), listed by their count: the rooms are not read yet.
     EXPECT_EQ(viewer.controls.objectItems,
               (std::vector<std::string>{"model 3: 2 meshes", "static 4: mesh 1", "whole level",
-                                        "room 0: damaged"}));
+                                        "room 0"}));
+    EXPECT_FALSE(viewer.form.state().rooms);
     EXPECT_EQ(viewer.controls.objectNote, "");
     for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
       SCOPED_TRACE(::testing::Message()
@@ -181,8 +183,7 @@ TEST(ObjectMode, ALevelWhoseObjectsCannotBeReadOpensWithAnEmptyListAndANote) {
   bytes.resize(static_cast<size_t>(read.level.tailOffset));
   ASSERT_FALSE(bare.Open(bytes));
   // No objects: only the whole level and the rooms, which lie before the mesh pointers.
-  EXPECT_EQ(bare.controls.objectItems,
-            (std::vector<std::string>{"whole level", "room 0: damaged"}));
+  EXPECT_EQ(bare.controls.objectItems, (std::vector<std::string>{"whole level", "room 0"}));
   EXPECT_EQ(bare.controls.objectNote, "");
   // Cut inside its sections: the open succeeds, the note says why the list is empty.
   bytes = testing::SquareObjectLevel(45);
@@ -190,7 +191,7 @@ TEST(ObjectMode, ALevelWhoseObjectsCannotBeReadOpensWithAnEmptyListAndANote) {
   Viewer cut;
   ASSERT_FALSE(cut.Open(bytes));
   EXPECT_TRUE(cut.form.MeshShown());
-  EXPECT_EQ(cut.controls.objectItems, (std::vector<std::string>{"whole level", "room 0: damaged"}));
+  EXPECT_EQ(cut.controls.objectItems, (std::vector<std::string>{"whole level", "room 0"}));
   EXPECT_NE(cut.controls.objectNote.find("the object list stays empty: "), std::string::npos)
       << cut.controls.objectNote;
 }

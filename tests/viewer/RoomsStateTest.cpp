@@ -19,7 +19,7 @@
 namespace facetwell {
 namespace {
 
-TEST(RoomsState, TheRoomsAreReadOncePerLevelWhenTheObjectListIsFilled) {
+TEST(RoomsState, TheRoomsAreReadWhenFirstNeededOncePerLevel) {
   ShapeBounds shape;
   PictureCanvas canvas([&] { return shape; });
   HeadlessControls controls(canvas);
@@ -31,9 +31,11 @@ TEST(RoomsState, TheRoomsAreReadOncePerLevelWhenTheObjectListIsFilled) {
     return origin;
   };
   const auto first = open(45);
-  ASSERT_TRUE(form.state().rooms);
-  const int64_t read = first->count().bytes;
+  // File/Open lists them by their count and reads none of them.
+  EXPECT_FALSE(form.state().rooms);
+  EXPECT_EQ(controls.objectItems.back(), "room 1");
   EXPECT_EQ(form.Rooms().rooms.size(), 2u);
+  const int64_t read = first->count().bytes;
   EXPECT_EQ(form.Rooms().rooms[0].vertices.size(), 4u);
   controls.objectSelected = static_cast<int>(controls.objectItems.size()) - 2;  // room 0
   form.ShowSelectedObject();
@@ -41,8 +43,8 @@ TEST(RoomsState, TheRoomsAreReadOncePerLevelWhenTheObjectListIsFilled) {
 
   // Another level: its own rooms, read anew.
   const auto second = open(32);
-  ASSERT_TRUE(form.state().rooms);
-  EXPECT_EQ(form.state().rooms->version, LevelVersion::PhdTub);
+  EXPECT_FALSE(form.state().rooms);
+  EXPECT_EQ(form.Rooms().version, LevelVersion::PhdTub);
 }
 
 struct RoomViewer {
@@ -83,8 +85,11 @@ TEST(RoomsState, TheObjectListEndsWithTheWholeLevelAndARoomEntryEachADamagedOneM
   plan.rooms[0].content->quads[0] = {0, 1, 2, 9, 5};
   viewer.Open(plan);
   EXPECT_EQ(LastItems(viewer.controls, 3),
-            (std::vector<std::string>{"whole level", "room 0: damaged", "room 1"}));
+            (std::vector<std::string>{"whole level", "room 0", "room 1"}));
   const std::optional<RunError> error = viewer.Choose(2);
+  // Read when first chosen: the damaged room is marked and gives its message.
+  EXPECT_EQ(LastItems(viewer.controls, 3),
+            (std::vector<std::string>{"whole level", "room 0: damaged", "room 1"}));
   ASSERT_TRUE(error);
   EXPECT_EQ(std::string(error->what()), viewer.form.state().rooms->rooms[0].damage->what());
   EXPECT_FALSE(viewer.Choose(1));
@@ -159,7 +164,7 @@ TEST(RoomsState, TheBrowserHasACellPerRoomThatChoosesItsEntryAndDrawsIt) {
   const ShapeBounds cell{0, 0, 96, 96};
   PictureCanvas canvas([&] { return cell; });
   ThumbnailRenderer renderer(viewer.form.state().level, viewer.form.state().textures);
-  const LevelRooms& rooms = *viewer.form.state().rooms;
+  const LevelRooms& rooms = viewer.form.Rooms();  // the browser reads them when it follows a level
   const ThumbnailFacts facts =
       renderer.DrawRoom(rooms, rooms.rooms[0], ViewMode::k3D, cell, canvas);
   EXPECT_EQ(facts.vertices, 6);

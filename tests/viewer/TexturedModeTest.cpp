@@ -11,7 +11,6 @@
 #include "base/ByteSource.h"
 #include "base/Errors.h"
 #include "level/Objects.h"
-#include "level/Rooms.h"
 #include "paint/PictureCanvas.h"
 #include "render/View3D.h"
 #include "tests/support/CountingOrigin.h"
@@ -239,11 +238,10 @@ TEST(TexturedMode, TexturesAreReadWhenTheModeFirstNeedsThemEachPageOnce) {
   const auto origin = std::make_shared<CountingOrigin>(std::make_shared<MemoryOrigin>(bytes));
   const int64_t fileOpen = [&] {
     origin->Reset();
-    // The reader, then the object list: the objects and the rooms.
+    // The reader, then the object list (the rooms are read when first needed).
     const LevelRead read =
         ReadLevel("level.tr2", origin, [](const std::string&, int32_t) { return 0; });
     ReadObjects(read.level);
-    ReadRooms(read.level);
     return origin->count().bytes;
   }();
   Viewer viewer;
