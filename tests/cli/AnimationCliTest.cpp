@@ -158,7 +158,7 @@ TEST(AnimationCli, RenderDrawsThePoseWithTheOptionsOfRender) {
       const std::string png = (dir.path() / (name + option + ".png")).string();
       args.insert(args.end(), {"-o", png, "--view", "sides", "--size", "300x200"});
       if (option == std::string("--fit")) {
-        args.push_back(option);
+        args.emplace_back(option);
       } else {
         args.insert(args.end(), {option, "1:2"});
       }

@@ -68,7 +68,7 @@ std::vector<uint8_t> Pages16(int count) {
 }
 
 // A textured quadrilateral and triangle over four vertices.
-build::Record Textured(std::vector<uint16_t> quads, std::vector<uint16_t> triangles) {
+build::Record Textured(const std::vector<uint16_t>& quads, const std::vector<uint16_t>& triangles) {
   build::Record record;
   record.vertices = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}};
   record.normals = record.vertices;

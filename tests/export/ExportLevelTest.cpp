@@ -279,7 +279,7 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtla
     for (size_t i = 0; i + 2 < indices.size(); i += 3, ++triangles) {
       std::vector<float> corners;
       for (size_t k = 0; k < 3; ++k) {
-        const auto first = positions.begin() + static_cast<std::ptrdiff_t>(3 * indices[i + k]);
+        const auto first = positions.begin() + 3 * static_cast<std::ptrdiff_t>(indices[i + k]);
         corners.insert(corners.end(), first, first + 3);
       }
       const auto found = expected.find(corners);
@@ -292,7 +292,7 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtla
         for (size_t k = 0; k < 3; ++k) {
           pageU += w[k] * want.uv[k][0];
           pageV += w[k] * want.uv[k][1];
-          atlasU += w[k] * uvs[2 * indices[i + k]];
+          atlasU += w[k] * uvs[2 * static_cast<size_t>(indices[i + k])];
           atlasV += w[k] * uvs[2 * indices[i + k] + 1];
         }
         const Texel page = want.page[static_cast<int>(pageV) * kPageSide + static_cast<int>(pageU)];
@@ -339,7 +339,7 @@ build::Level AtlasLevel() {
   std::vector<uint8_t> pages16 = DistinctPage16(0);
   const std::vector<uint8_t> second = DistinctPage16(1);
   pages16.insert(pages16.end(), second.begin(), second.end());
-  std::vector<uint8_t> pages8(2 * kPage8Bytes, 1);
+  std::vector<uint8_t> pages8(2 * static_cast<size_t>(kPage8Bytes), 1);
   return build::TexturedLevel(45, 2, pages8, pages16, AtlasPieces(), data, pointers);
 }
 
@@ -420,8 +420,8 @@ TEST(ExportLevel, TheAtlasHoldsEachPieceOnceInsideAPaddingOfItsOwnEdge) {
     for (const AtlasPiece& piece : model.pieces) {
       bool inside = true;
       for (int k = 0; k < CornerCount(faces[f].kind); ++k) {
-        const double x = faces[f].uv[static_cast<size_t>(k)][0] * atlas.width;
-        const double y = faces[f].uv[static_cast<size_t>(k)][1] * atlas.height;
+        const double x = faces[f].uv[static_cast<size_t>(k)][0] * static_cast<double>(atlas.width);
+        const double y = faces[f].uv[static_cast<size_t>(k)][1] * static_cast<double>(atlas.height);
         inside = inside && x >= piece.x - 1e-3 && x <= piece.x + piece.width + 1e-3 &&
                  y >= piece.y - 1e-3 && y <= piece.y + piece.height + 1e-3;
       }
@@ -547,7 +547,8 @@ TEST(ExportLevel, ObjGetsTheAtlasOfTheGltfFileAsOnePngBesideIt) {
     if (primitive.attributes.count("TEXCOORD_0") == 0) continue;
     const auto uvs = testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"));
     for (const uint32_t i : testing::AccessorValues<uint32_t>(model, primitive.indices)) {
-      fromGlb.insert({std::lround(uvs[2 * i] * 1e5), std::lround(uvs[2 * i + 1] * 1e5)});
+      fromGlb.insert({std::lround(uvs[2 * static_cast<size_t>(i)] * 1e5),
+                      std::lround(uvs[2 * static_cast<size_t>(i) + 1] * 1e5)});
     }
   }
   std::ifstream objText(obj);

@@ -47,7 +47,7 @@ struct AnimatedTail {
 inline AnimatedTail AnimatedParts(int32_t version) {
   using R = build::FrameRotation;
   const std::array<int16_t, 6> box{};
-  auto frame = [&](std::array<int16_t, 3> offset, std::vector<R> rotations) {
+  auto frame = [&](std::array<int16_t, 3> offset, const std::vector<R>& rotations) {
     return build::FrameWords(version, box, offset, rotations);
   };
   const R still{};
@@ -109,7 +109,7 @@ std::vector<uint8_t> AnimatedLevelBytes(const AnimatedVersion& v, Change change)
     level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
   }
   std::vector<std::vector<uint8_t>> records;
-  for (const int16_t x : {10, 0}) {
+  for (const int16_t x : {int16_t{10}, int16_t{0}}) {
     build::CompressedRecord marker;
     marker.vertices = {{x, 0, static_cast<int16_t>(10 - x)}, {0, 0, 0}};
     marker.tri1 = {{1, 0, 1, 0, 0}};
