@@ -117,7 +117,8 @@ TEST(Rooms, TextureIndexAndBothSidesFlagByTheVersionsMask) {
     SCOPED_TRACE(c.kind);
     build::RoomLevel plan = build::TwoRooms(c.kind);
     plan.rooms[0].content->quads[0][4] = 0xC005;
-    const RoomFace& quad = RoomsOf(plan).rooms.at(0).quads.at(0);
+    const LevelRooms rooms = RoomsOf(plan);
+    const RoomFace& quad = rooms.rooms.at(0).quads.at(0);
     EXPECT_EQ(quad.surface, 0xC005);
     EXPECT_EQ(quad.texture, c.texture);
     EXPECT_EQ(quad.doubleSided, c.doubleSided);
