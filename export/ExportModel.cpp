@@ -60,7 +60,8 @@ Vec3 Apply(const PartMatrix& m, const Vec3& p) {
 // enclose, one at least.
 struct PieceRect {
   int page, left, top, right, bottom;
-  auto operator<=>(const PieceRect&) const = default;
+  // clang-tidy 14 takes the defaulted comparison for a literal 0 compared with a pointer.
+  auto operator<=>(const PieceRect&) const = default;  // NOLINT(modernize-use-nullptr)
 };
 
 PieceRect RectOf(const ObjectTexture& piece, int corners) {
@@ -184,7 +185,7 @@ class Materials {
           {rect.page, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0});
       pages_.push_back(lookup.page);
     }
-    faces_.push_back({&face, found->second});
+    faces_.emplace_back(&face, found->second);
     for (size_t k = 0; k < 4; ++k) {
       face.uv[k] = {static_cast<float>(TexelEdge(piece.corners[k].u)),
                     static_cast<float>(TexelEdge(piece.corners[k].v))};

@@ -331,7 +331,7 @@ void MainForm::BuildScene(int entry) {
     lines.push_back(Cat("instance ", i, ": static ", s.meshId, " at ", s.x, " ", s.y, " ", s.z,
                         ", turned ", s.rotation * 360 / 65536, " degrees"));
   }
-  if (room.damage) lines.push_back(room.damage->what());
+  if (room.damage) lines.emplace_back(room.damage->what());
   controls_.SetInfoLines(std::move(lines));
 }
 
