@@ -335,13 +335,23 @@ Tail SampleTextures(std::vector<uint8_t>& pages8, std::vector<uint8_t>& pages16)
 // round its middle; static 20: the globe.
 void AddSampleObjects(Tail& tail) {
   using R = FrameRotation;
-  tail.animations = 1;
   for (const auto& node : {TreeNode(kTreePush, 0, -110, 0), TreeNode(kTreePop, 0, 10, 0)}) {
     tail.meshTree.insert(tail.meshTree.end(), node.begin(), node.end());
   }
-  tail.frames =
-      FrameWords(45, {-50, 50, -140, 55, -50, 50}, {0, 0, 0},
-                 {R{0, 0, 0, R::kAboutY}, R{0, 64, 0, R::kAboutY}, R{40, 0, 0, R::kAboutX}});
+  // One animation of two seconds, looping: the gem turns a full turn about
+  // the pillar while the ring rocks, keyframes every 15 ticks (half a second).
+  std::vector<std::vector<int16_t>> keyframes;
+  constexpr int kKeyframes = 5;
+  for (int k = 0; k < kKeyframes; ++k) {
+    const int turn = (64 + 256 * k) % 1024;
+    const int rock = k % 2 == 0 ? 40 : -40;
+    keyframes.push_back(
+        FrameWords(45, {-50, 50, -140, 55, -50, 50}, {0, 0, 0},
+                   {R{0, 0, 0, R::kAboutY}, R{0, turn, 0, R::kAboutY}, R{rock, 0, 0, R::kAboutX}}));
+  }
+  Animation animation{.rate = 15, .lastTick = 15 * (kKeyframes - 1) - 1};
+  tail.frames = KeyframeWords(45, keyframes, &animation.frameSize);
+  tail.animationRecords = {animation};
   tail.models = {{0, 3, 1, 0, 0, 0}};
   tail.staticMeshes = {{20, 4, {}, 0}};
   tail.boxes = 1;
