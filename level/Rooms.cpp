@@ -7,6 +7,7 @@
 #include <new>
 #include <span>
 
+#include "base/Box.h"
 #include "base/ByteReader.h"
 #include "base/LittleEndian.h"
 #include "level/LevelLayout.h"
@@ -494,19 +495,7 @@ std::vector<int32_t> ShownRooms(const LevelRooms& rooms, bool alternates) {
 }
 
 std::optional<std::array<int64_t, 6>> RoomBox(const Room& room) {
-  if (room.vertices.empty()) return std::nullopt;
-  const RoomVertex& first = room.vertices[0];
-  std::array<float, 6> box = {first.x, first.x, first.y, first.y, first.z, first.z};
-  for (const RoomVertex& v : room.vertices) {
-    const std::array<float, 3> p = {v.x, v.y, v.z};
-    for (size_t axis = 0; axis < 3; ++axis) {
-      box[2 * axis] = std::min(box[2 * axis], p[axis]);
-      box[2 * axis + 1] = std::max(box[2 * axis + 1], p[axis]);
-    }
-  }
-  std::array<int64_t, 6> rounded{};
-  for (size_t i = 0; i < box.size(); ++i) rounded[i] = std::llround(box[i]);
-  return rounded;
+  return RoundedBoxOf(std::span<const RoomVertex>(room.vertices));
 }
 
 std::string RoomSummary(const Room& room) {

@@ -7,6 +7,7 @@
 #include <numbers>
 #include <span>
 
+#include "base/Box.h"
 #include "mesh/CurrentMesh.h"
 #include "mesh/MeshSelection.h"
 
@@ -315,19 +316,7 @@ AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& e
 }
 
 std::optional<std::array<int64_t, 6>> RoundedBox(const AssembledObject& object) {
-  if (object.vertices.empty()) return std::nullopt;
-  std::array<float, 6> box = {object.vertices[0].x, object.vertices[0].x, object.vertices[0].y,
-                              object.vertices[0].y, object.vertices[0].z, object.vertices[0].z};
-  for (const ObjectVertex& v : object.vertices) {
-    const std::array<float, 3> p = {v.x, v.y, v.z};
-    for (size_t axis = 0; axis < 3; ++axis) {
-      box[2 * axis] = std::min(box[2 * axis], p[axis]);
-      box[2 * axis + 1] = std::max(box[2 * axis + 1], p[axis]);
-    }
-  }
-  std::array<int64_t, 6> rounded{};
-  for (size_t i = 0; i < box.size(); ++i) rounded[i] = std::llround(box[i]);
-  return rounded;
+  return RoundedBoxOf(std::span<const ObjectVertex>(object.vertices));
 }
 
 std::string ObjectSummary(const LevelObjects& objects, const ObjectEntry& entry,
