@@ -20,8 +20,8 @@ struct FlyCamera {
   bool operator==(const FlyCamera&) const = default;
 };
 
-// The nearest depth a corner may lie at: a face with a corner nearer (or
-// behind the eye) is left out.
+// The nearest depth painted: faces are cut there, what lies nearer (or
+// behind the eye) left out.
 inline constexpr double kFlyNear = 16.0;
 
 // Moves the eye `forward` along the way it looks, `right` across it and `up`

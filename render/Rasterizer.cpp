@@ -248,7 +248,7 @@ void FlatSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double cent
 }
 
 void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterPaint& paint,
-                 DepthBuffer* depth) {
+                 DepthBuffer* depth, RowShare share) {
   std::array<int64_t, 3> X{}, Y{};
   auto snap = [&] {
     for (size_t i = 0; i < 3; ++i) {
@@ -311,7 +311,11 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
   const int64_t top = std::max<int64_t>(0, CeilDiv(std::min({Y[0], Y[1], Y[2]}) - kHalf, kSub));
   const int64_t bottom =
       std::min<int64_t>(target.height - 1, FloorDiv(std::max({Y[0], Y[1], Y[2]}) - kHalf, kSub));
-  for (int64_t y = top; y <= bottom; ++y) {
+  for (int64_t y = share.NextOwned(top); y <= bottom; ++y) {
+    if (!share.Owns(y)) {
+      y = share.NextOwned(y) - 1;
+      continue;
+    }
     const int64_t centreY = y * kSub + kHalf;
     int64_t from = 0, to = target.width - 1;
     for (const Edge& e : edges) {
@@ -370,8 +374,19 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
 }  // namespace
 
 void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& corners,
-                  const RasterPaint& paint, DepthBuffer* depth) {
+                  const RasterPaint& paint, DepthBuffer* depth, RowShare share) {
   if (target.empty()) return;
+  if (share.count > 1) {
+    // A triangle within one stripe of another painter's is no work of this one.
+    const double low = std::min({corners[0].y, corners[1].y, corners[2].y});
+    const double high = std::max({corners[0].y, corners[1].y, corners[2].y});
+    if (low >= 0 && high < target.height) {
+      const auto first = static_cast<int64_t>(low), last = static_cast<int64_t>(high);
+      if (first / RowShare::kStripeRows == last / RowShare::kStripeRows && !share.Owns(first)) {
+        return;
+      }
+    }
+  }
   if (depth != nullptr && (depth->width < target.width || depth->height < target.height)) {
     depth = nullptr;  // a buffer of another picture: no test rather than a stray write
   }
@@ -401,7 +416,7 @@ void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& co
   }
   // The clipped polygon is convex: a fan of triangles from its first corner.
   for (size_t i = 1; i + 1 < static_cast<size_t>(count); ++i) {
-    FillSnapped(target, {polygon[0], polygon[i], polygon[i + 1]}, paint, depth);
+    FillSnapped(target, {polygon[0], polygon[i], polygon[i + 1]}, paint, depth, share);
   }
 }
 

@@ -51,6 +51,24 @@ struct DepthBuffer {
   }
 };
 
+// The rows one painter of several fills, so that two threads can paint one
+// picture together: the picture is cut into stripes of kStripeRows rows,
+// and painter `index` of `count` takes every count-th stripe from stripe
+// `index`. Each pixel is painted by one painter, faces in the same order, so
+// the picture is the same however many paint it.
+struct RowShare {
+  static constexpr int32_t kStripeRows = 32;
+  int32_t index = 0;
+  int32_t count = 1;
+  [[nodiscard]] bool Owns(int64_t y) const { return (y / kStripeRows) % count == index; }
+  // The first row at or after `y` this painter owns.
+  [[nodiscard]] int64_t NextOwned(int64_t y) const {
+    const int64_t stripe = y / kStripeRows;
+    const int64_t ahead = ((index - stripe % count) % count + count) % count;
+    return ahead == 0 ? y : (stripe + ahead) * kStripeRows;
+  }
+};
+
 // How a texel is put onto what lies behind it.
 enum class TexelBlend {
   kOpaque,      // every texel, transparent ones in their colour
@@ -71,11 +89,12 @@ struct RasterPaint {
   bool lit = false;
 };
 
-// Fills the triangle into `target`, either way round. With `depth` (sized as
-// the target), only the pixels nearer than what it holds are painted, and
-// it keeps their depth (additive texels leave it as it was).
+// Fills the triangle into `target`, either way round, on the rows `share`
+// gives (all of them by default). With `depth` (sized as the target), only
+// the pixels nearer than what it holds are painted, and it keeps their depth
+// (additive texels leave it as it was).
 void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& corners,
-                  const RasterPaint& paint, DepthBuffer* depth = nullptr);
+                  const RasterPaint& paint, DepthBuffer* depth = nullptr, RowShare share = {});
 
 // A colour scaled by `shade` 256ths, channel by channel; the top byte 0xFF.
 inline Pixel ShadePixel(uint32_t colour, int32_t shade) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <thread>
 
 #include "base/Errors.h"
 #include "level/LevelLayout.h"
@@ -94,8 +95,6 @@ int32_t FaceShade(const std::array<const ViewVertex*, 4>& corner, int corners) {
 
 namespace {
 
-// Paints the built faces from far to near as the level shows them, each
-// face's corners taken from the frame's vertices.
 // The depth buffer of the scenes painted on this thread, kept between
 // pictures so that its memory is not taken again each time.
 DepthBuffer& SceneDepth(const PixelView& view) {
@@ -104,49 +103,102 @@ DepthBuffer& SceneDepth(const PixelView& view) {
   return depth;
 }
 
-void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
-                        const TexturedScene& scene, bool flat, Canvas& canvas) {
-  const PixelView view = canvas.Pixels();
-  if (view.empty()) return;
-  const Geometry& geometry = scene.geometry;
-  const Palette& palette = scene.palette;
-  const LevelTextures& textures = scene.textures;
-  DepthBuffer* depth = geometry.scene ? &SceneDepth(view) : nullptr;
-  const bool lit = !flat && scene.levelLight && !geometry.light.empty();
-  // The 3D view's centre, in the picture's pixels from the area's corner.
-  const auto centreX = static_cast<double>(frame.cx - int64_t{shape.left});
-  const auto centreY = static_cast<double>(frame.cy - int64_t{shape.top});
-  for (int position = 1; position <= faces.count(); ++position) {
-    const FaceEntry& entry = faces[position];
+// A picture of at least this many pixels is painted by as many threads as
+// the machine has cores (up to kMostPainters), each taking its share of the
+// rows; a smaller one is painted by one, as its painting is over before a
+// second thread would have started.
+constexpr int64_t kSharedPaintPixels = 400000;
+constexpr int32_t kMostPainters = 4;
+
+int32_t Painters(const PixelView& view) {
+  if (int64_t{view.width} * view.height < kSharedPaintPixels) return 1;
+  return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMostPainters);
+}
+
+// A corner of a face as the painting takes it: its place in view space, the
+// texel it shows and its light, so that a face cut at the near depth gets
+// corners of its own.
+struct ViewCorner {
+  double x = 0, y = 0, z = 1;
+  double u = 0, v = 0;
+  std::array<float, 3> light{256, 256, 256};
+};
+
+// The part of triangle `in` lying at depth `nearCut` or beyond, every value
+// of a new corner taken along its edge (exact in view space); its corners
+// counted in `count`, none when it lies wholly nearer.
+std::array<ViewCorner, 4> CutAtNear(const std::array<ViewCorner, 3>& in, double nearCut,
+                                    int& count) {
+  std::array<ViewCorner, 4> out{};
+  count = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    const ViewCorner& a = in[i];
+    const ViewCorner& b = in[(i + 1) % 3];
+    const bool aIn = a.z >= nearCut;
+    if (aIn) out[static_cast<size_t>(count++)] = a;
+    if (aIn != (b.z >= nearCut)) {
+      const double t = (nearCut - a.z) / (b.z - a.z);
+      auto along = [t](double from, double to) { return from + t * (to - from); };
+      ViewCorner& c = out[static_cast<size_t>(count++)];
+      c = {along(a.x, b.x), along(a.y, b.y), nearCut, along(a.u, b.u), along(a.v, b.v)};
+      for (size_t k = 0; k < 3; ++k) {
+        c.light[k] = static_cast<float>(along(a.light[k], b.light[k]));
+      }
+    }
+  }
+  return out;
+}
+
+// Paints the built faces from far to near as the level shows them, each
+// face's corners taken from the frame's vertices, on the rows of `share`.
+class FacePainter {
+ public:
+  FacePainter(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
+              const TexturedScene& scene, bool flat, const PixelView& view, DepthBuffer* depth)
+      : faces_(faces),
+        frame_(frame),
+        scene_(scene),
+        flat_(flat),
+        view_(view),
+        depth_(depth),
+        lit_(!flat && scene.levelLight && !scene.geometry.light.empty()),
+        centreX_(static_cast<double>(frame.cx - int64_t{shape.left})),
+        centreY_(static_cast<double>(frame.cy - int64_t{shape.top})) {}
+
+  void Paint(RowShare share) const {
+    for (int position = 1; position <= faces_.count(); ++position)
+      PaintFace(faces_[position], share);
+  }
+
+ private:
+  void PaintFace(const FaceEntry& entry, RowShare share) const {
+    const Geometry& geometry = scene_.geometry;
     const int corners = CornerCount(entry.kind);
     std::array<const ViewVertex*, 4> vertex{};
-    std::array<RasterCorner, 4> raster{};
+    std::array<ViewCorner, 4> corner{};
     for (int k = 0; k < corners; ++k) {
+      const auto at = static_cast<size_t>(entry.vertex[static_cast<size_t>(k)]);
       // The build checked every corner of a face it kept.
-      const ViewVertex& v =
-          frame.vertices[static_cast<size_t>(entry.vertex[static_cast<size_t>(k)])];
+      const ViewVertex& v = frame_.vertices[at];
       vertex[static_cast<size_t>(k)] = &v;
-      RasterCorner& r = raster[static_cast<size_t>(k)];
-      r.x = view.ratio * (centreX + frame.focal * v.vx / v.vz);
-      r.y = view.ratio * (centreY + frame.focal * v.vy / v.vz);
-      r.depth = v.vz;
-      if (lit) {
-        const auto at = static_cast<size_t>(entry.vertex[static_cast<size_t>(k)]);
+      ViewCorner& c = corner[static_cast<size_t>(k)];
+      c.x = v.vx, c.y = v.vy, c.z = v.vz;
+      if (lit_) {
         const RoomLight& light =
             at < geometry.light.size() ? geometry.light[at] : RoomLight{1, 1, 1};
-        for (size_t c = 0; c < 3; ++c) r.light[c] = 256.0f * std::clamp(light[c], 0.0f, 1.0f);
+        for (size_t n = 0; n < 3; ++n) c.light[n] = 256.0f * std::clamp(light[n], 0.0f, 1.0f);
       }
     }
 
     RasterPaint paint;
     paint.shade = FaceShade(vertex, corners);
-    paint.lit = lit;
-    if (flat) {
+    paint.lit = lit_;
+    if (flat_) {
       paint.colour =
-          IsTextured(entry.kind) ? PixelOf(kWhite) : PalettePixel(palette, entry.surface);
+          IsTextured(entry.kind) ? PixelOf(kWhite) : PalettePixel(scene_.palette, entry.surface);
     } else if (!IsTextured(entry.kind)) {
-      paint.colour = PalettePixel(palette, entry.surface);
-    } else if (const TextureLookup lookup = textures.Find(TextureIndex(entry.surface));
+      paint.colour = PalettePixel(scene_.palette, entry.surface);
+    } else if (const TextureLookup lookup = scene_.textures.Find(TextureIndex(entry.surface));
                !lookup.found()) {
       paint.colour = PixelOf(kWhite);
     } else {
@@ -155,11 +207,11 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
       double uMin = kPageSide, uMax = 0, vMin = kPageSide, vMax = 0;
       for (int k = 0; k < corners; ++k) {
         const TextureCorner& t = lookup.texture->corners[static_cast<size_t>(k)];
-        RasterCorner& r = raster[static_cast<size_t>(k)];
-        r.u = TexelEdge(t.u);
-        r.v = TexelEdge(t.v);
-        uMin = std::min(uMin, r.u), uMax = std::max(uMax, r.u);
-        vMin = std::min(vMin, r.v), vMax = std::max(vMax, r.v);
+        ViewCorner& c = corner[static_cast<size_t>(k)];
+        c.u = TexelEdge(t.u);
+        c.v = TexelEdge(t.v);
+        uMin = std::min(uMin, c.u), uMax = std::max(uMax, c.u);
+        vMin = std::min(vMin, c.v), vMax = std::max(vMax, c.v);
       }
       // The texels the piece covers: from its first edge to before its last.
       auto last = [](double low, double high) {
@@ -171,9 +223,71 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
       paint.vMax = last(vMin, vMax);
     }
     // A quadrilateral is two triangles, over corners 1-2-3 and 1-3-4.
-    FillTriangle(view, {raster[0], raster[1], raster[2]}, paint, depth);
-    if (corners == 4) FillTriangle(view, {raster[0], raster[2], raster[3]}, paint, depth);
+    PaintTriangle({corner[0], corner[1], corner[2]}, paint, share);
+    if (corners == 4) PaintTriangle({corner[0], corner[2], corner[3]}, paint, share);
   }
+
+  // Projects the triangle and fills it; one reaching nearer than the frame's
+  // cut is cut there first.
+  void PaintTriangle(const std::array<ViewCorner, 3>& triangle, const RasterPaint& paint,
+                     RowShare share) const {
+    const double cut = frame_.nearCut;
+    if (cut > 0 && std::any_of(triangle.begin(), triangle.end(),
+                               [cut](const ViewCorner& c) { return c.z < cut; })) {
+      int count = 0;
+      const std::array<ViewCorner, 4> kept = CutAtNear(triangle, cut, count);
+      for (size_t i = 1; i + 1 < static_cast<size_t>(count); ++i) {
+        FillTriangle(view_, {Raster(kept[0]), Raster(kept[i]), Raster(kept[i + 1])}, paint, depth_,
+                     share);
+      }
+      return;
+    }
+    FillTriangle(view_, {Raster(triangle[0]), Raster(triangle[1]), Raster(triangle[2])}, paint,
+                 depth_, share);
+  }
+
+  [[nodiscard]] RasterCorner Raster(const ViewCorner& c) const {
+    RasterCorner r;
+    r.x = view_.ratio * (centreX_ + frame_.focal * c.x / c.z);
+    r.y = view_.ratio * (centreY_ + frame_.focal * c.y / c.z);
+    r.depth = c.z;
+    r.u = c.u;
+    r.v = c.v;
+    r.light = c.light;
+    return r;
+  }
+
+  const FaceList& faces_;
+  const ViewFrame& frame_;
+  const TexturedScene& scene_;
+  bool flat_;
+  PixelView view_;
+  DepthBuffer* depth_;
+  bool lit_;
+  // The 3D view's centre, in the picture's pixels from the area's corner.
+  double centreX_, centreY_;
+};
+
+void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
+                        const TexturedScene& scene, bool flat, Canvas& canvas) {
+  const PixelView view = canvas.Pixels();
+  if (view.empty()) return;
+  DepthBuffer* depth = scene.geometry.scene ? &SceneDepth(view) : nullptr;
+  const FacePainter painter(faces, frame, shape, scene, flat, view, depth);
+  const int32_t painters = Painters(view);
+  if (painters == 1) {
+    painter.Paint({});
+    return;
+  }
+  // Each thread paints its own rows, every face in the same order: the
+  // picture is the one a single thread paints. Painting raises nothing.
+  std::vector<std::thread> others;
+  others.reserve(static_cast<size_t>(painters - 1));
+  for (int32_t index = 1; index < painters; ++index) {
+    others.emplace_back([&painter, index, painters] { painter.Paint({index, painters}); });
+  }
+  painter.Paint({0, painters});
+  for (std::thread& other : others) other.join();
 }
 
 }  // namespace

@@ -62,9 +62,12 @@ void AppendFace(const Geometry& geometry, const View3DBuild& build, const Object
   for (int k = 1; k <= 3; ++k)
     vertex[static_cast<size_t>(k - 1)] = &CornerVertex(geometry, build, face, k);
   if (nearCut) {
-    for (int k = 1; k <= face.corners(); ++k) {
-      if (CornerVertex(geometry, build, face, k).vz < kFlyNear) return;
+    // A face lying wholly nearer than the cut is left out; the painting cuts the others.
+    bool beyond = false;
+    for (int k = 1; k <= face.corners() && !beyond; ++k) {
+      beyond = CornerVertex(geometry, build, face, k).vz >= kFlyNear;
     }
+    if (!beyond) return;
   }
   const auto index = static_cast<size_t>(&face - geometry.faces.data());
   const bool bothSides = index < geometry.doubleSided.size() && geometry.doubleSided[index] != 0;
@@ -138,7 +141,7 @@ void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSetting
   constexpr double kLowest = std::numeric_limits<int32_t>::min();
   constexpr double kHighest = std::numeric_limits<int32_t>::max();
   if (settings.camera != nullptr) {
-    // Corners nearer than kFlyNear leave their faces out; their offsets are kept finite.
+    // Corners nearer than kFlyNear are cut away when painted; their offsets are kept finite.
     for (size_t i = 0; i < count; ++i) {
       const std::array<double, 3> v = CameraView(*settings.camera, positions[i]);
       ViewVertex& view = out[i];
@@ -242,6 +245,7 @@ void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const S
   if (!geometry.mesh) CheckGeometry(geometry);
   build.vertices = ProjectVertices(geometry, settings, shape);
   build.focal = FocalLength(settings, shape);
+  build.nearCut = settings.camera != nullptr ? kFlyNear : 0;
   build.cx = Centre("x", "left", shape.left, "width", shape.width);
   build.cy = Centre("y", "top", shape.top, "height", shape.height);
 

@@ -27,7 +27,8 @@ struct ViewSettings {
   // The model point drawn at the middle of the area, which the view turns about.
   ObjectVertex centre{};
   // The whole level flown through: seen from this camera in place of the
-  // angles and the distance; faces reaching nearer than kFlyNear are left out.
+  // angles and the distance; faces are cut at depth kFlyNear, those lying
+  // wholly nearer left out.
   const FlyCamera* camera = nullptr;
 };
 
@@ -102,6 +103,9 @@ struct ViewFrame {
   int16_t cx = 0;
   int16_t cy = 0;
   double focal = kUsualFocal;
+  // The depth the painting cuts faces at: what lies nearer is not painted
+  // (0 when nothing lies nearer than depth 1, as without the flying camera).
+  double nearCut = 0;
 };
 
 // What a build of the 3D view leaves besides the face list: this call's
@@ -111,7 +115,8 @@ struct View3DBuild {
   int16_t cx = 0;
   int16_t cy = 0;
   double focal = kUsualFocal;
-  [[nodiscard]] ViewFrame Frame() const { return {vertices, cx, cy, focal}; }
+  double nearCut = 0;
+  [[nodiscard]] ViewFrame Frame() const { return {vertices, cx, cy, focal, nearCut}; }
 };
 
 // The 3D view without its painting: turns and projects the vertices, takes
