@@ -371,7 +371,7 @@ constexpr int kRoomX = 2048, kRoomZ = 1024;       // where the room lies in the 
 constexpr Vec kLight{2048, -450, kDaisMiddle};    // room coordinates, above the dais
 
 // The level's light value (0 brightest, 8191 darkest) at a point of the
-// room: full near the light, falling to an eighth of it in the far corners.
+// room: full near the light, falling towards an eighth of it far from it.
 uint16_t LightAt(const Vec& p) {
   const Vec d = Sub(p, kLight);
   const double brightness = 0.12 + 0.88 * std::exp(-Dot(d, d) / (2.0 * 900.0 * 900.0));
