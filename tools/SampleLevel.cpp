@@ -355,7 +355,131 @@ void AddSampleObjects(Tail& tail) {
   tail.models = {{0, 3, 1, 0, 0, 0}};
   tail.staticMeshes = {{20, 4, {}, 0}};
   tail.boxes = 1;
-  tail.entities = 1;
+}
+
+// The room: a hall of two by two sectors inside a border of wall sectors
+// (four by four in all, as level files keep rooms), open above, its floor of
+// stone tiles, its walls of bricks with a doorway in the east wall, and a
+// dais half a sector deep along the north wall. A light above the
+// dais brightens the floor and walls near it; the corners lie in shadow.
+// Every face is written as seen from inside the room.
+constexpr int kSector = 1024;
+constexpr int kHallMin = kSector, kHallMax = 3 * kSector;  // the inner sectors
+constexpr int kWallTop = -512, kDaisTop = -256, kDaisFront = 2560, kDaisMiddle = 2816;
+constexpr int kDoorWidth = 256, kDoorTop = -384;  // two columns of a wall
+constexpr int kRoomX = 2048, kRoomZ = 1024;       // where the room lies in the level
+constexpr Vec kLight{2048, -450, kDaisMiddle};    // room coordinates, above the dais
+
+// The level's light value (0 brightest, 8191 darkest) at a point of the
+// room: full near the light, falling towards an eighth of it far from it.
+uint16_t LightAt(const Vec& p) {
+  const Vec d = Sub(p, kLight);
+  const double brightness = 0.12 + 0.88 * std::exp(-Dot(d, d) / (2.0 * 900.0 * 900.0));
+  return static_cast<uint16_t>(std::lround(8191 * (1 - brightness)));
+}
+
+// The room's geometry under construction: vertices shared by position, each
+// lit by LightAt.
+class RoomMaker {
+ public:
+  uint16_t Vertex(int x, int y, int z) {
+    for (size_t i = 0; i < content_.vertices.size(); ++i) {
+      const RoomVertex& v = content_.vertices[i];
+      if (v.x == x && v.y == y && v.z == z) return static_cast<uint16_t>(i);
+    }
+    RoomVertex v{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(z)};
+    v.light = LightAt({double(x), double(y), double(z)});
+    v.second = v.light;
+    content_.vertices.push_back(v);
+    return static_cast<uint16_t>(content_.vertices.size() - 1);
+  }
+  // A quadrilateral whose corners take the piece's corners in order: top
+  // left, top right, bottom right, bottom left.
+  void Quad(const std::array<std::array<int, 3>, 4>& corners, uint16_t texture) {
+    std::array<uint16_t, 5> face{};
+    for (size_t i = 0; i < 4; ++i) face[i] = Vertex(corners[i][0], corners[i][1], corners[i][2]);
+    face[4] = texture;
+    content_.quads.push_back(face);
+  }
+  RoomContent& Content() { return content_; }
+
+ private:
+  RoomContent content_;
+};
+
+// Pieces of the page: bricks one column after another, so that a wall of
+// columns continues its courses; and the stone tiles.
+uint16_t Bricks(int column) { return static_cast<uint16_t>(((column % 8) + 8) % 8); }
+constexpr uint16_t kStone = 8;
+
+// A wall from `from` to `to` (x, z), left to right as seen from inside:
+// columns of bricks 128 units wide from the floor (y 0) to the wall's top;
+// with `doorway`, the middle columns are a doorway under a stone lintel.
+void Wall(RoomMaker& room, std::array<int, 2> from, std::array<int, 2> to, bool doorway) {
+  constexpr int kColumn = 128;  // a piece of bricks is a quarter as wide as high
+  const int length = std::abs(to[0] - from[0]) + std::abs(to[1] - from[1]);
+  const int dx = (to[0] - from[0]) / length, dz = (to[1] - from[1]) / length;
+  for (int along = 0; along < length; along += kColumn) {
+    const int x0 = from[0] + dx * along, z0 = from[1] + dz * along;
+    const int x1 = x0 + dx * kColumn, z1 = z0 + dz * kColumn;
+    const uint16_t bricks = Bricks(along / kColumn);
+    if (doorway && std::abs(2 * along + kColumn - length) < kDoorWidth) {
+      room.Quad({{{x0, kWallTop, z0}, {x1, kWallTop, z1}, {x1, kDoorTop, z1}, {x0, kDoorTop, z0}}},
+                kStone);
+      continue;
+    }
+    room.Quad({{{x0, kWallTop, z0}, {x1, kWallTop, z1}, {x1, 0, z1}, {x0, 0, z0}}}, bricks);
+  }
+}
+
+Room SampleRoom() {
+  RoomMaker room;
+  // The floor before the dais and the dais's top, tiles of 512.
+  constexpr int kTile = 512;
+  for (int x = kHallMin; x < kHallMax; x += kTile) {
+    for (int z = kHallMin; z < kHallMax; z += kTile) {
+      const int y = z < kDaisFront ? 0 : kDaisTop;
+      room.Quad({{{x, y, z + kTile}, {x + kTile, y, z + kTile}, {x + kTile, y, z}, {x, y, z}}},
+                kStone);
+    }
+    room.Quad({{{x, kDaisTop, kDaisFront},  // the dais's front
+                {x + kTile, kDaisTop, kDaisFront},
+                {x + kTile, 0, kDaisFront},
+                {x, 0, kDaisFront}}},
+              kStone);
+  }
+  // The walls, each from left to right as seen from inside.
+  Wall(room, {kHallMax, kHallMin}, {kHallMin, kHallMin}, false);  // south
+  Wall(room, {kHallMin, kHallMin}, {kHallMin, kHallMax}, false);  // west
+  Wall(room, {kHallMin, kHallMax}, {kHallMax, kHallMax}, false);  // north, behind the dais
+  Wall(room, {kHallMax, kHallMax}, {kHallMax, kHallMin}, true);   // east, with the doorway
+  RoomContent content = room.Content();
+  content.x = kRoomX;
+  content.z = kRoomZ;
+  content.yBottom = 0;
+  content.yTop = kWallTop;
+  // Two globes on the dais, either side of the model, turned a quarter and
+  // three quarters, lit as the dais around them.
+  for (const auto& [x, rotation] : {std::pair{1536, 16384}, std::pair{2560, 49152}}) {
+    const Vec at{double(x), kDaisTop - 50.0, kDaisMiddle};
+    content.statics.push_back({kRoomX + x, kDaisTop - 50, kRoomZ + kDaisMiddle,
+                               static_cast<uint16_t>(rotation), LightAt(at), 20});
+  }
+  Room record;
+  record.sectorsX = 4;
+  record.sectorsZ = 4;
+  record.content = content;
+  return record;
+}
+
+// The room and what stands in it: the model on the dais between the globes,
+// facing the doorway, lit as the dais around it.
+void AddSampleRoom(Level& level) {
+  level.rooms = {SampleRoom()};
+  constexpr int kStand = 55;  // the pillar's foot lies 55 below the model's origin
+  const Vec at{2048, kDaisTop - kStand, kDaisMiddle};
+  level.tail->items = {{0, 0, kRoomX + 2048, kDaisTop - kStand, kRoomZ + kDaisMiddle, 32768,
+                        static_cast<int16_t>(LightAt(at))}};
 }
 
 }  // namespace
@@ -364,12 +488,12 @@ std::vector<uint8_t> BuildSampleLevel() {
   Level level;
   level.version = 45;
   level.palette = SamplePalette();
-  level.rooms = {Room{4, 1, 1, 1, 1, 0}};
   level.floorWords = 2;
   level.meshData = JoinRecords({House(), Pillar(), Gem(), Ring(), Globe()}, &level.pointers);
   level.textiles = 1;
   level.tail = SampleTextures(level.pages8, level.pages16);
   AddSampleObjects(*level.tail);
+  AddSampleRoom(level);
   return BuildLevel(level);
 }
 

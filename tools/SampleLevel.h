@@ -9,7 +9,8 @@ namespace facetwell::build {
 
 // The bytes of samples/demo.tr2: a TR2 level with a coloured house, a
 // textured pillar, a mixed gem, a ring and a globe, a palette of soft hues,
-// and one texture page with the pieces the pillar and the gem show.
+// one texture page with the pieces the pillar and the gem show, and one room
+// textured with the same pieces, the model and two globes standing in it.
 std::vector<uint8_t> BuildSampleLevel();
 
 }  // namespace facetwell::build
