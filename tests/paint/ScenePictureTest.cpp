@@ -116,5 +116,44 @@ TEST(ScenePicture, TheLevelLightShadesEachVertexInItsOwnColour) {
   }
 }
 
+TEST(ScenePicture, AFloorReachingUnderTheFlyingEyeIsCutThereNotLeftOut) {
+  // A red floor 100 units below the eye, from 500 units behind it to 5000
+  // ahead, seen looking along it: its near corners lie behind the eye, so
+  // the floor shows cut at the near depth, filling the picture below the
+  // horizon to its bottom edge; above the horizon the area stays grey.
+  const std::vector<ObjectVertex> vertices{
+      {-3000, 100, -500}, {3000, 100, -500}, {3000, 100, 5000}, {-3000, 100, 5000}};
+  const std::vector<ObjectFace> faces{{kRect2, {0, 1, 2, 3}, 1, 0, 1}};
+  const std::vector<uint8_t> bothSides{1};
+  Geometry geometry;
+  geometry.name = "floor";
+  geometry.vertices = vertices;
+  geometry.faces = faces;
+  geometry.doubleSided = bothSides;
+  geometry.scene = true;
+  const Palette palette = RedAndBlue();
+  const FlyCamera camera;  // at the origin, looking along +z
+  for (const ViewMode mode : {ViewMode::k3D, ViewMode::kTextured}) {
+    SCOPED_TRACE(mode == ViewMode::k3D ? "3D" : "textured");
+    PictureCanvas canvas([] { return kArea; });
+    FaceList faceList;
+    DrawSettings settings;
+    settings.mode = mode;
+    settings.view.camera = &camera;
+    settings.palette = &palette;
+    DrawGeometry(geometry, settings, kArea, faceList, canvas);
+    const QImage& image = canvas.Picture();
+    for (const int y : {kCentreY + 20, kCentreY + 100, kArea.height - 3}) {
+      for (const int x : {3, kCentreX, kArea.width - 4}) {
+        const Color below = PixelColor(image, x, y);
+        EXPECT_GT(Red(below), 100) << x << ", " << y;
+        EXPECT_EQ(Blue(below), 0) << x << ", " << y;
+      }
+    }
+    EXPECT_EQ(PixelColor(image, kCentreX, kCentreY - 20), kShapeGrey);
+    SaveIfFailed(image);
+  }
+}
+
 }  // namespace
 }  // namespace facetwell
