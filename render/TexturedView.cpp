@@ -103,15 +103,40 @@ DepthBuffer& SceneDepth(const PixelView& view) {
   return depth;
 }
 
-// A picture of at least this many pixels is painted by as many threads as
-// the machine has cores (up to kMostPainters), each taking its share of the
-// rows; a smaller one is painted by one, as its painting is over before a
-// second thread would have started.
-constexpr int64_t kSharedPaintPixels = 400000;
+// Faces covering at least this many pixels in all are painted by as many
+// threads as the machine has cores (up to kMostPainters), each taking its
+// share of the rows; fewer are painted by one, as their painting is over
+// about when a second thread would have started.
+constexpr int64_t kSharedPaintPixels = 250000;
 constexpr int32_t kMostPainters = 4;
 
-int32_t Painters(const PixelView& view) {
-  if (int64_t{view.width} * view.height < kSharedPaintPixels) return 1;
+// About how many pixels the faces cover, overlaps counted: the area of each
+// within the picture (its corners held to the picture's edges).
+int64_t PixelsCovered(const FaceList& faces, const ShapeBounds& shape) {
+  double covered = 0;
+  for (int position = 1; position <= faces.count(); ++position) {
+    const FaceEntry& entry = faces[position];
+    const int corners = CornerCount(entry.kind);
+    std::array<double, 4> x{}, y{};
+    for (int k = 1; k <= corners; ++k) {
+      x[static_cast<size_t>(k - 1)] =
+          std::clamp<double>(CornerX(entry, k) - static_cast<double>(shape.left), 0, shape.width);
+      y[static_cast<size_t>(k - 1)] =
+          std::clamp<double>(CornerY(entry, k) - static_cast<double>(shape.top), 0, shape.height);
+    }
+    double twice = 0;
+    for (int k = 0; k < corners; ++k) {
+      const auto a = static_cast<size_t>(k), b = static_cast<size_t>((k + 1) % corners);
+      twice += x[a] * y[b] - x[b] * y[a];
+    }
+    covered += std::fabs(twice) / 2;
+  }
+  return static_cast<int64_t>(covered);
+}
+
+int32_t Painters(const FaceList& faces, const ShapeBounds& shape, const PixelView& view) {
+  const int64_t pixels = PixelsCovered(faces, shape);
+  if (static_cast<double>(pixels) * view.ratio * view.ratio < kSharedPaintPixels) return 1;
   return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMostPainters);
 }
 
@@ -274,7 +299,7 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
   if (view.empty()) return;
   DepthBuffer* depth = scene.geometry.scene ? &SceneDepth(view) : nullptr;
   const FacePainter painter(faces, frame, shape, scene, flat, view, depth);
-  const int32_t painters = Painters(view);
+  const int32_t painters = Painters(faces, shape, view);
   if (painters == 1) {
     painter.Paint({});
     return;
