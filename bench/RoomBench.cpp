@@ -130,6 +130,7 @@ void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bo
     DrawGeometry(geometry, settings, shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
   }
+  state.counters["vertices"] = static_cast<double>(geometry.vertices.size());
   state.counters["faces"] = static_cast<double>(geometry.faces.size());
   state.counters["faces_drawn"] = faces.count();
   state.counters["rooms"] = shown.built.rooms;
