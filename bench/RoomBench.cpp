@@ -164,6 +164,7 @@ void BM_ExportLevel(benchmark::State& state) {
     state.SkipWithError(("the export reported an error: " + lastError.substr(0, 300)).c_str());
     return;
   }
+  state.counters["level_megabytes"] = static_cast<double>(file.size()) / 1e6;
   state.counters["megabytes"] = static_cast<double>(std::filesystem::file_size(output)) / 1e6;
   state.counters["faces"] = static_cast<double>(WholeLevelFaces());
 }
