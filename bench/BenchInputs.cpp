@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <fstream>
+#include <map>
 #include <stdexcept>
 
 #include "tools/ObjectBuilder.h"
@@ -327,6 +329,198 @@ std::vector<uint8_t> TexturedModelLevel(int meshes, int facesPerMesh) {
 }
 
 std::vector<uint8_t> TexturedLevel() { return build::BuildLevel(TexturedLevelSpec()); }
+
+namespace {
+
+// The object IDs of the whole level's three static meshes.
+constexpr std::array<int32_t, 3> kWholeLevelStaticIds{10, 11, 12};
+
+// A box `2 × half` wide and `height` high standing on the origin (y up is
+// negative), its sides `storeys` quads high, capped top and bottom: textured
+// quads from piece `firstPiece` on, every third side face a palette colour.
+build::Record BoxRecord(int half, int height, int storeys, int firstPiece) {
+  build::Record record;
+  const std::array<std::array<int, 2>, 4> corners{
+      {{-half, -half}, {half, -half}, {half, half}, {-half, half}}};
+  for (int s = 0; s <= storeys; ++s) {
+    for (const auto& [x, z] : corners) {
+      record.vertices.push_back({static_cast<int16_t>(x),
+                                 static_cast<int16_t>(-height * s / storeys),
+                                 static_cast<int16_t>(z)});
+      record.normals.push_back({static_cast<int16_t>(x > 0 ? 9000 : -9000), 0,
+                                static_cast<int16_t>(z > 0 ? 9000 : -9000)});
+    }
+  }
+  int piece = firstPiece;
+  for (int s = 0; s < storeys; ++s) {
+    for (int side = 0; side < 4; ++side) {
+      const auto at = [&](int storey, int corner) { return Word(4 * storey + corner % 4); };
+      const std::array<uint16_t, 5> quad{at(s, side), at(s, side + 1), at(s + 1, side + 1),
+                                         at(s + 1, side), 0};
+      if ((s * 4 + side) % 3 == 2) {
+        record.rect2.push_back({quad[0], quad[1], quad[2], quad[3], Word(16 + 8 * side)});
+      } else {
+        record.rect1.push_back(
+            {quad[0], quad[1], quad[2], quad[3], Word(piece++ % kTexturedPieces)});
+      }
+    }
+  }
+  const auto top = Word(4 * storeys);
+  record.rect1.push_back({3, 2, 1, 0, Word(piece++ % kTexturedPieces)});
+  record.rect1.push_back(
+      {top, Word(top + 1), Word(top + 2), Word(top + 3), Word(piece % kTexturedPieces)});
+  return record;
+}
+
+size_t FacesOf(const build::Record& record) {
+  return record.rect1.size() + record.tri1.size() + record.rect2.size() + record.tri2.size();
+}
+
+// The light a room vertex is given: bright (a small value) near the middle
+// of the room, dimmer towards its walls, with a little unevenness.
+uint16_t RoomVertexLight(int x, int z, int width, int depth, int salt) {
+  const double dx = (x - width / 2.0) / (width / 2.0), dz = (z - depth / 2.0) / (depth / 2.0);
+  const double away = std::min(1.0, std::sqrt((dx * dx + dz * dz) / 2.0));
+  const int unevenness = (x * 7 + z * 13 + salt * 31) % 600;
+  return static_cast<uint16_t>(1200 + std::lround(5600 * away) + unevenness);
+}
+
+// One room of the whole level, `index` of it, at (x, z) with its floor at
+// `floor`: `across` × `deep` sectors, `storeys` sectors high.
+build::Room WholeLevelRoom(int index, int32_t x, int32_t z, int32_t floor, int across, int deep,
+                           int storeys) {
+  build::RoomContent c;
+  c.x = x;
+  c.z = z;
+  c.yBottom = floor;
+  c.yTop = floor - 1024 * storeys;
+  const int width = 1024 * across, depth = 1024 * deep;
+  std::map<std::array<int, 3>, uint16_t> made;
+  auto vertex = [&](int vx, int vy, int vz) {
+    const auto [found, added] = made.try_emplace({vx, vy, vz}, Word(static_cast<int>(made.size())));
+    if (added) {
+      build::RoomVertex v{static_cast<int16_t>(vx), static_cast<int16_t>(vy),
+                          static_cast<int16_t>(vz)};
+      v.light = RoomVertexLight(vx, vz, width, depth, index);
+      v.second = v.light;
+      c.vertices.push_back(v);
+    }
+    return found->second;
+  };
+  int piece = (index * 97) % kTexturedPieces;
+  auto next = [&] {
+    const uint16_t word = Word(piece);
+    piece = (piece + 13) % kTexturedPieces;
+    return word;
+  };
+  for (int k = 0; k < deep; ++k) {
+    for (int i = 0; i < across; ++i) {
+      const int x0 = 1024 * i, x1 = x0 + 1024, z0 = 1024 * k, z1 = z0 + 1024;
+      const uint16_t a = vertex(x0, floor, z0), b = vertex(x1, floor, z0),
+                     d = vertex(x1, floor, z1), e = vertex(x0, floor, z1);
+      if ((i + k * across + index) % 4 == 0) {
+        c.triangles.push_back({e, d, a, next()});
+        c.triangles.push_back({d, b, a, next()});
+      } else {
+        c.quads.push_back({e, d, b, a, next()});
+      }
+      c.quads.push_back({vertex(x0, c.yTop, z0), vertex(x1, c.yTop, z0), vertex(x1, c.yTop, z1),
+                         vertex(x0, c.yTop, z1), next()});
+    }
+  }
+  // The walls: along each side a quad per sector and storey.
+  auto wall = [&](int xa, int za, int xb, int zb) {
+    for (int s = 0; s < storeys; ++s) {
+      const int low = floor - 1024 * s, high = low - 1024;
+      c.quads.push_back({vertex(xa, low, za), vertex(xb, low, zb), vertex(xb, high, zb),
+                         vertex(xa, high, za), next()});
+    }
+  };
+  for (int i = 0; i < across; ++i) {
+    wall(1024 * i, 0, 1024 * (i + 1), 0);
+    wall(1024 * (i + 1), depth, 1024 * i, depth);
+  }
+  for (int k = 0; k < deep; ++k) {
+    wall(0, 1024 * (k + 1), 0, 1024 * k);
+    wall(width, 1024 * k, width, 1024 * (k + 1));
+  }
+  for (int s = 0; s <= index % 2; ++s) {
+    c.statics.push_back({x + 1024 * (1 + 2 * s) + 512, floor, z + 1024 + 512,
+                         static_cast<uint16_t>(16384 * (s + index)), Word(2048 + 1024 * s),
+                         Word(kWholeLevelStaticIds[static_cast<size_t>(index + s) % 3])});
+  }
+  build::Room room;
+  room.sectorsX = static_cast<uint16_t>(across);
+  room.sectorsZ = static_cast<uint16_t>(deep);
+  room.content = c;
+  return room;
+}
+
+struct WholeLevelPlan {
+  build::Level level;
+  int64_t faces = 0;
+};
+
+WholeLevelPlan PlanWholeLevel() {
+  WholeLevelPlan plan;
+  build::Level& level = plan.level;
+  level = TexturedLevelSpec();
+  // The meshes: the three static meshes, then the parts of the two models
+  // (their pointers sharing records, as levels share a mesh between entries).
+  const std::vector<build::Record> records = {BoxRecord(256, 512, 1, 0),
+                                              BoxRecord(160, 1024, 2, 40),
+                                              BoxRecord(128, 2048, 4, 80), ReliefRecord(40)};
+  std::vector<std::vector<uint8_t>> bytes;
+  for (const build::Record& record : records) bytes.push_back(build::BuildRecord(record));
+  std::vector<int32_t> offsets;
+  level.meshData = build::JoinRecords(bytes, &offsets);
+  constexpr int kBoxesModel = 5, kReliefsModel = 3;
+  level.pointers = {offsets[0], offsets[1], offsets[2]};
+  level.pointers.insert(level.pointers.end(), kBoxesModel, offsets[1]);
+  level.pointers.insert(level.pointers.end(), kReliefsModel, offsets[3]);
+  const std::array<int64_t, 2> modelFaces{
+      kBoxesModel * static_cast<int64_t>(FacesOf(records[1])),
+      kReliefsModel * static_cast<int64_t>(FacesOf(records[3]))};
+
+  build::Tail& tail = level.tail.value();  // the pieces are in it
+  tail.entities = 0;
+  for (size_t i = 0; i < 3; ++i) {
+    tail.staticMeshes.push_back({kWholeLevelStaticIds[i], static_cast<uint16_t>(i), {}, 0});
+  }
+  AddModel(tail, 0, kBoxesModel, 3, 0, false);
+  AddModel(tail, 1, kReliefsModel, 3 + kBoxesModel, 100, false);
+
+  level.rooms.clear();
+  level.floorWords = 1;
+  for (int r = 0; r < kWholeLevelRooms; ++r) {
+    const int gx = r % kWholeLevelAcross, gz = r / kWholeLevelAcross;
+    const int across = 5 + (r * 7) % 3, deep = 4 + (r * 5) % 2, storeys = r % 5 == 0 ? 3 : 2;
+    const int32_t x = 7 * 1024 * gx, z = 6 * 1024 * gz, floor = -256 * ((gx + gz) % 4);
+    level.rooms.push_back(WholeLevelRoom(r, x, z, floor, across, deep, storeys));
+    const build::RoomContent& c = *level.rooms.back().content;
+    plan.faces += static_cast<int64_t>(c.quads.size() + c.triangles.size());
+    for (const build::StaticInstance& s : c.statics) {
+      const auto which = static_cast<size_t>(s.meshId - kWholeLevelStaticIds[0]);
+      plan.faces += static_cast<int64_t>(FacesOf(records[which]));
+    }
+    if (r % 6 == 3) {
+      const int model = (r / 6) % 2;
+      tail.items.push_back({static_cast<int16_t>(model), static_cast<uint16_t>(r), x + 512 * across,
+                            floor, z + 512 * deep, static_cast<uint16_t>(r * 4096),
+                            static_cast<int16_t>(r % 3 == 0 ? -1 : 2000)});
+      plan.faces += modelFaces[static_cast<size_t>(model)];
+    }
+  }
+  return plan;
+}
+
+}  // namespace
+
+build::Level WholeLevelSpec() { return PlanWholeLevel().level; }
+
+std::vector<uint8_t> WholeLevel() { return build::BuildLevel(WholeLevelSpec()); }
+
+int64_t WholeLevelFaces() { return PlanWholeLevel().faces; }
 
 int64_t TexturedLevelNeededBytes() {
   const build::Level level = TexturedLevelSpec();

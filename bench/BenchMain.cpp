@@ -77,6 +77,12 @@ void TargetReporter::Finalize() {
        "ms"},
       {"the textures window opened on 13 pages, painted", kTexturesWindow, nullptr, nullptr, 50,
        "ms"},
+      {"one textured redraw of the whole level, 1280 x 720", kWholeLevelSmall, nullptr, nullptr, 33,
+       "ms"},
+      {"one textured redraw of the whole level, 1920 x 1080", kWholeLevelLarge, nullptr, nullptr,
+       50, "ms"},
+      {"export --level of 300 rooms, some 40,000 faces", kExportLevel, nullptr, nullptr, 2000,
+       "ms"},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";

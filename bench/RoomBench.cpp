@@ -1,12 +1,25 @@
 // Rooms: reading every room of a level of 300 rooms from its file on disk, as
 // on first need (the file opened again, each room's place, vertices with
 // their light, faces and static instances, then the static meshes and items).
+// The whole level of 300 rooms: one redraw in "3D textured" with the level's
+// light, framed from above as its first showing frames it and from a camera
+// flying inside it; and export --level of it as the command runs it.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
 
 #include "bench/BenchInputs.h"
 #include "bench/Targets.h"
+#include "cli/Cli.h"
 #include "level/LevelReader.h"
+#include "level/Objects.h"
 #include "level/Rooms.h"
+#include "mesh/RoomGeometry.h"
+#include "paint/PictureCanvas.h"
+#include "render/FlyCamera.h"
+#include "render/Geometry.h"
+#include "render/GeometryView.h"
 #include "tools/RoomLevel.h"
 
 namespace facetwell::bench {
@@ -38,6 +51,124 @@ BENCHMARK(BM_ReadRooms)
     ->ArgName("rooms")
     ->Arg(300)
     ->Unit(benchmark::kMicrosecond);
+
+// The whole level read as the window reads it on its first showing: the
+// level, its objects and its rooms, built into one geometry once (the window
+// keeps it between redraws).
+struct WholeLevelShown {
+  LevelRead read;
+  LevelObjects objects;
+  LevelRooms rooms;
+  LevelGeometry built;
+  std::string problem;  // why the level is not whole, if it is not
+};
+
+WholeLevelShown ShowWholeLevel(const std::string& path) {
+  WholeLevelShown shown;
+  shown.read = ReadLevelFile(path, nullptr);
+  if (!shown.read.Complete()) {
+    shown.problem = "the level was not read whole";
+    return shown;
+  }
+  shown.objects = ReadObjects(shown.read.level);
+  shown.rooms = ReadRooms(shown.read.level);
+  for (const Room& room : shown.rooms.rooms) {
+    if (room.damage) {
+      shown.problem = room.damage->what();
+      return shown;
+    }
+  }
+  shown.built = BuildLevelGeometry(shown.rooms, shown.read.level, shown.objects, false);
+  const auto faces = static_cast<int64_t>(shown.built.geometry.object.faces.size());
+  if (shown.built.geometry.object.error) {
+    shown.problem = shown.built.geometry.object.error->what();
+  } else if (shown.rooms.rooms.size() != kWholeLevelRooms || faces != WholeLevelFaces()) {
+    shown.problem = "the whole level has not every room or face";
+  }
+  return shown;
+}
+
+// The camera of `WholeLevelFlying`: standing in the first room of the middle
+// row, half a sector above its floor, looking along the row (+x) a little down.
+FlyCamera InsideTheLevel(const LevelRooms& rooms) {
+  const Room& room = rooms.rooms[static_cast<size_t>(kWholeLevelAcross * 7)];
+  FlyCamera camera;
+  camera.x = room.x + 1024.0;
+  camera.y = room.yBottom - 512.0;
+  camera.z = room.z + 512.0 * room.sectorsZ;
+  camera.yaw = 90;
+  camera.pitch = 10;
+  return camera;
+}
+
+// One redraw of the whole level in "3D textured" shaded by its own light, as
+// the window draws it (DrawGeometry, the textures read by the first redraw),
+// from above at three-quarters as FrameFromAbove frames it, or from inside.
+void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bool flying) {
+  const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
+  const WholeLevelShown shown = ShowWholeLevel(file.path());
+  if (!shown.problem.empty()) {
+    state.SkipWithError(shown.problem.c_str());
+    return;
+  }
+  const Geometry geometry = GeometryOf(shown.built.geometry);
+  const ShapeBounds shape{0, 48, width, height};
+  PictureCanvas canvas([&] { return shape; });
+  FaceList faces;
+  LevelTextures textures;
+  const FlyCamera camera = flying ? InsideTheLevel(shown.rooms)
+                                  : FrameFromAbove(shown.built.geometry.object.vertices, shape);
+  DrawSettings settings;
+  settings.mode = ViewMode::kTextured;
+  settings.view.camera = &camera;
+  settings.palette = &shown.read.level.LevelPalette;
+  settings.textures = &textures;
+  settings.level = &shown.read.level;
+  settings.levelLight = true;
+  DrawGeometry(geometry, settings, shape, faces, canvas);  // the first redraw reads the pages
+  for (auto _ : state) {
+    DrawGeometry(geometry, settings, shape, faces, canvas);
+    benchmark::DoNotOptimize(canvas.Picture().constBits());
+  }
+  state.counters["vertices"] = static_cast<double>(geometry.vertices.size());
+  state.counters["faces"] = static_cast<double>(geometry.faces.size());
+  state.counters["faces_drawn"] = faces.count();
+  state.counters["rooms"] = shown.built.rooms;
+  state.counters["items"] = shown.built.items;
+}
+BENCHMARK_CAPTURE(WholeLevelRedraw, small, 1280, 720, false)
+    ->Name(kWholeLevelSmall)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeLevelRedraw, large, 1920, 1080, false)
+    ->Name(kWholeLevelLarge)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeLevelRedraw, flying, 1920, 1080, true)
+    ->Name(kWholeLevelFlying)
+    ->Unit(benchmark::kMillisecond);
+
+// facetwell-cli export FILE --level -o OUT.glb, as the command runs it: the
+// level opened and read whole (objects, rooms, textures), its scene made and
+// written.
+void BM_ExportLevel(benchmark::State& state) {
+  const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
+  const std::string output =
+      (std::filesystem::path(file.path()).parent_path() / "whole.glb").string();
+  int status = kCliOk;
+  std::string lastError;
+  for (auto _ : state) {
+    std::ostringstream out, err;
+    status = RunCli({"export", file.path(), "--level", "-o", output, "--force"}, out, err);
+    lastError = err.str();
+  }
+  if (status != kCliOk) {
+    state.SkipWithError(("the export reported an error: " + lastError.substr(0, 300)).c_str());
+    return;
+  }
+  state.counters["level_megabytes"] = static_cast<double>(file.size()) / 1e6;
+  state.counters["megabytes"] = static_cast<double>(std::filesystem::file_size(output)) / 1e6;
+  state.counters["faces"] = static_cast<double>(WholeLevelFaces());
+}
+BENCHMARK(BM_ExportLevel)->Name(kExportLevel)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace facetwell::bench

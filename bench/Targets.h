@@ -38,6 +38,10 @@ inline constexpr char kPose15[] = "PoseModel/parts:15";
 inline constexpr char kPlayFrame20[] = "PlayTexturedFrame/meshes:20";
 inline constexpr char kReadRooms300[] = "ReadRooms/rooms:300";
 inline constexpr char kTexturesWindow[] = "OpenTexturesWindow/pages:13";
+inline constexpr char kWholeLevelSmall[] = "WholeLevel/1280x720";
+inline constexpr char kWholeLevelLarge[] = "WholeLevel/1920x1080";
+inline constexpr char kWholeLevelFlying[] = "WholeLevelFlying/1920x1080";
+inline constexpr char kExportLevel[] = "ExportLevel";
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:

@@ -9,7 +9,8 @@ namespace facetwell {
 
 namespace {
 
-// Gathers the pieces of many exported models into one scene: images and
+// Gathers the pieces of many exported models into one scene: each model's
+// images (its atlas) and the materials over them as its own, the colour
 // materials once each by name, meshes appended with their materials
 // renumbered.
 class SceneMerger {
@@ -17,11 +18,22 @@ class SceneMerger {
   explicit SceneMerger(Scene& scene) : scene_(scene) {}
 
   // Appends the meshes of `part` and gives the index its mesh 0 now has.
+  // Every model's atlas is named "atlas" but holds its own pieces at its own
+  // places, so its images and their materials are named after the model.
   int AddMeshes(const Scene& part) {
+    std::vector<int> image(part.images.size(), -1);
+    for (size_t i = 0; i < part.images.size(); ++i) {
+      image[i] = static_cast<int>(scene_.images.size());
+      scene_.images.push_back(part.images[i]);
+      scene_.images.back().name = Cat(part.name, " ", part.images[i].name);
+    }
     std::vector<int> material(part.materials.size(), 0);
     for (size_t i = 0; i < part.materials.size(); ++i) {
       SceneMaterial copy = part.materials[i];
-      if (copy.image >= 0) copy.image = Image(part.images[static_cast<size_t>(copy.image)]);
+      if (copy.image >= 0) {
+        copy.image = image.at(static_cast<size_t>(copy.image));
+        copy.name = Cat(part.name, " ", copy.name);
+      }
       material[i] = Material(copy);
     }
     const auto first = static_cast<int>(scene_.meshes.size());
@@ -51,11 +63,6 @@ class SceneMerger {
   }
 
  private:
-  int Image(const SceneImage& image) {
-    const auto [found, added] = images_.try_emplace(image.name, scene_.images.size());
-    if (added) scene_.images.push_back(image);
-    return static_cast<int>(found->second);
-  }
   int Material(const SceneMaterial& material) {
     const auto [found, added] = materials_.try_emplace(material.name, scene_.materials.size());
     if (added) scene_.materials.push_back(material);
@@ -63,7 +70,6 @@ class SceneMerger {
   }
 
   Scene& scene_;
-  std::map<std::string, size_t> images_;
   std::map<std::string, size_t> materials_;
 };
 

@@ -2,16 +2,22 @@
 // and `export --level`, read back with tinygltf: a node per room with its
 // triangles (two per quadrilateral) and its light as COLOR_0, its static
 // instances as child nodes sharing one mesh, alternate rooms marked, items
-// as node trees; and the Khronos validator's verdict.
+// as node trees; each room's texels from its own atlas; and the Khronos
+// validator's verdict.
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <array>
 #include <sstream>
 
 #include "cli/Cli.h"
+#include "level/LevelReader.h"
+#include "level/Textures.h"
+#include "tests/export/AccessorValues.h"
 #include "tests/export/Validator.h"
 #include "tests/support/TempFile.h"
 #include "tools/RoomLevel.h"
+#include "tools/TexturePieces.h"
 
 namespace facetwell {
 namespace {
@@ -109,6 +115,93 @@ TEST(LevelExport, OneRoomAloneAndTheErrorsOfAChoiceThatCannotBeWritten) {
       kCliError);
   EXPECT_NE(err.str().find("has no room 5"), std::string::npos) << err.str();
   EXPECT_EQ(RunCli({"export", level, "--level", "-o", "x.obj"}, out, err), kCliUsage);
+}
+
+// Two rooms of one quadrilateral each, side by side, room r showing piece r,
+// which lies on page r; page 0 is red and page 1 blue, every texel alike.
+build::Level TwoRoomsOnTwoPages() {
+  std::vector<uint8_t> pages8, pages16;
+  for (int page = 0; page < 2; ++page) {
+    const auto eight = build::Page8([page](int, int) { return static_cast<uint8_t>(10 + page); });
+    const auto sixteen = build::Page16([page](int, int) {
+      return page == 0 ? build::Texel16(31, 0, 0) : build::Texel16(0, 0, 31);
+    });
+    pages8.insert(pages8.end(), eight.begin(), eight.end());
+    pages16.insert(pages16.end(), sixteen.begin(), sixteen.end());
+  }
+  build::Record triangle;
+  triangle.vertices = {{0, 0, 0}, {100, 0, 0}, {0, 100, 0}};
+  triangle.tri2 = {{0, 1, 2, 5}};
+  std::vector<int32_t> pointers;
+  std::vector<uint8_t> data = build::JoinRecords({build::BuildRecord(triangle)}, &pointers);
+  build::Level level =
+      build::TexturedLevel(45, 2, std::move(pages8), std::move(pages16),
+                           {build::Piece(0, 0, 0, 64, 64), build::Piece(1, 64, 64, 128, 128)},
+                           std::move(data), std::move(pointers));
+  level.tail->entities = 0;
+  level.rooms.clear();
+  for (uint16_t r = 0; r < 2; ++r) {
+    build::RoomContent c;
+    c.x = 2048 * r;
+    c.yTop = -1024;
+    c.vertices = {build::DimVertex(45, 0, 0, 0), build::DimVertex(45, 1024, 0, 0),
+                  build::DimVertex(45, 1024, 0, 1024), build::DimVertex(45, 0, 0, 1024)};
+    c.quads = {{0, 1, 2, 3, r}};
+    build::Room room;
+    room.sectorsX = 1;
+    room.sectorsZ = 1;
+    room.content = c;
+    level.rooms.push_back(room);
+  }
+  return level;
+}
+
+// The texel, as 0xAARRGGBB, at the middle of the first triangle of the first
+// primitive of `node`, in the image its material's texture names.
+Texel TexelInTheMiddle(const tinygltf::Model& model, const tinygltf::Node& node) {
+  const tinygltf::Primitive& primitive =
+      model.meshes.at(static_cast<size_t>(node.mesh)).primitives.at(0);
+  const auto uv = testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"));
+  const auto indices = testing::AccessorValues<uint32_t>(model, primitive.indices);
+  const tinygltf::Material& material = model.materials.at(static_cast<size_t>(primitive.material));
+  const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
+  const tinygltf::Image& image =
+      model.images.at(static_cast<size_t>(model.textures.at(static_cast<size_t>(texture)).source));
+  double u = 0, v = 0;
+  for (size_t k = 0; k < 3; ++k) {
+    u += uv.at(2 * indices.at(k)) / 3.0;
+    v += uv.at(2 * indices.at(k) + 1) / 3.0;
+  }
+  const auto x = static_cast<size_t>(u * image.width), y = static_cast<size_t>(v * image.height);
+  const size_t at = (y * static_cast<size_t>(image.width) + x) * 4;
+  const auto& c = image.image;
+  return Texel{c.at(at + 3)} << 24 | Texel{c.at(at)} << 16 | Texel{c.at(at + 1)} << 8 |
+         c.at(at + 2);
+}
+
+// Each room's atlas holds the pieces of that room at the places its texture
+// coordinates reach, though every room's atlas is called "atlas".
+TEST(LevelExport, EachRoomsTexturesComeFromItsOwnAtlas) {
+  testing::TempDir dir;
+  const std::string level = dir.Write("pages.tr2", build::BuildLevel(TwoRoomsOnTwoPages()));
+  const std::string glb = (dir.path() / "level.glb").string();
+  ASSERT_EQ(Export({"export", level, "--level", "-o", glb}), kCliOk);
+  const tinygltf::Model model = ReadGlb(glb);
+
+  const LevelRead read = ReadLevelFile(level, {});
+  LevelTextures textures;
+  textures.Load(read.level, std::array<uint16_t, 2>{0, 1});
+  const std::array<Texel, 2> pageTexel{textures.Page(0)[0], textures.Page(1)[0]};
+  ASSERT_NE(pageTexel[0], pageTexel[1]);
+  for (size_t r = 0; r < 2; ++r) {
+    SCOPED_TRACE(r);
+    const tinygltf::Node* room = NodeNamed(model, "room " + std::to_string(r));
+    ASSERT_TRUE(room != nullptr);
+    EXPECT_EQ(TexelInTheMiddle(model, *room), pageTexel[r]);
+  }
+  if (testing::HaveGltfValidator()) {
+    EXPECT_TRUE(testing::ValidatorAccepts({glb}));
+  }
 }
 
 }  // namespace
