@@ -11,11 +11,9 @@ namespace {
 
 constexpr double kRadians = 0.017453292519943295;
 
-struct Axes {
-  std::array<double, 3> right, down, forward;
-};
+}  // namespace
 
-Axes AxesOf(const FlyCamera& camera) {
+CameraTurn::Axes CameraTurn::AxesOf(const FlyCamera& camera) {
   const double cy = std::cos(camera.yaw * kRadians), sy = std::sin(camera.yaw * kRadians);
   const double cp = std::cos(camera.pitch * kRadians), sp = std::sin(camera.pitch * kRadians);
   // Looking along +z at yaw 0; a positive pitch tips the look down (+y).
@@ -28,10 +26,19 @@ Axes AxesOf(const FlyCamera& camera) {
   return {right, down, forward};
 }
 
-}  // namespace
+CameraTurn::CameraTurn(const FlyCamera& camera) : axes_(AxesOf(camera)), camera_(camera) {}
+
+std::array<double, 3> CameraTurn::operator()(const ObjectVertex& position) const {
+  const std::array<double, 3> d{position.x - camera_.x, position.y - camera_.y,
+                                position.z - camera_.z};
+  auto dot = [&](const std::array<double, 3>& a) {
+    return a[0] * d[0] + a[1] * d[1] + a[2] * d[2];
+  };
+  return {dot(axes_.right), dot(axes_.down), dot(axes_.forward)};
+}
 
 void FlyBy(FlyCamera& camera, double forward, double right, double up) {
-  const Axes axes = AxesOf(camera);
+  const CameraTurn::Axes axes = CameraTurn::AxesOf(camera);
   camera.x += forward * axes.forward[0] + right * axes.right[0];
   camera.y += forward * axes.forward[1] + right * axes.right[1] - up;
   camera.z += forward * axes.forward[2] + right * axes.right[2];
@@ -43,13 +50,7 @@ void TurnCamera(FlyCamera& camera, double yaw, double pitch) {
 }
 
 std::array<double, 3> CameraView(const FlyCamera& camera, const ObjectVertex& position) {
-  const Axes axes = AxesOf(camera);
-  const std::array<double, 3> d{position.x - camera.x, position.y - camera.y,
-                                position.z - camera.z};
-  auto dot = [&](const std::array<double, 3>& a) {
-    return a[0] * d[0] + a[1] * d[1] + a[2] * d[2];
-  };
-  return {dot(axes.right), dot(axes.down), dot(axes.forward)};
+  return CameraTurn(camera)(position);
 }
 
 FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area) {
@@ -73,8 +74,9 @@ FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBou
   // The 3D view's focal length over this area, unzoomed.
   const double focal = FocalLength(ViewSettings{}, area);
   double back = 0;
+  const CameraTurn turn(camera);
   for (const ObjectVertex& p : positions) {
-    const std::array<double, 3> v = CameraView(camera, p);
+    const std::array<double, 3> v = turn(p);
     // Depth needed so that focal × |x| / (z + back) fits: back ≥ focal × |x| / half − z.
     back = std::max({back, focal * std::fabs(v[0]) / halfWidth - v[2],
                      focal * std::fabs(v[1]) / halfHeight - v[2], kFlyNear - v[2]});

@@ -4,6 +4,7 @@
 // mesh or object in front of a fixed eye.
 #pragma once
 
+#include <array>
 #include <span>
 
 #include "mesh/ObjectAssembly.h"
@@ -31,6 +32,27 @@ void FlyBy(FlyCamera& camera, double forward, double right, double up);
 void TurnCamera(FlyCamera& camera, double yaw, double pitch);
 // A position in view space: x to the right, y down, z away from the eye.
 std::array<double, 3> CameraView(const FlyCamera& camera, const ObjectVertex& position);
+
+// CameraView for many positions: the camera's axes worked out once.
+class CameraTurn {
+ public:
+  explicit CameraTurn(const FlyCamera& camera);
+  std::array<double, 3> operator()(const ObjectVertex& position) const;
+  // The direction the level's y axis (down) takes in view space.
+  [[nodiscard]] std::array<double, 3> Down() const {
+    return {axes_.right[1], axes_.down[1], axes_.forward[1]};
+  }
+
+  // The view's x, y and z axes in level coordinates.
+  struct Axes {
+    std::array<double, 3> right, down, forward;
+  };
+  static Axes AxesOf(const FlyCamera& camera);
+
+ private:
+  Axes axes_;
+  FlyCamera camera_;
+};
 // The camera that frames `positions` in an area of `area`'s size, seen from
 // above at three-quarters (yaw 45°, pitch 35°), each within the view. The
 // origin looking along +z for no positions.

@@ -142,8 +142,9 @@ void ProjectPositions(std::span<const ObjectVertex> positions, const ViewSetting
   constexpr double kHighest = std::numeric_limits<int32_t>::max();
   if (settings.camera != nullptr) {
     // Corners nearer than kFlyNear are cut away when painted; their offsets are kept finite.
+    const CameraTurn turn(*settings.camera);
     for (size_t i = 0; i < count; ++i) {
-      const std::array<double, 3> v = CameraView(*settings.camera, positions[i]);
+      const std::array<double, 3> v = turn(positions[i]);
       ViewVertex& view = out[i];
       view.vx = static_cast<float>(v[0]);
       view.vy = static_cast<float>(v[1]);
