@@ -144,6 +144,17 @@ void ParseDataWords(const RoomLayout& layout, const RoomBytes& bytes, Room& room
   }
   const int16_t sprites = bytes.I16(at, "sprite");
   bytes.Need(at + 2, sprites, kSpriteBytes, "sprites", at);
+  room.sprites.reserve(static_cast<size_t>(sprites));
+  for (int32_t i = 0; i < sprites; ++i) {
+    const int64_t spriteAt = at + 2 + int64_t{i} * kSpriteBytes;
+    const RoomSprite sprite{LoadI16(bytes.At(spriteAt)), LoadU16(bytes.At(spriteAt + 2))};
+    if (sprite.vertex < 0 || sprite.vertex >= vertices) {
+      throw RangeError(Cat(bytes.where(), "sprite ", i, " at offset ", bytes.FileOffset(spriteAt),
+                           " stands at vertex ", sprite.vertex, "; the room has ", vertices,
+                           " vertices"));
+    }
+    room.sprites.push_back(sprite);
+  }
 }
 
 void ParseInstances(const RoomLayout& layout, const RoomBytes& bytes, int64_t at, int32_t count,
@@ -379,6 +390,7 @@ void ReadTail(ByteReader& file, const LevelData& level, LevelRooms& rooms) {
   for (size_t i = 0; i + staticBytes <= statics.size(); i += staticBytes) {
     rooms.staticMeshes.push_back({LoadU32(&statics[i]), LoadU16(&statics[i + 4])});
   }
+  rooms.spriteTextures = ReadSpriteTextures(file, tail[TailPart::kSpriteTextures]);
   const std::vector<SpriteSequence> sequences =
       ReadSpriteSequences(file, tail[TailPart::kSpriteSequences]);
   const std::vector<uint8_t> items = block(TailPart::kEntities);

@@ -14,6 +14,7 @@
 #include "base/Errors.h"
 #include "level/LevelData.h"
 #include "level/LevelVersion.h"
+#include "level/Sprites.h"
 
 namespace facetwell {
 
@@ -34,6 +35,13 @@ struct RoomFace {
   uint16_t texture = 0;             // the object texture index, by the version's mask
   bool doubleSided = false;         // bit 15 where the version has the flag
   int corners() const { return quad ? 4 : 3; }
+};
+
+// A sprite standing in a room: at one of its vertices, showing a sprite
+// texture (the room's own sprites, seen in PHD/TUB levels).
+struct RoomSprite {
+  int32_t vertex = 0;    // an index into the room's vertices
+  uint16_t texture = 0;  // an index into the level's sprite textures
 };
 
 struct StaticInstance {
@@ -59,6 +67,7 @@ struct Room {
   std::vector<RoomVertex> vertices;
   std::vector<RoomFace> quads;
   std::vector<RoomFace> triangles;
+  std::vector<RoomSprite> sprites;
   std::vector<StaticInstance> statics;
   int16_t alternate = -1;  // the alternate room's index; -1 for none
   uint16_t flags = 0;
@@ -93,6 +102,9 @@ struct LevelRooms {
   std::vector<Item> items;
   int32_t itemsOutside = 0;  // items whose place lies in no room
   std::vector<StaticMeshRef> staticMeshes;
+  // The level's sprite textures, which the rooms' sprites and the items of
+  // sprite sequences show.
+  std::vector<SpriteTexture> spriteTextures;
   // Why the sections behind the mesh pointers could not be read (a level
   // that ends at its pointers, a damaged section): the rooms are then read
   // without items and their static instances go unchecked.

@@ -19,20 +19,30 @@ LevelSprites ReadSprites(const LevelData& level) {
   const LevelTail tail =
       WalkTail(file, level.version, level.tailOffset, TailPart::kSpriteSequences);
   LevelSprites sprites;
-  const TailSection& textures = tail[TailPart::kSpriteTextures];
-  const TailSection& sequences = tail[TailPart::kSpriteSequences];
   // The walk checked both sections against the file's size.
-  std::vector<uint8_t> bytes(static_cast<size_t>(textures.count * textures.recordSize));
-  file.Seek(textures.offset);
-  file.Read(bytes);
-  sprites.textures.resize(static_cast<size_t>(textures.count));
-  for (size_t i = 0; i < sprites.textures.size(); ++i) {
-    const uint8_t* record = &bytes[i * 16];
-    sprites.textures[i] = {LoadU16(record), record[2], record[3], LoadU16(record + 4),
-                           LoadU16(record + 6)};
-  }
-  sprites.sequences = ReadSpriteSequences(file, sequences);
+  sprites.textures = ReadSpriteTextures(file, tail[TailPart::kSpriteTextures]);
+  sprites.sequences = ReadSpriteSequences(file, tail[TailPart::kSpriteSequences]);
   return sprites;
+}
+
+std::vector<SpriteTexture> ReadSpriteTextures(ByteReader& file, const TailSection& section) {
+  std::vector<uint8_t> bytes(static_cast<size_t>(section.count * section.recordSize));
+  file.Seek(section.offset);
+  file.Read(bytes);
+  std::vector<SpriteTexture> textures(static_cast<size_t>(section.count));
+  for (size_t i = 0; i < textures.size(); ++i) {
+    const uint8_t* record = &bytes[i * static_cast<size_t>(section.recordSize)];
+    textures[i] = {LoadU16(record),
+                   record[2],
+                   record[3],
+                   LoadU16(record + 4),
+                   LoadU16(record + 6),
+                   LoadI16(record + 8),
+                   LoadI16(record + 10),
+                   LoadI16(record + 12),
+                   LoadI16(record + 14)};
+  }
+  return textures;
 }
 
 std::vector<SpriteSequence> ReadSpriteSequences(ByteReader& file, const TailSection& section) {

@@ -18,13 +18,18 @@ namespace facetwell {
 
 // A sprite texture: page (16-bit), x and y (bytes: the top left texel),
 // width and height (16-bit: the texels times 256, the low byte marking the
-// edge), then four signed 16-bit values of where it stands, not used here.
+// edge), then four signed 16-bit values: where its left, top, right and
+// bottom edges stand from its place, in level units (y pointing down).
 struct SpriteTexture {
   uint16_t page = 0;
   uint8_t x = 0;
   uint8_t y = 0;
   uint16_t width = 0;
   uint16_t height = 0;
+  int16_t left = 0;
+  int16_t top = 0;
+  int16_t right = 0;
+  int16_t bottom = 0;
   // The texels it covers: the high byte of the width and height, at least one.
   [[nodiscard]] int Columns() const { return width >> 8 > 0 ? width >> 8 : 1; }
   [[nodiscard]] int Rows() const { return height >> 8 > 0 ? height >> 8 : 1; }
@@ -54,6 +59,11 @@ LevelSprites ReadSprites(const LevelData& level);
 // textures window and the items alike. Raises the file error of a read that
 // comes short.
 std::vector<SpriteSequence> ReadSpriteSequences(ByteReader& file, const TailSection& section);
+
+// The sprite textures of `section` (as WalkTail found them, checked against
+// the file's size), read through `file`; the one reader of them. Raises the
+// file error of a read that comes short.
+std::vector<SpriteTexture> ReadSpriteTextures(ByteReader& file, const TailSection& section);
 
 // Why sprite texture `index` cannot be shown: a page the level lacks or a
 // rectangle reaching past the page's edge; none when it can.
