@@ -79,7 +79,8 @@ int64_t LevelTextures::BytesHeld() const {
   return bytes;
 }
 
-void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indices) {
+void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indices,
+                         std::span<const int> pages) {
   fileName_ = level.fileName;
   pageCount_ = level.pageCount;
   indexMask_ = LayoutOf(level.version).textureIndexMask;
@@ -96,14 +97,17 @@ void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indic
       ReadObjectTextures(level, open());
     }
   }
-  if (objectTexturesProblem_) return;
-
   std::set<int> wanted;
-  for (uint16_t surface : indices) {
-    const uint16_t index = surface & indexMask_;
-    if (index >= objectTextures_.size()) continue;
-    const int page = objectTextures_[index].PageNumber();
-    if (page < pageCount_ && !pages_.contains(page)) wanted.insert(page);
+  for (const int page : pages) {
+    if (page >= 0 && page < pageCount_ && !pages_.contains(page)) wanted.insert(page);
+  }
+  if (!objectTexturesProblem_) {
+    for (uint16_t surface : indices) {
+      const uint16_t index = surface & indexMask_;
+      if (index >= objectTextures_.size()) continue;
+      const int page = objectTextures_[index].PageNumber();
+      if (page < pageCount_ && !pages_.contains(page)) wanted.insert(page);
+    }
   }
   if (wanted.empty()) return;
   if (LayoutOf(level.version).pages == PageForm::k32BitChunks) {

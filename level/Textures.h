@@ -90,7 +90,10 @@ class LevelTextures {
   // mesh pointers running past its end or with a negative count, a page past
   // the file's end) is not raised here: it is kept, never read again, and
   // Problem gives it for the faces it concerns.
-  void Load(const LevelData& level, std::span<const uint16_t> indices);
+  // `pages` are read too, besides those of the object textures (the pages
+  // of sprites).
+  void Load(const LevelData& level, std::span<const uint16_t> indices,
+            std::span<const int> pages = {});
 
   // The object texture `index` and its page as Load read them; neither when
   // a face cannot show it. Never raises; cheap enough for every face drawn.

@@ -38,6 +38,16 @@ void AddRoomPart(const Room& room, RoomGeometry& geometry) {
   object.parts.push_back(part);
 }
 
+// The room's own sprites whose sprite textures the level has (the reader
+// checked their vertices).
+void AddRoomSprites(const LevelRooms& rooms, const Room& room, RoomGeometry& geometry) {
+  for (const RoomSprite& sprite : room.sprites) {
+    if (sprite.texture < rooms.spriteTextures.size()) {
+      geometry.sprites.push_back({sprite.vertex, rooms.spriteTextures[sprite.texture]});
+    }
+  }
+}
+
 // Adds the static mesh of `instance`, decoded into `mesh`, as the next part.
 void AddInstancePart(const LevelRooms& rooms, const Room& room, size_t index,
                      const LevelData& level, CurrentMesh& mesh, RoomGeometry& geometry) {
@@ -119,6 +129,7 @@ RoomGeometry BuildRoomGeometry(const LevelRooms& rooms, const Room& room, const 
   geometry.object.name = Cat("room ", room.index);
   try {
     AddRoomPart(room, geometry);
+    AddRoomSprites(rooms, room, geometry);
     const auto mesh = std::make_unique<CurrentMesh>();
     for (size_t i = 0; i < room.statics.size(); ++i) {
       AddInstancePart(rooms, room, i, level, *mesh, geometry);
@@ -195,19 +206,34 @@ LevelGeometry BuildLevelGeometry(const LevelRooms& rooms, const LevelData& level
       whole.light.insert(whole.light.end(), built.light.begin(), built.light.end());
       whole.doubleSided.insert(whole.doubleSided.end(), built.doubleSided.begin(),
                                built.doubleSided.end());
+      for (PlacedSprite sprite : built.sprites) {
+        sprite.vertex += firstVertex;
+        whole.sprites.push_back(sprite);
+      }
       keep(built.object.error);
       ++scene.rooms;
     }
     for (const Item& item : rooms.items) {
-      if (item.sprite) {
-        ++scene.sprites;
-        continue;
-      }
       const bool inside = std::any_of(shown.begin(), shown.end(), [&](int32_t index) {
         return InRoom(rooms.rooms[static_cast<size_t>(index)], item);
       });
       if (!inside) {
         ++scene.itemsOutside;
+        continue;
+      }
+      const RoomLight light = item.light >= 0 ? GreyLight(item.light) : RoomLight{1, 1, 1};
+      if (item.sprite) {
+        if (item.spriteTexture < 0 ||
+            static_cast<size_t>(item.spriteTexture) >= rooms.spriteTextures.size()) {
+          continue;
+        }
+        const auto vertex = static_cast<int32_t>(whole.object.vertices.size());
+        whole.object.vertices.push_back(
+            {static_cast<float>(item.x), static_cast<float>(item.y), static_cast<float>(item.z)});
+        whole.light.push_back(light);
+        whole.sprites.push_back(
+            {vertex, rooms.spriteTextures[static_cast<size_t>(item.spriteTexture)]});
+        ++scene.sprites;
         continue;
       }
       const auto entry =
@@ -222,7 +248,6 @@ LevelGeometry BuildLevelGeometry(const LevelRooms& rooms, const LevelData& level
       place.y = item.y;
       place.z = item.z;
       place.rotation = item.angle;
-      const RoomLight light = item.light >= 0 ? GreyLight(item.light) : RoomLight{1, 1, 1};
       AppendPlaced(model, InstanceMatrix(place), light, whole);
       ++scene.items;
     }

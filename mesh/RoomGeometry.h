@@ -14,6 +14,13 @@
 
 namespace facetwell {
 
+// A sprite of a room or an item: the views stand it upright at one of the
+// geometry's vertices and turn it to the eye, showing its sprite texture.
+struct PlacedSprite {
+  int32_t vertex = 0;  // an index into the geometry's vertices
+  SpriteTexture texture;
+};
+
 struct RoomGeometry {
   // Part 0 is the room's own geometry (its mesh number -1: no mesh pointer);
   // part i + 1 the static instance i, its matrix (x, y, z) + Ry(a). Room
@@ -22,6 +29,9 @@ struct RoomGeometry {
   AssembledObject object;
   std::vector<RoomLight> light;      // one per vertex of `object`
   std::vector<uint8_t> doubleSided;  // one per face of `object`: 1 drawn from both sides
+  // The room's sprites (and, for the whole level, the items of sprite
+  // sequences), each at a vertex of `object` that no face needs to name.
+  std::vector<PlacedSprite> sprites;
 };
 
 // The placement of a static instance: (x, y, z) + Ry(a) · v, a being
@@ -38,8 +48,10 @@ RoomGeometry BuildRoomGeometry(const LevelRooms& rooms, const Room& room, const 
 // The whole level as one geometry: the rooms ShownRooms gives (each with its
 // static instances, as BuildRoomGeometry builds it), then every item with a
 // model that stands in a shown room, its model in its rest pose placed at
-// the item's place and turned about the vertical axis by its angle. Items
-// standing in no room, and items of sprite sequences, are left out. A room
+// the item's place and turned about the vertical axis by its angle, and
+// every item of a sprite sequence standing in a shown room as its first
+// sprite, at a vertex of its own. Items standing in no room are left out, as
+// are sprites whose sprite texture the level lacks. A room
 // or a model that stopped part way joins with what was built; the first such
 // error is kept in `object.error`.
 struct LevelGeometry {
@@ -47,7 +59,7 @@ struct LevelGeometry {
   int32_t rooms = 0;         // rooms shown
   int32_t items = 0;         // items placed
   int32_t itemsOutside = 0;  // items standing in no room, left out
-  int32_t sprites = 0;       // items of sprite sequences, left out
+  int32_t sprites = 0;       // items of sprite sequences shown as their first sprite
 };
 LevelGeometry BuildLevelGeometry(const LevelRooms& rooms, const LevelData& level,
                                  const LevelObjects& objects, bool alternates);

@@ -20,6 +20,7 @@ Geometry GeometryOf(const RoomGeometry& room) {
   Geometry geometry = GeometryOf(room.object);
   geometry.light = room.light;
   geometry.doubleSided = room.doubleSided;
+  geometry.sprites = room.sprites;
   geometry.scene = true;
   return geometry;
 }

@@ -41,6 +41,9 @@ struct Geometry {
   // near order alone cannot settle which shows. Single meshes and objects
   // keep the painter's order.
   bool scene = false;
+  // Sprites the 3D modes stand upright at their vertices and turn to the eye
+  // (scenes only).
+  std::span<const PlacedSprite> sprites;
 };
 
 // The geometry of an assembled object: the parts it holds (those before a

@@ -59,6 +59,14 @@ TexelBlend BlendOf(uint16_t attribute) {
 
 }  // namespace
 
+std::vector<int> SpritePages(const Geometry& geometry) {
+  std::vector<int> pages;
+  for (const PlacedSprite& sprite : geometry.sprites) pages.push_back(sprite.texture.page);
+  std::sort(pages.begin(), pages.end());
+  pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+  return pages;
+}
+
 std::vector<uint16_t> TextureIndices(const Geometry& geometry) {
   std::vector<uint16_t> indices;
   for (const ObjectFace& face : geometry.faces) {
@@ -174,6 +182,23 @@ std::array<ViewCorner, 4> CutAtNear(const std::array<ViewCorner, 3>& in, double 
   return out;
 }
 
+// Where a sprite's edges stand from its place, level units: the sprite
+// texture's own, or, where they make no rectangle, a square of kSpriteUnits
+// per texel of its longer side standing on its place.
+struct SpriteEdges {
+  double left, top, right, bottom;
+};
+constexpr double kSpriteUnits = 4;
+
+SpriteEdges EdgesOf(const SpriteTexture& texture) {
+  if (texture.left < texture.right && texture.top < texture.bottom) {
+    auto units = [](int16_t value) { return static_cast<double>(value); };
+    return {units(texture.left), units(texture.top), units(texture.right), units(texture.bottom)};
+  }
+  const double side = kSpriteUnits * std::max(texture.Columns(), texture.Rows());
+  return {-side / 2, -side, side / 2, 0};
+}
+
 // Paints the built faces from far to near as the level shows them, each
 // face's corners taken from the frame's vertices, on the rows of `share`.
 class FacePainter {
@@ -191,12 +216,28 @@ class FacePainter {
         centreY_(static_cast<double>(frame.cy - int64_t{shape.top})) {}
 
   void Paint(RowShare share) const {
-    for (int position = 1; position <= faces_.count(); ++position)
-      PaintFace(faces_[position], share);
+    if (depth_ == nullptr) {
+      for (int position = 1; position <= faces_.count(); ++position) {
+        PaintFace(faces_[position], Pass::kEvery, share);
+      }
+      return;
+    }
+    // Through the depth buffer the opaque faces go from near to far, so that
+    // the pixels of what lies behind fail the depth test before a texel is
+    // fetched; then the faces that show what is behind them, from far to near.
+    for (int position = faces_.count(); position >= 1; --position) {
+      PaintFace(faces_[position], Pass::kOpaque, share);
+    }
+    for (int position = 1; position <= faces_.count(); ++position) {
+      PaintFace(faces_[position], Pass::kBlended, share);
+    }
+    for (const PlacedSprite& sprite : scene_.geometry.sprites) PaintSprite(sprite, share);
   }
 
  private:
-  void PaintFace(const FaceEntry& entry, RowShare share) const {
+  enum class Pass { kEvery, kOpaque, kBlended };
+
+  void PaintFace(const FaceEntry& entry, Pass pass, RowShare share) const {
     const Geometry& geometry = scene_.geometry;
     const int corners = CornerCount(entry.kind);
     std::array<const ViewVertex*, 4> vertex{};
@@ -247,6 +288,9 @@ class FacePainter {
       paint.uMax = last(uMin, uMax);
       paint.vMax = last(vMin, vMax);
     }
+    if (pass != Pass::kEvery && (paint.blend == TexelBlend::kOpaque) != (pass == Pass::kOpaque)) {
+      return;
+    }
     // A quadrilateral is two triangles, over corners 1-2-3 and 1-3-4.
     PaintTriangle({corner[0], corner[1], corner[2]}, paint, share);
     if (corners == 4) PaintTriangle({corner[0], corner[2], corner[3]}, paint, share);
@@ -269,6 +313,57 @@ class FacePainter {
     }
     FillTriangle(view_, {Raster(triangle[0]), Raster(triangle[1]), Raster(triangle[2])}, paint,
                  depth_, share);
+  }
+
+  // Stands the sprite upright at its vertex, turned to the eye: its edges
+  // along the level's vertical and across the view, its transparent texels
+  // showing what is behind.
+  void PaintSprite(const PlacedSprite& sprite, RowShare share) const {
+    const auto at = static_cast<size_t>(sprite.vertex);
+    if (at >= frame_.vertices.size()) return;
+    const ViewVertex& place = frame_.vertices[at];
+    const std::array<double, 3>& down = frame_.down;
+    // Across the view: the vertical turned a quarter about the line of sight.
+    std::array<double, 3> across{down[1], -down[0], 0};
+    const double length = std::hypot(across[0], across[1]);
+    across = length > 1e-6 ? std::array<double, 3>{across[0] / length, across[1] / length, 0}
+                           : std::array<double, 3>{1, 0, 0};
+    const SpriteEdges edges = EdgesOf(sprite.texture);
+    const double u0 = sprite.texture.x, v0 = sprite.texture.y;
+    const double u1 = u0 + sprite.texture.Columns(), v1 = v0 + sprite.texture.Rows();
+    auto corner = [&](double side, double height, double u, double v) {
+      ViewCorner c;
+      c.x = place.vx + across[0] * side + down[0] * height;
+      c.y = place.vy + across[1] * side + down[1] * height;
+      c.z = place.vz + across[2] * side + down[2] * height;
+      c.u = u;
+      c.v = v;
+      if (lit_ && at < scene_.geometry.light.size()) {
+        for (size_t n = 0; n < 3; ++n) {
+          c.light[n] = 256.0f * std::clamp(scene_.geometry.light[at][n], 0.0f, 1.0f);
+        }
+      }
+      return c;
+    };
+    const ViewCorner topLeft = corner(edges.left, edges.top, u0, v0);
+    const ViewCorner topRight = corner(edges.right, edges.top, u1, v0);
+    const ViewCorner bottomRight = corner(edges.right, edges.bottom, u1, v1);
+    const ViewCorner bottomLeft = corner(edges.left, edges.bottom, u0, v1);
+    RasterPaint paint;
+    paint.lit = lit_;
+    const Texel* page = flat_ ? nullptr : scene_.textures.Page(sprite.texture.page);
+    if (page == nullptr) {
+      paint.colour = PixelOf(kWhite);
+    } else {
+      paint.page = page;
+      paint.blend = TexelBlend::kSeeThrough;
+      paint.uMin = static_cast<int32_t>(u0);
+      paint.vMin = static_cast<int32_t>(v0);
+      paint.uMax = static_cast<int32_t>(std::min(u1 - 1, kPageSide - 1.0));
+      paint.vMax = static_cast<int32_t>(std::min(v1 - 1, kPageSide - 1.0));
+    }
+    PaintTriangle({topLeft, topRight, bottomRight}, paint, share);
+    PaintTriangle({topLeft, bottomRight, bottomLeft}, paint, share);
   }
 
   [[nodiscard]] RasterCorner Raster(const ViewCorner& c) const {
@@ -327,13 +422,14 @@ void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
   if (problem) Raise(*problem);
 }
 
-void PaintSceneFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
-                     const Palette& palette, Canvas& canvas) {
+void PaintSceneFaces(const Geometry& geometry, const FaceList& faces, const ViewFrame& frame,
+                     const ShapeBounds& shape, const Palette& palette, Canvas& canvas) {
   static const LevelTextures kNoTextures;
-  // Only the geometry's being a scene counts here: no light, no textures.
-  Geometry geometry;
-  geometry.scene = true;
-  const TexturedScene scene{geometry, palette, kNoTextures, false};
+  // Only the geometry's being a scene and its sprites count here: no light, no textures.
+  Geometry flat;
+  flat.scene = true;
+  flat.sprites = geometry.sprites;
+  const TexturedScene scene{flat, palette, kNoTextures, false};
   PaintTexturedFaces(faces, frame, shape, scene, true, canvas);
 }
 

@@ -42,6 +42,9 @@ inline uint16_t TextureIndex(int16_t surface) {
 // LevelTextures::Load needs for it. Raises nothing.
 std::vector<uint16_t> TextureIndices(const Geometry& geometry);
 
+// The texture pages the geometry's sprites show, each once.
+std::vector<int> SpritePages(const Geometry& geometry);
+
 // How much of its colour a face keeps under the light at the eye, in 256ths:
 // 60 % seen edge-on to 100 % facing the eye, from the angle between the
 // face's normal and the line from the eye to the middle of its corners
@@ -68,8 +71,8 @@ void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
 // Paints the faces of a build of a scene of many meshes (Geometry::scene) in
 // the 3D view's colours, without outlines, through a depth buffer: textured
 // faces white, coloured ones in their palette colour, shaded by the light at
-// the eye.
-void PaintSceneFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
-                     const Palette& palette, Canvas& canvas);
+// the eye; then its sprites, white.
+void PaintSceneFaces(const Geometry& geometry, const FaceList& faces, const ViewFrame& frame,
+                     const ShapeBounds& shape, const Palette& palette, Canvas& canvas);
 
 }  // namespace facetwell

@@ -247,6 +247,14 @@ void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const S
   build.vertices = ProjectVertices(geometry, settings, shape);
   build.focal = FocalLength(settings, shape);
   build.nearCut = settings.camera != nullptr ? kFlyNear : 0;
+  if (settings.camera != nullptr) {
+    build.down = CameraTurn(*settings.camera).Down();
+  } else {
+    ObjectVertex below = settings.centre;
+    below.y += 1;
+    const ViewVertex turned = ViewTurn(settings)(below);
+    build.down = {turned.vx, turned.vy, turned.vz};
+  }
   build.cx = Centre("x", "left", shape.left, "width", shape.width);
   build.cy = Centre("y", "top", shape.top, "height", shape.height);
 
@@ -263,7 +271,7 @@ void Draw3D(const Geometry& geometry, const Palette& palette, const ViewSettings
   View3DBuild build;
   BuildView3D(geometry, settings, shape, faces, build);
   if (geometry.scene) {
-    PaintSceneFaces(faces, build.Frame(), shape, palette, canvas);
+    PaintSceneFaces(geometry, faces, build.Frame(), shape, palette, canvas);
     return;
   }
   PaintFaces(faces, palette, canvas);

@@ -106,6 +106,9 @@ struct ViewFrame {
   // The depth the painting cuts faces at: what lies nearer is not painted
   // (0 when nothing lies nearer than depth 1, as without the flying camera).
   double nearCut = 0;
+  // The direction the level's y axis (down) takes in view space, a unit
+  // vector: sprites stand along it.
+  std::array<double, 3> down{0, 1, 0};
 };
 
 // What a build of the 3D view leaves besides the face list: this call's
@@ -116,7 +119,8 @@ struct View3DBuild {
   int16_t cy = 0;
   double focal = kUsualFocal;
   double nearCut = 0;
-  [[nodiscard]] ViewFrame Frame() const { return {vertices, cx, cy, focal, nearCut}; }
+  std::array<double, 3> down{0, 1, 0};
+  [[nodiscard]] ViewFrame Frame() const { return {vertices, cx, cy, focal, nearCut, down}; }
 };
 
 // The 3D view without its painting: turns and projects the vertices, takes

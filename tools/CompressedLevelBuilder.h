@@ -34,6 +34,7 @@ struct CompressedTail {
   std::vector<Model> models;  // 18 bytes each; 20 in a TRC level
   std::vector<StaticMesh> staticMeshes;
   int32_t spriteTextures = 0;
+  std::vector<SpriteTexture> sprites;  // written in place of the filler sprite textures when given
   int32_t boxes = 0;
   int32_t animatedTextureWords = 0;
   std::vector<ObjectTexture> objectTextures;  // 38 bytes each; 40 in a TRC level

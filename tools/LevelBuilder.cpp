@@ -174,7 +174,8 @@ void WriteRoomContent(Writer& w, int32_t version, const Room& room, const RoomCo
   const int64_t vertexWords = phd ? 4 : 6;
   w.I32(static_cast<int32_t>(4 + vertexWords * static_cast<int64_t>(c.vertices.size()) +
                              5 * static_cast<int64_t>(c.quads.size()) +
-                             4 * static_cast<int64_t>(c.triangles.size())));
+                             4 * static_cast<int64_t>(c.triangles.size()) +
+                             2 * static_cast<int64_t>(c.sprites.size())));
   w.I16(c.vertexCount.value_or(static_cast<int16_t>(c.vertices.size())));
   for (const RoomVertex& v : c.vertices) {
     w.I16(v.x);
@@ -200,7 +201,11 @@ void WriteRoomContent(Writer& w, int32_t version, const Room& room, const RoomCo
   for (const auto& face : c.triangles) {
     for (uint16_t word : face) w.U16(word);
   }
-  w.I16(0);  // no sprites
+  w.I16(static_cast<int16_t>(c.sprites.size()));
+  for (const auto& sprite : c.sprites) {
+    w.U16(sprite[0]);
+    w.U16(sprite[1]);
+  }
   w.U16(room.portals);
   w.Fill(int64_t{room.portals} * 32);
   w.U16(room.sectorsZ);

@@ -51,6 +51,8 @@ struct RoomContent {
   std::vector<std::array<uint16_t, 5>> quads;
   std::vector<std::array<uint16_t, 4>> triangles;
   std::vector<StaticInstance> statics;
+  // Sprites (not in TRC rooms): the vertex each stands at, its sprite texture.
+  std::vector<std::array<uint16_t, 2>> sprites;
   int16_t alternate = -1;
   uint16_t flags = 0;
   std::vector<std::array<uint16_t, 3>> layers;

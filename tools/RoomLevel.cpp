@@ -84,6 +84,11 @@ RoomLevel TwoRooms(int32_t kind) {
   plan.rooms.push_back(second);
   plan.staticMeshes = {{7, 0, {}, 0}};
   plan.spriteSequences = {{200, 1, 3}};
+  // Sprite texture 3: 16 × 32 texels at (32, 64) of page 0, standing 128
+  // units to each side and 256 up; the others of no size.
+  plan.spriteTextures = {
+      {}, {}, {}, {0, 32, 64, 16 * 256 + 255, 32 * 256 + 255, {-128, -256, 128, 0}}};
+  if (kind != kTrcRooms) plan.rooms[0].content->sprites = {{3, 3}};
   plan.items = {{0, 0, 1536, -256, 2560, 16384, -1},
                 {200, 0, 2048, 0, 3072, 0, -1},
                 {0, 1, 524288, 524288, 524288, 0, -1}};
@@ -108,6 +113,7 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
     tail.models = {{0, 1, 0, 0, 0, 0xFFFF}};
     tail.staticMeshes = plan.staticMeshes;
     tail.spriteSequenceRecords = plan.spriteSequences;
+    tail.sprites = plan.spriteTextures;
     tail.items = plan.items;
     level.tail = BuildCompressedTail(level.trc, tail);
     return BuildCompressedLevel(level);
@@ -121,6 +127,7 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
   tail.models = {{0, 1, 0, 0, 0, 0xFFFF}};
   tail.staticMeshes = plan.staticMeshes;
   tail.spriteSequenceRecords = plan.spriteSequences;
+  tail.sprites = plan.spriteTextures;
   tail.items = plan.items;
   tail.palette = GradientPalette();
   level.tail = tail;

@@ -23,6 +23,7 @@ struct RoomLevel {
   std::vector<Room> rooms;
   std::vector<StaticMesh> staticMeshes;  // each of the level's one mesh
   std::vector<SpriteSequence> spriteSequences;
+  std::vector<SpriteTexture> spriteTextures;
   std::vector<Item> items;
 };
 
@@ -42,6 +43,9 @@ RoomVertex VividVertex(int32_t kind, int16_t x, int16_t y, int16_t z);
 // one triangle. Static mesh 7 is mesh 0, one triangle over (100, 0, 0) and the
 // origin. Items: model 0 in room 0, sprite sequence 200 (first sprite
 // texture 3) in room 0, and one at 524288 in each axis, outside every room.
+// Sprite texture 3 is 16 × 32 texels at (32, 64) of page 0, its edges 128
+// units to each side and 256 up; room 0 (but in TRC levels, whose rooms hold
+// no sprites) has a sprite of it at vertex 3.
 RoomLevel TwoRooms(int32_t kind);
 
 // `count` rooms like room 0 of TwoRooms, each one place further along x.

@@ -315,8 +315,8 @@ void MainForm::BuildScene(int entry) {
         Cat("the whole level: ", whole.rooms, " of ", rooms.rooms.size(), " rooms shown",
             alternates_ ? " (alternate rooms in place of their originals)" : ""),
         Cat(state_.scene.object.vertices.size(), " vertices, ", faces, " faces"),
-        Cat(rooms.items.size(), " items: ", whole.items, " placed, ", whole.itemsOutside,
-            " left out (outside every room), ", whole.sprites, " sprites left out"),
+        Cat(rooms.items.size(), " items: ", whole.items, " models placed, ", whole.sprites,
+            " sprites placed, ", whole.itemsOutside, " left out (outside every room)"),
     });
     return;
   }

@@ -89,7 +89,7 @@ TEST_F(SampleLevelScene, TheWholeLevelShowsItsRoomAndPlacesItsItem) {
   ASSERT_EQ(controls.infoLines.size(), 3u);
   EXPECT_EQ(controls.infoLines[0], "the whole level: 1 of 1 rooms shown");
   EXPECT_EQ(controls.infoLines[2],
-            "1 items: 1 placed, 0 left out (outside every room), 0 sprites left out");
+            "1 items: 1 models placed, 0 sprites placed, 0 left out (outside every room)");
 }
 
 // Every face of the room is seen from inside it (a room's faces show one

@@ -65,6 +65,21 @@ TEST_P(EveryKind, ReadsTheRoomsTheirInstancesAndTheItems) {
   EXPECT_EQ(level.items[1].spriteTexture, 3);
   EXPECT_EQ(level.items[2].x, 524288);
   EXPECT_EQ(level.itemsOutside, 1);
+
+  // The sprite textures with where their edges stand, and room 0's sprite.
+  ASSERT_EQ(level.spriteTextures.size(), 4u);
+  const SpriteTexture& sprite = level.spriteTextures[3];
+  EXPECT_EQ((std::array<int, 6>{sprite.x, sprite.y, sprite.Columns(), sprite.Rows(), sprite.left,
+                                sprite.top}),
+            (std::array<int, 6>{32, 64, 16, 32, -128, -256}));
+  EXPECT_EQ((std::array<int, 2>{sprite.right, sprite.bottom}), (std::array<int, 2>{128, 0}));
+  if (GetParam() == kTrcRooms) {
+    EXPECT_TRUE(room.sprites.empty());
+  } else {
+    ASSERT_EQ(room.sprites.size(), 1u);
+    EXPECT_EQ(room.sprites[0].vertex, 3);
+    EXPECT_EQ(room.sprites[0].texture, 3);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, EveryKind, ::testing::ValuesIn(build::kRoomKinds));
@@ -177,6 +192,11 @@ TEST(Rooms, ADamagedRoomIsMarkedWithWhatAndWhereAndTheOthersRead) {
          c.quads[0] = {0, 1, 2, 9, 5};
        },
        {"room 0 at offset ", "quadrilateral 0 at offset ", "names vertex 9; the room has 4"}},
+      {"sprite standing at a vertex the room lacks",
+       [](build::RoomContent& c, bool) {
+         c.sprites = {{3, 3}, {7, 3}};
+       },
+       {"room 0 at offset ", "sprite 1 at offset ", "stands at vertex 7; the room has 4"}},
       {"instance of a static mesh the level lacks",
        [](build::RoomContent& c, bool) { c.statics[0].meshId = 99; },
        {"room 0 at offset ", "static mesh instance 0 at offset ", "names static mesh 99"}},
@@ -184,7 +204,11 @@ TEST(Rooms, ADamagedRoomIsMarkedWithWhatAndWhereAndTheOthersRead) {
   for (const int32_t kind : build::kRoomKinds) {
     for (const Case& c : cases) {
       const bool trc = kind == kTrcRooms;
-      if (trc && std::string(c.name) == "negative triangle count") continue;  // counts are 16-bit
+      // TRC counts are 16-bit, and its rooms hold no sprites.
+      if (trc && (std::string(c.name) == "negative triangle count" ||
+                  std::string(c.name).starts_with("sprite"))) {
+        continue;
+      }
       SCOPED_TRACE(::testing::Message() << kind << ": " << c.name);
       build::RoomLevel plan = build::TwoRooms(kind);
       c.damage(*plan.rooms[0].content, trc);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "level/LevelReader.h"
+#include "level/Objects.h"
 #include "tools/RoomLevel.h"
 
 namespace facetwell {
@@ -64,6 +65,33 @@ TEST(RoomGeometry, TheRoomsFacesThenEachInstancePlacedAndTurnedInEveryKind) {
     EXPECT_EQ((std::array<int32_t, 3>{object.faces[2].corner[0], object.faces[2].corner[1],
                                       object.faces[2].corner[2]}),
               (std::array<int32_t, 3>{5, 4, 5}));
+  }
+}
+
+TEST(RoomGeometry, TheWholeLevelStandsSpritesAtRoomVerticesAndAtTheirItemsPlaces) {
+  for (const int32_t kind : build::kRoomKinds) {
+    SCOPED_TRACE(kind);
+    const Opened opened = Open(build::TwoRooms(kind));
+    const LevelObjects objects = ReadObjects(opened.level);
+    const LevelGeometry whole = BuildLevelGeometry(opened.rooms, opened.level, objects, false);
+    const RoomGeometry& geometry = whole.geometry;
+    ASSERT_TRUE(geometry.object.Complete()) << geometry.object.error->what();
+    EXPECT_EQ(whole.sprites, 1);
+    EXPECT_EQ(whole.itemsOutside, 1);
+    // Room 0's own sprite (none in a TRC room) at its vertex 3, then the
+    // item's, at a vertex of its own at the item's place, lit as it is.
+    const size_t own = kind == build::kTrcRooms ? 0 : 1;
+    ASSERT_EQ(geometry.sprites.size(), own + 1);
+    if (own == 1) ExpectAt(geometry.object.vertices[3], 1024, -512, 3072);
+    const PlacedSprite& item = geometry.sprites.back();
+    ASSERT_LT(static_cast<size_t>(item.vertex), geometry.object.vertices.size());
+    ExpectAt(geometry.object.vertices[static_cast<size_t>(item.vertex)], 2048, 0, 3072);
+    EXPECT_EQ(geometry.light.size(), geometry.object.vertices.size());
+    for (const PlacedSprite& sprite : geometry.sprites) {
+      EXPECT_EQ((std::array<int, 4>{sprite.texture.left, sprite.texture.top, sprite.texture.right,
+                                    sprite.texture.bottom}),
+                (std::array<int, 4>{-128, -256, 128, 0}));
+    }
   }
 }
 

@@ -155,5 +155,66 @@ TEST(ScenePicture, AFloorReachingUnderTheFlyingEyeIsCutThereNotLeftOut) {
   }
 }
 
+// The box of the pixels that differ from the drawing area's grey.
+struct Painted {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  [[nodiscard]] int Width() const { return right - left + 1; }
+  [[nodiscard]] int Height() const { return bottom - top + 1; }
+};
+Painted PaintedBox(const QImage& image) {
+  Painted box;
+  for (int y = 1; y < image.height() - 1; ++y) {
+    for (int x = 1; x < image.width() - 1; ++x) {
+      if (PixelColor(image, x, y) == kShapeGrey) continue;
+      box.left = std::min(box.left, x), box.right = std::max(box.right, x);
+      box.top = std::min(box.top, y), box.bottom = std::max(box.bottom, y);
+    }
+  }
+  return box;
+}
+
+TEST(ScenePicture, ASpriteStandsUprightTurnedToTheEyeFromEverySide) {
+  // A sprite 100 units wide and 200 high standing on the origin, seen from
+  // 1000 units: 25.6 × 51.2 pixels at the usual focal length, the same
+  // width from every side; looking down on it, it stays as wide and upright,
+  // only shorter (its top leaning away: 153 units high at depth 1129).
+  const std::vector<ObjectVertex> vertices{{0, 0, 0}};
+  SpriteTexture texture;
+  texture.width = 16 * 256;
+  texture.height = 32 * 256;
+  texture.left = -50;
+  texture.top = -200;
+  texture.right = 50;
+  texture.bottom = 0;
+  const std::vector<PlacedSprite> sprites{{0, texture}};
+  Geometry geometry;
+  geometry.name = "sprite";
+  geometry.vertices = vertices;
+  geometry.sprites = sprites;
+  geometry.scene = true;
+  const Palette palette = RedAndBlue();
+  struct Case {
+    int32_t angleX, angleY;
+    double height;
+  } cases[] = {{0, 0, 51.2}, {0, 60, 51.2}, {0, 90, 51.2}, {0, 200, 51.2}, {-40, 0, 34.8}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "turned " << c.angleX << ", " << c.angleY);
+    PictureCanvas canvas([] { return kArea; });
+    FaceList faceList;
+    DrawSettings settings;
+    settings.mode = ViewMode::k3D;
+    settings.view = {c.angleX, c.angleY, 0, 1000};
+    settings.palette = &palette;
+    DrawGeometry(geometry, settings, kArea, faceList, canvas);
+    const Painted box = PaintedBox(canvas.Picture());
+    EXPECT_NEAR(box.Width(), 25.6, 1.5);
+    EXPECT_NEAR(box.Height(), c.height, 2.5);
+    // It stands on its place, which lies at the area's centre.
+    EXPECT_NEAR((box.left + box.right) / 2.0, kCentreX, 1.5);
+    EXPECT_EQ(PixelColor(canvas.Picture(), kCentreX, box.bottom - 2), kWhite);
+    SaveIfFailed(canvas.Picture());
+  }
+}
+
 }  // namespace
 }  // namespace facetwell

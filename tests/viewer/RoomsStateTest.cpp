@@ -102,7 +102,8 @@ TEST(RoomsState, TheWholeLevelShowsTheRoomsAndItemsAndCountsWhatItLeavesOut) {
   const std::vector<std::string> originals = viewer.controls.infoLines;
   ASSERT_EQ(originals.size(), 3u);
   EXPECT_EQ(originals[0], "the whole level: 1 of 2 rooms shown");
-  EXPECT_EQ(originals[2], "3 items: 1 placed, 1 left out (outside every room), 1 sprites left out");
+  EXPECT_EQ(originals[2],
+            "3 items: 1 models placed, 1 sprites placed, 1 left out (outside every room)");
   // Room 1 stands in for room 0 once the alternate rooms are asked for.
   viewer.form.SetShowAlternates(true);
   ASSERT_FALSE(viewer.Choose(3));
