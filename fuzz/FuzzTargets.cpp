@@ -519,6 +519,9 @@ int RoomsTarget(const uint8_t* data, size_t size) {
       if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
       if (!inUnit(v.light)) __builtin_trap();
     }
+    for (const RoomSprite& sprite : room.sprites) {
+      if (sprite.vertex < 0 || sprite.vertex >= vertices) __builtin_trap();
+    }
     (void)RoomSummary(room);
   }
   // The first rooms turned into geometry, with a few thousand instances at most.
@@ -543,6 +546,25 @@ int RoomsTarget(const uint8_t* data, size_t size) {
     }
     for (const ObjectVertex& v : object.vertices) {
       if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
+    }
+    for (const PlacedSprite& sprite : geometry.sprites) {
+      if (sprite.vertex < 0 || static_cast<size_t>(sprite.vertex) >= object.vertices.size()) {
+        __builtin_trap();
+      }
+    }
+    // The first rooms drawn in the 3D view, sprites and all, into a small picture.
+    if (r < 4 && object.faces.size() + geometry.sprites.size() < 4096) {
+      const ShapeBounds shape{0, 0, 96, 64};
+      PictureCanvas canvas([&shape] { return shape; });
+      FaceList faces;
+      DrawSettings settings;
+      settings.mode = ViewMode::k3D;
+      settings.view.distance = 4096;
+      settings.palette = &read.level.LevelPalette;
+      try {
+        DrawGeometry(GeometryOf(geometry), settings, shape, faces, canvas);
+      } catch (const RunError&) {
+      }
     }
   }
   return 0;
