@@ -37,9 +37,9 @@
 namespace facetwell {
 
 // Flying: the turn of one pixel dragged (degrees) and the move of one step
-// of the wheel (level units, half a sector).
+// of the wheel (the flight of an eighth of a second).
 constexpr double kFlightDragTurn = 0.25;
-constexpr double kFlightWheelStep = 512;
+constexpr double kFlightWheelSeconds = 0.125;
 
 // The lines of the info list as the mesh selection made them; each becomes a
 // QString only when the list shows it (a few rows at a time), not all of them
@@ -418,7 +418,7 @@ void TForm1::Shape1Drag(QPoint movement) {
 
 void TForm1::Shape1Wheel(int steps) {
   if (form_.Flying() && UsesViewControls(ViewMode())) {
-    form_.Fly(steps * kFlightWheelStep, 0, 0);
+    form_.Fly(steps * kFlightWheelSeconds * form_.FlightSpeed(), 0, 0);
     return;
   }
   if (UsesViewControls(ViewMode()) && SpinEdit4->isEnabled()) {

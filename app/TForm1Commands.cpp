@@ -45,10 +45,6 @@ void TForm1::ConnectViewerCommands() {
           [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
 }
 
-// The eye's speed while a movement key is held, level units per second
-// (four sectors).
-constexpr double kFlightSpeed = 4096;
-
 bool TForm1::FlightKey(QKeyEvent* event) {
   static const QSet<int> kKeys = {Qt::Key_W,    Qt::Key_A,     Qt::Key_S,  Qt::Key_D,
                                   Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down};
@@ -80,7 +76,9 @@ void TForm1::FlightTick() {
   const double right =
       (held(Qt::Key_D, Qt::Key_Right) ? 1 : 0) - (held(Qt::Key_A, Qt::Key_Left) ? 1 : 0);
   if (forward != 0 || right != 0) {
-    form_.Fly(forward * kFlightSpeed * seconds, right * kFlightSpeed * seconds, 0);
+    // The speed follows the level's size (MainForm::FlightSpeed).
+    const double speed = form_.FlightSpeed();
+    form_.Fly(forward * speed * seconds, right * speed * seconds, 0);
   }
 }
 

@@ -53,6 +53,18 @@ std::array<double, 3> CameraView(const FlyCamera& camera, const ObjectVertex& po
   return CameraTurn(camera)(position);
 }
 
+double FlightSpeed(std::span<const ObjectVertex> positions) {
+  if (positions.empty()) return 1024;
+  std::array<double, 3> low{positions[0].x, positions[0].y, positions[0].z}, high = low;
+  for (const ObjectVertex& p : positions) {
+    const std::array<double, 3> v{p.x, p.y, p.z};
+    for (size_t i = 0; i < 3; ++i)
+      low[i] = std::min(low[i], v[i]), high[i] = std::max(high[i], v[i]);
+  }
+  const double longest = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+  return std::clamp(longest / kCrossingSeconds, 1024.0, 32 * 1024.0);
+}
+
 FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area) {
   FlyCamera camera;
   if (positions.empty()) return camera;

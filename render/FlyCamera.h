@@ -33,6 +33,12 @@ void TurnCamera(FlyCamera& camera, double yaw, double pitch);
 // A position in view space: x to the right, y down, z away from the eye.
 std::array<double, 3> CameraView(const FlyCamera& camera, const ObjectVertex& position);
 
+// How fast the eye flies through `positions`, level units per second: across
+// their box's longest side in about kCrossingSeconds, never slower than a
+// sector (1024 units) a second nor faster than 32 sectors.
+inline constexpr double kCrossingSeconds = 8;
+double FlightSpeed(std::span<const ObjectVertex> positions);
+
 // CameraView for many positions: the camera's axes worked out once.
 class CameraTurn {
  public:

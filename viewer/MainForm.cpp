@@ -345,7 +345,10 @@ void MainForm::ShowSelectedRoom(int entry) {
   BuildScene(entry);
   sceneEntry_ = entry;
   // Each choice of the whole level starts framed from above at three-quarters.
-  if (entry == 0) camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape());
+  if (entry == 0) {
+    camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape());
+    flightSpeed_ = facetwell::FlightSpeed(state_.scene.object.vertices);
+  }
   std::array<int32_t, 4> kinds{};
   for (const ObjectFace& face : state_.scene.object.faces) {
     ++kinds[static_cast<size_t>(face.kind)];

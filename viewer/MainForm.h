@@ -153,6 +153,9 @@ class MainForm {
   // nothing unless the whole level is shown.
   bool Flying() const { return SceneShown() && sceneEntry_ == 0; }
   const FlyCamera& Camera() const { return camera_; }
+  // How fast the eye flies through the level shown (FlightSpeed), level
+  // units per second.
+  double FlightSpeed() const { return flightSpeed_; }
   void FrameLevel();
   void Fly(double forward, double right, double up);
   void TurnFlight(double yaw, double pitch);
@@ -270,6 +273,7 @@ class MainForm {
   bool levelLight_ = true;
   int sceneEntry_ = -1;  // the room entry shown (0: the whole level)
   FlyCamera camera_;
+  double flightSpeed_ = 1024;
 };
 
 }  // namespace facetwell

@@ -73,3 +73,22 @@ TEST(FlyCamera, FramingFromAboveKeepsEveryPositionInTheAreaAndInFront) {
 
 }  // namespace
 }  // namespace facetwell
+
+namespace facetwell {
+namespace {
+
+TEST(FlyCamera, FliesAcrossTheLevelInAboutEightSecondsWithinItsLimits) {
+  struct Case {
+    float longest;  // the longest side of the box
+    double speed;
+  } cases[] = {{0, 1024}, {2048, 1024}, {80000, 10000}, {1e7f, 32768}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.longest);
+    const std::vector<ObjectVertex> positions{{0, 0, 0}, {c.longest, -100, c.longest / 2}};
+    EXPECT_DOUBLE_EQ(FlightSpeed(positions), c.speed);
+  }
+  EXPECT_DOUBLE_EQ(FlightSpeed({}), 1024);
+}
+
+}  // namespace
+}  // namespace facetwell
