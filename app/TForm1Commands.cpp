@@ -83,7 +83,8 @@ void TForm1::FlightTick() {
 }
 
 void TForm1::FitClick() {
-  if (form_.Flying()) {
+  // The whole level's 3D modes fly; its three sides are framed as anything else.
+  if (form_.Flying() && UsesViewControls(ViewMode())) {
     form_.FrameLevel();
     return;
   }

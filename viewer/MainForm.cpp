@@ -359,7 +359,9 @@ void MainForm::ShowSelectedRoom(int entry) {
     controls_.SetCountLabel(2 + static_cast<int>(kind), kinds[kind]);
   }
   shown_ = Shown::kScene;
-  if (fitEachMesh_) ApplyFit();
+  // A room lies far from the level's origin, where a mesh's view starts:
+  // every choice of one is framed (the whole level's flying camera apart).
+  ApplyFit();
   // A damaged room gives its one message; the picture shows what was read.
   const std::optional<RunError> problem =
       entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage

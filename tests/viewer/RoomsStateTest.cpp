@@ -146,6 +146,30 @@ TEST(RoomsState, FlyingMovesTheEyeThroughTheWholeLevelOnly) {
   EXPECT_EQ(viewer.form.Camera(), framed);
 }
 
+// How many pixels of the top left view (the front), inside its frame, are
+// drawn: none in an empty one.
+int DrawnInFront(const QImage& image) {
+  int drawn = 0;
+  for (int y = 3; y < image.height() / 2 - 3; ++y) {
+    for (int x = 3; x < image.width() / 2 - 3; ++x) {
+      drawn += image.pixel(x, y) != qRgb(0xDA, 0xDA, 0xDA) ? 1 : 0;
+    }
+  }
+  return drawn;
+}
+
+TEST(RoomsState, ARoomOrTheWholeLevelChosenInThreeSidesIsFramedWhereItLies) {
+  // The rooms lie thousands of units from the origin, where a mesh's view
+  // starts: chosen in "3 sides" at 1:1, each shows whole, framed.
+  RoomViewer viewer;
+  viewer.Open(build::TwoRooms(45));
+  for (const size_t fromEnd : {3u, 2u}) {
+    SCOPED_TRACE(fromEnd == 3 ? "whole level" : "room 0");
+    ASSERT_FALSE(viewer.Choose(fromEnd));
+    EXPECT_GT(DrawnInFront(viewer.canvas.Picture()), 100);
+  }
+}
+
 TEST(RoomsState, TheBrowserHasACellPerRoomThatChoosesItsEntryAndDrawsIt) {
   RoomViewer viewer;
   viewer.Open(FacingUp(45));
