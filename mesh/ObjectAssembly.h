@@ -45,6 +45,7 @@ struct ObjectPart {
   int32_t vertexCount = 0;
   int32_t firstFace = 0;
   int32_t faceCount = 0;
+  int32_t room = -1;  // a room's own geometry (meshNumber -1): the room's index
 };
 
 struct ObjectVertex {

@@ -18,6 +18,7 @@ void AddRoomPart(const Room& room, RoomGeometry& geometry) {
   ObjectPart part;
   part.meshNumber = -1;
   part.meshOffset = -1;
+  part.room = room.index;
   part.vertexCount = static_cast<int32_t>(room.vertices.size());
   for (const RoomVertex& v : room.vertices) {
     object.vertices.push_back({v.x, v.y, v.z});

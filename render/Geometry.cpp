@@ -39,7 +39,8 @@ std::string FaceName(const Geometry& geometry, const ObjectFace& face) {
   if (geometry.mesh) return Cat(geometry.name, ", ", KindName(face.kind), " face ", face.number);
   std::string name = Cat(geometry.name, ", part ", face.part);
   if (face.part >= 0 && static_cast<size_t>(face.part) < geometry.parts.size()) {
-    name += Cat(" (mesh ", geometry.parts[static_cast<size_t>(face.part)].meshNumber, ")");
+    const ObjectPart& part = geometry.parts[static_cast<size_t>(face.part)];
+    name += part.room >= 0 ? Cat(" (room ", part.room, ")") : Cat(" (mesh ", part.meshNumber, ")");
   }
   return Cat(name, ", ", KindName(face.kind), " face ", face.number);
 }

@@ -45,7 +45,9 @@ TEST(RoomGeometry, TheRoomsFacesThenEachInstancePlacedAndTurnedInEveryKind) {
     ASSERT_TRUE(object.Complete()) << object.error->what();
     ASSERT_EQ(object.parts.size(), 2u);
     EXPECT_EQ(object.parts[0].meshNumber, -1);
+    EXPECT_EQ(object.parts[0].room, 0);  // how messages name its faces' part
     EXPECT_EQ(object.parts[1].meshNumber, 0);
+    EXPECT_EQ(object.parts[1].room, -1);
     ASSERT_EQ(object.vertices.size(), 6u);
     ASSERT_EQ(geometry.light.size(), object.vertices.size());
     ASSERT_EQ(geometry.doubleSided.size(), object.faces.size());
