@@ -471,6 +471,7 @@ WholeLevelPlan PlanWholeLevel() {
                                               BoxRecord(160, 1024, 2, 40),
                                               BoxRecord(128, 2048, 4, 80), ReliefRecord(40)};
   std::vector<std::vector<uint8_t>> bytes;
+  bytes.reserve(records.size());
   for (const build::Record& record : records) bytes.push_back(build::BuildRecord(record));
   std::vector<int32_t> offsets;
   level.meshData = build::JoinRecords(bytes, &offsets);

@@ -91,7 +91,7 @@ WholeLevelShown ShowWholeLevel(const std::string& path) {
 // The camera of `WholeLevelFlying`: standing in the first room of the middle
 // row, half a sector above its floor, looking along the row (+x) a little down.
 FlyCamera InsideTheLevel(const LevelRooms& rooms) {
-  const Room& room = rooms.rooms[static_cast<size_t>(kWholeLevelAcross * 7)];
+  const Room& room = rooms.rooms[static_cast<size_t>(kWholeLevelAcross) * 7];
   FlyCamera camera;
   camera.x = room.x + 1024.0;
   camera.y = room.yBottom - 512.0;

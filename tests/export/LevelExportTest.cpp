@@ -169,8 +169,8 @@ Texel TexelInTheMiddle(const tinygltf::Model& model, const tinygltf::Node& node)
       model.images.at(static_cast<size_t>(model.textures.at(static_cast<size_t>(texture)).source));
   double u = 0, v = 0;
   for (size_t k = 0; k < 3; ++k) {
-    u += uv.at(2 * indices.at(k)) / 3.0;
-    v += uv.at(2 * indices.at(k) + 1) / 3.0;
+    u += uv.at(size_t{2} * indices.at(k)) / 3.0;
+    v += uv.at(size_t{2} * indices.at(k) + 1) / 3.0;
   }
   const auto x = static_cast<size_t>(u * image.width), y = static_cast<size_t>(v * image.height);
   const size_t at = (y * static_cast<size_t>(image.width) + x) * 4;

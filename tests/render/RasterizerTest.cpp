@@ -14,7 +14,8 @@ namespace {
 
 struct Picture {
   static constexpr int32_t kWidth = 300, kHeight = 200;
-  std::vector<Pixel> pixels = std::vector<Pixel>(kWidth * kHeight, 0xFF000000u);
+  std::vector<Pixel> pixels =
+      std::vector<Pixel>(static_cast<size_t>(kWidth) * kHeight, 0xFF000000u);
   DepthBuffer depth;
   Picture() { depth.Reset(kWidth, kHeight); }
   PixelView View() { return {pixels.data(), kWidth, kHeight, kWidth, 1.0}; }
