@@ -99,14 +99,7 @@ std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
     filler(tail.spriteTextures, 16);
   } else {
     I32(out, static_cast<int32_t>(tail.sprites.size()));
-    for (const SpriteTexture& sprite : tail.sprites) {
-      U16(out, sprite.page);
-      U8(out, sprite.x);
-      U8(out, sprite.y);
-      U16(out, sprite.width);
-      U16(out, sprite.height);
-      for (int16_t side : sprite.sides) U16(out, static_cast<uint16_t>(side));
-    }
+    for (const SpriteTexture& sprite : tail.sprites) Bytes(out, SpriteTextureRecord(sprite));
   }
   I32(out, static_cast<int32_t>(tail.spriteSequenceRecords.size()));
   for (const SpriteSequence& sequence : tail.spriteSequenceRecords) {

@@ -118,14 +118,7 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
   } else {
     where.spriteTextures = w.Position();
     w.I32(static_cast<int32_t>(tail.sprites.size()));
-    for (const SpriteTexture& s : tail.sprites) {
-      w.U16(s.page);
-      w.U8(s.x);
-      w.U8(s.y);
-      w.U16(s.width);
-      w.U16(s.height);
-      for (int16_t side : s.sides) w.I16(side);
-    }
+    for (const SpriteTexture& s : tail.sprites) w.Bytes(SpriteTextureRecord(s));
   }
   where.spriteSequences = w.Position();
   w.I32(tail.spriteSequences + static_cast<int32_t>(tail.spriteSequenceRecords.size()));
@@ -352,6 +345,18 @@ std::vector<uint8_t> BuildRoomRecord(int32_t version, const Room& room) {
     WriteRoomContent(w, version, room, content);
   }
   return out;
+}
+
+std::vector<uint8_t> SpriteTextureRecord(const SpriteTexture& sprite) {
+  std::vector<uint8_t> bytes;
+  Writer w(bytes);
+  w.U16(sprite.page);
+  w.U8(sprite.x);
+  w.U8(sprite.y);
+  w.U16(sprite.width);
+  w.U16(sprite.height);
+  for (int16_t side : sprite.sides) w.I16(side);
+  return bytes;
 }
 
 RawPalette GradientPalette() {

@@ -151,6 +151,9 @@ struct SpriteTexture {
   std::array<int16_t, 4> sides{};
 };
 
+// The 16 bytes of a sprite texture, as every version stores it.
+std::vector<uint8_t> SpriteTextureRecord(const SpriteTexture& sprite);
+
 // What follows the mesh pointers of a PHD/TUB, TR2 or TR3 level, to the end
 // of the file. Sections given as a number hold that many records of filler.
 struct Tail {
