@@ -213,7 +213,19 @@ class FacePainter {
         depth_(depth),
         lit_(!flat && scene.levelLight && !scene.geometry.light.empty()),
         centreX_(static_cast<double>(frame.cx - int64_t{shape.left})),
-        centreY_(static_cast<double>(frame.cy - int64_t{shape.top})) {}
+        centreY_(static_cast<double>(frame.cy - int64_t{shape.top})) {
+    if (depth_ == nullptr) return;
+    // Which faces are opaque, worked out once for every painter and pass.
+    opaque_.resize(static_cast<size_t>(faces.count()) + 1);
+    for (int position = 1; position <= faces.count(); ++position) {
+      const FaceEntry& entry = faces[position];
+      const TextureLookup lookup = flat_ || !IsTextured(entry.kind)
+                                       ? TextureLookup{}
+                                       : scene.textures.Find(TextureIndex(entry.surface));
+      opaque_[static_cast<size_t>(position)] =
+          !lookup.found() || BlendOf(lookup.texture->attribute) == TexelBlend::kOpaque ? 1 : 0;
+    }
+  }
 
   void Paint(RowShare share) const {
     if (depth_ == nullptr) {
@@ -226,10 +238,14 @@ class FacePainter {
     // the pixels of what lies behind fail the depth test before a texel is
     // fetched; then the faces that show what is behind them, from far to near.
     for (int position = faces_.count(); position >= 1; --position) {
-      PaintFace(faces_[position], Pass::kOpaque, share);
+      if (opaque_[static_cast<size_t>(position)] != 0) {
+        PaintFace(faces_[position], Pass::kOpaque, share);
+      }
     }
     for (int position = 1; position <= faces_.count(); ++position) {
-      PaintFace(faces_[position], Pass::kBlended, share);
+      if (opaque_[static_cast<size_t>(position)] == 0) {
+        PaintFace(faces_[position], Pass::kBlended, share);
+      }
     }
     for (const PlacedSprite& sprite : scene_.geometry.sprites) PaintSprite(sprite, share);
   }
@@ -257,7 +273,7 @@ class FacePainter {
     }
 
     RasterPaint paint;
-    paint.shade = FaceShade(vertex, corners);
+    if (!lit_) paint.shade = FaceShade(vertex, corners);
     paint.lit = lit_;
     if (flat_) {
       paint.colour =
@@ -383,6 +399,7 @@ class FacePainter {
   bool flat_;
   PixelView view_;
   DepthBuffer* depth_;
+  std::vector<uint8_t> opaque_;  // by position in the face list, with the depth buffer
   bool lit_;
   // The 3D view's centre, in the picture's pixels from the area's corner.
   double centreX_, centreY_;
