@@ -56,6 +56,7 @@ void TargetReporter::Finalize() {
        nullptr, nullptr, 5, "ms"},
       {"one textured redraw of 500 faces, 689 x 309", kTexturedSmall, nullptr, nullptr, 2, "ms"},
       {"one textured redraw of 500 faces, 1920 x 1080", kTexturedLarge, nullptr, nullptr, 8, "ms"},
+      {"one mesh filling 1920 x 1080, textured", kTexturedFilled, nullptr, nullptr, 8, "ms"},
       {"reading and converting the 13 pages of a level", kReadPages, nullptr, nullptr, 10, "ms"},
       {"bytes File/Open reads of the 13-page level", kOpenTextured, "bytes_read", "needed", 0,
        "bytes"},

@@ -25,6 +25,7 @@ inline constexpr char kAssemble20[] = "AssembleObject/meshes:20";
 inline constexpr char kDrawObject20[] = "AssembleAndDrawTexturedObject/meshes:20";
 inline constexpr char kTexturedSmall[] = "TexturedView/689x309";
 inline constexpr char kTexturedLarge[] = "TexturedView/1920x1080";
+inline constexpr char kTexturedFilled[] = "TexturedView/1920x1080/filled";
 inline constexpr char kReadPages[] = "ReadTexturePages/pages:13";
 inline constexpr char kOpenTextured[] = "ReadLevel/textured";
 inline constexpr char kExportAll[] = "ExportAll/large";

@@ -61,7 +61,7 @@ BENCHMARK_CAPTURE(TexturedRedraw, small_filled, 689, 309, 57)
     ->Name("TexturedView/689x309/filled")
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(TexturedRedraw, large_filled, 1920, 1080, 20)
-    ->Name("TexturedView/1920x1080/filled")
+    ->Name(kTexturedFilled)
     ->Unit(benchmark::kMicrosecond);
 
 // The first textured redraw's reading, from the file on disk: the object
