@@ -7,10 +7,13 @@
 #include <QImage>
 #include <vector>
 
+#include "base/ByteSource.h"
+#include "level/LevelReader.h"
 #include "paint/PictureCanvas.h"
 #include "render/GeometryView.h"
 #include "render/TexturedView.h"
 #include "tests/support/ImageCheck.h"
+#include "tools/TexturePieces.h"
 
 namespace facetwell {
 namespace {
@@ -214,6 +217,54 @@ TEST(ScenePicture, ASpriteStandsUprightTurnedToTheEyeFromEverySide) {
     EXPECT_EQ(PixelColor(canvas.Picture(), kCentreX, box.bottom - 2), kWhite);
     SaveIfFailed(canvas.Picture());
   }
+}
+
+TEST(ScenePicture, ASpriteShowsItsPieceOfItsPageUprightItsTransparentTexelsSeeThrough) {
+  // Page 0: rows 0 to 7 blue; below them columns 0 to 7 red and the others
+  // transparent. The sprite shows texels (0, 0) to (16, 32) over 100 × 200
+  // units; from 400 units it is 64 × 128 pixels, its top quarter blue, below
+  // that its left half red and its right half showing the grey behind.
+  const std::vector<uint8_t> bytes = build::BuildLevel(build::TexturedLevel(
+      45, 1, {}, build::Page16([](int u, int v) {
+        if (v < 8) return build::Texel16(0, 0, 31);
+        return u < 8 ? build::Texel16(31, 0, 0) : build::Texel16(0, 31, 0, false);
+      }),
+      {build::Piece(0, 0, 0, 8, 8)}, std::vector<uint8_t>(24, 0), {0}));
+  const LevelRead read = ReadLevel("sprites.tr2", std::make_shared<MemoryOrigin>(bytes),
+                                   [](const std::string&, int32_t) { return 0; });
+  ASSERT_TRUE(read.Complete());
+  const std::vector<ObjectVertex> vertices{{0, 0, 0}};
+  SpriteTexture texture;
+  texture.width = 16 * 256 + 255;
+  texture.height = 32 * 256 + 255;
+  texture.left = -50;
+  texture.top = -200;
+  texture.right = 50;
+  texture.bottom = 0;
+  const std::vector<PlacedSprite> sprites{{0, texture}};
+  Geometry geometry;
+  geometry.name = "sprite";
+  geometry.vertices = vertices;
+  geometry.sprites = sprites;
+  geometry.scene = true;
+  LevelTextures textures;
+  // The sprite's page is read with the faces' pieces, of which it has none.
+  textures.Load(read.level, TextureIndices(geometry), SpritePages(geometry));
+  ASSERT_NE(textures.Page(0), nullptr);
+  PictureCanvas canvas([] { return kArea; });
+  FaceList faces;
+  DrawTextured({geometry, read.level.LevelPalette, textures, false}, {0, 0, 0, 400}, kArea, faces,
+               canvas);
+  const QImage& image = canvas.Picture();
+  const Color top = PixelColor(image, kCentreX - 16, kCentreY - 112);
+  const Color lowLeft = PixelColor(image, kCentreX - 16, kCentreY - 40);
+  EXPECT_GT(Blue(top), 200);
+  EXPECT_EQ(Red(top), 0);
+  EXPECT_GT(Red(lowLeft), 200);
+  EXPECT_EQ(Blue(lowLeft), 0);
+  EXPECT_EQ(PixelColor(image, kCentreX + 16, kCentreY - 40), kShapeGrey);
+  EXPECT_EQ(PixelColor(image, kCentreX, kCentreY - 140), kShapeGrey);  // above its top
+  SaveIfFailed(image);
 }
 
 }  // namespace
