@@ -65,7 +65,8 @@ double FlightSpeed(std::span<const ObjectVertex> positions) {
   return std::clamp(longest / kCrossingSeconds, 1024.0, 32 * 1024.0);
 }
 
-FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area) {
+FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area,
+                         int32_t zoom) {
   FlyCamera camera;
   if (positions.empty()) return camera;
   camera.yaw = 45;
@@ -83,8 +84,10 @@ FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBou
   camera.z = (low[2] + high[2]) / 2;
   const double halfWidth = std::max(1.0, area.width / 2.0 - 4);
   const double halfHeight = std::max(1.0, area.height / 2.0 - 4);
-  // The 3D view's focal length over this area, unzoomed.
-  const double focal = FocalLength(ViewSettings{}, area);
+  // The 3D view's focal length over this area, at the view's zoom.
+  ViewSettings view;
+  view.zoom = zoom;
+  const double focal = FocalLength(view, area);
   double back = 0;
   const CameraTurn turn(camera);
   for (const ObjectVertex& p : positions) {

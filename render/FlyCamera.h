@@ -62,6 +62,9 @@ class CameraTurn {
 // The camera that frames `positions` in an area of `area`'s size, seen from
 // above at three-quarters (yaw 45°, pitch 35°), each within the view. The
 // origin looking along +z for no positions.
-FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area);
+// `zoom` is the view's, in percent (ViewSettings::zoom), which the framing
+// allows for.
+FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area,
+                         int32_t zoom = 100);
 
 }  // namespace facetwell

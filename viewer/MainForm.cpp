@@ -344,11 +344,6 @@ void MainForm::ShowSelectedRoom(int entry) {
   }
   BuildScene(entry);
   sceneEntry_ = entry;
-  // Each choice of the whole level starts framed from above at three-quarters.
-  if (entry == 0) {
-    camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape());
-    flightSpeed_ = facetwell::FlightSpeed(state_.scene.object.vertices);
-  }
   std::array<int32_t, 4> kinds{};
   for (const ObjectFace& face : state_.scene.object.faces) {
     ++kinds[static_cast<size_t>(face.kind)];
@@ -360,8 +355,13 @@ void MainForm::ShowSelectedRoom(int entry) {
   }
   shown_ = Shown::kScene;
   // A room lies far from the level's origin, where a mesh's view starts:
-  // every choice of one is framed (the whole level's flying camera apart).
+  // every choice of one is framed; and each choice of the whole level starts
+  // with its flying camera framing it from above at three-quarters.
   ApplyFit();
+  if (entry == 0) {
+    camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape(), controls_.Zoom());
+    flightSpeed_ = facetwell::FlightSpeed(state_.scene.object.vertices);
+  }
   // A damaged room gives its one message; the picture shows what was read.
   const std::optional<RunError> problem =
       entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage
@@ -377,7 +377,7 @@ void MainForm::ShowSelectedRoom(int entry) {
 
 void MainForm::FrameLevel() {
   if (!Flying()) return;
-  camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape());
+  camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape(), controls_.Zoom());
   DrawCurrentView();
 }
 

@@ -51,24 +51,29 @@ TEST(FlyCamera, FramingFromAboveKeepsEveryPositionInTheAreaAndInFront) {
   const std::vector<ObjectVertex> box{{0, 0, 0},         {20480, 0, 0},        {0, -4096, 0},
                                       {0, 0, 30720},     {20480, -4096, 0},    {20480, 0, 30720},
                                       {0, -4096, 30720}, {20480, -4096, 30720}};
-  const ShapeBounds area{0, 48, 689, 309};
-  const FlyCamera camera = FrameFromAbove(box, area);
-  EXPECT_EQ(camera.yaw, 45);
-  EXPECT_EQ(camera.pitch, 35);
-  EXPECT_LT(camera.y, -4096);  // above the level
-  std::vector<ViewVertex> projected(box.size());
-  ViewSettings settings;
-  settings.camera = &camera;
-  ProjectPositions(box, settings, area, projected);
-  double widest = 0;
-  for (const ViewVertex& v : projected) {
-    EXPECT_GE(v.vz, kFlyNear);
-    EXPECT_LE(std::abs(v.sx), area.width / 2);
-    EXPECT_LE(std::abs(v.sy), area.height / 2);
-    widest = std::max(
-        {widest, std::abs(v.sx) / (area.width / 2.0), std::abs(v.sy) / (area.height / 2.0)});
+  // At the view's zoom, whatever the fit of the controls set it to.
+  for (const int32_t zoom : {100, 166, 40}) {
+    SCOPED_TRACE(zoom);
+    const ShapeBounds area{0, 48, 689, 309};
+    const FlyCamera camera = FrameFromAbove(box, area, zoom);
+    EXPECT_EQ(camera.yaw, 45);
+    EXPECT_EQ(camera.pitch, 35);
+    EXPECT_LT(camera.y, -4096);  // above the level
+    std::vector<ViewVertex> projected(box.size());
+    ViewSettings settings;
+    settings.camera = &camera;
+    settings.zoom = zoom;
+    ProjectPositions(box, settings, area, projected);
+    double widest = 0;
+    for (const ViewVertex& v : projected) {
+      EXPECT_GE(v.vz, kFlyNear);
+      EXPECT_LE(std::abs(v.sx), area.width / 2);
+      EXPECT_LE(std::abs(v.sy), area.height / 2);
+      widest = std::max(
+          {widest, std::abs(v.sx) / (area.width / 2.0), std::abs(v.sy) / (area.height / 2.0)});
+    }
+    EXPECT_GT(widest, 0.9);  // framed, not lost in the distance
   }
-  EXPECT_GT(widest, 0.9);  // framed, not lost in the distance
 }
 
 }  // namespace
