@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "base/Box.h"
 #include "render/View3D.h"
 
 namespace facetwell {
@@ -54,34 +56,28 @@ std::array<double, 3> CameraView(const FlyCamera& camera, const ObjectVertex& po
 }
 
 double FlightSpeed(std::span<const ObjectVertex> positions) {
-  if (positions.empty()) return 1024;
-  std::array<double, 3> low{positions[0].x, positions[0].y, positions[0].z}, high = low;
-  for (const ObjectVertex& p : positions) {
-    const std::array<double, 3> v{p.x, p.y, p.z};
-    for (size_t i = 0; i < 3; ++i)
-      low[i] = std::min(low[i], v[i]), high[i] = std::max(high[i], v[i]);
-  }
-  const double longest = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+  const std::optional<std::array<float, 6>> box = BoxOf(positions);
+  if (!box) return 1024;
+  auto side = [&](size_t axis) { return double{(*box)[2 * axis + 1]} - double{(*box)[2 * axis]}; };
+  const double longest = std::max({side(0), side(1), side(2)});
   return std::clamp(longest / kCrossingSeconds, 1024.0, 32 * 1024.0);
 }
 
 FlyCamera FrameFromAbove(std::span<const ObjectVertex> positions, const ShapeBounds& area,
                          int32_t zoom) {
   FlyCamera camera;
-  if (positions.empty()) return camera;
+  const std::optional<std::array<float, 6>> box = BoxOf(positions);
+  if (!box) return camera;
   camera.yaw = 45;
   camera.pitch = 35;
   // Start at the middle of the box, then back away along the look until
   // every position lies within the area's half-width and half-height.
-  std::array<double, 3> low{positions[0].x, positions[0].y, positions[0].z}, high = low;
-  for (const ObjectVertex& p : positions) {
-    const std::array<double, 3> v{p.x, p.y, p.z};
-    for (size_t i = 0; i < 3; ++i)
-      low[i] = std::min(low[i], v[i]), high[i] = std::max(high[i], v[i]);
-  }
-  camera.x = (low[0] + high[0]) / 2;
-  camera.y = (low[1] + high[1]) / 2;
-  camera.z = (low[2] + high[2]) / 2;
+  auto middle = [&](size_t axis) {
+    return (double{(*box)[2 * axis]} + double{(*box)[2 * axis + 1]}) / 2;
+  };
+  camera.x = middle(0);
+  camera.y = middle(1);
+  camera.z = middle(2);
   const double halfWidth = std::max(1.0, area.width / 2.0 - 4);
   const double halfHeight = std::max(1.0, area.height / 2.0 - 4);
   // The 3D view's focal length over this area, at the view's zoom.

@@ -254,7 +254,6 @@ class FacePainter {
   enum class Pass { kEvery, kOpaque, kBlended };
 
   void PaintFace(const FaceEntry& entry, Pass pass, RowShare share) const {
-    const Geometry& geometry = scene_.geometry;
     const int corners = CornerCount(entry.kind);
     std::array<const ViewVertex*, 4> vertex{};
     std::array<ViewCorner, 4> corner{};
@@ -265,11 +264,7 @@ class FacePainter {
       vertex[static_cast<size_t>(k)] = &v;
       ViewCorner& c = corner[static_cast<size_t>(k)];
       c.x = v.vx, c.y = v.vy, c.z = v.vz;
-      if (lit_) {
-        const RoomLight& light =
-            at < geometry.light.size() ? geometry.light[at] : RoomLight{1, 1, 1};
-        for (size_t n = 0; n < 3; ++n) c.light[n] = 256.0f * std::clamp(light[n], 0.0f, 1.0f);
-      }
+      if (lit_) c.light = LightAt(at);
     }
 
     RasterPaint paint;
@@ -354,11 +349,7 @@ class FacePainter {
       c.z = place.vz + across[2] * side + down[2] * height;
       c.u = u;
       c.v = v;
-      if (lit_ && at < scene_.geometry.light.size()) {
-        for (size_t n = 0; n < 3; ++n) {
-          c.light[n] = 256.0f * std::clamp(scene_.geometry.light[at][n], 0.0f, 1.0f);
-        }
-      }
+      if (lit_) c.light = LightAt(at);
       return c;
     };
     const ViewCorner topLeft = corner(edges.left, edges.top, u0, v0);
@@ -380,6 +371,16 @@ class FacePainter {
     }
     PaintTriangle({topLeft, topRight, bottomRight}, paint, share);
     PaintTriangle({topLeft, bottomRight, bottomLeft}, paint, share);
+  }
+
+  // The level's light of vertex `at` as the rasterizer takes it, 256ths of
+  // each channel; full where the geometry holds none for it.
+  [[nodiscard]] std::array<float, 3> LightAt(size_t at) const {
+    const std::span<const RoomLight> light = scene_.geometry.light;
+    const RoomLight& own = at < light.size() ? light[at] : RoomLight{1, 1, 1};
+    std::array<float, 3> kept{};
+    for (size_t n = 0; n < 3; ++n) kept[n] = 256.0f * std::clamp(own[n], 0.0f, 1.0f);
+    return kept;
   }
 
   [[nodiscard]] RasterCorner Raster(const ViewCorner& c) const {

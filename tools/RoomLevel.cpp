@@ -95,6 +95,13 @@ RoomLevel TwoRooms(int32_t kind) {
   return plan;
 }
 
+RoomLevel TwoRoomsFacingUp(int32_t kind) {
+  RoomLevel plan = TwoRooms(kind);
+  plan.rooms[0].content->quads[0] = {0, 3, 2, 1, 5};
+  plan.rooms[0].content->triangles[0] = {0, 2, 1, 3};
+  return plan;
+}
+
 RoomLevel ManyRooms(int32_t kind, int32_t count) {
   RoomLevel plan = TwoRooms(kind);
   plan.rooms.clear();

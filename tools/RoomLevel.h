@@ -48,6 +48,10 @@ RoomVertex VividVertex(int32_t kind, int16_t x, int16_t y, int16_t z);
 // no sprites) has a sprite of it at vertex 3.
 RoomLevel TwoRooms(int32_t kind);
 
+// TwoRooms with room 0's faces turned round, so that they face up: seen from
+// above, as the whole level is framed.
+RoomLevel TwoRoomsFacingUp(int32_t kind);
+
 // `count` rooms like room 0 of TwoRooms, each one place further along x.
 RoomLevel ManyRooms(int32_t kind, int32_t count);
 

@@ -410,18 +410,10 @@ TEST(Cli, RenderDrawsAModelOrAStaticMeshAsTheMeshOfItsPlacedParts) {
       kCliUsage);
 }
 
-// TwoRooms with room 0's faces turned round, so that they face up: seen from
-// above, as the whole level is framed.
-build::RoomLevel FacingUp(int32_t kind) {
-  build::RoomLevel plan = build::TwoRooms(kind);
-  plan.rooms[0].content->quads[0] = {0, 3, 2, 1, 5};
-  plan.rooms[0].content->triangles[0] = {0, 2, 1, 3};
-  return plan;
-}
-
 TEST(Cli, RenderDrawsARoomOrTheWholeLevelInEveryView) {
   TempDir dir;
-  const std::string level = dir.Write("rooms.tr2", build::BuildRoomLevel(FacingUp(45)));
+  const std::string level =
+      dir.Write("rooms.tr2", build::BuildRoomLevel(build::TwoRoomsFacingUp(45)));
   // Pixels other than the drawing area's grey and its outline.
   auto drawn = [](const QImage& image) {
     int count = 0;

@@ -176,25 +176,37 @@ Painted PaintedBox(const QImage& image) {
   return box;
 }
 
+// A scene of one sprite standing on the origin: texels (0, 0) to (16, 32) of
+// page 0, its edges 50 units to each side and 200 up.
+struct OneSprite {
+  OneSprite() {
+    SpriteTexture texture;
+    texture.width = 16 * 256 + 255;
+    texture.height = 32 * 256 + 255;
+    texture.left = -50;
+    texture.top = -200;
+    texture.right = 50;
+    texture.bottom = 0;
+    sprites = {{0, texture}};
+    geometry.name = "sprite";
+    geometry.vertices = vertices;
+    geometry.sprites = sprites;
+    geometry.scene = true;
+  }
+  OneSprite(const OneSprite&) = delete;
+  OneSprite& operator=(const OneSprite&) = delete;
+  std::vector<ObjectVertex> vertices{{0, 0, 0}};
+  std::vector<PlacedSprite> sprites;
+  Geometry geometry;
+};
+
 TEST(ScenePicture, ASpriteStandsUprightTurnedToTheEyeFromEverySide) {
   // A sprite 100 units wide and 200 high standing on the origin, seen from
   // 1000 units: 25.6 × 51.2 pixels at the usual focal length, the same
   // width from every side; looking down on it, it stays as wide and upright,
   // only shorter (its top leaning away: 153 units high at depth 1129).
-  const std::vector<ObjectVertex> vertices{{0, 0, 0}};
-  SpriteTexture texture;
-  texture.width = 16 * 256;
-  texture.height = 32 * 256;
-  texture.left = -50;
-  texture.top = -200;
-  texture.right = 50;
-  texture.bottom = 0;
-  const std::vector<PlacedSprite> sprites{{0, texture}};
-  Geometry geometry;
-  geometry.name = "sprite";
-  geometry.vertices = vertices;
-  geometry.sprites = sprites;
-  geometry.scene = true;
+  const OneSprite sprite;
+  const Geometry& geometry = sprite.geometry;
   const Palette palette = RedAndBlue();
   struct Case {
     int32_t angleX, angleY;
@@ -233,20 +245,8 @@ TEST(ScenePicture, ASpriteShowsItsPieceOfItsPageUprightItsTransparentTexelsSeeTh
   const LevelRead read = ReadLevel("sprites.tr2", std::make_shared<MemoryOrigin>(bytes),
                                    [](const std::string&, int32_t) { return 0; });
   ASSERT_TRUE(read.Complete());
-  const std::vector<ObjectVertex> vertices{{0, 0, 0}};
-  SpriteTexture texture;
-  texture.width = 16 * 256 + 255;
-  texture.height = 32 * 256 + 255;
-  texture.left = -50;
-  texture.top = -200;
-  texture.right = 50;
-  texture.bottom = 0;
-  const std::vector<PlacedSprite> sprites{{0, texture}};
-  Geometry geometry;
-  geometry.name = "sprite";
-  geometry.vertices = vertices;
-  geometry.sprites = sprites;
-  geometry.scene = true;
+  const OneSprite sprite;
+  const Geometry& geometry = sprite.geometry;
   LevelTextures textures;
   // The sprite's page is read with the faces' pieces, of which it has none.
   textures.Load(read.level, TextureIndices(geometry), SpritePages(geometry));

@@ -112,19 +112,10 @@ TEST(RoomsState, TheWholeLevelShowsTheRoomsAndItemsAndCountsWhatItLeavesOut) {
   EXPECT_NE(viewer.controls.infoLines[1], originals[1]);
 }
 
-// TwoRooms with room 0's faces turned round, so that they face up: seen from
-// above, as the whole level is framed.
-build::RoomLevel FacingUp(int32_t kind) {
-  build::RoomLevel plan = build::TwoRooms(kind);
-  plan.rooms[0].content->quads[0] = {0, 3, 2, 1, 5};
-  plan.rooms[0].content->triangles[0] = {0, 2, 1, 3};
-  return plan;
-}
-
 TEST(RoomsState, FlyingMovesTheEyeThroughTheWholeLevelOnly) {
   RoomViewer viewer;
   viewer.controls.viewMode = ViewMode::k3D;
-  viewer.Open(FacingUp(45));
+  viewer.Open(build::TwoRoomsFacingUp(45));
   ASSERT_FALSE(viewer.Choose(2));  // room 0: no flying
   EXPECT_FALSE(viewer.form.Flying());
   const FlyCamera before = viewer.form.Camera();
@@ -172,7 +163,7 @@ TEST(RoomsState, ARoomOrTheWholeLevelChosenInThreeSidesIsFramedWhereItLies) {
 
 TEST(RoomsState, TheBrowserHasACellPerRoomThatChoosesItsEntryAndDrawsIt) {
   RoomViewer viewer;
-  viewer.Open(FacingUp(45));
+  viewer.Open(build::TwoRoomsFacingUp(45));
   const LevelObjects& objects = viewer.form.state().objects;
   const std::vector<BrowserCell> cells = BrowserCells(1, objects, 2);
   ASSERT_EQ(cells.size(), 1 + objects.list.size() + 2);
