@@ -369,9 +369,9 @@ QString TForm1::SuggestedFileName(const QString& suffix) const {
   const QFileInfo level(Label3->text());
   const QString shown =
       form_.ObjectShown()
-          ? QString::fromStdString(form_.state().object.name).remove(QLatin1Char(' '))
+          ? QString::fromStdString(form_.state().scene.name).remove(QLatin1Char(' '))
       : form_.SceneShown()
-          ? QString::fromStdString(form_.state().scene.object.name).remove(QLatin1Char(' '))
+          ? QString::fromStdString(form_.state().scene.name).remove(QLatin1Char(' '))
           : QStringLiteral("mesh%1").arg(ComboBox1->currentIndex());
   return level.dir().filePath(
       QStringLiteral("%1-%2.%3").arg(level.completeBaseName(), shown, suffix));

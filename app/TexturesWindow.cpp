@@ -352,8 +352,9 @@ void TexturesWindow::FollowShown() {
     Sheet->SetShown(nullptr);
     return;
   }
-  shown_ = form_.MeshShown() ? PiecesOfMesh(state.mesh, state.level.version, pieces_.size())
-                             : PiecesOfObject(state.object, state.level.version, pieces_.size());
+  shown_ = form_.MeshShown()
+               ? PiecesOfMesh(state.mesh, state.level.version, pieces_.size())
+               : PiecesOfObject(state.flat.object, state.level.version, pieces_.size());
   Sheet->SetShown(&shown_);
 }
 

@@ -15,11 +15,12 @@
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "level/Rooms.h"
-#include "mesh/RoomGeometry.h"
 #include "paint/PictureCanvas.h"
 #include "render/FlyCamera.h"
 #include "render/Geometry.h"
 #include "render/GeometryView.h"
+#include "scene/Flatten.h"
+#include "scene/SceneBuild.h"
 #include "tools/RoomLevel.h"
 
 namespace facetwell::bench {
@@ -53,13 +54,14 @@ BENCHMARK(BM_ReadRooms)
     ->Unit(benchmark::kMicrosecond);
 
 // The whole level read as the window reads it on its first showing: the
-// level, its objects and its rooms, built into one geometry once (the window
-// keeps it between redraws).
+// level, its objects and its rooms, made its scene and flattened once (the
+// window keeps both between redraws).
 struct WholeLevelShown {
   LevelRead read;
   LevelObjects objects;
   LevelRooms rooms;
-  LevelGeometry built;
+  Scene scene;
+  FlatScene built;
   std::string problem;  // why the level is not whole, if it is not
 };
 
@@ -78,10 +80,11 @@ WholeLevelShown ShowWholeLevel(const std::string& path) {
       return shown;
     }
   }
-  shown.built = BuildLevelGeometry(shown.rooms, shown.read.level, shown.objects, false);
-  const auto faces = static_cast<int64_t>(shown.built.geometry.object.faces.size());
-  if (shown.built.geometry.object.error) {
-    shown.problem = shown.built.geometry.object.error->what();
+  shown.scene = SceneOfLevel(shown.rooms, shown.read.level, shown.objects);
+  shown.built = Flatten(shown.scene);
+  const auto faces = static_cast<int64_t>(shown.built.object.faces.size());
+  if (shown.built.object.error) {
+    shown.problem = shown.built.object.error->what();
   } else if (shown.rooms.rooms.size() != kWholeLevelRooms || faces != WholeLevelFaces()) {
     shown.problem = "the whole level has not every room or face";
   }
@@ -111,13 +114,13 @@ void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bo
     state.SkipWithError(shown.problem.c_str());
     return;
   }
-  const Geometry geometry = GeometryOf(shown.built.geometry);
+  const Geometry geometry = GeometryOf(shown.built);
   const ShapeBounds shape{0, 48, width, height};
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
   LevelTextures textures;
-  const FlyCamera camera = flying ? InsideTheLevel(shown.rooms)
-                                  : FrameFromAbove(shown.built.geometry.object.vertices, shape);
+  const FlyCamera camera =
+      flying ? InsideTheLevel(shown.rooms) : FrameFromAbove(shown.built.object.vertices, shape);
   DrawSettings settings;
   settings.mode = ViewMode::kTextured;
   settings.view.camera = &camera;
@@ -133,8 +136,8 @@ void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bo
   state.counters["vertices"] = static_cast<double>(geometry.vertices.size());
   state.counters["faces"] = static_cast<double>(geometry.faces.size());
   state.counters["faces_drawn"] = faces.count();
-  state.counters["rooms"] = shown.built.rooms;
-  state.counters["items"] = shown.built.items;
+  state.counters["rooms"] = shown.built.counts.rooms;
+  state.counters["items"] = shown.built.counts.items;
 }
 BENCHMARK_CAPTURE(WholeLevelRedraw, small, 1280, 720, false)
     ->Name(kWholeLevelSmall)
@@ -145,6 +148,29 @@ BENCHMARK_CAPTURE(WholeLevelRedraw, large, 1920, 1080, false)
 BENCHMARK_CAPTURE(WholeLevelRedraw, flying, 1920, 1080, true)
     ->Name(kWholeLevelFlying)
     ->Unit(benchmark::kMillisecond);
+
+// The whole level chosen from the object list, once its rooms are read: its
+// scene made (every room, static mesh instance and item) and flattened for
+// the picture.
+void BM_WholeLevelScene(benchmark::State& state) {
+  const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
+  const WholeLevelShown shown = ShowWholeLevel(file.path());
+  if (!shown.problem.empty()) {
+    state.SkipWithError(shown.problem.c_str());
+    return;
+  }
+  size_t nodes = 0, faces = 0;
+  for (auto _ : state) {
+    const Scene scene = SceneOfLevel(shown.rooms, shown.read.level, shown.objects);
+    const FlatScene flat = Flatten(scene);
+    nodes = scene.nodes.size();
+    faces = flat.object.faces.size();
+    benchmark::DoNotOptimize(flat.object.vertices.data());
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+  state.counters["faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_WholeLevelScene)->Name("WholeLevelScene")->Unit(benchmark::kMillisecond);
 
 // facetwell-cli export FILE --level -o OUT.glb, as the command runs it: the
 // level opened and read whole (objects, rooms, textures), its scene made and

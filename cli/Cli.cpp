@@ -12,8 +12,7 @@
 #include <optional>
 
 #include "base/Errors.h"
-#include "export/Gltf.h"
-#include "export/LevelExport.h"
+#include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/Objects.h"
 #include "level/Rooms.h"
@@ -22,6 +21,7 @@
 #include "paint/PictureCanvas.h"
 #include "render/Scale.h"
 #include "render/ViewMode.h"
+#include "scene/SceneBuild.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
 
@@ -370,7 +370,7 @@ void ShowPose(MainForm& form, uint32_t id, AnimationTick at) {
   const ModelAnimations model = ReadAnimations(state.level, state.objects, entry);
   const std::optional<ObjectPose> pose = PoseAt(model, at);
   if (!pose) Raise(*model.Find(at.animation)->damage);  // the rest pose stays drawn
-  form.ShowObjectPose(AssembleObject(state.objects, entry, state.level, &*pose));
+  form.ShowObjectPose(SceneOfObject(state.objects, entry, state.level, &*pose));
 }
 
 // One line per room in file order; a damaged room's message in its place
@@ -420,6 +420,27 @@ void ChooseRoom(MainForm& form, HeadlessControls& controls, std::optional<int32_
   form.ShowSelectedObject();
 }
 
+// Writes room `room` of the level shown, or the whole level for none, as the
+// window's File › Export writes it once chosen from the object list (faces
+// whose texture cannot be had written white, as the rooms of a level
+// without object textures are); gives the exit status.
+int ExportRoomOrLevel(MainForm& form, std::optional<int32_t> room, double scale,
+                      const std::string& output, std::ostream& out) {
+  const LevelRooms& rooms = form.Rooms();
+  const ProgramState& state = form.state();
+  if (room && (*room < 0 || static_cast<size_t>(*room) >= rooms.rooms.size())) {
+    throw RangeError(
+        Cat(rooms.fileName, " has no room ", *room, "; it has ", rooms.rooms.size(), " rooms"));
+  }
+  const Scene scene = room
+                          ? SceneOfRoom(rooms, rooms.rooms[static_cast<size_t>(*room)], state.level)
+                          : SceneOfLevel(rooms, state.level, state.objects);
+  const ExportSource source{state.level, form.state().textures, scale};
+  ExportScene(scene, scene.name, source, nullptr, output);
+  out << output << '\n';
+  return kCliOk;
+}
+
 int Run(const Options& options, std::ostream& out, std::ostream& err) {
   const ShapeBounds shape{0, 48, options.width, options.height};
   PictureCanvas canvas([&shape] { return shape; });
@@ -453,10 +474,8 @@ int Run(const Options& options, std::ostream& out, std::ostream& err) {
       if (!options.exportRequest.force && std::filesystem::exists(options.output)) {
         throw FileError(Cat(options.output, " exists; --force replaces it"));
       }
-      const ExportSource source{form.state().level, form.state().textures};
-      WriteGlb(LevelScene(form.Rooms(), form.state().objects, source, options.room),
-               options.output);
-      out << options.output << '\n';
+      status =
+          ExportRoomOrLevel(form, options.room, options.exportRequest.scale, options.output, out);
     } else if (version != LevelVersion::Unknown && options.command == "export") {
       status = RunExport(form.state().level, static_cast<int>(controls.meshItems.size()),
                          form.state().textures, options.exportRequest, out, err);

@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "export/ExportFiles.h"
+#include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/Objects.h"
 #include "mesh/MeshSelection.h"
-#include "mesh/MeshShape.h"
-#include "mesh/ObjectAssembly.h"
-#include "render/Geometry.h"
+#include "scene/SceneBuild.h"
+#include "viewer/MainForm.h"
 
 namespace facetwell {
 
@@ -54,10 +53,7 @@ class Exporter {
     } catch (const RunError& error) {
       return Report(path, error);
     }
-    return Write(path, [&] {
-      return ExportModelOf(GeometryOf(ShapeOfMesh(mesh, index)), fs::path(path).stem().string(),
-                           Source());
-    });
+    return Write(path, SceneOfMesh(mesh, index), MeshExportName(level_.fileName, index), nullptr);
   }
 
   // Writes an object: the parts assembled, a model with its undamaged
@@ -65,8 +61,8 @@ class Exporter {
   // export must stop.
   bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path) {
     what_ = Cat(entry.kind == ObjectKind::kModel ? "model " : "static ", entry.id);
-    const AssembledObject object = AssembleObject(objects, entry, level_);
-    if (object.error) Report(path, *object.error);
+    const Scene scene = SceneOfObject(objects, entry, level_);
+    if (scene.error) Report(path, *scene.error);
     std::optional<ModelAnimations> animations;
     if (entry.kind == ObjectKind::kModel) {
       try {
@@ -75,11 +71,7 @@ class Exporter {
         Report(path, error);
       }
     }
-    return Write(path, [&] {
-      ExportModel model = ExportModelOf(GeometryOf(object), object.name, Source());
-      if (animations) AddAnimations(*animations, model);
-      return model;
-    });
+    return Write(path, scene, scene.name, animations ? &*animations : nullptr);
   }
 
   // Reports an error that ends the export.
@@ -102,8 +94,8 @@ class Exporter {
     return true;
   }
 
-  template <class MakeModel>
-  bool Write(const std::string& path, MakeModel&& make) {
+  bool Write(const std::string& path, const Scene& scene, const std::string& name,
+             const ModelAnimations* animations) {
     written_ = false;
     leftEmpty_ = false;
     std::error_code ignored;
@@ -111,31 +103,26 @@ class Exporter {
       Fail(FileError(Cat(path, " exists; --force replaces it")));
       return false;
     }
-    ExportModel model;
     try {
-      model = make();
-    } catch (const FileError& error) {
-      Fail(error);  // the textures cannot be read: nor can any later file's
-      return false;
+      CheckWritable(scene);
     } catch (const RunError& error) {
       return Report(path, error);
     }
-    const bool empty = std::all_of(model.parts.begin(), model.parts.end(),
-                                   [](const ExportPart& part) { return part.faces.empty(); });
-    if (empty && skipEmpty_) {
+    if (!HasFaces(scene) && skipEmpty_) {
       err_ << "facetwell-cli: " << what_ << " has no faces: not written\n";
       leftEmpty_ = true;
       return true;
     }
+    std::optional<RunError> problem;
     try {
-      ExportFile(model, path);
+      problem = ExportScene(scene, name, Source(), animations, path);
     } catch (const RunError& error) {
-      Fail(error);
+      Fail(error);  // the textures or the file cannot be had: nor can any later file's
       return false;
     }
     out_ << path << '\n';
     written_ = true;
-    if (model.textureProblem) Report(path, *model.textureProblem);
+    if (problem) Report(path, *problem);
     return true;
   }
 

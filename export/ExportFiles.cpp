@@ -51,7 +51,7 @@ std::string Coordinate(double value) {
 
 std::string Mtl(const ExportModel& model, const std::string& png) {
   std::string mtl = "# Facetwell materials\n";
-  for (const SceneMaterial& material : model.materials) {
+  for (const FileMaterial& material : model.materials) {
     mtl += "\nnewmtl " + material.name + "\n" + "Ka 0.000000 0.000000 0.000000\n" + "Kd " +
            Fraction(Srgb(material.colour[0])) + " " + Fraction(Srgb(material.colour[1])) + " " +
            Fraction(Srgb(material.colour[2])) + "\n" + "Ks 0.000000 0.000000 0.000000\n" +
@@ -59,7 +59,7 @@ std::string Mtl(const ExportModel& model, const std::string& png) {
     if (material.image >= 0) {
       mtl += "map_Kd " + png + "\n";
       // The atlas's alpha says which texels a see-through piece lets through.
-      if (material.alpha == SceneAlpha::kMask) mtl += "map_d " + png + "\n";
+      if (material.alpha == FileAlpha::kMask) mtl += "map_d " + png + "\n";
     }
   }
   return mtl;
@@ -149,7 +149,7 @@ void ExportObj(const ExportModel& model, const std::string& objPath) {
 }
 
 void ExportGlb(const ExportModel& model, const std::string& path) {
-  WriteGlb(GltfScene(model), path);
+  WriteGlb(FileSceneOf(model), path);
 }
 
 ExportFormat ExportFormatOf(const std::string& path) {

@@ -38,24 +38,6 @@ float Linear(uint8_t component) {
   return table[component];
 }
 
-// The inverse of a placement, which is a turn and a move.
-PartMatrix Inverse(const PartMatrix& m) {
-  PartMatrix inverse{};
-  for (size_t row = 0; row < 3; ++row) {
-    for (size_t column = 0; column < 3; ++column) inverse[row][column] = m[column][row];
-    inverse[row][3] = -(m[0][row] * m[0][3] + m[1][row] * m[1][3] + m[2][row] * m[2][3]);
-  }
-  return inverse;
-}
-
-Vec3 Apply(const PartMatrix& m, const Vec3& p) {
-  Vec3 out{};
-  for (size_t row = 0; row < 3; ++row) {
-    out[row] = m[row][0] * p[0] + m[row][1] * p[1] + m[row][2] * p[2] + m[row][3];
-  }
-  return out;
-}
-
 // Where a face's piece lies on its page: the texels its corners' edges
 // enclose, one at least.
 struct PieceRect {
@@ -111,9 +93,9 @@ int PackPieces(std::vector<AtlasPiece>& pieces, int& height) {
 
 // The atlas image: each piece's texels and its padding, which repeats the
 // texel at the piece's edge; what lies between the pieces is transparent.
-SceneImage AtlasImage(const std::vector<AtlasPiece>& pieces, const std::vector<const Texel*>& pages,
-                      int width, int height) {
-  SceneImage image;
+FileImage AtlasImage(const std::vector<AtlasPiece>& pieces, const std::vector<const Texel*>& pages,
+                     int width, int height) {
+  FileImage image;
   image.name = "atlas";
   image.width = width;
   image.height = height;
@@ -144,9 +126,39 @@ class Materials {
  public:
   Materials(const ExportSource& source, ExportModel& model) : source_(source), model_(model) {}
 
-  // Loads the textures of every textured face of `parts`' faces to come.
-  void Load(const std::vector<uint16_t>& indices) {
-    if (!indices.empty()) source_.textures.Load(source_.level, indices);
+  // Loads the textures of every textured face to come (`indices`) and the
+  // pages of the sprites to come.
+  void Load(const std::vector<uint16_t>& indices, const std::vector<int>& pages) {
+    if (!indices.empty() || !pages.empty()) source_.textures.Load(source_.level, indices, pages);
+  }
+
+  // Gives a sprite's quad (corners top left, top right, bottom right, bottom
+  // left) its piece of its page, see-through; white when its page cannot be had.
+  void DressSprite(ExportFace& face, const SpriteTexture& texture) {
+    const Texel* page = source_.textures.Page(texture.page);
+    if (page == nullptr) {
+      face.material =
+          Material({"missing", 0}, "missing_texture", -1, {1, 1, 1, 1}, FileAlpha::kOpaque);
+      if (!model_.textureProblem) {
+        model_.textureProblem =
+            source_.textures.PageProblem(texture.page)
+                .value_or(RangeError(Cat("page ", texture.page, " of a sprite cannot be had")));
+      }
+      return;
+    }
+    face.material = Material({"atlas", static_cast<int>(FileAlpha::kMask)}, "atlas_see_through", 0,
+                             {1, 1, 1, 1}, FileAlpha::kMask);
+    face.textured = true;
+    const int left = texture.x, top = texture.y;
+    const int right = std::min(kPageSide, left + texture.Columns());
+    const int bottom = std::min(kPageSide, top + texture.Rows());
+    const PieceRect rect{texture.page, left, top, std::max(right, left + 1),
+                         std::max(bottom, top + 1)};
+    AddPiece(face, rect, page);
+    face.uv = {{{static_cast<float>(left), static_cast<float>(top)},
+                {static_cast<float>(right), static_cast<float>(top)},
+                {static_cast<float>(right), static_cast<float>(bottom)},
+                {static_cast<float>(left), static_cast<float>(bottom)}}};
   }
 
   // Gives `face` its material and, for a textured face, its piece, whose
@@ -157,14 +169,14 @@ class Materials {
       const PaletteEntry& colour = source_.level.LevelPalette[static_cast<size_t>(entry)];
       face.material = Material({"palette", entry}, Cat("palette_", entry), -1,
                                {Linear(colour.red), Linear(colour.green), Linear(colour.blue), 1},
-                               SceneAlpha::kOpaque);
+                               FileAlpha::kOpaque);
       return;
     }
     const uint16_t index = TextureIndex(surface);
     const TextureLookup lookup = source_.textures.Find(index);
     if (!lookup.found()) {
       face.material =
-          Material({"missing", 0}, "missing_texture", -1, {1, 1, 1, 1}, SceneAlpha::kOpaque);
+          Material({"missing", 0}, "missing_texture", -1, {1, 1, 1, 1}, FileAlpha::kOpaque);
       if (!model_.textureProblem) {
         model_.textureProblem = source_.textures.Problem(index).value_or(
             RangeError(Cat("object texture ", index, " cannot be had")));
@@ -172,20 +184,13 @@ class Materials {
       return;
     }
     const ObjectTexture& piece = *lookup.texture;
-    SceneAlpha alpha = SceneAlpha::kMask;
+    FileAlpha alpha = FileAlpha::kMask;
     std::string name = "atlas_see_through";
-    if (piece.attribute == 0) alpha = SceneAlpha::kOpaque, name = "atlas";
-    if (piece.attribute == 2) alpha = SceneAlpha::kBlend, name = "atlas_additive";
+    if (piece.attribute == 0) alpha = FileAlpha::kOpaque, name = "atlas";
+    if (piece.attribute == 2) alpha = FileAlpha::kBlend, name = "atlas_additive";
     face.material = Material({"atlas", static_cast<int>(alpha)}, name, 0, {1, 1, 1, 1}, alpha);
     face.textured = true;
-    const PieceRect rect = RectOf(piece, CornerCount(kind));
-    const auto [found, added] = pieceOf_.try_emplace(rect, model_.pieces.size());
-    if (added) {
-      model_.pieces.push_back(
-          {rect.page, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0});
-      pages_.push_back(lookup.page);
-    }
-    faces_.emplace_back(&face, found->second);
+    AddPiece(face, RectOf(piece, CornerCount(kind)), lookup.page);
     for (size_t k = 0; k < 4; ++k) {
       face.uv[k] = {static_cast<float>(TexelEdge(piece.corners[k].u)),
                     static_cast<float>(TexelEdge(piece.corners[k].v))};
@@ -211,8 +216,19 @@ class Materials {
  private:
   using Key = std::tuple<std::string, int>;
 
+  // The face shows `rect` of `page`: the atlas holds it once.
+  void AddPiece(ExportFace& face, const PieceRect& rect, const Texel* page) {
+    const auto [found, added] = pieceOf_.try_emplace(rect, model_.pieces.size());
+    if (added) {
+      model_.pieces.push_back(
+          {rect.page, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0});
+      pages_.push_back(page);
+    }
+    faces_.emplace_back(&face, found->second);
+  }
+
   int Material(const Key& key, const std::string& name, int image,
-               const std::array<float, 4>& colour, SceneAlpha alpha) {
+               const std::array<float, 4>& colour, FileAlpha alpha) {
     const auto [found, added] = materialOf_.try_emplace(key, 0);
     if (added) {
       model_.materials.push_back({name, image, colour, alpha});
@@ -229,43 +245,7 @@ class Materials {
   std::vector<std::pair<ExportFace*, size_t>> faces_;  // textured faces and their pieces
 };
 
-// A face as the export takes it, before its material: kind, corners, surface.
-struct PlainFace {
-  FaceKind kind;
-  std::array<int32_t, 4> corner;
-  int16_t surface;
-};
-
-void DressAll(const ExportSource& source, ExportModel& model,
-              const std::vector<std::vector<PlainFace>>& faces) {
-  Materials materials(source, model);
-  std::vector<uint16_t> indices;
-  for (const auto& part : faces) {
-    for (const PlainFace& face : part) {
-      if (IsTextured(face.kind)) indices.push_back(TextureIndex(face.surface));
-    }
-  }
-  materials.Load(indices);
-  for (size_t p = 0; p < faces.size(); ++p) {
-    // Made to their size first: Pack reaches the faces by their addresses.
-    model.parts[p].faces.resize(faces[p].size());
-    for (size_t f = 0; f < faces[p].size(); ++f) {
-      const PlainFace& plain = faces[p][f];
-      ExportFace& face = model.parts[p].faces[f];
-      face.kind = plain.kind;
-      face.corner = plain.corner;
-      materials.Dress(face, plain.kind, plain.surface);
-    }
-  }
-  materials.Pack();
-}
-
 // ---- glTF ------------------------------------------------------------------
-
-// The export's axes: half a turn about x.
-std::array<float, 3> Upright(const Vec3& p) {
-  return {static_cast<float>(p[0]), static_cast<float>(-p[1]), static_cast<float>(-p[2])};
-}
 
 // The unit normal of the counter-clockwise triangle a, b, c, or none for a
 // triangle without area.
@@ -282,6 +262,11 @@ std::optional<std::array<float, 3>> Normal(const std::array<float, 3>& a,
 }
 
 }  // namespace
+
+// The export's axes: half a turn about x.
+std::array<float, 3> Upright(const Vec3& p) {
+  return {static_cast<float>(p[0]), static_cast<float>(-p[1]), static_cast<float>(-p[2])};
+}
 
 // A placement upright, column-major: S · m · S with S the half turn about x.
 std::array<float, 16> UprightMatrix(const PartMatrix& m) {
@@ -327,37 +312,8 @@ std::array<float, 4> UprightRotation(const Quaternion& q) {
           static_cast<float>(q.w)};
 }
 
-// The channels of `animation` over the first `parts` parts: the root's
-// translation, then each part's rotation, each key's quaternion on the
-// shorter arc from the one before.
-SceneAnimation SceneAnimationOf(const ExportAnimation& animation, size_t parts) {
-  SceneAnimation out;
-  out.name = animation.name;
-  out.times = animation.times;
-  SceneChannel& root = out.channels.emplace_back();
-  root.node = 0;
-  for (const auto& offset : animation.rootOffsets) root.translations.push_back(Upright(offset));
-  for (size_t part = 0; part < parts; ++part) {
-    SceneChannel channel;
-    channel.node = static_cast<int>(part);
-    for (const auto& key : animation.rotations) {
-      if (part >= key.size()) break;
-      std::array<float, 4> q = UprightRotation(key[part]);
-      if (!channel.rotations.empty()) {
-        const auto& before = channel.rotations.back();
-        if (q[0] * before[0] + q[1] * before[1] + q[2] * before[2] + q[3] * before[3] < 0) {
-          for (float& component : q) component = -component;
-        }
-      }
-      channel.rotations.push_back(q);
-    }
-    if (channel.rotations.size() == out.times.size()) out.channels.push_back(std::move(channel));
-  }
-  return out;
-}
-
 // Adds a face's corners, reversed to run counter-clockwise, to a primitive.
-void AddFace(const ExportPart& part, const ExportFace& face, ScenePrimitive& primitive) {
+void AddFace(const ExportPart& part, const ExportFace& face, FilePrimitive& primitive) {
   const int corners = CornerCount(face.kind);
   // Corner 1 first, then the others backwards.
   const std::array<size_t, 4> order =
@@ -384,35 +340,25 @@ void AddFace(const ExportPart& part, const ExportFace& face, ScenePrimitive& pri
   }
 }
 
-}  // namespace
+// A sprite's quad about its place (its sprite texture's edges, or a square
+// of kSpriteUnits per texel of its longer side standing on its place, as the
+// views stand it): top left, top right, bottom right, bottom left, in the
+// plane z = 0 of the level, so that its front faces the export's +Z.
+std::vector<std::array<double, 3>> SpriteQuad(const SpriteTexture& texture, double scale) {
+  constexpr double kSpriteUnits = 4;
+  double left = texture.left, top = texture.top, right = texture.right, bottom = texture.bottom;
+  if (!(texture.left < texture.right && texture.top < texture.bottom)) {
+    const double side = kSpriteUnits * std::max(texture.Columns(), texture.Rows());
+    left = -side / 2, top = -side, right = side / 2, bottom = 0;
+  }
+  return {{left * scale, top * scale, 0},
+          {right * scale, top * scale, 0},
+          {right * scale, bottom * scale, 0},
+          {left * scale, bottom * scale, 0}};
+}
 
-namespace {
-
-// A single mesh's counts and corners, checked before anything is written: a
-// file holds only what a mesh can.
-void CheckMesh(const Geometry& geometry) {
-  const MeshLimits& mesh = *geometry.mesh;
-  if (mesh.vertexCount > kMaxVertices) {
-    throw RangeError(Cat("mesh ", mesh.meshIndex, " has ", mesh.vertexCount, " vertices; at most ",
-                         kMaxVertices, " are supported"));
-  }
-  for (const FaceKindInfo& info : kFaceKinds) {
-    const int16_t count = mesh.faceCounts[info.kind];
-    if (count > info.capacity) {
-      throw RangeError(Cat("mesh ", mesh.meshIndex, " has ", count, " ", info.name,
-                           " faces; at most ", info.capacity, " are supported"));
-    }
-  }
-  const auto vertexCount = static_cast<int64_t>(DrawableVertices(geometry));
-  for (const ObjectFace& face : geometry.faces) {
-    for (int c = 0; c < face.corners(); ++c) {
-      const int32_t vertex = face.corner[static_cast<size_t>(c)];
-      if (vertex < 0 || vertex >= vertexCount) {
-        throw RangeError(Cat(FaceName(geometry, face), ": corner ", c + 1, " names vertex ", vertex,
-                             "; the mesh has ", vertexCount, " vertices"));
-      }
-    }
-  }
+void ScaleTranslation(PartMatrix& m, double scale) {
+  for (size_t row = 0; row < 3; ++row) m[row][3] *= scale;
 }
 
 }  // namespace
@@ -434,65 +380,75 @@ std::optional<double> ScaleOfText(std::string_view text) {
   return factor;
 }
 
-ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
-                          const ExportSource& source) {
-  if (geometry.mesh) CheckMesh(geometry);
+ExportModel ModelOfParts(const std::string& name, const std::vector<PartToWrite>& parts,
+                         const ExportSource& source) {
   ExportModel model;
   model.name = name;
-  std::vector<std::vector<PlainFace>> faces;
-  for (size_t i = 0; i < geometry.parts.size(); ++i) {
-    const ObjectPart& placed = geometry.parts[i];
-    ExportPart& part = model.parts.emplace_back();
-    part.name = geometry.mesh ? name : Cat("part_", i, "_mesh_", placed.meshNumber);
-    part.parent = placed.parent;
-    part.placement = placed.matrix;
-    part.local = placed.parent < 0
-                     ? placed.matrix
-                     : Compose(Inverse(geometry.parts[static_cast<size_t>(placed.parent)].matrix),
-                               placed.matrix);
-    for (size_t row = 0; row < 3; ++row) {
-      part.placement[row][3] *= source.scale;
-      part.local[row][3] *= source.scale;
+  Materials materials(source, model);
+  std::vector<uint16_t> indices;
+  std::vector<int> pages;
+  for (const PartToWrite& part : parts) {
+    if (part.sprite != nullptr) pages.push_back(part.sprite->page);
+    if (part.shape == nullptr) continue;
+    for (const ObjectFace& face : part.shape->faces) {
+      if (IsTextured(face.kind)) indices.push_back(TextureIndex(face.surface));
     }
-    // The part's own positions: the placed ones moved back, rounded to the
-    // whole units they were in the level, undoing the float they were kept in.
-    const PartMatrix back = Inverse(placed.matrix);
-    for (int32_t v = 0; v < placed.vertexCount; ++v) {
-      const ObjectVertex& p =
-          geometry.vertices[static_cast<size_t>(placed.firstVertex) + static_cast<size_t>(v)];
-      const Vec3 local = Apply(back, {double{p.x}, double{p.y}, double{p.z}});
-      part.positions.push_back({std::round(local[0]) * source.scale,
-                                std::round(local[1]) * source.scale,
-                                std::round(local[2]) * source.scale});
+  }
+  materials.Load(indices, pages);
+  // Made to their size first: Pack reaches the faces by their addresses.
+  model.parts.resize(parts.size());
+  for (size_t p = 0; p < parts.size(); ++p) {
+    const PartToWrite& in = parts[p];
+    ExportPart& part = model.parts[p];
+    part.name = in.name;
+    part.parent = in.parent;
+    part.local = in.local;
+    part.placement = in.placement;
+    ScaleTranslation(part.local, source.scale);
+    ScaleTranslation(part.placement, source.scale);
+    if (in.sprite != nullptr) {
+      part.positions = SpriteQuad(*in.sprite, source.scale);
+      ExportFace& face = part.faces.emplace_back();
+      face.kind = kRect1;
+      face.corner = {0, 1, 2, 3};
+      materials.DressSprite(face, *in.sprite);
+      continue;
     }
-    if (!geometry.light.empty() && placed.meshNumber < 0) {
-      for (int32_t v = 0; v < placed.vertexCount; ++v) {
-        const size_t at = static_cast<size_t>(placed.firstVertex) + static_cast<size_t>(v);
-        const RoomLight light =
-            at < geometry.light.size() ? geometry.light[at] : RoomLight{1, 1, 1};
+    if (in.shape == nullptr) continue;
+    const SceneShape& shape = *in.shape;
+    const size_t own = std::min(shape.vertices.size(),
+                                static_cast<size_t>(std::max<int32_t>(0, shape.vertexCount)));
+    part.positions.reserve(own);
+    for (size_t v = 0; v < own; ++v) {
+      const ObjectVertex& p = shape.vertices[v];
+      part.positions.push_back(
+          {double{p.x} * source.scale, double{p.y} * source.scale, double{p.z} * source.scale});
+    }
+    if (shape.light.size() == shape.vertices.size()) {
+      part.colours.reserve(own);
+      for (size_t v = 0; v < own; ++v) {
+        const RoomLight& light = shape.light[v];
         part.colours.push_back({light[0], light[1], light[2], 1.0f});
       }
     }
-    std::vector<PlainFace>& partFaces = faces.emplace_back();
-    for (int32_t f = 0; f < placed.faceCount; ++f) {
-      const ObjectFace& face =
-          geometry.faces[static_cast<size_t>(placed.firstFace) + static_cast<size_t>(f)];
-      PlainFace plain{face.kind, {}, face.surface};
-      for (int c = 0; c < face.corners(); ++c) {
-        plain.corner[static_cast<size_t>(c)] =
-            face.corner[static_cast<size_t>(c)] - placed.firstVertex;
-      }
-      partFaces.push_back(plain);
+    part.faces.resize(shape.faces.size());
+    for (size_t f = 0; f < shape.faces.size(); ++f) {
+      const ObjectFace& in = shape.faces[f];
+      ExportFace& face = part.faces[f];
+      face.kind = in.kind;
+      face.corner = in.corner;
+      materials.Dress(face, in.kind, in.surface);
     }
   }
-  DressAll(source, model, faces);
+  materials.Pack();
   return model;
 }
 
-void AddAnimations(const ModelAnimations& animations, ExportModel& model) {
+std::vector<ExportAnimation> ExportAnimationsOf(const ModelAnimations& animations) {
+  std::vector<ExportAnimation> all;
   for (const Animation& animation : animations.animations) {
     if (animation.damage || animation.keyframeCount <= 0) continue;
-    ExportAnimation& out = model.animations.emplace_back();
+    ExportAnimation& out = all.emplace_back();
     out.name = Cat("animation ", animation.index);
     const auto count = static_cast<size_t>(animation.keyframeCount);
     out.times.reserve(count);
@@ -510,16 +466,65 @@ void AddAnimations(const ModelAnimations& animations, ExportModel& model) {
       for (const auto& angles : key.angles) rotations.push_back(QuaternionOfAngles(angles));
     }
   }
+  return all;
 }
 
-Scene GltfScene(const ExportModel& model) {
-  Scene scene;
+void AddAnimations(const ModelAnimations& animations, ExportModel& model) {
+  std::vector<ExportAnimation> all = ExportAnimationsOf(animations);
+  model.animations.insert(model.animations.end(), std::make_move_iterator(all.begin()),
+                          std::make_move_iterator(all.end()));
+}
+
+std::array<float, 4> UprightRotationOf(const PartMatrix& m) {
+  return UprightRotation(QuaternionOfMatrix(m));
+}
+
+FileAnimation FileAnimationOf(const ExportAnimation& animation, size_t parts) {
+  FileAnimation out;
+  out.name = animation.name;
+  out.times = animation.times;
+  FileChannel& root = out.channels.emplace_back();
+  root.node = 0;
+  for (const auto& offset : animation.rootOffsets) root.translations.push_back(Upright(offset));
+  for (size_t part = 0; part < parts; ++part) {
+    FileChannel channel;
+    channel.node = static_cast<int>(part);
+    for (const auto& key : animation.rotations) {
+      if (part >= key.size()) break;
+      std::array<float, 4> q = UprightRotation(key[part]);
+      if (!channel.rotations.empty()) {
+        const auto& before = channel.rotations.back();
+        if (q[0] * before[0] + q[1] * before[1] + q[2] * before[2] + q[3] * before[3] < 0) {
+          for (float& component : q) component = -component;
+        }
+      }
+      channel.rotations.push_back(q);
+    }
+    if (channel.rotations.size() == out.times.size()) out.channels.push_back(std::move(channel));
+  }
+  return out;
+}
+
+FileMesh MeshOfPart(const ExportPart& part) {
+  FileMesh mesh;
+  mesh.name = part.name;
+  std::map<int, size_t> primitiveOf;  // material → primitive
+  for (const ExportFace& face : part.faces) {
+    const auto [found, added] = primitiveOf.try_emplace(face.material, mesh.primitives.size());
+    if (added) mesh.primitives.push_back(FilePrimitive{face.material, {}, {}, {}, {}});
+    AddFace(part, face, mesh.primitives[found->second]);
+  }
+  return mesh;
+}
+
+FileScene FileSceneOf(const ExportModel& model) {
+  FileScene scene;
   scene.name = model.name;
   scene.images = model.images;
   scene.materials = model.materials;
   const bool animated = !model.animations.empty() && !model.parts.empty();
   for (const ExportPart& part : model.parts) {
-    SceneNode node;
+    FileNode node;
     node.name = part.name;
     node.parent = part.parent;
     node.matrix = UprightMatrix(part.local);
@@ -527,22 +532,15 @@ Scene GltfScene(const ExportModel& model) {
       // glTF moves no node placed by a matrix.
       node.moved = true;
       node.translation = Upright({part.local[0][3], part.local[1][3], part.local[2][3]});
-      node.rotation = UprightRotation(QuaternionOfMatrix(part.local));
+      node.rotation = UprightRotationOf(part.local);
     }
     node.mesh = static_cast<int>(scene.meshes.size());
     scene.nodes.push_back(node);
-    SceneMesh& mesh = scene.meshes.emplace_back();
-    mesh.name = part.name;
-    std::map<int, size_t> primitiveOf;  // material → primitive
-    for (const ExportFace& face : part.faces) {
-      const auto [found, added] = primitiveOf.try_emplace(face.material, mesh.primitives.size());
-      if (added) mesh.primitives.push_back(ScenePrimitive{face.material, {}, {}, {}, {}});
-      AddFace(part, face, mesh.primitives[found->second]);
-    }
+    scene.meshes.push_back(MeshOfPart(part));
   }
   if (animated) {
     for (const ExportAnimation& animation : model.animations) {
-      scene.animations.push_back(SceneAnimationOf(animation, model.parts.size()));
+      scene.animations.push_back(FileAnimationOf(animation, model.parts.size()));
     }
   }
   return scene;

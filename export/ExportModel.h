@@ -1,8 +1,8 @@
-// What an export writes, taken from what the views draw (a mesh or a whole
-// object), before it is put in a file format: the parts with their own
-// positions and their placements, every face with its material and texture
-// coordinates, the materials and the texture pages they show. The glTF and
-// OBJ writers both start from it.
+// What an export writes of a scene's parts before it is put in a file
+// format: the parts with their own positions and their placements, every
+// face with its material and texture coordinates, the materials and the
+// texture pages they show (scene/Scene.h holds what is written; SceneExport.h
+// writes a scene). The glTF and OBJ writers both start from it.
 //
 // Axes: the levels' y runs downward and their z away from the eye; other 3D
 // tools expect y up. The writers put a position (x, y, z) as (x, -y, -z):
@@ -39,12 +39,12 @@
 #include <vector>
 
 #include "base/Errors.h"
-#include "export/Scene.h"
+#include "export/FileScene.h"
 #include "level/Animations.h"
 #include "level/LevelData.h"
 #include "level/Textures.h"
 #include "mesh/ModelPose.h"
-#include "render/Geometry.h"
+#include "scene/Scene.h"
 
 namespace facetwell {
 
@@ -93,9 +93,9 @@ struct ExportAnimation {
 
 struct ExportModel {
   std::string name;
-  std::vector<SceneImage> images;        // the atlas, named "atlas", when a face is textured
-  std::vector<AtlasPiece> pieces;        // what the atlas holds
-  std::vector<SceneMaterial> materials;  // colours linear, as glTF takes them
+  std::vector<FileImage> images;        // the atlas, named "atlas", when a face is textured
+  std::vector<AtlasPiece> pieces;       // what the atlas holds
+  std::vector<FileMaterial> materials;  // colours linear, as glTF takes them
   std::vector<ExportPart> parts;
   // The first textured face whose texture could not be had (written white),
   // as the error to report once the files are written.
@@ -104,7 +104,7 @@ struct ExportModel {
   std::vector<ExportAnimation> animations;
 };
 
-// What an export takes besides the geometry: the level (its palette and
+// What an export takes besides the scene: the level (its palette and
 // version), its textures, loaded for the faces written, and the factor every
 // position is multiplied by.
 struct ExportSource {
@@ -117,27 +117,55 @@ struct ExportSource {
 // ("0.5", "1/1024"), finite and above 0; none for anything else.
 std::optional<double> ScaleOfText(std::string_view text);
 
-// What the views draw of `geometry`, named `name`: one part per mesh, a
-// single mesh's named `name` too, an object's after its mesh, each placed
-// relative to the part it builds on. Raises, for a single mesh, the range
-// error for a count beyond what a mesh holds or a face corner that names no
-// vertex of the mesh; the file error when the textures cannot be read (the
-// level's file vanished or changed).
-ExportModel ExportModelOf(const Geometry& geometry, const std::string& name,
-                          const ExportSource& source);
+// One part to write: its name, where it stands (relative to the part it
+// builds on, and to the whole), and what it holds: the first vertices of a
+// shape its own count names, with its faces and its light; or a sprite's
+// upright quad, its sprite texture's edges about its place, facing the
+// export's +Z, showing its piece of its page see-through.
+struct PartToWrite {
+  std::string name;
+  int parent = -1;
+  PartMatrix local = IdentityMatrix();
+  PartMatrix placement = IdentityMatrix();
+  const SceneShape* shape = nullptr;
+  const SpriteTexture* sprite = nullptr;
+};
 
-// Adds every undamaged animation of `animations` (the model `model` was
-// made from) to `model`, a rotation per part it holds. Raises nothing.
+// The export model of `parts`, named `name`: every position and placement
+// multiplied by the source's scale, each face given its material and, when
+// textured, its piece in the model's one atlas. Raises the file error when
+// the textures cannot be read (the level's file vanished or changed).
+ExportModel ModelOfParts(const std::string& name, const std::vector<PartToWrite>& parts,
+                         const ExportSource& source);
+
+// The undamaged animations of `animations` as the export writes them (per
+// keyframe the root's offset and each part's rotation). Raises nothing.
+std::vector<ExportAnimation> ExportAnimationsOf(const ModelAnimations& animations);
+// Adds ExportAnimationsOf(animations) to `model`.
 void AddAnimations(const ModelAnimations& animations, ExportModel& model);
+
 // A placement in the level's axes as a glTF matrix in the export's axes.
 std::array<float, 16> UprightMatrix(const PartMatrix& m);
+// A position in the export's axes.
+std::array<float, 3> Upright(const std::array<double, 3>& p);
+// The rotation of a placement (its columns 0 to 2), upright, as glTF's
+// quaternion (x, y, z, w).
+std::array<float, 4> UprightRotationOf(const PartMatrix& m);
+
+// The glTF mesh of `part`: one primitive per material, faces with corners
+// of their own (flat normals, their texture coordinates, the part's light as
+// vertex colours), positions upright.
+FileMesh MeshOfPart(const ExportPart& part);
+
+// The channels of `animation` over the nodes 0 to `parts` - 1 (the parts of
+// one model, in order): the root's translation, then each part's rotation,
+// consecutive keys' quaternions on the shorter arc.
+FileAnimation FileAnimationOf(const ExportAnimation& animation, size_t parts);
 
 // The glTF scene of a model: a node per part in the tree of the parts, each
-// with a mesh of one primitive per material, faces with corners of their own
-// (flat normals, their texture coordinates), positions and placements upright.
-// With animations, each node is placed by a translation and a rotation, and
-// each animation moves the root's translation and every part's rotation,
-// consecutive keys' quaternions on the shorter arc.
-Scene GltfScene(const ExportModel& model);
+// with its mesh (MeshOfPart), placed upright. With animations, each node is
+// placed by a translation and a rotation, and each animation moves the
+// root's translation and every part's rotation (FileAnimationOf).
+FileScene FileSceneOf(const ExportModel& model);
 
 }  // namespace facetwell

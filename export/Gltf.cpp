@@ -84,13 +84,13 @@ class BufferWriter {
   tinygltf::Model& model_;
 };
 
-const char* AlphaModeName(SceneAlpha alpha) {
+const char* AlphaModeName(FileAlpha alpha) {
   switch (alpha) {
-    case SceneAlpha::kMask:
+    case FileAlpha::kMask:
       return "MASK";
-    case SceneAlpha::kBlend:
+    case FileAlpha::kBlend:
       return "BLEND";
-    case SceneAlpha::kOpaque:
+    case FileAlpha::kOpaque:
       break;
   }
   return "OPAQUE";
@@ -103,14 +103,14 @@ bool IsIdentity(const std::array<float, 16>& m) {
   return true;
 }
 
-void AddImagesAndMaterials(const Scene& scene, tinygltf::Model& model, BufferWriter& buffer) {
+void AddImagesAndMaterials(const FileScene& scene, tinygltf::Model& model, BufferWriter& buffer) {
   tinygltf::Sampler nearest;
   nearest.magFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
   nearest.minFilter = TINYGLTF_TEXTURE_FILTER_NEAREST;
   nearest.wrapS = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
   nearest.wrapT = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
   if (!scene.images.empty()) model.samplers.push_back(nearest);
-  for (const SceneImage& image : scene.images) {
+  for (const FileImage& image : scene.images) {
     std::vector<uint8_t> encoded;
     if (!image.png) encoded = PngBytes(image);
     const std::vector<uint8_t>& png = image.png ? *image.png : encoded;
@@ -124,7 +124,7 @@ void AddImagesAndMaterials(const Scene& scene, tinygltf::Model& model, BufferWri
     texture.source = static_cast<int>(model.images.size()) - 1;
     model.textures.push_back(texture);
   }
-  for (const SceneMaterial& material : scene.materials) {
+  for (const FileMaterial& material : scene.materials) {
     tinygltf::Material entry;
     entry.name = material.name;
     entry.pbrMetallicRoughness.baseColorFactor.assign(material.colour.begin(),
@@ -133,7 +133,7 @@ void AddImagesAndMaterials(const Scene& scene, tinygltf::Model& model, BufferWri
     entry.pbrMetallicRoughness.metallicFactor = 0.0;
     entry.pbrMetallicRoughness.roughnessFactor = 1.0;
     entry.alphaMode = AlphaModeName(material.alpha);
-    if (material.alpha == SceneAlpha::kMask) entry.alphaCutoff = 0.5;
+    if (material.alpha == FileAlpha::kMask) entry.alphaCutoff = 0.5;
     model.materials.push_back(std::move(entry));
   }
 }
@@ -143,18 +143,18 @@ void AddImagesAndMaterials(const Scene& scene, tinygltf::Model& model, BufferWri
 // set of vertex arrays (each primitive is its material's run of indices into
 // them), so that a mesh of many palette colours takes a few accessors more
 // per colour rather than four.
-std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWriter& buffer) {
+std::vector<int> AddMeshes(const FileScene& scene, tinygltf::Model& model, BufferWriter& buffer) {
   std::vector<int> index;
-  for (const SceneMesh& mesh : scene.meshes) {
+  for (const FileMesh& mesh : scene.meshes) {
     const bool textured = std::any_of(mesh.primitives.begin(), mesh.primitives.end(),
-                                      [](const ScenePrimitive& p) { return !p.uvs.empty(); });
+                                      [](const FilePrimitive& p) { return !p.uvs.empty(); });
     std::vector<std::array<float, 3>> positions, normals;
     std::vector<std::array<float, 2>> uvs;
     std::vector<std::array<float, 4>> colours;
     std::vector<uint32_t> indices;
     const bool coloured = std::any_of(mesh.primitives.begin(), mesh.primitives.end(),
-                                      [](const ScenePrimitive& p) { return !p.colours.empty(); });
-    for (const ScenePrimitive& primitive : mesh.primitives) {
+                                      [](const FilePrimitive& p) { return !p.colours.empty(); });
+    for (const FilePrimitive& primitive : mesh.primitives) {
       const auto base = static_cast<uint32_t>(positions.size());
       // Corners without a light of their own are white.
       if (coloured) {
@@ -183,7 +183,7 @@ std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWri
     tinygltf::Mesh entry;
     entry.name = mesh.name;
     size_t corner = 0;
-    for (const ScenePrimitive& primitive : mesh.primitives) {
+    for (const FilePrimitive& primitive : mesh.primitives) {
       if (!primitive.indices.empty()) {
         tinygltf::Primitive part;
         part.mode = TINYGLTF_MODE_TRIANGLES;
@@ -203,11 +203,11 @@ std::vector<int> AddMeshes(const Scene& scene, tinygltf::Model& model, BufferWri
   return index;
 }
 
-void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::Model& model) {
+void AddNodes(const FileScene& scene, const std::vector<int>& meshIndex, tinygltf::Model& model) {
   tinygltf::Scene root;
   root.name = scene.name;
   for (size_t i = 0; i < scene.nodes.size(); ++i) {
-    const SceneNode& node = scene.nodes[i];
+    const FileNode& node = scene.nodes[i];
     tinygltf::Node entry;
     entry.name = node.name;
     if (node.mesh >= 0) entry.mesh = meshIndex[static_cast<size_t>(node.mesh)];
@@ -217,11 +217,10 @@ void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::M
     } else if (!IsIdentity(node.matrix)) {
       entry.matrix.assign(node.matrix.begin(), node.matrix.end());
     }
-    if (node.alternateOf >= 0) {
-      tinygltf::Value::Object extras;
-      extras["alternateOf"] = tinygltf::Value(node.alternateOf);
-      entry.extras = tinygltf::Value(extras);
-    }
+    tinygltf::Value::Object extras;
+    if (node.alternateOf >= 0) extras["alternateOf"] = tinygltf::Value(node.alternateOf);
+    if (node.sprite) extras["sprite"] = tinygltf::Value(true);
+    if (!extras.empty()) entry.extras = tinygltf::Value(extras);
     model.nodes.push_back(entry);
     if (node.parent < 0) {
       root.nodes.push_back(static_cast<int>(i));
@@ -235,8 +234,8 @@ void AddNodes(const Scene& scene, const std::vector<int>& meshIndex, tinygltf::M
 
 // The scene's animations: per animation one accessor of key times, shared
 // by its samplers, and a sampler and channel per moved node and property.
-void AddAnimations(const Scene& scene, tinygltf::Model& model, BufferWriter& buffer) {
-  for (const SceneAnimation& animation : scene.animations) {
+void AddAnimations(const FileScene& scene, tinygltf::Model& model, BufferWriter& buffer) {
+  for (const FileAnimation& animation : scene.animations) {
     if (animation.times.empty() || animation.channels.empty()) continue;
     std::vector<std::array<float, 1>> times;
     times.reserve(animation.times.size());
@@ -245,7 +244,7 @@ void AddAnimations(const Scene& scene, tinygltf::Model& model, BufferWriter& buf
     const int input = buffer.Floats(times, TINYGLTF_TYPE_SCALAR, true, 0);
     tinygltf::Animation entry;
     entry.name = animation.name;
-    for (const SceneChannel& channel : animation.channels) {
+    for (const FileChannel& channel : animation.channels) {
       const bool rotation = !channel.rotations.empty();
       tinygltf::AnimationSampler sampler;
       sampler.input = input;
@@ -265,14 +264,14 @@ void AddAnimations(const Scene& scene, tinygltf::Model& model, BufferWriter& buf
 
 }  // namespace
 
-std::vector<uint8_t> PngBytes(const SceneImage& image) {
+std::vector<uint8_t> PngBytes(const FileImage& image) {
   if (image.png) return *image.png;
   return EncodePng(image.width, image.height, image.rgba);
 }
 
 namespace {
 
-tinygltf::Model ModelOf(const Scene& scene) {
+tinygltf::Model ModelOf(const FileScene& scene) {
   tinygltf::Model model;
   model.asset.version = "2.0";
   model.asset.generator = "Facetwell";
@@ -310,14 +309,14 @@ void CloseOutput(std::ofstream& out, const std::string& path) {
 
 }  // namespace
 
-std::vector<uint8_t> GlbBytes(const Scene& scene) {
+std::vector<uint8_t> GlbBytes(const FileScene& scene) {
   std::ostringstream out;
   WriteModel(ModelOf(scene), scene.name, out);
   const std::string bytes = out.str();
   return {bytes.begin(), bytes.end()};
 }
 
-void WriteGlb(const Scene& scene, const std::string& path) {
+void WriteGlb(const FileScene& scene, const std::string& path) {
   // Made before the file is opened, so that a scene that cannot be made
   // leaves no file behind; then streamed straight into the file.
   const tinygltf::Model model = ModelOf(scene);

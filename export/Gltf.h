@@ -7,23 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "export/Scene.h"
+#include "export/FileScene.h"
 
 namespace facetwell {
 
 // The bytes of the .glb file of `scene`. Empty primitives and meshes are
 // left out (glTF allows neither).
-std::vector<uint8_t> GlbBytes(const Scene& scene);
+std::vector<uint8_t> GlbBytes(const FileScene& scene);
 
 // Writes the .glb file of `scene` to `path`, as GlbBytes makes it. Raises
 // the file error naming the file when it cannot be written.
-void WriteGlb(const Scene& scene, const std::string& path);
+void WriteGlb(const FileScene& scene, const std::string& path);
 
 // Writes `bytes` to `path`. Raises the file error naming the file when it
 // cannot be written.
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The PNG file of an image (its `png` when it has one).
-std::vector<uint8_t> PngBytes(const SceneImage& image);
+std::vector<uint8_t> PngBytes(const FileImage& image);
 
 }  // namespace facetwell

@@ -13,6 +13,7 @@
 #include "export/ExportFiles.h"
 #include "export/ExportModel.h"
 #include "export/Gltf.h"
+#include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/Chunk.h"
 #include "level/LevelReader.h"
@@ -24,7 +25,6 @@
 #include "mesh/MeshShape.h"
 #include "mesh/ModelPose.h"
 #include "mesh/ObjectAssembly.h"
-#include "mesh/RoomGeometry.h"
 #include "paint/PictureCanvas.h"
 #include "render/Fit.h"
 #include "render/Geometry.h"
@@ -35,6 +35,8 @@
 #include "render/ThreeSideView.h"
 #include "render/View3D.h"
 #include "render/ViewMode.h"
+#include "scene/Flatten.h"
+#include "scene/SceneBuild.h"
 #include "viewer/BrowserCells.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
@@ -157,10 +159,11 @@ void CheckGlb(const std::vector<uint8_t>& glb) {
   }
 }
 
-// Both file formats of one export model, in memory.
-void ExportBoth(const ExportModel& model) {
-  CheckGlb(GlbBytes(GltfScene(model)));
-  const ObjFiles files = ModelToObj(model, "fuzz.mtl", "fuzz_atlas.png");
+// Both file formats of one scene, in memory.
+void ExportBoth(const Scene& scene, const std::string& name, const ExportSource& source) {
+  CheckGlb(GlbBytes(GltfSceneOf(scene, name, source)));
+  const ObjFiles files =
+      ModelToObj(ExportModelOf(scene, name, source), "fuzz.mtl", "fuzz_atlas.png");
   if (files.obj.empty()) __builtin_trap();
 }
 
@@ -178,7 +181,7 @@ int ExportTarget(const uint8_t* data, size_t size) {
     CurrentMesh mesh;
     try {
       DecodeMesh(i, read.level, mesh, nullptr);
-      ExportBoth(ExportModelOf(GeometryOf(ShapeOfMesh(mesh, i)), "mesh", source));
+      ExportBoth(SceneOfMesh(mesh, i), "mesh", source);
     } catch (const RunError&) {
     }
   }
@@ -192,10 +195,10 @@ int ExportTarget(const uint8_t* data, size_t size) {
   constexpr size_t kParts = 2048;
   size_t parts = 0;
   for (size_t i = 0; i < objects.list.size() && parts < kParts; ++i) {
-    const AssembledObject object = AssembleObject(objects, objects.list[i], read.level);
-    parts += object.parts.size() + 1;
+    const Scene object = SceneOfObject(objects, objects.list[i], read.level);
+    parts += object.nodes.size() + 1;
     try {
-      ExportBoth(ExportModelOf(GeometryOf(object), object.name, source));
+      ExportBoth(object, object.name, source);
     } catch (const RunError&) {
     }
   }
@@ -489,6 +492,52 @@ int PaletteLocatorTarget(const uint8_t* data, size_t size) {
   return 0;
 }
 
+namespace {
+
+// What every flattened scene keeps: faces naming vertices of their own
+// part, finite positions, a light per vertex where it has any, sprites at
+// vertices it has.
+void CheckFlat(const FlatScene& geometry) {
+  const AssembledObject& object = geometry.object;
+  if (!geometry.light.empty() && geometry.light.size() != object.vertices.size()) {
+    __builtin_trap();
+  }
+  for (const ObjectFace& face : object.faces) {
+    if (face.part < 0 || static_cast<size_t>(face.part) >= object.parts.size()) __builtin_trap();
+    const ObjectPart& part = object.parts[static_cast<size_t>(face.part)];
+    for (int k = 0; k < face.corners(); ++k) {
+      const int32_t corner = face.corner[static_cast<size_t>(k)];
+      if (corner < part.firstVertex || corner >= part.firstVertex + part.vertexCount) {
+        __builtin_trap();
+      }
+    }
+  }
+  for (const ObjectVertex& v : object.vertices) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
+  }
+  for (const PlacedSprite& sprite : geometry.sprites) {
+    if (sprite.vertex < 0 || static_cast<size_t>(sprite.vertex) >= object.vertices.size()) {
+      __builtin_trap();
+    }
+  }
+}
+
+void DrawSmall(const FlatScene& geometry, const LevelData& level) {
+  const ShapeBounds shape{0, 0, 96, 64};
+  PictureCanvas canvas([&shape] { return shape; });
+  FaceList faces;
+  DrawSettings settings;
+  settings.mode = ViewMode::k3D;
+  settings.view.distance = 4096;
+  settings.palette = &level.LevelPalette;
+  try {
+    DrawGeometry(GeometryOf(geometry), settings, shape, faces, canvas);
+  } catch (const RunError&) {
+  }
+}
+
+}  // namespace
+
 int RoomsTarget(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file = WithVersion(data, size);
   const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
@@ -524,47 +573,32 @@ int RoomsTarget(const uint8_t* data, size_t size) {
     }
     (void)RoomSummary(room);
   }
-  // The first rooms turned into geometry, with a few thousand instances at most.
+  // The first rooms made scenes and flattened, with a few thousand instances at most.
   constexpr size_t kRooms = 64;
   constexpr size_t kInstances = 4096;
   size_t instances = 0;
   for (size_t r = 0; r < rooms.rooms.size() && r < kRooms && instances < kInstances; ++r) {
-    const RoomGeometry geometry = BuildRoomGeometry(rooms, rooms.rooms[r], read.level);
+    const FlatScene geometry = Flatten(SceneOfRoom(rooms, rooms.rooms[r], read.level));
     instances += rooms.rooms[r].statics.size();
-    const AssembledObject& object = geometry.object;
-    if (geometry.light.size() != object.vertices.size()) __builtin_trap();
-    if (geometry.doubleSided.size() != object.faces.size()) __builtin_trap();
-    for (const ObjectFace& face : object.faces) {
-      if (face.part < 0 || static_cast<size_t>(face.part) >= object.parts.size()) __builtin_trap();
-      const ObjectPart& part = object.parts[static_cast<size_t>(face.part)];
-      for (int k = 0; k < face.corners(); ++k) {
-        const int32_t corner = face.corner[static_cast<size_t>(k)];
-        if (corner < part.firstVertex || corner >= part.firstVertex + part.vertexCount) {
-          __builtin_trap();
-        }
-      }
-    }
-    for (const ObjectVertex& v : object.vertices) {
-      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
-    }
-    for (const PlacedSprite& sprite : geometry.sprites) {
-      if (sprite.vertex < 0 || static_cast<size_t>(sprite.vertex) >= object.vertices.size()) {
-        __builtin_trap();
-      }
-    }
+    CheckFlat(geometry);
     // The first rooms drawn in the 3D view, sprites and all, into a small picture.
-    if (r < 4 && object.faces.size() + geometry.sprites.size() < 4096) {
-      const ShapeBounds shape{0, 0, 96, 64};
-      PictureCanvas canvas([&shape] { return shape; });
-      FaceList faces;
-      DrawSettings settings;
-      settings.mode = ViewMode::k3D;
-      settings.view.distance = 4096;
-      settings.palette = &read.level.LevelPalette;
-      try {
-        DrawGeometry(GeometryOf(geometry), settings, shape, faces, canvas);
-      } catch (const RunError&) {
-      }
+    if (r < 4 && geometry.object.faces.size() + geometry.sprites.size() < 4096) {
+      DrawSmall(geometry, read.level);
+    }
+  }
+  // The whole level as its scene, flattened both ways and written, when it is small.
+  if (instances < kInstances && rooms.rooms.size() <= kRooms && rooms.items.size() <= 256) {
+    LevelObjects objects;
+    try {
+      objects = ReadObjects(read.level);
+    } catch (const RunError&) {
+    }
+    const Scene level = SceneOfLevel(rooms, read.level, objects);
+    for (const bool alternates : {false, true}) CheckFlat(Flatten(level, {alternates}));
+    LevelTextures textures;
+    try {
+      ExportBoth(level, level.name, {read.level, textures});
+    } catch (const RunError&) {
     }
   }
   return 0;

@@ -93,11 +93,11 @@ class FirstFrame {
   std::array<int32_t, 3> rootOffset_{};
 };
 
-// Builds an object part by part; each part's vertices and faces join the
-// object only when the whole part was assembled.
+// Builds an object part by part; a part joins the object only when its
+// whole mesh was decoded and its faces checked.
 class Assembler {
  public:
-  Assembler(const LevelData& level, AssembledObject& object, std::string where)
+  Assembler(const LevelData& level, AssembledParts& object, std::string where)
       : level_(level),
         object_(object),
         where_(std::move(where)),
@@ -117,20 +117,22 @@ class Assembler {
   void AddPart(ObjectPart part) {
     const auto index = static_cast<int32_t>(object_.parts.size());
     part.meshOffset = level_.MeshPointerTable[static_cast<size_t>(part.meshNumber)];
-    const size_t vertexMark = object_.vertices.size();
-    const size_t faceMark = object_.faces.size();
-    try {
-      Decode(index, part.meshNumber);
-      part.firstVertex = static_cast<int32_t>(vertexMark);
-      part.firstFace = static_cast<int32_t>(faceMark);
-      Place(part);
-      AddFaces(index, part);
-    } catch (...) {
-      object_.vertices.resize(vertexMark);
-      object_.faces.resize(faceMark);
-      throw;
+    Decode(index, part.meshNumber);
+    PartShape shape;
+    part.firstVertex = vertices_;
+    part.firstFace = faces_;
+    part.vertexCount = std::max<int32_t>(0, mesh_->vertexCount);
+    shape.vertices.reserve(static_cast<size_t>(part.vertexCount));
+    for (int32_t i = 0; i < part.vertexCount; ++i) {
+      const MeshVertex& v = mesh_->vertices[static_cast<size_t>(i)];
+      shape.vertices.push_back(
+          {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
     }
+    AddFaces(index, part, shape);
+    vertices_ += part.vertexCount;
+    faces_ += part.faceCount;
     object_.parts.push_back(part);
+    object_.shapes.push_back(std::move(shape));
   }
 
  private:
@@ -142,22 +144,9 @@ class Assembler {
     }
   }
 
-  void Place(ObjectPart& part) {
-    part.vertexCount = std::max<int32_t>(0, mesh_->vertexCount);
-    const PartMatrix& m = part.matrix;
-    for (int32_t i = 0; i < part.vertexCount; ++i) {
-      const MeshVertex& v = mesh_->vertices[static_cast<size_t>(i)];
-      std::array<float, 3> placed{};
-      for (size_t r = 0; r < 3; ++r) {
-        placed[r] = static_cast<float>(m[r][0] * v.x + m[r][1] * v.y + m[r][2] * v.z + m[r][3]);
-      }
-      object_.vertices.push_back({placed[0], placed[1], placed[2]});
-    }
-  }
-
-  void AddFaces(int32_t index, ObjectPart& part) {
+  void AddFaces(int32_t index, ObjectPart& part, PartShape& shape) {
     ForEachFace(*mesh_, [&](const MeshFace& face) {
-      ObjectFace placed{face.kind, {}, face.surface, index, face.number};
+      ObjectFace own{face.kind, {}, face.surface, index, face.number};
       for (int k = 0; k < face.corners(); ++k) {
         const int16_t vertex = face.vertex[static_cast<size_t>(k)];
         if (vertex < 0 || vertex >= part.vertexCount) {
@@ -165,18 +154,20 @@ class Assembler {
                                face.number, " of mesh ", part.meshNumber, " names vertex ", vertex,
                                "; the mesh has ", part.vertexCount, " vertices"));
         }
-        placed.corner[static_cast<size_t>(k)] = part.firstVertex + vertex;
+        own.corner[static_cast<size_t>(k)] = vertex;
       }
-      object_.faces.push_back(placed);
+      shape.faces.push_back(own);
     });
-    part.faceCount = static_cast<int32_t>(object_.faces.size()) - part.firstFace;
+    part.faceCount = static_cast<int32_t>(shape.faces.size());
   }
 
   const LevelData& level_;
-  AssembledObject& object_;
+  AssembledParts& object_;
   std::string where_;
   int32_t pointers_;
   std::unique_ptr<CurrentMesh> mesh_;  // the decoder's scratch, one part at a time
+  int32_t vertices_ = 0;               // the object's vertices and faces so far, once placed
+  int32_t faces_ = 0;
 };
 
 std::array<int32_t, 3> RoundedOffset(const std::array<double, 3>& offset) {
@@ -200,7 +191,7 @@ PartMatrix PosedPlacement(const ObjectPose& pose, int32_t i, ObjectPart& part) {
 }
 
 void AssembleModel(const LevelObjects& objects, const ModelRecord& model, const FrameWindow& window,
-                   const ObjectPose* pose, Assembler& assembler, AssembledObject& object) {
+                   const ObjectPose* pose, Assembler& assembler, AssembledParts& object) {
   // A pose of its own takes the place of the rest pose's frame.
   std::optional<FirstFrame> frame;
   if (pose == nullptr) frame.emplace(objects, model, window, assembler.where());
@@ -278,9 +269,49 @@ PartMatrix Compose(const PartMatrix& a, const PartMatrix& b) {
   return m;
 }
 
+PartMatrix InversePlacement(const PartMatrix& m) {
+  PartMatrix inverse{};
+  for (size_t row = 0; row < 3; ++row) {
+    for (size_t column = 0; column < 3; ++column) inverse[row][column] = m[column][row];
+    inverse[row][3] = -(m[0][row] * m[0][3] + m[1][row] * m[1][3] + m[2][row] * m[2][3]);
+  }
+  return inverse;
+}
+
 AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& entry,
                                const LevelData& level, const ObjectPose* pose) {
+  return PlaceParts(AssembleParts(objects, entry, level, pose));
+}
+
+AssembledObject PlaceParts(const AssembledParts& parts) {
   AssembledObject object;
+  object.name = parts.name;
+  object.parts = parts.parts;
+  object.error = parts.error;
+  for (size_t p = 0; p < parts.parts.size() && p < parts.shapes.size(); ++p) {
+    const ObjectPart& part = parts.parts[p];
+    const PartShape& shape = parts.shapes[p];
+    const PartMatrix& m = part.matrix;
+    for (const ObjectVertex& v : shape.vertices) {
+      std::array<float, 3> placed{};
+      for (size_t r = 0; r < 3; ++r) {
+        placed[r] = static_cast<float>(m[r][0] * v.x + m[r][1] * v.y + m[r][2] * v.z + m[r][3]);
+      }
+      object.vertices.push_back({placed[0], placed[1], placed[2]});
+    }
+    for (ObjectFace face : shape.faces) {
+      for (int k = 0; k < face.corners(); ++k) {
+        face.corner[static_cast<size_t>(k)] += part.firstVertex;
+      }
+      object.faces.push_back(face);
+    }
+  }
+  return object;
+}
+
+AssembledParts AssembleParts(const LevelObjects& objects, const ObjectEntry& entry,
+                             const LevelData& level, const ObjectPose* pose) {
+  AssembledParts object;
   object.name = entry.Name();
   try {
     Assembler assembler(level, object, Where(objects, entry));

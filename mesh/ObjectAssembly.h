@@ -29,6 +29,8 @@ PartMatrix IdentityMatrix();
 PartMatrix PoseMatrix(const std::array<int32_t, 3>& offset, const std::array<int32_t, 3>& angles);
 // a · b: b's placement followed by a's.
 PartMatrix Compose(const PartMatrix& a, const PartMatrix& b);
+// The placement that undoes `m`, a turn and a move.
+PartMatrix InversePlacement(const PartMatrix& m);
 
 // One mesh of an object and where it went.
 struct ObjectPart {
@@ -46,6 +48,7 @@ struct ObjectPart {
   int32_t firstFace = 0;
   int32_t faceCount = 0;
   int32_t room = -1;  // a room's own geometry (meshNumber -1): the room's index
+  int32_t node = -1;  // the scene node it was drawn from (Scene::nodes), once in a scene
 };
 
 struct ObjectVertex {
@@ -60,6 +63,9 @@ struct ObjectFace {
   int16_t surface = 0;              // the texture or colour word
   int32_t part = 0;                 // the part it came from
   int32_t number = 0;               // its number in its kind's list of the part's mesh, from 1
+  // Seen from both sides: no facing test leaves it out (a room's face whose
+  // surface word says so). Every mesh face has one side.
+  bool twoSided = false;
   int corners() const { return CornerCount(kind); }
 };
 
@@ -72,6 +78,24 @@ struct AssembledObject {
   // every part was assembled.
   std::optional<RunError> error;
   bool Complete() const { return !error; }
+};
+
+// One part's mesh in its own coordinates, as decoded: its vertices (the
+// mesh's whole units) and its faces, whose corners index those vertices.
+struct PartShape {
+  std::vector<ObjectVertex> vertices;
+  std::vector<ObjectFace> faces;  // `part` names the part
+};
+
+// An object's parts with their placements and their meshes unplaced: what a
+// scene places once per node (AssembleParts). `parts` and `shapes` go
+// together; each part's first vertex and face are where they lie once placed
+// (AssembleObject).
+struct AssembledParts {
+  std::string name;
+  std::vector<ObjectPart> parts;
+  std::vector<PartShape> shapes;
+  std::optional<RunError> error;  // as AssembledObject's
 };
 
 // A pose of a model other than its rest pose: the root's offset and each
@@ -95,6 +119,16 @@ struct ObjectPose {
 // part as parent (a pop on an empty stack).
 AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& entry,
                                const LevelData& level, const ObjectPose* pose = nullptr);
+
+// The same parts, placements and errors, each part's mesh left in its own
+// coordinates (PartShape) for a scene to place. Raises nothing of ours.
+AssembledParts AssembleParts(const LevelObjects& objects, const ObjectEntry& entry,
+                             const LevelData& level, const ObjectPose* pose = nullptr);
+
+// Each part's vertices placed by its matrix (rotation · p + translation,
+// rounded to single precision), the faces' corners moved to match: the
+// object AssembleObject gives.
+AssembledObject PlaceParts(const AssembledParts& parts);
 
 // The bounds of the vertices, each rounded to a whole unit: min x, max x,
 // min y, max y, min z, max z. None for an object without vertices.

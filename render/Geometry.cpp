@@ -4,8 +4,20 @@
 #include <cmath>
 
 #include "base/Errors.h"
+#include "render/DrawRules.h"
+#include "render/PaintOrder.h"
 
 namespace facetwell {
+
+Geometry GeometryOf(const FlatScene& scene) {
+  Geometry geometry = GeometryOf(scene.object);
+  geometry.light = scene.light;
+  geometry.sprites = scene.sprites;
+  geometry.limits = scene.mesh;
+  geometry.rules = scene.mesh ? &MeshRules() : &WholeRules();
+  geometry.order = &PaintOrderOf(scene.order);
+  return geometry;
+}
 
 Geometry GeometryOf(const AssembledObject& object) {
   Geometry geometry;
@@ -16,38 +28,41 @@ Geometry GeometryOf(const AssembledObject& object) {
   return geometry;
 }
 
-Geometry GeometryOf(const RoomGeometry& room) {
-  Geometry geometry = GeometryOf(room.object);
-  geometry.light = room.light;
-  geometry.doubleSided = room.doubleSided;
-  geometry.sprites = room.sprites;
-  geometry.scene = true;
-  return geometry;
-}
-
 Geometry GeometryOf(const MeshShape& shape) {
   Geometry geometry;
   geometry.name = shape.name;
   geometry.vertices = shape.vertices;
   geometry.faces = shape.faces;
   geometry.parts = shape.parts;
-  geometry.mesh = shape.limits;
+  geometry.limits = shape.limits;
+  geometry.rules = &MeshRules();
   return geometry;
 }
 
-std::string FaceName(const Geometry& geometry, const ObjectFace& face) {
-  if (geometry.mesh) return Cat(geometry.name, ", ", KindName(face.kind), " face ", face.number);
-  std::string name = Cat(geometry.name, ", part ", face.part);
-  if (face.part >= 0 && static_cast<size_t>(face.part) < geometry.parts.size()) {
-    const ObjectPart& part = geometry.parts[static_cast<size_t>(face.part)];
-    name += part.room >= 0 ? Cat(" (room ", part.room, ")") : Cat(" (mesh ", part.meshNumber, ")");
+const DrawRules& RulesOf(const Geometry& geometry) {
+  return geometry.rules != nullptr ? *geometry.rules : WholeRules();
+}
+
+const PaintOrder& OrderOf(const Geometry& geometry) {
+  return geometry.order != nullptr ? *geometry.order : PaintOrderOf(DrawOrder::kFarToNear);
+}
+
+std::string PartName(const Geometry& geometry, int32_t part) {
+  std::string name = Cat("part ", part);
+  if (part >= 0 && static_cast<size_t>(part) < geometry.parts.size()) {
+    const ObjectPart& placed = geometry.parts[static_cast<size_t>(part)];
+    name += placed.room >= 0 ? Cat(" (room ", placed.room, ")")
+                             : Cat(" (mesh ", placed.meshNumber, ")");
   }
-  return Cat(name, ", ", KindName(face.kind), " face ", face.number);
+  return name;
+}
+
+std::string FaceName(const Geometry& geometry, const ObjectFace& face) {
+  return RulesOf(geometry).FaceName(geometry, face);
 }
 
 std::string ViewFaceName(const Geometry& geometry, const ObjectFace& face) {
-  if (geometry.mesh) return Cat(KindName(face.kind), " face ", face.number);
-  return FaceName(geometry, face);
+  return RulesOf(geometry).ViewFaceName(geometry, face);
 }
 
 void CheckGeometry(const Geometry& geometry) {
@@ -76,11 +91,9 @@ int64_t WholeUnits(float coordinate) {
   return std::llround(std::clamp(static_cast<double>(coordinate), -kFarthest, kFarthest));
 }
 
-size_t DrawableVertices(const Geometry& geometry) {
-  if (!geometry.mesh) return geometry.vertices.size();
-  return std::min(geometry.vertices.size(),
-                  static_cast<size_t>(std::max<int>(0, geometry.mesh->vertexCount)));
-}
+size_t DrawableVertices(const Geometry& geometry) { return RulesOf(geometry).Drawable(geometry); }
+
+FaceWalk WalkOf(const Geometry& geometry) { return RulesOf(geometry).Walk(geometry); }
 
 std::vector<ObjectVertex> DrawnPositions(const Geometry& geometry) {
   std::vector<bool> used(DrawableVertices(geometry));

@@ -1,22 +1,29 @@
-// What the views draw: positions and faces, plain data lent without copying
-// by an assembled object, a decoded mesh's shape (MeshShape) or anything
-// else that holds positions and faces, such as a browser of thumbnails.
-// Every view, the framing, the texture lookup and the export take it.
+// What the views draw: a flattened scene's positions and faces, lent without
+// copying (GeometryOf a FlatScene), with the two policies its scene chose:
+// the rules by which its faces are walked, checked and named (DrawRules: a
+// single mesh as read, or anything else) and the order in which they are
+// painted (PaintOrder: far to near, or through a depth buffer). How a face
+// is drawn is its material (its kind and surface word, ObjectFace::twoSided);
+// the light of the level and the sprites are optional channels. No view asks
+// what the geometry is.
 #pragma once
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
-#include "level/Rooms.h"
 #include "mesh/MeshShape.h"
 #include "mesh/ObjectAssembly.h"
-#include "mesh/RoomGeometry.h"
+#include "scene/Flatten.h"
 
 namespace facetwell {
+
+class DrawRules;
+class PaintOrder;
 
 struct Geometry {
   std::string_view name;                   // how messages name it, e.g. "model 7"
@@ -25,48 +32,40 @@ struct Geometry {
   // What the faces' `part` names, for messages (a face whose part is not
   // listed is named by its part number alone).
   std::span<const ObjectPart> parts;
-  // A single mesh's counts as read, and with them its own drawing rules
-  // (MeshLimits); none for an object, whose faces are checked whole before
-  // anything is drawn and whose face list grows as its faces need.
-  std::optional<MeshLimits> mesh;
-  // The level's own light, one colour per vertex (a room's vertices, a
-  // placed mesh's instance): "3D textured" shades by it, when asked to, in
-  // place of the light at the eye. Empty: the light at the eye.
+  // The level's own light, one colour per vertex: "3D textured" shades by
+  // it, when asked to, in place of the light at the eye. Empty: the light at
+  // the eye.
   std::span<const RoomLight> light;
-  // One per face, nonzero for a face seen from both sides (no facing test);
-  // empty: every face has one side.
-  std::span<const uint8_t> doubleSided;
-  // A scene of many meshes (a room, the whole level): the 3D modes draw it
-  // with a depth buffer, since faces of different meshes cross and a far to
-  // near order alone cannot settle which shows. Single meshes and objects
-  // keep the painter's order.
-  bool scene = false;
-  // Sprites the 3D modes stand upright at their vertices and turn to the eye
-  // (scenes only).
+  // Sprites the 3D modes stand upright at their vertices and turn to the eye.
   std::span<const PlacedSprite> sprites;
+  // A single mesh's counts as read, which its rules read (MeshRules).
+  std::optional<MeshLimits> limits;
+  const DrawRules* rules = nullptr;   // none: WholeRules
+  const PaintOrder* order = nullptr;  // none: far to near
 };
 
-// The geometry of an assembled object: the parts it holds (those before a
-// damaged part, when one stopped the assembly).
+// The geometry of a flattened scene: its rules a single mesh's when it has
+// its counts, else the whole's; its order as its scene chose.
+Geometry GeometryOf(const FlatScene& scene);
+// The geometry of an assembled object, far to near.
 Geometry GeometryOf(const AssembledObject& object);
-// The geometry of a room or the whole level: a scene, with the level's light
-// and the faces seen from both sides.
-Geometry GeometryOf(const RoomGeometry& room);
-// The geometry of a decoded mesh, drawn by a mesh's rules.
+// The geometry of a decoded mesh, drawn by a mesh's rules, far to near.
 Geometry GeometryOf(const MeshShape& shape);
 
+// The rules and the order of `geometry`, with their defaults.
+const DrawRules& RulesOf(const Geometry& geometry);
+const PaintOrder& OrderOf(const Geometry& geometry);
+
 // Raises the range error, naming the geometry, the face and the value, for a
-// corner that names no vertex or a vertex that is not a finite position. The
-// views check an object's geometry so before they draw anything of it; a
-// mesh's corners are checked as its faces are walked.
+// corner that names no vertex or a vertex that is not a finite position.
+// The whole's rules check a geometry so before anything of it is drawn.
 void CheckGeometry(const Geometry& geometry);
 
 // Where a position lies in whole model units, as the three-side view and its
 // framing take it: rounded to the nearest.
 int64_t WholeUnits(float coordinate);
 
-// The vertices a face's corner may name: a mesh's first ones up to its count
-// (none for a negative count), every vertex of an object.
+// The vertices a face's corner may name (DrawRules::Drawable).
 size_t DrawableVertices(const Geometry& geometry);
 
 // The positions the views draw of `geometry`: each drawable vertex that a
@@ -74,16 +73,14 @@ size_t DrawableVertices(const Geometry& geometry);
 // vertex are left out (the views report those as errors). Raises nothing.
 std::vector<ObjectVertex> DrawnPositions(const Geometry& geometry);
 
-// Calls `visit(face)` for every face the views walk, in order: all of an
-// object's; a mesh's up to a count beyond its slots, whose range error is
-// raised once the faces before it are visited (WalkOfFaces).
+// The faces the views walk and what stops them (DrawRules::Walk).
+FaceWalk WalkOf(const Geometry& geometry);
+
+// Calls `visit(face)` for every face the views walk, in order; then raises
+// what stops the walk, if anything does (a mesh's count beyond its slots).
 template <class Visit>
 void ForEachWalkedFace(const Geometry& geometry, Visit&& visit) {
-  if (!geometry.mesh) {
-    for (const ObjectFace& face : geometry.faces) visit(face);
-    return;
-  }
-  const FaceWalk walk = WalkOfFaces(*geometry.mesh);
+  const FaceWalk walk = WalkOf(geometry);
   for (const ObjectFace& face : geometry.faces.first(std::min(walk.faces, geometry.faces.size()))) {
     visit(face);
   }
@@ -94,7 +91,11 @@ void ForEachWalkedFace(const Geometry& geometry, Visit&& visit) {
 // rect1 face 3", or "mesh 5, rect1 face 3" for a single mesh.
 std::string FaceName(const Geometry& geometry, const ObjectFace& face);
 // How the views' messages name it: a mesh's face by kind and number alone
-// ("rect1 face 3"), an object's as FaceName.
+// ("rect1 face 3"), anything else's as FaceName.
 std::string ViewFaceName(const Geometry& geometry, const ObjectFace& face);
+
+// The name a face's part gives it in messages: "part 2 (mesh 14)" or
+// "part 0 (room 3)".
+std::string PartName(const Geometry& geometry, int32_t part);
 
 }  // namespace facetwell

@@ -7,6 +7,8 @@
 
 #include "base/Errors.h"
 #include "level/LevelLayout.h"
+#include "render/DrawRules.h"
+#include "render/PaintOrder.h"
 #include "render/Rasterizer.h"
 
 namespace facetwell {
@@ -43,7 +45,7 @@ std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
                                  .value_or(RangeError("the texture cannot be had"));
     first = RunError(problem.kind(), Cat(FaceName(scene.geometry, face), ": ", problem.detail()));
   }
-  return WithMore(first, more, scene.geometry.mesh ? "mesh" : "object");
+  return WithMore(first, more, RulesOf(scene.geometry).WholeName());
 }
 
 Pixel PalettePixel(const Palette& palette, int16_t surface) {
@@ -227,16 +229,19 @@ class FacePainter {
     }
   }
 
-  void Paint(RowShare share) const {
-    if (depth_ == nullptr) {
-      for (int position = 1; position <= faces_.count(); ++position) {
-        PaintFace(faces_[position], Pass::kEvery, share);
-      }
-      return;
+  // Every face in the list's order (far to near), each over those before it; then the sprites.
+  void PaintInListOrder(RowShare share) const {
+    for (int position = 1; position <= faces_.count(); ++position) {
+      PaintFace(faces_[position], Pass::kEvery, share);
     }
-    // Through the depth buffer the opaque faces go from near to far, so that
-    // the pixels of what lies behind fail the depth test before a texel is
-    // fetched; then the faces that show what is behind them, from far to near.
+    PaintSprites(share);
+  }
+
+  // Through the depth buffer the opaque faces go from near to far, so that
+  // the pixels of what lies behind fail the depth test before a texel is
+  // fetched; then the faces that show what is behind them, from far to
+  // near; then the sprites.
+  void PaintThroughDepth(RowShare share) const {
     for (int position = faces_.count(); position >= 1; --position) {
       if (opaque_[static_cast<size_t>(position)] != 0) {
         PaintFace(faces_[position], Pass::kOpaque, share);
@@ -247,11 +252,15 @@ class FacePainter {
         PaintFace(faces_[position], Pass::kBlended, share);
       }
     }
-    for (const PlacedSprite& sprite : scene_.geometry.sprites) PaintSprite(sprite, share);
+    PaintSprites(share);
   }
 
  private:
   enum class Pass { kEvery, kOpaque, kBlended };
+
+  void PaintSprites(RowShare share) const {
+    for (const PlacedSprite& sprite : scene_.geometry.sprites) PaintSprite(sprite, share);
+  }
 
   void PaintFace(const FaceEntry& entry, Pass pass, RowShare share) const {
     const int corners = CornerCount(entry.kind);
@@ -406,15 +415,18 @@ class FacePainter {
   double centreX_, centreY_;
 };
 
+// Paints the built faces with `paint` of a painter (its order), the
+// depth buffer of this thread's scenes given to it when `throughDepth`.
 void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
-                        const TexturedScene& scene, bool flat, Canvas& canvas) {
+                        const TexturedScene& scene, bool flat, Canvas& canvas, bool throughDepth,
+                        void (FacePainter::*paint)(RowShare) const) {
   const PixelView view = canvas.Pixels();
   if (view.empty()) return;
-  DepthBuffer* depth = scene.geometry.scene ? &SceneDepth(view) : nullptr;
+  DepthBuffer* depth = throughDepth ? &SceneDepth(view) : nullptr;
   const FacePainter painter(faces, frame, shape, scene, flat, view, depth);
   const int32_t painters = Painters(faces, shape, view);
   if (painters == 1) {
-    painter.Paint({});
+    (painter.*paint)({});
     return;
   }
   // Each thread paints its own rows, every face in the same order: the
@@ -422,13 +434,74 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
   std::vector<std::thread> others;
   others.reserve(static_cast<size_t>(painters - 1));
   for (int32_t index = 1; index < painters; ++index) {
-    others.emplace_back([&painter, index, painters] { painter.Paint({index, painters}); });
+    others.emplace_back([&painter, paint, index, painters] {
+      (painter.*paint)({index, painters});
+    });
   }
-  painter.Paint({0, painters});
+  (painter.*paint)({0, painters});
   for (std::thread& other : others) other.join();
 }
 
+// Outlined polygons from far to near: black outlines, textured faces white,
+// coloured faces in their palette colour.
+void PaintOutlined(const FaceList& faces, const Palette& palette, Canvas& canvas) {
+  std::array<Point, 4> points;
+  for (int position = 1; position <= faces.count(); ++position) {
+    const FaceEntry& entry = faces[position];
+    canvas.SetPenColor(kBlack);
+    const PaletteEntry& colour = palette[ColourIndex(entry.surface)];
+    canvas.SetBrushColor(IsTextured(entry.kind) ? kWhite
+                                                : PackColor(colour.red, colour.green, colour.blue));
+    const int corners = CornerCount(entry.kind);
+    for (int k = 1; k <= corners; ++k) {
+      points[static_cast<size_t>(k - 1)] = {CornerX(entry, k), CornerY(entry, k)};
+    }
+    canvas.Polygon(std::span<const Point>(points.data(), static_cast<size_t>(corners)));
+  }
+}
+
+// The painter's order: a single mesh or object.
+class FarToNear final : public PaintOrder {
+ public:
+  void Paint3D(const Geometry&, const FaceList& faces, const ViewFrame&, const ShapeBounds&,
+               const Palette& palette, Canvas& canvas) const override {
+    PaintOutlined(faces, palette, canvas);
+  }
+  void PaintTextured(const TexturedScene& scene, const FaceList& faces, const ViewFrame& frame,
+                     const ShapeBounds& shape, Canvas& canvas) const override {
+    PaintTexturedFaces(faces, frame, shape, scene, false, canvas, false,
+                       &FacePainter::PaintInListOrder);
+  }
+};
+
+// Through a depth buffer: a room or the whole level.
+class ThroughDepth final : public PaintOrder {
+ public:
+  void Paint3D(const Geometry& geometry, const FaceList& faces, const ViewFrame& frame,
+               const ShapeBounds& shape, const Palette& palette, Canvas& canvas) const override {
+    static const LevelTextures kNoTextures;
+    // Only the geometry's sprites count here: no light, no textures.
+    Geometry flat;
+    flat.sprites = geometry.sprites;
+    const TexturedScene scene{flat, palette, kNoTextures, false};
+    PaintTexturedFaces(faces, frame, shape, scene, true, canvas, true,
+                       &FacePainter::PaintThroughDepth);
+  }
+  void PaintTextured(const TexturedScene& scene, const FaceList& faces, const ViewFrame& frame,
+                     const ShapeBounds& shape, Canvas& canvas) const override {
+    PaintTexturedFaces(faces, frame, shape, scene, false, canvas, true,
+                       &FacePainter::PaintThroughDepth);
+  }
+};
+
 }  // namespace
+
+const PaintOrder& PaintOrderOf(DrawOrder order) {
+  static const FarToNear kFarToNear;
+  static const ThroughDepth kThroughDepth;
+  return order == DrawOrder::kDepthBuffer ? static_cast<const PaintOrder&>(kThroughDepth)
+                                          : kFarToNear;
+}
 
 void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
                   const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
@@ -436,19 +509,8 @@ void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
   View3DBuild build;
   BuildView3D(scene.geometry, settings, shape, faces, build);
   const std::optional<RunError> problem = FirstTextureProblem(scene);
-  PaintTexturedFaces(faces, build.Frame(), shape, scene, false, canvas);
+  OrderOf(scene.geometry).PaintTextured(scene, faces, build.Frame(), shape, canvas);
   if (problem) Raise(*problem);
-}
-
-void PaintSceneFaces(const Geometry& geometry, const FaceList& faces, const ViewFrame& frame,
-                     const ShapeBounds& shape, const Palette& palette, Canvas& canvas) {
-  static const LevelTextures kNoTextures;
-  // Only the geometry's being a scene and its sprites count here: no light, no textures.
-  Geometry flat;
-  flat.scene = true;
-  flat.sprites = geometry.sprites;
-  const TexturedScene scene{flat, palette, kNoTextures, false};
-  PaintTexturedFaces(faces, frame, shape, scene, true, canvas);
 }
 
 }  // namespace facetwell

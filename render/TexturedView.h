@@ -57,8 +57,9 @@ int32_t FaceShade(const std::array<const ViewVertex*, 4>& corner, int corners);
 inline double TexelEdge(uint16_t word) { return (word >> 8) + ((word & 0xFF) >= 0x80 ? 1 : 0); }
 
 // Repaints the drawing area and paints the textured view of the scene's
-// geometry; a scene of many meshes (Geometry::scene) with a depth buffer, and
-// with the level's light, where the geometry carries it and the scene asks. Raises the errors of
+// geometry in its order (Geometry::order: far to near, or through a depth
+// buffer), with the level's light where the geometry carries it and the
+// scene asks. Raises the errors of
 // the 3D view's build (BuildView3D) before anything is painted. A textured face whose texture
 // cannot be had (an object texture index past the count, a page number past the level's pages, a
 // damaged section or page) is painted white, shaded; once every face is painted, the first such
@@ -67,12 +68,5 @@ inline double TexelEdge(uint16_t word) { return (word >> 8) + ((word & 0xFF) >= 
 // value.
 void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
                   const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
-
-// Paints the faces of a build of a scene of many meshes (Geometry::scene) in
-// the 3D view's colours, without outlines, through a depth buffer: textured
-// faces white, coloured ones in their palette colour, shaded by the light at
-// the eye; then its sprites, white.
-void PaintSceneFaces(const Geometry& geometry, const FaceList& faces, const ViewFrame& frame,
-                     const ShapeBounds& shape, const Palette& palette, Canvas& canvas);
 
 }  // namespace facetwell

@@ -5,6 +5,7 @@
 
 #include "base/Checked.h"
 #include "base/Errors.h"
+#include "render/DrawRules.h"
 
 namespace facetwell {
 
@@ -31,39 +32,24 @@ constexpr std::array<SideView, 3> kViews = {{
     {"C", 0, 2, 1, 3},
 }};
 
-// A coordinate of a vertex taken from the centre's (in whole units) at the
-// scale: a mesh's about the origin in its signed 16-bit units, anything else
-// in whole units.
-int32_t Scaled(const Geometry& geometry, float coordinate, int64_t centre, const SideScale& scale) {
-  if (geometry.mesh && centre == 0) {
-    return ScaledCoordinate(static_cast<int16_t>(coordinate), scale);
-  }
-  const int64_t whole = geometry.mesh ? static_cast<int16_t>(coordinate) : WholeUnits(coordinate);
-  return ScaledWholeUnits(whole - centre, scale);
-}
-
 // Copies one face into the list: its kind, its corners' coordinates at the
-// scale, and its surface word. A mesh's corners are checked here against its
-// vertex slots; an object's were checked whole.
-void AppendFace(const Geometry& geometry, const ObjectFace& face, const SideScale& scale,
-                const std::array<int64_t, 3>& centre, FaceList& faces) {
+// scale, and its surface word, each corner checked as the geometry's rules
+// check it.
+void AppendFace(const Geometry& geometry, const DrawRules& rules, const ObjectFace& face,
+                const SideScale& scale, const std::array<int64_t, 3>& centre, FaceList& faces) {
   FaceEntry& entry = faces.Append(face.kind);
   for (int k = 1; k <= face.corners(); ++k) {
+    rules.CheckSideCorner(geometry, face, k);
     const int32_t index = face.corner[static_cast<size_t>(k - 1)];
-    if (geometry.mesh) {
-      CheckRange(index, 0, static_cast<int64_t>(geometry.vertices.size()) - 1, [&] {
-        return Cat("the vertex index of corner ", k, " of ", ViewFaceName(geometry, face));
-      });
-    }
     const ObjectVertex& vertex = geometry.vertices[static_cast<size_t>(index)];
     if (scale.divisor == 0) {
       throw DivisionByZeroError(Cat("no scale is selected, so the scale divisor is 0 (corner ", k,
                                     " of ", ViewFaceName(geometry, face),
                                     "); choose a scale from the list"));
     }
-    CornerX(entry, k) = Scaled(geometry, vertex.x, centre[0], scale);
-    CornerY(entry, k) = Scaled(geometry, vertex.y, centre[1], scale);
-    CornerZ(entry, k) = Scaled(geometry, vertex.z, centre[2], scale);
+    CornerX(entry, k) = rules.SideCoordinate(vertex.x, centre[0], scale);
+    CornerY(entry, k) = rules.SideCoordinate(vertex.y, centre[1], scale);
+    CornerZ(entry, k) = rules.SideCoordinate(vertex.z, centre[2], scale);
   }
   entry.surface = face.surface;
 }
@@ -156,13 +142,14 @@ int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale) {
 
 void DrawThreeSides(const Geometry& geometry, const SideScale& scale, const ShapeBounds& shape,
                     FaceList& faces, Canvas& canvas, const ObjectVertex& centre) {
-  if (!geometry.mesh) CheckGeometry(geometry);
+  const DrawRules& rules = RulesOf(geometry);
+  rules.CheckBeforeDrawing(geometry);
   const std::array<int64_t, 3> middle = {WholeUnits(centre.x), WholeUnits(centre.y),
                                          WholeUnits(centre.z)};
   DrawSides(shape, faces, canvas, [&] {
-    faces.Reset(geometry.mesh ? kFaceListCapacity : kNoFaceLimit);
+    faces.Reset(rules.FaceLimit());
     ForEachWalkedFace(geometry, [&](const ObjectFace& face) {
-      AppendFace(geometry, face, scale, middle, faces);
+      AppendFace(geometry, rules, face, scale, middle, faces);
     });
   });
 }

@@ -9,7 +9,8 @@
 #include "base/Checked.h"
 #include "base/Errors.h"
 #include "level/LevelLayout.h"
-#include "render/TexturedView.h"
+#include "render/DrawRules.h"
+#include "render/PaintOrder.h"
 
 namespace facetwell {
 
@@ -17,29 +18,12 @@ namespace {
 
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
-// The projected vertex corner k (1 to 4) of `face` names. A mesh's corner
-// is checked here: an index outside its working table, or one naming a
-// vertex this call did not project, is a range error. An object's corners
-// were checked whole (CheckGeometry).
-const ViewVertex& CornerVertex(const Geometry& geometry, const View3DBuild& build,
-                               const ObjectFace& face, int k) {
-  const int32_t index = face.corner[static_cast<size_t>(k - 1)];
-  if (geometry.mesh) {
-    const auto computed = static_cast<int32_t>(build.vertices.size());
-    if (index < 0 || index >= kViewVertexSlots) {
-      throw RangeError(Cat("the vertex index of corner ", k, " of ", ViewFaceName(geometry, face),
-                           " is ", index, "; the 3D view holds vertices 0 to ",
-                           kViewVertexSlots - 1));
-    }
-    if (index >= computed) {
-      throw RangeError(Cat("the vertex index of corner ", k, " of ", ViewFaceName(geometry, face),
-                           " is ", index, ", but the mesh has ",
-                           computed == 0
-                               ? std::string("no vertices")
-                               : Cat("only ", computed, " vertices (0 to ", computed - 1, ")")));
-    }
-  }
-  return build.vertices[static_cast<size_t>(index)];
+// The projected vertex corner k (1 to 4) of `face` names, checked as the
+// geometry's rules check it.
+const ViewVertex& CornerVertex(const Geometry& geometry, const DrawRules& rules,
+                               const View3DBuild& build, const ObjectFace& face, int k) {
+  rules.CheckViewCorner(geometry, face, k, build.vertices.size());
+  return build.vertices[static_cast<size_t>(face.corner[static_cast<size_t>(k - 1)])];
 }
 
 // The facing test: the triple product of the corners' view-space positions,
@@ -56,28 +40,26 @@ bool FacesTheEye(const ViewVertex& a, const ViewVertex& b, const ViewVertex& c) 
 // Adds `face` to the list when it passes the facing test: its corners'
 // screen positions, its depth (the mean of its corners'), its surface word
 // and what the textured view reads.
-void AppendFace(const Geometry& geometry, const View3DBuild& build, const ObjectFace& face,
-                bool nearCut, FaceList& faces) {
+void AppendFace(const Geometry& geometry, const DrawRules& rules, const View3DBuild& build,
+                const ObjectFace& face, bool nearCut, FaceList& faces) {
   std::array<const ViewVertex*, 4> vertex{};
   for (int k = 1; k <= 3; ++k)
-    vertex[static_cast<size_t>(k - 1)] = &CornerVertex(geometry, build, face, k);
+    vertex[static_cast<size_t>(k - 1)] = &CornerVertex(geometry, rules, build, face, k);
   if (nearCut) {
     // A face lying wholly nearer than the cut is left out; the painting cuts the others.
     bool beyond = false;
     for (int k = 1; k <= face.corners() && !beyond; ++k) {
-      beyond = CornerVertex(geometry, build, face, k).vz >= kFlyNear;
+      beyond = CornerVertex(geometry, rules, build, face, k).vz >= kFlyNear;
     }
     if (!beyond) return;
   }
-  const auto index = static_cast<size_t>(&face - geometry.faces.data());
-  const bool bothSides = index < geometry.doubleSided.size() && geometry.doubleSided[index] != 0;
-  if (!bothSides && !FacesTheEye(*vertex[0], *vertex[1], *vertex[2])) return;
+  if (!face.twoSided && !FacesTheEye(*vertex[0], *vertex[1], *vertex[2])) return;
 
   FaceEntry& entry = faces.Append(face.kind);
   const int corners = face.corners();
   double depthSum = 0;
   for (int k = 1; k <= corners; ++k) {
-    if (k == 4) vertex[3] = &CornerVertex(geometry, build, face, 4);
+    if (k == 4) vertex[3] = &CornerVertex(geometry, rules, build, face, 4);
     const ViewVertex& v = *vertex[static_cast<size_t>(k - 1)];
     auto describe = [&](const char* axis) {
       return [&, axis] {
@@ -103,27 +85,6 @@ int16_t Centre(const char* axis, const char* start, int32_t origin, const char* 
                " plus half the ", size, " ", extent, ")");
   };
   return Narrow16(Fit32(int64_t{origin} + extent / 2, describe), describe);
-}
-
-Color PaletteColor(const Palette& palette, int16_t surface) {
-  const PaletteEntry& entry = palette[ColourIndex(surface)];
-  return PackColor(entry.red, entry.green, entry.blue);
-}
-
-// Paints the built faces from far to near: black outlines, textured faces
-// white, coloured faces in their palette colour.
-void PaintFaces(const FaceList& faces, const Palette& palette, Canvas& canvas) {
-  std::array<Point, 4> points;
-  for (int position = 1; position <= faces.count(); ++position) {
-    const FaceEntry& entry = faces[position];
-    canvas.SetPenColor(kBlack);
-    canvas.SetBrushColor(IsTextured(entry.kind) ? kWhite : PaletteColor(palette, entry.surface));
-    const int corners = CornerCount(entry.kind);
-    for (int k = 1; k <= corners; ++k) {
-      points[static_cast<size_t>(k - 1)] = {CornerX(entry, k), CornerY(entry, k)};
-    }
-    canvas.Polygon(std::span<const Point>(points.data(), static_cast<size_t>(corners)));
-  }
 }
 
 }  // namespace
@@ -222,20 +183,7 @@ ObjectVertex ViewTurn::Back(double vx, double vy, double vz) const {
 
 std::vector<ViewVertex> ProjectVertices(const Geometry& geometry, const ViewSettings& settings,
                                         const ShapeBounds& area) {
-  if (geometry.mesh) {
-    const int16_t count = geometry.mesh->vertexCount;
-    if (count == std::numeric_limits<int16_t>::min()) {
-      // The walk's last index, the count minus 1, would leave the signed 16-bit range.
-      throw RangeError(Cat("the vertex count ", count, " puts the last vertex index, ",
-                           int32_t{count} - 1, ", outside the signed 16-bit range"));
-    }
-    if (count > static_cast<int64_t>(geometry.vertices.size())) {
-      const size_t slots = geometry.vertices.size();
-      throw RangeError(Cat("the mesh's vertex count is ", count, ", but it holds at most ", slots,
-                           " vertices (slots 0 to ", slots - 1, "); vertex ", slots,
-                           " cannot be read"));
-    }
-  }
+  RulesOf(geometry).CheckProjection(geometry);
   std::vector<ViewVertex> projected(DrawableVertices(geometry));
   ProjectPositions(geometry.vertices, settings, area, projected);
   return projected;
@@ -243,7 +191,8 @@ std::vector<ViewVertex> ProjectVertices(const Geometry& geometry, const ViewSett
 
 void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const ShapeBounds& shape,
                  FaceList& faces, View3DBuild& build) {
-  if (!geometry.mesh) CheckGeometry(geometry);
+  const DrawRules& rules = RulesOf(geometry);
+  rules.CheckBeforeDrawing(geometry);
   build.vertices = ProjectVertices(geometry, settings, shape);
   build.focal = FocalLength(settings, shape);
   build.nearCut = settings.camera != nullptr ? kFlyNear : 0;
@@ -258,9 +207,9 @@ void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const S
   build.cx = Centre("x", "left", shape.left, "width", shape.width);
   build.cy = Centre("y", "top", shape.top, "height", shape.height);
 
-  faces.Reset(geometry.mesh ? kFaceListCapacity : kNoFaceLimit);
+  faces.Reset(rules.FaceLimit());
   ForEachWalkedFace(geometry, [&](const ObjectFace& face) {
-    AppendFace(geometry, build, face, settings.camera != nullptr, faces);
+    AppendFace(geometry, rules, build, face, settings.camera != nullptr, faces);
   });
   faces.SortByDepth();
 }
@@ -270,11 +219,7 @@ void Draw3D(const Geometry& geometry, const Palette& palette, const ViewSettings
   canvas.RepaintShape();
   View3DBuild build;
   BuildView3D(geometry, settings, shape, faces, build);
-  if (geometry.scene) {
-    PaintSceneFaces(geometry, faces, build.Frame(), shape, palette, canvas);
-    return;
-  }
-  PaintFaces(faces, palette, canvas);
+  OrderOf(geometry).Paint3D(geometry, faces, build.Frame(), shape, palette, canvas);
 }
 
 }  // namespace facetwell

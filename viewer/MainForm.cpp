@@ -1,9 +1,10 @@
 #include "viewer/MainForm.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "base/Errors.h"
-#include "export/ExportFiles.h"
+#include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/LevelReader.h"
 #include "level/PaletteLocator.h"
@@ -15,8 +16,13 @@
 #include "render/GeometryView.h"
 #include "render/Scale.h"
 #include "render/View3D.h"
+#include "scene/SceneBuild.h"
 
 namespace facetwell {
+
+std::string MeshExportName(const std::string& levelFile, int index) {
+  return Cat(std::filesystem::path(levelFile).stem().string(), "-mesh", index);
+}
 
 std::string TableFileName(const std::string& fileName) {
   std::string name = fileName;
@@ -26,12 +32,16 @@ std::string TableFileName(const std::string& fileName) {
 
 template <class Use>
 auto MainForm::WithShownGeometry(Use&& use) const {
-  if (ObjectShown()) return use(GeometryOf(state_.object));
-  if (SceneShown()) return use(GeometryOf(state_.scene));
+  if (ObjectShown() || SceneShown()) return use(GeometryOf(state_.flat));
   // The mesh as the selection last decoded it, shown or not: its counts say
   // which slots the views read.
-  const MeshShape shape = ShapeOfMesh(state_.mesh, controls_.SelectedMeshItem());
-  return use(GeometryOf(shape));
+  const FlatScene mesh = Flatten(SceneOfMesh(state_.mesh, controls_.SelectedMeshItem()));
+  return use(GeometryOf(mesh));
+}
+
+void MainForm::Show(Scene scene) {
+  state_.scene = std::move(scene);
+  state_.flat = Flatten(state_.scene, {alternates_});
 }
 
 void MainForm::OpenLevel(const std::string& fileName) {
@@ -230,13 +240,14 @@ void MainForm::ShowSelectedObject(Framing framing) {
       unread = error;
     }
   }
-  state_.object = AssembleShown();
-  ObjectListing listing = ListObject(state_.object, state_.level);
+  Show(SceneOfShown());
+  const AssembledObject& object = state_.flat.object;
+  ObjectListing listing = ListObject(object, state_.level);
   objectLines_ = std::move(listing.lines);
   partLines_.clear();
-  for (size_t line = 0, part = 0; line < objectLines_.size() && part < state_.object.parts.size();
+  for (size_t line = 0, part = 0; line < objectLines_.size() && part < object.parts.size();
        ++line) {
-    if (objectLines_[line] == PartLine(state_.object.parts[part], static_cast<int32_t>(part))) {
+    if (objectLines_[line] == PartLine(object.parts[part], static_cast<int32_t>(part))) {
       partLines_.push_back(line);
       ++part;
     }
@@ -258,19 +269,19 @@ void MainForm::ShowSelectedObject(Framing framing) {
     DrawCurrentView();
   } catch (const RunError&) {
     // The damaged part's message comes first; the picture shows the parts before it.
-    if (!state_.object.error) throw;
+    if (!object.error) throw;
   }
-  if (state_.object.error) Raise(*state_.object.error);
+  if (object.error) Raise(*object.error);
   if (unread) Raise(*unread);
 }
 
-AssembledObject MainForm::AssembleShown() const {
+Scene MainForm::SceneOfShown() const {
   const ObjectEntry& entry = state_.objects.list.at(shownEntry_);
   std::optional<ObjectPose> pose;
   if (!player_.Empty() && !player_.ChosenAnimation().damage) {
     pose = PoseAt(player_.Model(), player_.At());
   }
-  return AssembleObject(state_.objects, entry, state_.level, pose ? &*pose : nullptr);
+  return SceneOfObject(state_.objects, entry, state_.level, pose ? &*pose : nullptr);
 }
 
 void MainForm::ListAnimationFrame() {
@@ -283,9 +294,9 @@ void MainForm::ListAnimationFrame() {
                       : Cat("frame ", player_.At().tick));
   const size_t head = lines.size();
   lines.insert(lines.end(), objectLines_.begin(), objectLines_.end());
-  for (size_t part = 0; part < partLines_.size() && part < state_.object.parts.size(); ++part) {
-    lines[head + partLines_[part]] =
-        PartLine(state_.object.parts[part], static_cast<int32_t>(part));
+  const std::vector<ObjectPart>& parts = state_.flat.object.parts;
+  for (size_t part = 0; part < partLines_.size() && part < parts.size(); ++part) {
+    lines[head + partLines_[part]] = PartLine(parts[part], static_cast<int32_t>(part));
   }
   controls_.SetInfoLines(std::move(lines));
 }
@@ -294,34 +305,39 @@ void MainForm::ShowAnimationFrame() {
   if (!ObjectShown() || player_.Empty()) return;
   const Animation& animation = player_.ChosenAnimation();
   if (animation.damage) player_.Pause();
-  state_.object = AssembleShown();
+  Show(SceneOfShown());
   ListAnimationFrame();
   try {
     DrawCurrentView();
   } catch (const RunError&) {
     // A damaged part was told of when the model was chosen; its parts before it are drawn.
-    if (!state_.object.error) throw;
+    if (!state_.flat.object.error) throw;
   }
   if (animation.damage) Raise(*animation.damage);
+}
+
+void MainForm::ListLevel() {
+  const LevelRooms& rooms = Rooms();
+  const DrawnCounts& counts = state_.flat.counts;
+  controls_.SetInfoLines({
+      Cat("the whole level: ", counts.rooms, " of ", rooms.rooms.size(), " rooms shown",
+          alternates_ ? " (alternate rooms in place of their originals)" : ""),
+      Cat(state_.flat.object.vertices.size(), " vertices, ", state_.flat.object.faces.size(),
+          " faces"),
+      Cat(rooms.items.size(), " items: ", counts.items, " models placed, ", counts.sprites,
+          " sprites placed, ", counts.itemsOutside, " left out (outside every room)"),
+  });
 }
 
 void MainForm::BuildScene(int entry) {
   const LevelRooms& rooms = Rooms();
   if (entry == 0) {
-    LevelGeometry whole = BuildLevelGeometry(rooms, state_.level, state_.objects, alternates_);
-    state_.scene = std::move(whole.geometry);
-    size_t faces = state_.scene.object.faces.size();
-    controls_.SetInfoLines({
-        Cat("the whole level: ", whole.rooms, " of ", rooms.rooms.size(), " rooms shown",
-            alternates_ ? " (alternate rooms in place of their originals)" : ""),
-        Cat(state_.scene.object.vertices.size(), " vertices, ", faces, " faces"),
-        Cat(rooms.items.size(), " items: ", whole.items, " models placed, ", whole.sprites,
-            " sprites placed, ", whole.itemsOutside, " left out (outside every room)"),
-    });
+    Show(SceneOfLevel(rooms, state_.level, state_.objects));
+    ListLevel();
     return;
   }
   const Room& room = rooms.rooms.at(static_cast<size_t>(entry - 1));
-  state_.scene = BuildRoomGeometry(rooms, room, state_.level);
+  Show(SceneOfRoom(rooms, room, state_.level));
   std::vector<std::string> lines{RoomSummary(room)};
   lines.push_back(Cat("from y ", room.yTop, " to ", room.yBottom, ", ", room.sectorsX, " × ",
                       room.sectorsZ, " sectors, flags ", room.flags,
@@ -344,11 +360,12 @@ void MainForm::ShowSelectedRoom(int entry) {
   }
   BuildScene(entry);
   sceneEntry_ = entry;
+  const AssembledObject& drawn = state_.flat.object;
   std::array<int32_t, 4> kinds{};
-  for (const ObjectFace& face : state_.scene.object.faces) {
+  for (const ObjectFace& face : drawn.faces) {
     ++kinds[static_cast<size_t>(face.kind)];
   }
-  controls_.SetCountLabel(0, static_cast<int32_t>(state_.scene.object.vertices.size()));
+  controls_.SetCountLabel(0, static_cast<int32_t>(drawn.vertices.size()));
   controls_.SetCountLabel(1, 0);
   for (size_t kind = 0; kind < kinds.size(); ++kind) {
     controls_.SetCountLabel(2 + static_cast<int>(kind), kinds[kind]);
@@ -359,14 +376,14 @@ void MainForm::ShowSelectedRoom(int entry) {
   // with its flying camera framing it from above at three-quarters.
   ApplyFit();
   if (entry == 0) {
-    camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape(), controls_.Zoom());
-    flightSpeed_ = facetwell::FlightSpeed(state_.scene.object.vertices);
+    camera_ = FrameFromAbove(drawn.vertices, controls_.Shape(), controls_.Zoom());
+    flightSpeed_ = facetwell::FlightSpeed(drawn.vertices);
   }
   // A damaged room gives its one message; the picture shows what was read.
   const std::optional<RunError> problem =
       entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage
           ? rooms.rooms[static_cast<size_t>(entry - 1)].damage
-          : state_.scene.object.error;
+          : drawn.error;
   try {
     DrawCurrentView();
   } catch (const RunError&) {
@@ -377,7 +394,7 @@ void MainForm::ShowSelectedRoom(int entry) {
 
 void MainForm::FrameLevel() {
   if (!Flying()) return;
-  camera_ = FrameFromAbove(state_.scene.object.vertices, controls_.Shape(), controls_.Zoom());
+  camera_ = FrameFromAbove(state_.flat.object.vertices, controls_.Shape(), controls_.Zoom());
   DrawCurrentView();
 }
 
@@ -396,7 +413,9 @@ void MainForm::TurnFlight(double yaw, double pitch) {
 void MainForm::SetShowAlternates(bool on) {
   alternates_ = on;
   if (SceneShown() && sceneEntry_ == 0) {
-    BuildScene(0);
+    // The scene holds every room: only what its picture draws changes.
+    state_.flat = Flatten(state_.scene, {alternates_});
+    ListLevel();
     DrawCurrentView();
   }
 }
@@ -406,16 +425,17 @@ void MainForm::SetLevelLight(bool on) {
   if (SceneShown()) DrawCurrentView();
 }
 
-void MainForm::ShowObjectPose(AssembledObject posed) {
-  state_.object = std::move(posed);
+void MainForm::ShowObjectPose(Scene posed) {
+  Show(std::move(posed));
   shown_ = Shown::kObject;
   if (fitEachMesh_) ApplyFit();
+  const std::optional<RunError> error = state_.flat.object.error;
   try {
     DrawCurrentView();
   } catch (const RunError&) {
-    if (!state_.object.error) throw;
+    if (!error) throw;
   }
-  if (state_.object.error) Raise(*state_.object.error);
+  if (error) Raise(*error);
 }
 
 void MainForm::DrawCurrentView() {
@@ -479,17 +499,17 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     throw RangeError("no mesh or object is shown, so there is nothing to export");
   }
   const ExportSource source{state_.level, state_.textures, scale};
-  // An object is written with the parts it was assembled from, as it is shown.
-  ExportModel model = WithShownGeometry([&](const Geometry& geometry) {
-    return ExportModelOf(geometry,
-                         ObjectShown()  ? state_.object.name
-                         : SceneShown() ? state_.scene.object.name
-                                        : name,
-                         source);
-  });
-  if (ObjectShown() && !player_.Empty()) AddAnimations(player_.Model(), model);
-  ExportFile(model, path);
-  if (model.textureProblem) Raise(*model.textureProblem);
+  std::optional<RunError> problem;
+  if (MeshShown()) {
+    problem = ExportScene(SceneOfMesh(state_.mesh, controls_.SelectedMeshItem()), name, source,
+                          nullptr, path);
+  } else {
+    // What is shown, as it is shown: an object in the pose of the picture.
+    const ModelAnimations* animations =
+        ObjectShown() && !player_.Empty() ? &player_.Model() : nullptr;
+    problem = ExportScene(state_.scene, state_.scene.name, source, animations, path);
+  }
+  if (problem) Raise(*problem);
 }
 
 void MainForm::RedrawQuietly() {

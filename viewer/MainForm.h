@@ -17,11 +17,12 @@
 #include "level/Textures.h"
 #include "mesh/CurrentMesh.h"
 #include "mesh/ObjectAssembly.h"
-#include "mesh/RoomGeometry.h"
 #include "render/FaceList.h"
 #include "render/FlyCamera.h"
 #include "render/View3D.h"
 #include "render/ViewMode.h"
+#include "scene/Flatten.h"
+#include "scene/Scene.h"
 #include "viewer/AnimationPlayer.h"
 #include "viewer/FormControls.h"
 
@@ -50,18 +51,25 @@ struct ProgramState {
   // another level is shown.
   LevelTextures textures;
   // The level's objects, read when it is shown (empty when they cannot be
-  // read), and the object last chosen from the object list, assembled.
+  // read).
   LevelObjects objects;
-  AssembledObject object;
   // The level's rooms and items, read once per level when first needed (Rooms).
   std::optional<LevelRooms> rooms;
-  // The room or the whole level last chosen from the object list, built.
-  RoomGeometry scene;
+  // The scene of the object, the room or the whole level last chosen from
+  // the object list (a model in the pose shown), and what the picture draws
+  // of it: the scene flattened, `flat.object` its parts, vertices and faces.
+  Scene scene;
+  FlatScene flat;
 };
 
 // The object list's entries after the objects: "whole level", then one per
 // room, "room R" ("room R: damaged" for a room whose data is damaged).
 std::vector<std::string> RoomItems(const LevelRooms& rooms);
+
+// The name under which an export writes mesh `index` of the level
+// `levelFile`: the level's name without its extension, then "-mesh" and the
+// index ("LEVEL1-mesh12"), as the window suggests its file.
+std::string MeshExportName(const std::string& levelFile, int index);
 
 // A file name in the form the PHD/TUB table expects it: directories separated
 // by backslashes, as the open dialog of the original platform returns them.
@@ -159,11 +167,11 @@ class MainForm {
   void FrameLevel();
   void Fly(double forward, double right, double up);
   void TurnFlight(double yaw, double pitch);
-  // Shows `posed` (the object chosen from the object list, assembled in
+  // Shows `posed` (the scene of the object chosen from the object list, in
   // another pose) in its place: frames it when framing each mesh is on and
   // draws it in the current ViewMode. An object whose assembly stopped at a
   // damaged part is drawn with the parts before it, then its error is raised.
-  void ShowObjectPose(AssembledObject posed);
+  void ShowObjectPose(Scene posed);
   // The centre of the box of the whole CurrentMesh, or the object shown (in
   // the 3D modes as FitView3D moves it), the scale of "3 sides" and the zoom
   // and distance of the 3D modes (at the current angles, FitView3D) at which
@@ -221,14 +229,15 @@ class MainForm {
   // one more with each (a window beside the main one follows it by this).
   uint64_t LevelSerial() const { return levelSerial_; }
 
-  // Export...: writes what is shown (a mesh named `name` in the file, or
-  // the object with its parts), as binary glTF
-  // or, for a path ending ".obj", as OBJ with its MTL and PNG files. Raises
-  // the range error for a mesh the export cannot write and the file error for
-  // a file that cannot be written or textures that cannot be read; once the
-  // files are written, the error of the first textured face whose texture
-  // could not be had (it is written white). Every position is multiplied
-  // by `scale`.
+  // Export...: writes the scene of what is shown (a mesh named `name` in the
+  // file; an object with its parts, in the pose shown, and a model's
+  // animations; a room; the whole level, every room and item of it) as
+  // ExportScene writes it: binary glTF or, for a path ending ".obj", OBJ with
+  // its MTL and PNG files. Raises the range error for a mesh the export
+  // cannot write and the file error for a file that cannot be written or
+  // textures that cannot be read; once the files are written, the error of
+  // the first textured face whose texture could not be had (it is written
+  // white). Every position is multiplied by `scale`.
   void ExportShown(const std::string& path, const std::string& name, double scale = 1);
 
  private:
@@ -241,9 +250,11 @@ class MainForm {
   // Draws what is shown in `mode` with the controls' scale, angles and distance.
   void DrawShown(ViewMode mode);
 
-  // The model chosen from the object list, assembled at the player's tick
+  // The scene of the model chosen from the object list at the player's tick
   // (in its rest pose for none or a damaged animation).
-  AssembledObject AssembleShown() const;
+  Scene SceneOfShown() const;
+  // Makes `scene` the one shown and flattens it as the view options say.
+  void Show(Scene scene);
   // The info list of an animated model: the animation's lines, then the
   // object's listing with its part lines at the tick shown.
   void ListAnimationFrame();
@@ -264,6 +275,8 @@ class MainForm {
 
   enum class Shown : uint8_t { kNothing, kMesh, kObject, kScene };
   void BuildScene(int entry);
+  // The whole level's lines of the info list: what it shows and leaves out.
+  void ListLevel();
   bool drawn_ = false;  // a drawing routine has run
   Shown shown_ = Shown::kNothing;
   bool fitEachMesh_ = false;

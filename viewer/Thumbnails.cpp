@@ -14,6 +14,8 @@
 #include "render/Geometry.h"
 #include "render/GeometryView.h"
 #include "render/Scale.h"
+#include "scene/Flatten.h"
+#include "scene/SceneBuild.h"
 
 namespace facetwell {
 
@@ -23,44 +25,53 @@ int64_t FaceTotal(const CurrentMesh& mesh) {
   return int64_t{mesh.rect1Count} + mesh.tri1Count + mesh.rect2Count + mesh.tri2Count;
 }
 
-// Moves the geometry's vertices (`vertices`, which it views) so that the
-// middle of its box lies at the origin, which the views turn about and draw
-// around: a mesh or object whose own origin lies at its edge (a limb, a
-// door) then fills its cell as well as any.
-// A mesh's box is that of its drawn positions, its middle taken in whole
-// units (halves truncated toward zero); its vertices are left as they are
-// when a moved one would leave the signed 16-bit range. An object's box is
-// that of all its vertices in whole units, and its middle may fall on a half.
-void CentreOnBox(const Geometry& geometry, std::span<ObjectVertex> vertices) {
-  const std::vector<ObjectVertex> drawn =
-      geometry.mesh ? DrawnPositions(geometry) : std::vector<ObjectVertex>{};
-  const std::span<const ObjectVertex> boxed =
-      geometry.mesh ? std::span<const ObjectVertex>(drawn) : geometry.vertices;
-  if (boxed.empty()) return;
+// The middle of the box of `positions` in whole units, each axis's low and
+// high ends given to `middle`.
+template <class Middle>
+std::array<float, 3> BoxMiddle(std::span<const ObjectVertex> positions, Middle&& middle) {
   std::array<int64_t, 3> low{INT64_MAX, INT64_MAX, INT64_MAX};
   std::array<int64_t, 3> high{INT64_MIN, INT64_MIN, INT64_MIN};
-  for (const ObjectVertex& p : boxed) {
+  for (const ObjectVertex& p : positions) {
     const std::array<int64_t, 3> axes{WholeUnits(p.x), WholeUnits(p.y), WholeUnits(p.z)};
     for (size_t axis = 0; axis < 3; ++axis) {
       low[axis] = std::min(low[axis], axes[axis]);
       high[axis] = std::max(high[axis], axes[axis]);
     }
   }
-  std::array<float, 3> middle{};
-  for (size_t axis = 0; axis < 3; ++axis) {
-    // A mesh's middle is in whole units, truncated as its coordinates are.
-    const auto wholeMiddle = (low[axis] + high[axis]) / 2;
-    middle[axis] = geometry.mesh ? static_cast<float>(wholeMiddle)
-                                 : static_cast<float>(low[axis] + high[axis]) / 2.0F;
-  }
-  const std::span<ObjectVertex> moving = vertices.first(DrawableVertices(geometry));
-  if (geometry.mesh) {
-    const auto fits = [](float value) { return value >= INT16_MIN && value <= INT16_MAX; };
-    for (const ObjectVertex& v : moving) {
-      if (!fits(v.x - middle[0]) || !fits(v.y - middle[1]) || !fits(v.z - middle[2])) return;
-    }
+  std::array<float, 3> at{};
+  for (size_t axis = 0; axis < 3; ++axis) at[axis] = middle(low[axis], high[axis]);
+  return at;
+}
+
+// Moves a mesh's vertices so that the middle of its box lies at the origin,
+// which the views turn about and draw around: a mesh whose own origin lies
+// at its edge (a limb, a door) then fills its cell as well as any. Its box
+// is that of its drawn positions, its middle taken in whole units (halves
+// truncated toward zero, as its coordinates are); its vertices are left as
+// they are when a moved one would leave the signed 16-bit range.
+void CentreMeshOnBox(FlatScene& mesh) {
+  const Geometry geometry = GeometryOf(mesh);
+  const std::vector<ObjectVertex> drawn = DrawnPositions(geometry);
+  if (drawn.empty()) return;
+  const std::array<float, 3> middle = BoxMiddle(
+      drawn, [](int64_t low, int64_t high) { return static_cast<float>((low + high) / 2); });
+  const std::span<ObjectVertex> moving =
+      std::span<ObjectVertex>(mesh.object.vertices).first(DrawableVertices(geometry));
+  const auto fits = [](float value) { return value >= INT16_MIN && value <= INT16_MAX; };
+  for (const ObjectVertex& v : moving) {
+    if (!fits(v.x - middle[0]) || !fits(v.y - middle[1]) || !fits(v.z - middle[2])) return;
   }
   for (ObjectVertex& v : moving) v = {v.x - middle[0], v.y - middle[1], v.z - middle[2]};
+}
+
+// The same for anything assembled whole: its box that of all its vertices
+// in whole units, its middle possibly on a half.
+void CentreOnBox(FlatScene& scene) {
+  std::vector<ObjectVertex>& vertices = scene.object.vertices;
+  if (vertices.empty()) return;
+  const std::array<float, 3> middle = BoxMiddle(
+      vertices, [](int64_t low, int64_t high) { return static_cast<float>(low + high) / 2.0F; });
+  for (ObjectVertex& v : vertices) v = {v.x - middle[0], v.y - middle[1], v.z - middle[2]};
 }
 
 // The area, in the cell's pixels, that the faces of `geometry` facing the
@@ -164,8 +175,8 @@ ThumbnailFacts ThumbnailRenderer::DrawMesh(int meshNumber, ViewMode mode, const 
   }
   facts.vertices = mesh_->vertexCount;
   facts.faces = FaceTotal(*mesh_);
-  MeshShape shape = ShapeOfMesh(*mesh_, meshNumber);
-  CentreOnBox(GeometryOf(shape), shape.vertices);
+  FlatScene shape = Flatten(SceneOfMesh(*mesh_, meshNumber));
+  CentreMeshOnBox(shape);
   try {
     DrawFitted(GeometryOf(shape), mode, cell, canvas);
   } catch (const RunError& error) {
@@ -177,12 +188,12 @@ ThumbnailFacts ThumbnailRenderer::DrawMesh(int meshNumber, ViewMode mode, const 
 ThumbnailFacts ThumbnailRenderer::DrawObject(const LevelObjects& objects, const ObjectEntry& entry,
                                              ViewMode mode, const ShapeBounds& cell,
                                              Canvas& canvas) {
-  AssembledObject object = AssembleObject(objects, entry, level_);
-  CentreOnBox(GeometryOf(object), object.vertices);
+  FlatScene object = Flatten(SceneOfObject(objects, entry, level_));
+  CentreOnBox(object);
   ThumbnailFacts facts;
-  facts.vertices = static_cast<int64_t>(object.vertices.size());
-  facts.faces = static_cast<int64_t>(object.faces.size());
-  facts.error = object.error;
+  facts.vertices = static_cast<int64_t>(object.object.vertices.size());
+  facts.faces = static_cast<int64_t>(object.object.faces.size());
+  facts.error = object.object.error;
   try {
     DrawFitted(GeometryOf(object), mode, cell, canvas);
   } catch (const RunError& error) {
@@ -194,8 +205,8 @@ ThumbnailFacts ThumbnailRenderer::DrawObject(const LevelObjects& objects, const 
 
 ThumbnailFacts ThumbnailRenderer::DrawRoom(const LevelRooms& rooms, const Room& room, ViewMode mode,
                                            const ShapeBounds& cell, Canvas& canvas) {
-  RoomGeometry geometry = BuildRoomGeometry(rooms, room, level_);
-  CentreOnBox(GeometryOf(geometry), geometry.object.vertices);
+  FlatScene geometry = Flatten(SceneOfRoom(rooms, room, level_));
+  CentreOnBox(geometry);
   ThumbnailFacts facts;
   facts.vertices = static_cast<int64_t>(geometry.object.vertices.size());
   facts.faces = static_cast<int64_t>(geometry.object.faces.size());

@@ -23,7 +23,6 @@
 #include "level/Textures.h"
 #include "mesh/CurrentMesh.h"
 #include "mesh/ObjectAssembly.h"
-#include "mesh/RoomGeometry.h"
 #include "render/Canvas.h"
 #include "render/FaceList.h"
 #include "render/Geometry.h"

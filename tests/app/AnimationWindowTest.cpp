@@ -14,6 +14,7 @@
 #include <iterator>
 
 #include "mesh/ModelPose.h"
+#include "scene/SceneBuild.h"
 #include "tests/support/AnimatedLevel.h"
 #include "tests/support/WindowTest.h"
 
@@ -52,7 +53,7 @@ class AnimationWindowTest : public WindowTest {
     const std::optional<ObjectPose> pose = PoseAt(model, at);
     EXPECT_TRUE(pose);
     form->form().ShowObjectPose(
-        AssembleObject(state.objects, state.objects.list.at(0), state.level, &*pose));
+        SceneOfObject(state.objects, state.objects.list.at(0), state.level, &*pose));
     return Picture().copy();
   }
 };

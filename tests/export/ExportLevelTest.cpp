@@ -17,11 +17,13 @@
 
 #include "cli/ExportCommand.h"
 #include "export/ExportModel.h"
+#include "export/SceneExport.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "mesh/MeshSelection.h"
 #include "mesh/MeshShape.h"
 #include "render/TexturedView.h"
+#include "scene/SceneBuild.h"
 #include "tests/export/AccessorValues.h"
 #include "tests/export/Validator.h"
 #include "tests/support/TempFile.h"
@@ -355,11 +357,10 @@ TEST(ExportLevel, TheAtlasHoldsEachPieceOnceInsideAPaddingOfItsOwnEdge) {
   CurrentMesh mesh;
   DecodeMesh(0, read.level, mesh, nullptr);
   LevelTextures textures;
-  const ExportModel model =
-      ExportModelOf(GeometryOf(ShapeOfMesh(mesh, 0)), "atlas", {read.level, textures});
+  const ExportModel model = ExportModelOf(SceneOfMesh(mesh, 0), "atlas", {read.level, textures});
   ASSERT_FALSE(model.textureProblem);
   ASSERT_EQ(model.images.size(), 1u);
-  const SceneImage& atlas = model.images[0];
+  const FileImage& atlas = model.images[0];
   ASSERT_EQ(atlas.rgba.size(), static_cast<size_t>(atlas.width * atlas.height) * 4);
   auto texel = [&](int x, int y) {
     const size_t at =

@@ -15,34 +15,34 @@ namespace facetwell {
 namespace {
 
 // A 2 × 2 image: red, green / blue, a transparent texel.
-SceneImage Checker() {
+FileImage Checker() {
   return {"page-0", 2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 0, 0, 0, 0}, nullptr};
 }
 
 // A triangle and a quad (two triangles) in two materials.
-Scene TwoPartScene() {
-  Scene scene;
+FileScene TwoPartScene() {
+  FileScene scene;
   scene.name = "test";
   scene.images = {Checker()};
-  scene.materials = {{"page-0-transparent", 0, {1, 1, 1, 1}, SceneAlpha::kMask},
-                     {"palette-7", -1, {0.5f, 0.25f, 0, 1}, SceneAlpha::kOpaque},
-                     {"page-0-additive", 0, {1, 1, 1, 1}, SceneAlpha::kBlend}};
-  ScenePrimitive textured;
+  scene.materials = {{"page-0-transparent", 0, {1, 1, 1, 1}, FileAlpha::kMask},
+                     {"palette-7", -1, {0.5f, 0.25f, 0, 1}, FileAlpha::kOpaque},
+                     {"page-0-additive", 0, {1, 1, 1, 1}, FileAlpha::kBlend}};
+  FilePrimitive textured;
   textured.material = 0;
   textured.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   textured.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}};
   textured.uvs = {{0, 0}, {1, 0}, {0, 1}};
   textured.indices = {0, 1, 2};
-  ScenePrimitive coloured;
+  FilePrimitive coloured;
   coloured.material = 1;
   coloured.positions = {{0, 0, -2}, {3, 0, -2}, {3, 4, -2}, {0, 4, -2}};
   coloured.normals.assign(4, {0, 0, 1});
   coloured.indices = {0, 1, 2, 0, 2, 3};
-  scene.meshes = {{"torso", {textured, coloured}}, {"empty", {ScenePrimitive{}}}};
-  SceneNode root{"model-7", 0, -1};
-  SceneNode arm{"part-1", 0, 0};
-  arm.matrix[12] = 10;             // moved 10 along x from its parent
-  SceneNode group{"group", 1, 0};  // its mesh is empty: a node without a mesh
+  scene.meshes = {{"torso", {textured, coloured}}, {"empty", {FilePrimitive{}}}};
+  FileNode root{"model-7", 0, -1};
+  FileNode arm{"part-1", 0, 0};
+  arm.matrix[12] = 10;            // moved 10 along x from its parent
+  FileNode group{"group", 1, 0};  // its mesh is empty: a node without a mesh
   scene.nodes = {root, arm, group};
   return scene;
 }
@@ -127,7 +127,7 @@ TEST(Gltf, AWrittenSceneReadsBackWhole) {
 // unevenly, reads back texel for texel.
 TEST(Gltf, ImagesReadBackTexelForTexelInEachFormOfPng) {
   auto image = [](int width, int height, int colours, bool opaque) {
-    SceneImage made{"atlas", width, height, {}, nullptr};
+    FileImage made{"atlas", width, height, {}, nullptr};
     for (int i = 0; i < width * height; ++i) {
       const int c = (i * 7919) % colours;
       made.rgba.insert(made.rgba.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
@@ -137,7 +137,7 @@ TEST(Gltf, ImagesReadBackTexelForTexelInEachFormOfPng) {
     return made;
   };
   const struct {
-    SceneImage image;
+    FileImage image;
     uint8_t colourType;  // byte 25 of the file: 3 indexed, 2 red-green-blue, 6 with alpha
   } cases[] = {
       {Checker(), 3},
@@ -151,7 +151,7 @@ TEST(Gltf, ImagesReadBackTexelForTexelInEachFormOfPng) {
     const std::vector<uint8_t> png = PngBytes(want);
     ASSERT_GT(png.size(), 26u);
     EXPECT_EQ(png[25], colourType);
-    Scene scene = TwoPartScene();
+    FileScene scene = TwoPartScene();
     scene.images = {want};
     const tinygltf::Model model = ReadBack(GlbBytes(scene));
     ASSERT_EQ(model.images.size(), 1u);

@@ -18,7 +18,9 @@
 
 #include "base/Errors.h"
 #include "export/ExportFiles.h"
+#include "export/SceneExport.h"
 #include "mesh/MeshShape.h"
+#include "scene/SceneBuild.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
@@ -189,13 +191,13 @@ double SignedVolume(const ObjModel& model) {
 ObjFiles ObjOf(const CurrentMesh& mesh) {
   LevelData level;
   LevelTextures textures;
-  return ModelToObj(ExportModelOf(GeometryOf(ShapeOfMesh(mesh, 0)), "m", {level, textures}),
-                    "m.mtl", "m_atlas.png");
+  return ModelToObj(ExportModelOf(SceneOfMesh(mesh, 0), "m", {level, textures}), "m.mtl",
+                    "m_atlas.png");
 }
 void ExportMesh(const CurrentMesh& mesh, const std::string& obj) {
   LevelData level;
   LevelTextures textures;
-  ExportObj(ExportModelOf(GeometryOf(ShapeOfMesh(mesh, 0)), "mesh", {level, textures}), obj);
+  ExportObj(ExportModelOf(SceneOfMesh(mesh, 0), "mesh", {level, textures}), obj);
 }
 
 // ---- Tests ------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "level/LevelReader.h"
 #include "paint/PictureCanvas.h"
 #include "render/GeometryView.h"
+#include "render/PaintOrder.h"
 #include "render/TexturedView.h"
 #include "tests/support/ImageCheck.h"
 #include "tools/TexturePieces.h"
@@ -48,7 +49,7 @@ struct Crossing {
     geometry.name = "crossing";
     geometry.vertices = vertices;
     geometry.faces = faces;
-    geometry.scene = scene;
+    geometry.order = &PaintOrderOf(scene ? DrawOrder::kDepthBuffer : DrawOrder::kFarToNear);
     return geometry;
   }
 };
@@ -94,7 +95,7 @@ TEST(ScenePicture, TheLevelLightShadesEachVertexInItsOwnColour) {
   geometry.vertices = vertices;
   geometry.faces = faces;
   geometry.light = light;
-  geometry.scene = true;
+  geometry.order = &PaintOrderOf(DrawOrder::kDepthBuffer);
   const Palette palette = RedAndBlue();
   const LevelTextures textures;
   for (const bool levelLight : {true, false}) {
@@ -126,14 +127,12 @@ TEST(ScenePicture, AFloorReachingUnderTheFlyingEyeIsCutThereNotLeftOut) {
   // horizon to its bottom edge; above the horizon the area stays grey.
   const std::vector<ObjectVertex> vertices{
       {-3000, 100, -500}, {3000, 100, -500}, {3000, 100, 5000}, {-3000, 100, 5000}};
-  const std::vector<ObjectFace> faces{{kRect2, {0, 1, 2, 3}, 1, 0, 1}};
-  const std::vector<uint8_t> bothSides{1};
+  const std::vector<ObjectFace> faces{{kRect2, {0, 1, 2, 3}, 1, 0, 1, /*twoSided=*/true}};
   Geometry geometry;
   geometry.name = "floor";
   geometry.vertices = vertices;
   geometry.faces = faces;
-  geometry.doubleSided = bothSides;
-  geometry.scene = true;
+  geometry.order = &PaintOrderOf(DrawOrder::kDepthBuffer);
   const Palette palette = RedAndBlue();
   const FlyCamera camera;  // at the origin, looking along +z
   for (const ViewMode mode : {ViewMode::k3D, ViewMode::kTextured}) {
@@ -191,7 +190,7 @@ struct OneSprite {
     geometry.name = "sprite";
     geometry.vertices = vertices;
     geometry.sprites = sprites;
-    geometry.scene = true;
+    geometry.order = &PaintOrderOf(DrawOrder::kDepthBuffer);
   }
   OneSprite(const OneSprite&) = delete;
   OneSprite& operator=(const OneSprite&) = delete;

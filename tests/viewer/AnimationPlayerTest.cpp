@@ -165,7 +165,7 @@ TEST(AnimationPlayer, AModelIsShownAtItsTickWithTheAnimationAtTheHeadOfTheInfoLi
   EXPECT_EQ(lines[2],
             "Part 0: mesh 0 at offset 0; root at (100, 0, 0) units; turned x 90, y 90, "
             "z 0 degrees");
-  const ObjectPart& root = viewer.form.state().object.parts.at(0);
+  const ObjectPart& root = viewer.form.state().flat.object.parts.at(0);
   EXPECT_EQ(root.offset, (std::array<int32_t, 3>{100, 0, 0}));
   // A mesh chosen has none.
   viewer.controls.meshSelected = 0;
@@ -178,7 +178,7 @@ TEST(AnimationPlayer, ADamagedAnimationGivesItsMessageOverTheRestPoseAndStopsPla
   ASSERT_FALSE(viewer.Open(
       testing::AnimatedLevelBytes(Tr2(), [](AnimatedTail& t) { t.animations[1].rate = 0; })));
   ASSERT_FALSE(viewer.Object(0));
-  const AssembledObject rest = viewer.form.state().object;  // tick 0 of animation 0
+  const AssembledObject rest = viewer.form.state().flat.object;  // tick 0 of animation 0
   AnimationPlayer& player = viewer.form.Animations();
   player.Seek(2);
   ASSERT_FALSE(ErrorOf([&] { viewer.form.ShowAnimationFrame(); }));
@@ -192,7 +192,7 @@ TEST(AnimationPlayer, ADamagedAnimationGivesItsMessageOverTheRestPoseAndStopsPla
   EXPECT_NE(error->detail().find("animation 1"), std::string::npos) << error->what();
   EXPECT_NE(error->detail().find("rate is 0"), std::string::npos) << error->what();
   EXPECT_FALSE(player.Playing());
-  const AssembledObject& shown = viewer.form.state().object;
+  const AssembledObject& shown = viewer.form.state().flat.object;
   ASSERT_EQ(shown.vertices.size(), rest.vertices.size());
   for (size_t i = 0; i < rest.vertices.size(); ++i) {
     EXPECT_EQ(shown.vertices[i].x, rest.vertices[i].x);

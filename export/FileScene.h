@@ -1,7 +1,7 @@
 // What an export writes, in the plain terms the file writers share: images
 // (texture pages), materials, meshes made of primitives, and a tree of nodes.
 // Positions are in the export's axes (y up, faces counter-clockwise seen from
-// their front), not the level's; the scene builder turns them.
+// their front), not the level's; the scene export turns them.
 #pragma once
 
 #include <array>
@@ -15,7 +15,7 @@ namespace facetwell {
 // An image of 8-bit red, green, blue and alpha, rows from the top; or the
 // same already encoded as a PNG file, which the writers then take as it is
 // (so that a page written into many files is encoded once).
-struct SceneImage {
+struct FileImage {
   std::string name;
   int width = 0;
   int height = 0;
@@ -23,22 +23,22 @@ struct SceneImage {
   std::shared_ptr<const std::vector<uint8_t>> png;
 };
 
-enum class SceneAlpha {
+enum class FileAlpha {
   kOpaque,
   kMask,   // texels with alpha below one half are not drawn
   kBlend,  // texels are blended with what lies behind
 };
 
-struct SceneMaterial {
+struct FileMaterial {
   std::string name;
   int image = -1;                              // the texture's image, or none
   std::array<float, 4> colour = {1, 1, 1, 1};  // multiplies the texture (linear 0..1)
-  SceneAlpha alpha = SceneAlpha::kOpaque;
+  FileAlpha alpha = FileAlpha::kOpaque;
 };
 
 // Triangles of one material. Every face has corners of its own, so that it
 // keeps its texture coordinates and its flat normal.
-struct ScenePrimitive {
+struct FilePrimitive {
   int material = 0;
   std::vector<std::array<float, 3>> positions;
   std::vector<std::array<float, 3>> normals;       // one per position
@@ -47,15 +47,15 @@ struct ScenePrimitive {
   std::vector<std::array<float, 4>> colours = {};  // one per position (COLOR_0), or none
 };
 
-struct SceneMesh {
+struct FileMesh {
   std::string name;
-  std::vector<ScenePrimitive> primitives;
+  std::vector<FilePrimitive> primitives;
 };
 
 // A mesh placed by `matrix` (column-major, as glTF stores it) relative to its
 // parent; or, for a node an animation moves (which glTF allows no matrix),
 // by `translation` and `rotation` in its place.
-struct SceneNode {
+struct FileNode {
   std::string name;
   int mesh = -1;    // none for a node that only groups
   int parent = -1;  // none for a root
@@ -65,11 +65,13 @@ struct SceneNode {
   std::array<float, 4> rotation = {0, 0, 0, 1};  // a unit quaternion (x, y, z, w), as glTF's
   // A room that stands in for room `alternateOf` (glTF extras), or none.
   int alternateOf = -1;
+  // A sprite's quad, which a viewer turns to the eye (glTF extras).
+  bool sprite = false;
 };
 
 // What one channel of an animation moves: a node's translation, a vector
 // per key, or its rotation, a unit quaternion (x, y, z, w) per key.
-struct SceneChannel {
+struct FileChannel {
   int node = 0;
   std::vector<std::array<float, 3>> translations;  // or
   std::vector<std::array<float, 4>> rotations;
@@ -77,19 +79,19 @@ struct SceneChannel {
 
 // An animation: key times in seconds, rising, and channels with a value per
 // key, between keys interpolated linearly (rotations spherically).
-struct SceneAnimation {
+struct FileAnimation {
   std::string name;
   std::vector<float> times;
-  std::vector<SceneChannel> channels;
+  std::vector<FileChannel> channels;
 };
 
-struct Scene {
+struct FileScene {
   std::string name;
-  std::vector<SceneImage> images;
-  std::vector<SceneMaterial> materials;
-  std::vector<SceneMesh> meshes;
-  std::vector<SceneNode> nodes;
-  std::vector<SceneAnimation> animations;
+  std::vector<FileImage> images;
+  std::vector<FileMaterial> materials;
+  std::vector<FileMesh> meshes;
+  std::vector<FileNode> nodes;
+  std::vector<FileAnimation> animations;
 };
 
 }  // namespace facetwell

@@ -1,0 +1,273 @@
+#include "export/SceneExport.h"
+
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include "export/ExportFiles.h"
+#include "export/Gltf.h"
+#include "mesh/FaceKind.h"
+
+namespace facetwell {
+
+namespace {
+
+// A single mesh's counts and corners, checked before anything is written: a
+// file holds only what a mesh can.
+void CheckMesh(const Scene& scene) {
+  const MeshLimits& mesh = *scene.mesh;
+  if (mesh.vertexCount > kMaxVertices) {
+    throw RangeError(Cat("mesh ", mesh.meshIndex, " has ", mesh.vertexCount, " vertices; at most ",
+                         kMaxVertices, " are supported"));
+  }
+  for (const FaceKindInfo& info : kFaceKinds) {
+    const int16_t count = mesh.faceCounts[info.kind];
+    if (count > info.capacity) {
+      throw RangeError(Cat("mesh ", mesh.meshIndex, " has ", count, " ", info.name,
+                           " faces; at most ", info.capacity, " are supported"));
+    }
+  }
+  for (const SceneShape& shape : scene.shapes) {
+    const auto vertexCount = static_cast<int64_t>(
+        std::min(shape.vertices.size(), static_cast<size_t>(std::max<int>(0, mesh.vertexCount))));
+    for (const ObjectFace& face : shape.faces) {
+      for (int c = 0; c < face.corners(); ++c) {
+        const int32_t vertex = face.corner[static_cast<size_t>(c)];
+        if (vertex < 0 || vertex >= vertexCount) {
+          throw RangeError(Cat(scene.name, ", ", KindName(face.kind), " face ", face.number,
+                               ": corner ", c + 1, " names vertex ", vertex, "; the mesh has ",
+                               vertexCount, " vertices"));
+        }
+      }
+    }
+  }
+}
+
+// How the file names a node: a single mesh by the export's name, anything
+// else by its own.
+std::string FileName(const SceneNode& node, const std::string& exportName) {
+  return node.kind == NodeKind::kMesh ? exportName : node.name;
+}
+
+// The sprite textures the quads are made of, each once.
+using SpriteKey =
+    std::tuple<uint16_t, uint8_t, uint8_t, uint16_t, uint16_t, int16_t, int16_t, int16_t, int16_t>;
+SpriteKey KeyOf(const SpriteTexture& t) {
+  return {t.page, t.x, t.y, t.width, t.height, t.left, t.top, t.right, t.bottom};
+}
+
+// Writes the groups' meshes into one file scene as nodes first need them:
+// each group's export model (its parts its shapes, in their own
+// coordinates; one atlas), its images and textured materials named after
+// the group unless the scene has one group, the colour materials once each.
+class MeshWriter {
+ public:
+  MeshWriter(const Scene& scene, const std::string& name, const ExportSource& source,
+             FileScene& out, std::optional<RunError>& problem)
+      : scene_(scene),
+        source_(source),
+        out_(out),
+        problem_(problem),
+        meshOf_(scene.shapes.size(), -1),
+        shapeName_(scene.shapes.size()),
+        groupDone_(scene.groups.size(), 0) {
+    std::vector<uint8_t> groupUsed(scene.groups.size(), 0);
+    bool sprites = false;
+    for (const SceneNode& node : scene.nodes) {
+      if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
+        const auto shape = static_cast<size_t>(node.shape);
+        if (shapeName_[shape].empty()) shapeName_[shape] = FileName(node, name);
+        const auto group = static_cast<size_t>(scene.shapes[shape].group);
+        if (group < groupUsed.size()) groupUsed[group] = 1;
+      }
+      if (node.sprite) {
+        sprites = true;
+        if (spriteOf_.try_emplace(KeyOf(*node.sprite), -1).second) {
+          spriteParts_.push_back(
+              {node.name, -1, IdentityMatrix(), IdentityMatrix(), nullptr, &*node.sprite});
+        }
+      }
+    }
+    const auto groups = std::count(groupUsed.begin(), groupUsed.end(), 1) + (sprites ? 1 : 0);
+    oneGroup_ = groups <= 1;
+  }
+
+  // The file mesh of shape `shape`.
+  int OfShape(int32_t shape) {
+    const auto at = static_cast<size_t>(shape);
+    const auto group = static_cast<size_t>(scene_.shapes[at].group);
+    if (group < groupDone_.size() && groupDone_[group] == 0) {
+      groupDone_[group] = 1;
+      std::vector<PartToWrite> parts;
+      std::vector<int32_t> shapes;
+      for (size_t s = 0; s < scene_.shapes.size(); ++s) {
+        if (static_cast<size_t>(scene_.shapes[s].group) != group || shapeName_[s].empty()) continue;
+        parts.push_back(
+            {shapeName_[s], -1, IdentityMatrix(), IdentityMatrix(), &scene_.shapes[s], nullptr});
+        shapes.push_back(static_cast<int32_t>(s));
+      }
+      const std::vector<int> meshes = Add(scene_.groups[group], parts);
+      for (size_t k = 0; k < shapes.size(); ++k)
+        meshOf_[static_cast<size_t>(shapes[k])] = meshes[k];
+    }
+    return meshOf_[at];
+  }
+
+  // The file mesh of the quad of sprite texture `texture`.
+  int OfSprite(const SpriteTexture& texture) {
+    if (!spritesDone_) {
+      spritesDone_ = true;
+      const std::vector<int> meshes = Add("sprites", spriteParts_);
+      for (size_t k = 0; k < spriteParts_.size(); ++k) {
+        spriteOf_[KeyOf(*spriteParts_[k].sprite)] = meshes[k];
+      }
+    }
+    return spriteOf_[KeyOf(texture)];
+  }
+
+ private:
+  // Adds the export model of `parts`, made as group `group`; gives each part's mesh.
+  std::vector<int> Add(const std::string& group, const std::vector<PartToWrite>& parts) {
+    const ExportModel model = ModelOfParts(group, parts, source_);
+    if (model.textureProblem && !problem_) problem_ = model.textureProblem;
+    std::vector<int> image(model.images.size(), -1);
+    for (size_t i = 0; i < model.images.size(); ++i) {
+      image[i] = static_cast<int>(out_.images.size());
+      out_.images.push_back(model.images[i]);
+      if (!oneGroup_) out_.images.back().name = Cat(group, " ", model.images[i].name);
+    }
+    std::vector<int> material(model.materials.size(), 0);
+    for (size_t i = 0; i < model.materials.size(); ++i) {
+      FileMaterial copy = model.materials[i];
+      if (copy.image >= 0) {
+        copy.image = image.at(static_cast<size_t>(copy.image));
+        if (!oneGroup_) copy.name = Cat(group, " ", copy.name);
+      }
+      const auto [found, added] = materialOf_.try_emplace(copy.name, out_.materials.size());
+      if (added) out_.materials.push_back(copy);
+      material[i] = static_cast<int>(found->second);
+    }
+    std::vector<int> meshes;
+    for (const ExportPart& part : model.parts) {
+      FileMesh mesh = MeshOfPart(part);
+      for (FilePrimitive& primitive : mesh.primitives) {
+        primitive.material = material[static_cast<size_t>(primitive.material)];
+      }
+      meshes.push_back(static_cast<int>(out_.meshes.size()));
+      out_.meshes.push_back(std::move(mesh));
+    }
+    return meshes;
+  }
+
+  const Scene& scene_;
+  const ExportSource& source_;
+  FileScene& out_;
+  std::optional<RunError>& problem_;
+  std::vector<int> meshOf_;               // by shape: its file mesh, once written
+  std::vector<std::string> shapeName_;    // by shape: the first node's name that draws it
+  std::vector<uint8_t> groupDone_;        // by group
+  std::vector<PartToWrite> spriteParts_;  // a quad per sprite texture, in the order of first use
+  std::map<SpriteKey, int> spriteOf_;     // → its file mesh
+  bool spritesDone_ = false;
+  bool oneGroup_ = true;
+  std::map<std::string, size_t> materialOf_;  // by name → the file's material
+};
+
+void ScaleTranslation(PartMatrix& m, double scale) {
+  for (size_t row = 0; row < 3; ++row) m[row][3] *= scale;
+}
+
+}  // namespace
+
+FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
+                      const ModelAnimations* animations, std::optional<RunError>* textureProblem) {
+  if (scene.mesh) CheckMesh(scene);
+  FileScene out;
+  out.name = name;
+  std::optional<RunError> problem;
+  MeshWriter meshes(scene, name, source, out, problem);
+  const std::vector<ExportAnimation> moves =
+      animations != nullptr ? ExportAnimationsOf(*animations) : std::vector<ExportAnimation>{};
+  const bool animated = !moves.empty() && !scene.nodes.empty();
+  for (const SceneNode& node : scene.nodes) {
+    FileNode file;
+    file.name = FileName(node, name);
+    file.parent = node.parent;
+    PartMatrix local = node.local;
+    ScaleTranslation(local, source.scale);
+    file.matrix = UprightMatrix(local);
+    if (animated) {
+      // glTF moves no node placed by a matrix.
+      file.moved = true;
+      file.translation = Upright({local[0][3], local[1][3], local[2][3]});
+      file.rotation = UprightRotationOf(local);
+    }
+    if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
+      file.mesh = meshes.OfShape(node.shape);
+    } else if (node.sprite) {
+      file.mesh = meshes.OfSprite(*node.sprite);
+    }
+    if (node.kind == NodeKind::kAlternateRoom) file.alternateOf = node.alternateOf;
+    file.sprite = node.kind == NodeKind::kSprite;
+    out.nodes.push_back(std::move(file));
+  }
+  if (animated) {
+    for (const ExportAnimation& animation : moves) {
+      out.animations.push_back(FileAnimationOf(animation, scene.nodes.size()));
+    }
+  }
+  if (textureProblem != nullptr) *textureProblem = problem;
+  return out;
+}
+
+ExportModel ExportModelOf(const Scene& scene, const std::string& name, const ExportSource& source) {
+  if (scene.mesh) CheckMesh(scene);
+  std::vector<PartToWrite> parts;
+  std::vector<int> partOf(scene.nodes.size(), -1);
+  for (size_t i = 0; i < scene.nodes.size(); ++i) {
+    const SceneNode& node = scene.nodes[i];
+    const bool shape = node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size();
+    if (!shape && !node.sprite) continue;
+    PartToWrite part;
+    part.name = FileName(node, name);
+    part.parent = node.parent >= 0 ? partOf[static_cast<size_t>(node.parent)] : -1;
+    part.local = node.local;
+    part.placement = node.placement;
+    if (shape) {
+      part.shape = &scene.shapes[static_cast<size_t>(node.shape)];
+    } else {
+      part.sprite = &*node.sprite;
+    }
+    partOf[i] = static_cast<int>(parts.size());
+    parts.push_back(std::move(part));
+  }
+  return ModelOfParts(name, parts, source);
+}
+
+void CheckWritable(const Scene& scene) {
+  if (scene.mesh) CheckMesh(scene);
+}
+
+bool HasFaces(const Scene& scene) {
+  return std::any_of(scene.nodes.begin(), scene.nodes.end(), [&](const SceneNode& node) {
+    return node.sprite ||
+           (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size() &&
+            !scene.shapes[static_cast<size_t>(node.shape)].faces.empty());
+  });
+}
+
+std::optional<RunError> ExportScene(const Scene& scene, const std::string& name,
+                                    const ExportSource& source, const ModelAnimations* animations,
+                                    const std::string& path) {
+  if (ExportFormatOf(path) == ExportFormat::kObj) {
+    const ExportModel model = ExportModelOf(scene, name, source);
+    ExportObj(model, path);
+    return model.textureProblem;
+  }
+  std::optional<RunError> problem;
+  WriteGlb(GltfSceneOf(scene, name, source, animations, &problem), path);
+  return problem;
+}
+
+}  // namespace facetwell
