@@ -9,12 +9,12 @@
 namespace facetwell {
 
 LevelSprites ReadSprites(const LevelData& level) {
-  if (level.tailOffset <= 0) {
-    throw FileError(
-        Cat("the sprites of ", level.fileName,
-            " cannot be found: the level was not read to the end of its mesh pointers"));
-  }
   return ReadLevelPart(level, "sprites", [&](ByteReader& file) {
+    if (level.tailOffset <= 0) {
+      throw FileError(
+          Cat("the sprites of ", level.fileName,
+              " cannot be found: the level was not read to the end of its mesh pointers"));
+    }
     const LevelTail tail =
         WalkTail(file, level.version, level.tailOffset, TailPart::kSpriteSequences);
     LevelSprites sprites;
