@@ -79,7 +79,10 @@ enum class LevelBytes : uint8_t {
   kFile,       // the file itself, as its texture pages (ReopenLevel)
 };
 
-// What ReadLevelPart does before and after the part's own reading.
+// The steps of ReadLevelPart, which readers call instead: the checks before
+// the level is opened ("no level is open", the range error of a level of no
+// known version), the opening of `bytes`, the name messages give them, and
+// the out-of-memory error of reading `part`.
 void CheckLevelPart(const LevelData& level, std::string_view part);
 std::unique_ptr<ByteSource> OpenLevelBytes(const LevelData& level, LevelBytes bytes);
 std::string LevelBytesName(const LevelData& level, LevelBytes bytes);
