@@ -261,7 +261,7 @@ void TexturesWindow::ReadLevel() {
   while (PageChoice->count() > 1) PageChoice->removeItem(PageChoice->count() - 1);
   FillSprites();
   const LevelData& level = form_.state().level;
-  if (serial_ == 0 || level.version == LevelVersion::Unknown) return;
+  if (serial_ == 0 || !KnownVersion(level.version)) return;
 
   // The window's own cache: the main window's textured view keeps its own.
   LevelTextures textures;

@@ -83,8 +83,9 @@ void CheckRecord(Animation& a, const ModelAnimations& model, int64_t first, int6
   }
   a.keyframeCount = KeyframeCount(r.firstTick, r.lastTick, r.rate);
   a.firstWord = r.frameOffset / 2;
-  const bool phd = model.version == LevelVersion::PhdTub;
-  a.keyframeWords = phd ? 10 + 2 * int64_t{model.partCount} : r.frameSize;
+  const FrameLayout& frames = LayoutOf(model.version).frames;
+  a.keyframeWords = frames.keyframeSizeInRecord ? int64_t{r.frameSize}
+                                                : frames.headerWords + 2 * int64_t{model.partCount};
   // Each rotation takes a word at least: a smaller stride would let the
   // keyframes of one animation overlap.
   const int64_t least = 9 + int64_t{model.partCount};
@@ -258,19 +259,9 @@ ModelAnimations ReadAnimations(ByteReader& file, int64_t tailOffset, const Level
 
 ModelAnimations ReadAnimations(const LevelData& level, const LevelObjects& objects,
                                const ObjectEntry& entry) {
-  if (level.version == LevelVersion::Unknown) {
-    throw RangeError(Cat(level.fileName, " is no level this viewer knows; it has no animations"));
-  }
-  const std::unique_ptr<ByteSource> source = OpenLevelData(level);
-  ByteReader file(*source, IsCompressedFormat(level.version)
-                               ? Cat("the level data of ", level.fileName)
-                               : level.fileName);
-  try {
+  return ReadLevelPart(level, "animations", [&](ByteReader& file) {
     return ReadAnimations(file, level.tailOffset, objects, entry);
-  } catch (const std::bad_alloc&) {
-    throw OutOfMemoryError(
-        Cat("the viewer ran out of memory reading the animations of ", level.fileName));
-  }
+  });
 }
 
 }  // namespace facetwell

@@ -103,8 +103,9 @@ int64_t DecodeKeyframe(LevelVersion version, std::span<const int16_t> words, int
                        Keyframe& out);
 
 // Reads the animations of the model `entry` of `objects` (a level read
-// whole), opening its bytes again as ReadObjects does. A static mesh and a
-// model without animation have none. Damaged animations are kept with their
+// whole), opening its level data again through ReadLevelPart as ReadObjects
+// does, the part named "animations". A static mesh and a model without
+// animation have none. Damaged animations are kept with their
 // damage: keyframes running past the frame words, a rate of 0, a last tick
 // before the first, a next animation that is not one of the model's, or
 // (TR4, TRC) a frame size that cannot hold a keyframe of several ticks.

@@ -28,7 +28,7 @@ bool StartsLikeALevel(const std::string& fileName) {
   } catch (const std::bad_alloc&) {
     return false;
   }
-  return RecognizeVersion(LoadI32(version.data())) != LevelVersion::Unknown;
+  return KnownVersion(RecognizeVersion(LoadI32(version.data())));
 }
 
 std::optional<std::string> NeighbourLevel(const std::string& fileName, int direction) {

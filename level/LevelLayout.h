@@ -164,12 +164,15 @@ struct MeshRecordLayout {
 // root offset 3 from word `rootOffsetWord`, in v32 a mesh count 1), then a
 // rotation per mesh. Two-word rotations count 1024 units per turn; a one-word
 // rotation about one axis counts `oneAxisUnitsPerTurn`. PHD/TUB frames hold
-// only two-word rotations, their two words swapped.
+// only two-word rotations, their two words swapped, and their animation
+// records no frame size: each keyframe takes the header and two words per
+// part. In the others the record's frame size is the keyframes' stride.
 struct FrameLayout {
   int32_t headerWords;
   int32_t rootOffsetWord;
   bool swappedTwoWordsOnly;
   int32_t oneAxisUnitsPerTurn;
+  bool keyframeSizeInRecord;
 };
 inline constexpr int32_t kTwoWordUnitsPerTurn = 1024;
 
@@ -187,6 +190,10 @@ struct LevelLayout {
   bool compressed;          // pages and level data in zlib chunks (TR4, TRC)
   int32_t pageCountOffset;  // where the page count lies (the pages follow it)
   PageForm pages;
+  // The page count times PageBlockBytes is taken modulo 2^32 when the walk
+  // passes the pages (PHD/TUB, as the format's own readers do); elsewhere a
+  // block beyond the 32-bit range is the integer overflow error.
+  bool pageBlockWraps;
   PaletteForm palette;
   RoomLayout rooms;
   std::span<const TailStep> tail;  // after the mesh pointers, in file order
@@ -340,6 +347,7 @@ inline constexpr LevelLayout kPhdTubLayout{
     .compressed = false,
     .pageCountOffset = 4,
     .pages = PageForm::k8Bit,
+    .pageBlockWraps = true,
     .palette = PaletteForm::kInTail,
     .rooms = {.xela = false,
               .afterSectors = 2,
@@ -361,7 +369,8 @@ inline constexpr LevelLayout kPhdTubLayout{
     .frames = {.headerWords = 10,
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = true,
-               .oneAxisUnitsPerTurn = 1024},
+               .oneAxisUnitsPerTurn = 1024,
+               .keyframeSizeInRecord = false},
     .animations = kShortAnimationRecord,
 };
 inline constexpr LevelLayout kTr2Layout{
@@ -369,6 +378,7 @@ inline constexpr LevelLayout kTr2Layout{
     .compressed = false,
     .pageCountOffset = 1796,
     .pages = PageForm::k8And16Bit,
+    .pageBlockWraps = false,
     .palette = PaletteForm::kAfterVersion,
     .rooms = {.xela = false,
               .afterSectors = 6,
@@ -390,7 +400,8 @@ inline constexpr LevelLayout kTr2Layout{
     .frames = {.headerWords = 9,
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = false,
-               .oneAxisUnitsPerTurn = 1024},
+               .oneAxisUnitsPerTurn = 1024,
+               .keyframeSizeInRecord = true},
     .animations = kShortAnimationRecord,
 };
 inline constexpr LevelLayout kTr3Layout{
@@ -398,6 +409,7 @@ inline constexpr LevelLayout kTr3Layout{
     .compressed = false,
     .pageCountOffset = 1796,
     .pages = PageForm::k8And16Bit,
+    .pageBlockWraps = false,
     .palette = PaletteForm::kAfterVersion,
     .rooms = {.xela = false,
               .afterSectors = 4,
@@ -419,7 +431,8 @@ inline constexpr LevelLayout kTr3Layout{
     .frames = {.headerWords = 9,
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = false,
-               .oneAxisUnitsPerTurn = 1024},
+               .oneAxisUnitsPerTurn = 1024,
+               .keyframeSizeInRecord = true},
     .animations = kShortAnimationRecord,
 };
 // TR4 and TRC: the page counts (three 16-bit ones) follow the version word;
@@ -430,6 +443,7 @@ inline constexpr LevelLayout kTr4Layout{
     .compressed = true,
     .pageCountOffset = 4,
     .pages = PageForm::k32BitChunks,
+    .pageBlockWraps = false,
     .palette = PaletteForm::kNone,
     .rooms = {.xela = false,
               .afterSectors = 4,
@@ -451,7 +465,8 @@ inline constexpr LevelLayout kTr4Layout{
     .frames = {.headerWords = 9,
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = false,
-               .oneAxisUnitsPerTurn = 4096},
+               .oneAxisUnitsPerTurn = 4096,
+               .keyframeSizeInRecord = true},
     .animations = kLongAnimationRecord,
 };
 inline constexpr LevelLayout kTrcLayout{
@@ -459,6 +474,7 @@ inline constexpr LevelLayout kTrcLayout{
     .compressed = true,
     .pageCountOffset = 4,
     .pages = PageForm::k32BitChunks,
+    .pageBlockWraps = false,
     .palette = PaletteForm::kNone,
     .rooms = {.xela = true,
               .afterSectors = 0,
@@ -480,7 +496,8 @@ inline constexpr LevelLayout kTrcLayout{
     .frames = {.headerWords = 9,
                .rootOffsetWord = 6,
                .swappedTwoWordsOnly = false,
-               .oneAxisUnitsPerTurn = 4096},
+               .oneAxisUnitsPerTurn = 4096,
+               .keyframeSizeInRecord = true},
     .animations = kLongAnimationRecord,
 };
 

@@ -36,7 +36,7 @@ void Read(ByteSource& source, LevelRead& read, const PaletteOffsetLocator& locat
   file.SetPart("the version word");
   read.versionWord = file.ReadI32();
   read.version = level.version = RecognizeVersion(*read.versionWord);
-  if (read.version == LevelVersion::Unknown) return;
+  if (!KnownVersion(read.version)) return;
   level.fileSize = file.Size();
   if (IsCompressedFormat(read.version)) {
     ReadCompressedLevel(file, read);
@@ -113,6 +113,29 @@ std::string UnknownVersionMessage(const LevelRead& read) {
   return Cat(read.fileName, " is not a level file this viewer knows: its version word is ", hex,
              "; it reads PHD/TUB levels (32), TR2 levels (45), TR3 levels (0x38 in the lowest "
              "byte), TR4 and TRC levels (0x00345254)");
+}
+
+void CheckLevelPart(const LevelData& level, std::string_view part) {
+  if (!level.origin && !level.dataOrigin) throw FileError("no level is open");
+  if (!KnownVersion(level.version)) {
+    throw RangeError(Cat(level.fileName, " is no level this viewer knows; it has no ", part));
+  }
+}
+
+std::unique_ptr<ByteSource> OpenLevelBytes(const LevelData& level, LevelBytes bytes) {
+  return bytes == LevelBytes::kLevelData ? OpenLevelData(level) : ReopenLevel(level);
+}
+
+std::string LevelBytesName(const LevelData& level, LevelBytes bytes) {
+  if (bytes == LevelBytes::kLevelData && IsCompressedFormat(level.version)) {
+    return Cat("the level data of ", level.fileName);
+  }
+  return level.fileName;
+}
+
+void RaiseOutOfMemoryReading(const LevelData& level, std::string_view part) {
+  throw OutOfMemoryError(
+      Cat("the viewer ran out of memory reading the ", part, " of ", level.fileName));
 }
 
 std::unique_ptr<ByteSource> OpenLevelData(const LevelData& level) {

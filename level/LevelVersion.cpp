@@ -10,6 +10,8 @@ LevelVersion RecognizeVersion(int32_t version) {
   return LevelVersion::Unknown;
 }
 
+bool KnownVersion(LevelVersion version) { return version != LevelVersion::Unknown; }
+
 const char* VersionLabel(LevelVersion version) {
   switch (version) {
     case LevelVersion::Tr2:

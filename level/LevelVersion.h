@@ -20,6 +20,10 @@ enum class LevelVersion {
 // apart by what follows).
 LevelVersion RecognizeVersion(int32_t version);
 
+// Whether `version` is one of the kinds the viewer reads: false only for
+// Unknown. Ask this rather than comparing with a version.
+bool KnownVersion(LevelVersion version);
+
 // Levels whose pages and level data are compressed (TR4, TRC), as their
 // layout (LevelLayout) says.
 bool IsCompressedFormat(LevelVersion version);

@@ -13,7 +13,7 @@ int32_t Walker::WalkTextiles() {
   const int32_t countOffset = file_.Position();
   const int32_t textiles = file_.ReadI32();
   const int32_t pageBytes = PageBlockBytes(LayoutOf(version_).pages);
-  if (version_ == LevelVersion::PhdTub) {
+  if (LayoutOf(version_).pageBlockWraps) {
     // This product alone wraps modulo 2^32, as the format's own readers do.
     Skip(static_cast<int32_t>(static_cast<uint32_t>(textiles) * static_cast<uint32_t>(pageBytes)),
          [] { return ""; });

@@ -152,28 +152,18 @@ const ObjectEntry* FindObject(const LevelObjects& objects, ObjectKind kind, uint
 }
 
 bool EndsAtMeshPointers(const LevelData& level) {
-  if (level.version == LevelVersion::Unknown) return false;
   try {
-    return OpenLevelData(level)->Size() == level.tailOffset;
+    return ReadLevelPart(level, "objects",
+                         [&](const ByteReader& file) { return file.Size() == level.tailOffset; });
   } catch (const RunError&) {
     return false;
   }
 }
 
 LevelObjects ReadObjects(const LevelData& level) {
-  if (level.version == LevelVersion::Unknown) {
-    throw RangeError(Cat(level.fileName, " is no level this viewer knows; it has no objects"));
-  }
-  const std::unique_ptr<ByteSource> source = OpenLevelData(level);
-  ByteReader file(*source, IsCompressedFormat(level.version)
-                               ? Cat("the level data of ", level.fileName)
-                               : level.fileName);
-  try {
+  return ReadLevelPart(level, "objects", [&](ByteReader& file) {
     return ReadObjects(file, level.version, level.tailOffset);
-  } catch (const std::bad_alloc&) {
-    throw OutOfMemoryError(
-        Cat("the viewer ran out of memory reading the objects of ", level.fileName));
-  }
+  });
 }
 
 }  // namespace facetwell

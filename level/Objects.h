@@ -79,16 +79,18 @@ int32_t FrameHeaderWords(LevelVersion version);
 // The most words the first frame of a model of `meshCount` meshes can take.
 int64_t FirstFrameWordsAtMost(LevelVersion version, int32_t meshCount);
 
-// Reads the objects of `level` (a PHD/TUB, TR2 or TR3 level read whole),
-// opening its bytes again through ReopenLevel. Raises the file error when the
-// file vanished, changed size or a section runs past its end, and the range
-// error for a negative count (WalkTail); each names the file, the section,
-// the count and its offset. The out-of-memory error when a section that the
-// file holds cannot be held in memory.
+// Reads the objects of `level` (a level read whole), opening its level data
+// again through ReadLevelPart, which raises what it raises (no level open, a
+// level of no known version, a file that vanished or changed size, "the
+// viewer ran out of memory reading the objects of FILE"). Raises the file
+// error when a section runs past the end of the bytes, and the range error
+// for a negative count (WalkTail); each names the file, the section, the
+// count and its offset. The out-of-memory error when a section that the file
+// holds cannot be held in memory.
 LevelObjects ReadObjects(const LevelData& level);
 // Whether the level's bytes end right at its mesh pointers: a file without
 // the sections behind them, which holds no objects (and no textures). False
-// when the bytes cannot be opened again. Raises nothing.
+// when the bytes cannot be opened again (ReadLevelPart). Raises nothing.
 bool EndsAtMeshPointers(const LevelData& level);
 
 // The same over bytes already open, the mesh pointers ending at `tailOffset`.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <memory>
 #include <new>
 #include <span>
 
@@ -440,19 +439,11 @@ RoomLight ArgbLight(uint32_t colour) {
 }
 
 LevelRooms ReadRooms(const LevelData& level) {
-  if (level.version == LevelVersion::Unknown) {
-    throw RangeError(Cat(level.fileName, " is no level this viewer knows; it has no rooms"));
-  }
-  const RoomLayout& layout = LayoutOf(level.version).rooms;
-  LevelRooms rooms;
-  rooms.version = level.version;
-  rooms.fileName = level.fileName;
-  try {
-    const std::unique_ptr<ByteSource> source = OpenLevelData(level);
-    ByteReader file(*source, IsCompressedFormat(level.version)
-                                 ? Cat("the level data of ", level.fileName)
-                                 : level.fileName);
-    const bool xela = level.version == LevelVersion::Trc;
+  return ReadLevelPart(level, "rooms", [&](ByteReader& file) {
+    const RoomLayout& layout = LayoutOf(level.version).rooms;
+    LevelRooms rooms;
+    rooms.version = level.version;
+    rooms.fileName = level.fileName;
     // The section File/Open walked, in one read; its rooms then from memory.
     file.Seek(level.roomsOffset);
     RoomSection section(level.roomsOffset,
@@ -460,13 +451,14 @@ LevelRooms ReadRooms(const LevelData& level) {
                                   Cat("the rooms of ", file.Name())),
                         file.Size());
     ByteReader roomFile(section, file.Name());
-    roomFile.Seek(level.roomsOffset + (xela ? 4 : 2));
+    // The count: 32 bits before "XELA" rooms, 16 before room records.
+    roomFile.Seek(level.roomsOffset + (layout.xela ? 4 : 2));
     // The count File/Open read; no more rooms than the section can hold.
     rooms.rooms.reserve(static_cast<size_t>(
         std::clamp<int64_t>(level.roomCount, 0, (level.roomsEnd - level.roomsOffset) / 8)));
     for (int32_t index = 0; index < level.roomCount; ++index) {
-      rooms.rooms.push_back(xela ? ReadXelaRoom(roomFile, layout, index)
-                                 : ReadRoomRecord(roomFile, layout, index));
+      rooms.rooms.push_back(layout.xela ? ReadXelaRoom(roomFile, layout, index)
+                                        : ReadRoomRecord(roomFile, layout, index));
     }
     try {
       ReadTail(file, level, rooms);
@@ -480,11 +472,8 @@ LevelRooms ReadRooms(const LevelData& level) {
       rooms.tailError = error;
       rooms.items.clear();
     }
-  } catch (const std::bad_alloc&) {
-    throw OutOfMemoryError(
-        Cat("the viewer ran out of memory reading the rooms of ", level.fileName));
-  }
-  return rooms;
+    return rooms;
+  });
 }
 
 std::vector<int32_t> ShownRooms(const LevelRooms& rooms, bool alternates) {

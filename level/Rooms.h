@@ -111,14 +111,14 @@ struct LevelRooms {
   std::optional<RunError> tailError;
 };
 
-// Reads the rooms of `level`, opening its bytes again (OpenLevelData), and
-// its items and static meshes. A room whose data is damaged (a count that
-// runs past its data, a face naming a vertex the room lacks, an instance
-// naming a static mesh the level lacks) is marked with its damage and the
-// other rooms are read. Raises the file error when the bytes cannot be opened
-// again or the room section itself runs past them, the range error for a
-// level of no known version, and the out-of-memory error; each names the file
-// and the offset.
+// Reads the rooms of `level`, opening its level data again (ReadLevelPart,
+// the part named "rooms"), and its items and static meshes. A room whose
+// data is damaged (a count that runs past its data, a face naming a vertex
+// the room lacks, an instance naming a static mesh the level lacks) is marked
+// with its damage and the other rooms are read. Raises the file error when
+// the bytes cannot be opened again or the room section itself runs past
+// them, the range error for a level of no known version, and the
+// out-of-memory error; each names the file and the offset.
 LevelRooms ReadRooms(const LevelData& level);
 
 // The brightness of a 13-bit light value (0 brightest, 8191 darkest) as a grey.

@@ -9,20 +9,20 @@
 namespace facetwell {
 
 LevelSprites ReadSprites(const LevelData& level) {
-  if (level.tailOffset <= 0) {
-    throw FileError(
-        Cat("the sprites of ", level.fileName,
-            " cannot be found: the level was not read to the end of its mesh pointers"));
-  }
-  const std::unique_ptr<ByteSource> source = OpenLevelData(level);
-  ByteReader file(*source, level.fileName);
-  const LevelTail tail =
-      WalkTail(file, level.version, level.tailOffset, TailPart::kSpriteSequences);
-  LevelSprites sprites;
-  // The walk checked both sections against the file's size.
-  sprites.textures = ReadSpriteTextures(file, tail[TailPart::kSpriteTextures]);
-  sprites.sequences = ReadSpriteSequences(file, tail[TailPart::kSpriteSequences]);
-  return sprites;
+  return ReadLevelPart(level, "sprites", [&](ByteReader& file) {
+    if (level.tailOffset <= 0) {
+      throw FileError(
+          Cat("the sprites of ", level.fileName,
+              " cannot be found: the level was not read to the end of its mesh pointers"));
+    }
+    const LevelTail tail =
+        WalkTail(file, level.version, level.tailOffset, TailPart::kSpriteSequences);
+    LevelSprites sprites;
+    // The walk checked both sections against the file's size.
+    sprites.textures = ReadSpriteTextures(file, tail[TailPart::kSpriteTextures]);
+    sprites.sequences = ReadSpriteSequences(file, tail[TailPart::kSpriteSequences]);
+    return sprites;
+  });
 }
 
 std::vector<SpriteTexture> ReadSpriteTextures(ByteReader& file, const TailSection& section) {

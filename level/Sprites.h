@@ -49,9 +49,11 @@ struct LevelSprites {
   std::vector<SpriteSequence> sequences;
 };
 
-// Reads the sprite textures and sequences of `level`, opening its bytes
-// again. Raises the file error when the file vanished or changed size or a
-// section runs past its end, the range error for a negative count (WalkTail).
+// Reads the sprite textures and sequences of `level`, opening its level data
+// again (ReadLevelPart, the part named "sprites", and what it raises). Raises
+// the file error when the level was not read to the end of its mesh pointers
+// or a section runs past the end of the bytes, the range error for a negative
+// count (WalkTail).
 LevelSprites ReadSprites(const LevelData& level);
 
 // The sprite sequences of `section` (as WalkTail found them, checked against

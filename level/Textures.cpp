@@ -1,7 +1,6 @@
 #include "level/Textures.h"
 
 #include <algorithm>
-#include <memory>
 #include <set>
 
 #include "base/ByteReader.h"
@@ -84,19 +83,8 @@ void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indic
   fileName_ = level.fileName;
   pageCount_ = level.pageCount;
   indexMask_ = LayoutOf(level.version).textureIndexMask;
-  // The file is opened again only when something is missing, and then once.
-  std::unique_ptr<ByteSource> source;
-  auto open = [&]() -> ByteSource& {
-    if (!source) source = ReopenLevel(level);
-    return *source;
-  };
-  if (!objectTexturesRead_ && !indices.empty()) {
-    if (level.dataOrigin) {
-      ReadObjectTextures(level, *OpenLevelData(level));
-    } else {
-      ReadObjectTextures(level, open());
-    }
-  }
+  // The level is opened again only when something is missing.
+  if (!objectTexturesRead_ && !indices.empty()) ReadObjectTextures(level);
   std::set<int> wanted;
   for (const int page : pages) {
     if (page >= 0 && page < pageCount_ && !pages_.contains(page)) wanted.insert(page);
@@ -111,38 +99,40 @@ void LevelTextures::Load(const LevelData& level, std::span<const uint16_t> indic
   }
   if (wanted.empty()) return;
   if (LayoutOf(level.version).pages == PageForm::k32BitChunks) {
-    if (!pageChunkRead_) ReadPageChunk(level, open());
+    if (!pageChunkRead_) {
+      ReadLevelPart(level, "texture pages", LevelBytes::kFile,
+                    [&](ByteReader& file) { ReadPageChunk(level, file); });
+    }
     return;
   }
-  for (int page : wanted) ReadPage(level, open(), page);
+  ReadLevelPart(level, "texture pages", LevelBytes::kFile, [&](ByteReader& file) {
+    for (int page : wanted) ReadPage(level, file, page);
+  });
 }
 
 void LevelTextures::LoadAllPages(const LevelData& level) {
   fileName_ = level.fileName;
   pageCount_ = level.pageCount;
   indexMask_ = LayoutOf(level.version).textureIndexMask;
-  std::unique_ptr<ByteSource> source;
-  auto open = [&]() -> ByteSource& {
-    if (!source) source = ReopenLevel(level);
-    return *source;
-  };
-  if (!objectTexturesRead_) {
-    if (level.dataOrigin) {
-      ReadObjectTextures(level, *OpenLevelData(level));
-    } else {
-      ReadObjectTextures(level, open());
-    }
-  }
+  if (!objectTexturesRead_) ReadObjectTextures(level);
   if (LayoutOf(level.version).compressed) {
-    if (!pageChunkRead_ && pageCount_ > 0) ReadPageChunk(level, open());
+    if (!pageChunkRead_ && pageCount_ > 0) {
+      ReadLevelPart(level, "texture pages", LevelBytes::kFile,
+                    [&](ByteReader& file) { ReadPageChunk(level, file); });
+    }
     return;
   }
   // The pages lie one after another: past the first that runs past the end
   // of the file, none is there (a PHD/TUB count may be far larger than its file).
-  for (int page = 0; page < pageCount_; ++page) {
-    if (!pages_.contains(page)) ReadPage(level, open(), page);
-    if (pages_[page].problem) break;
-  }
+  int first = 0;  // the first page not read whole
+  while (first < pageCount_ && Page(first) != nullptr) ++first;
+  if (first >= pageCount_ || pages_.contains(first)) return;  // all read, or one past the end
+  ReadLevelPart(level, "texture pages", LevelBytes::kFile, [&](ByteReader& file) {
+    for (int page = first; page < pageCount_; ++page) {
+      if (!pages_.contains(page)) ReadPage(level, file, page);
+      if (pages_[page].problem) break;
+    }
+  });
 }
 
 const Texel* LevelTextures::Page(int page) const {
@@ -169,8 +159,12 @@ std::optional<RunError> LevelTextures::PageProblem(int page) const {
   return slot->second.problem;
 }
 
-void LevelTextures::ReadObjectTextures(const LevelData& level, ByteSource& source) {
-  ByteReader file(source, level.fileName);
+void LevelTextures::ReadObjectTextures(const LevelData& level) {
+  ReadLevelPart(level, "object textures",
+                [&](ByteReader& file) { ReadObjectTextures(level, file); });
+}
+
+void LevelTextures::ReadObjectTextures(const LevelData& level, ByteReader& file) {
   TailSection section;
   try {
     if (level.tailOffset <= 0) {
@@ -208,7 +202,7 @@ void LevelTextures::ReadObjectTextures(const LevelData& level, ByteSource& sourc
   objectTexturesRead_ = true;
 }
 
-void LevelTextures::ReadPage(const LevelData& level, ByteSource& source, int page) {
+void LevelTextures::ReadPage(const LevelData& level, ByteReader& file, int page) {
   const bool eightBit = LayoutOf(level.version).pages == PageForm::k8Bit;
   const int64_t size = eightBit ? kPage8Bytes : kPage16Bytes;
   // The 16-bit pages follow all the 8-bit ones.
@@ -221,16 +215,14 @@ void LevelTextures::ReadPage(const LevelData& level, ByteSource& source, int pag
             offset + size, ", past the end of the file (", level.fileSize, " bytes)"));
     return;
   }
-  ByteReader file(source, level.fileName);
   std::vector<uint8_t> bytes(static_cast<size_t>(size));
   file.Seek(offset);
   file.Read(bytes);
   pages_[page].texels = eightBit ? ConvertPage8(bytes, level.LevelPalette) : ConvertPage16(bytes);
 }
 
-void LevelTextures::ReadPageChunk(const LevelData& level, ByteSource& source) {
+void LevelTextures::ReadPageChunk(const LevelData& level, ByteReader& file) {
   pageChunkRead_ = true;
-  ByteReader file(source, level.fileName);
   try {
     file.Seek(level.pagesOffset);
     const ChunkHeader chunk = ReadChunkHeader(file, "the 32-bit page chunk");

@@ -11,6 +11,7 @@
 #include <span>
 #include <vector>
 
+#include "base/ByteReader.h"
 #include "base/Errors.h"
 #include "level/LevelData.h"
 #include "level/LevelLayout.h"
@@ -79,14 +80,17 @@ class LevelTextures {
   void Reset();
 
   // Reads what faces showing the object textures `indices` need and has not
-  // been read yet: the object textures, then the pages those faces use, all
-  // through one reopening of the level's file. (A TR4 or TRC level holds its
-  // pages in one compressed chunk, which is unpacked once, all its pages
-  // with it; its object textures lie in the level data unpacked on File/Open.)
-  // An index is taken by the bits of the layout's textureIndexMask. Raises the file error only
-  // when the level cannot be read again (ReopenLevel: it vanished or changed
-  // its size) or a read comes short because the file changed under it; what
-  // was read whole before stays. Damage in the file (the sections behind the
+  // been read yet: the object textures from the level data, then the pages
+  // those faces use from the level's file, each opened again through
+  // ReadLevelPart only when something in it is missing. (A TR4 or TRC level
+  // holds its pages in one compressed chunk, which is unpacked once, all its
+  // pages with it; its object textures lie in the level data unpacked on
+  // File/Open.) An index is taken by the bits of the layout's
+  // textureIndexMask. Raises only what ReadLevelPart raises (no level open, a
+  // level of no known version, a file that vanished or changed its size, out
+  // of memory reading "the object textures" or "the texture pages") or the
+  // file error of a read that comes short because the file changed under it;
+  // what was read whole before stays. Damage in the file (the sections behind the
   // mesh pointers running past its end or with a negative count, a page past
   // the file's end) is not raised here: it is kept, never read again, and
   // Problem gives it for the faces it concerns.
@@ -106,8 +110,9 @@ class LevelTextures {
   [[nodiscard]] std::optional<RunError> Problem(uint16_t index) const;
 
   // Reads the object textures and every page of the level not read yet (for
-  // the textures window and the command line's pages), through one
-  // reopening, up to the first page that lies past the end of the file.
+  // the textures window and the command line's pages), opening the file
+  // again only when a page is missing, up to the first page that lies past
+  // the end of the file.
   // Raises and keeps errors as Load does.
   void LoadAllPages(const LevelData& level);
   // The object textures read, in file order; empty before they are read or
@@ -135,9 +140,11 @@ class LevelTextures {
     TexturePage texels;
     std::optional<RunError> problem;
   };
-  void ReadObjectTextures(const LevelData& level, ByteSource& source);
-  void ReadPage(const LevelData& level, ByteSource& source, int page);
-  void ReadPageChunk(const LevelData& level, ByteSource& source);
+  void ReadObjectTextures(const LevelData& level);
+  void ReadObjectTextures(const LevelData& level, ByteReader& file);
+  // `file`: the level's file, as ReadLevelPart opens it again.
+  void ReadPage(const LevelData& level, ByteReader& file, int page);
+  void ReadPageChunk(const LevelData& level, ByteReader& file);
 
   std::string fileName_;
   int32_t pageCount_ = 0;

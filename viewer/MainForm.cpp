@@ -52,7 +52,7 @@ void MainForm::OpenLevel(const std::string& fileName,
                          const std::shared_ptr<const ByteOrigin>& origin) {
   LevelRead read = ReadLevel(fileName, origin);
   if (read.error) Raise(*read.error);
-  if (read.version == LevelVersion::Unknown) throw FileError(UnknownVersionMessage(read));
+  if (!KnownVersion(read.version)) throw FileError(UnknownVersionMessage(read));
   ShowLevel(std::move(read));
   // A damaged object section never fails the open: the object list says why
   // it is empty (its note), and the mesh list works as before.
@@ -74,7 +74,7 @@ void MainForm::ShowLevel(LevelRead&& read) {
   controls_.ShowFileName(read.fileName);
   controls_.ClearMeshList();
   controls_.SetObjectItems({}, "");
-  const bool known = read.version != LevelVersion::Unknown;
+  const bool known = KnownVersion(read.version);
   controls_.SetViewControlsEnabled(known);
   if (const auto caption = MeshDataCaption(read)) controls_.ShowMeshDataSize(*caption);
   if (const auto caption = PointerCaption(read)) controls_.ShowPointerCount(*caption);
@@ -116,7 +116,7 @@ std::optional<RunError> MainForm::ShowObjects() {
   // found: the rooms themselves are read when first needed, which then marks
   // the damaged ones.
   roomItemsStart_ = items.size();
-  if (state_.level.version != LevelVersion::Unknown && state_.level.roomCount > 0) {
+  if (KnownVersion(state_.level.version) && state_.level.roomCount > 0) {
     items.emplace_back("whole level");
     for (int32_t room = 0; room < state_.level.roomCount; ++room) {
       items.push_back(Cat("room ", room));
