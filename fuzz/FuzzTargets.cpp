@@ -82,7 +82,7 @@ void CheckMemoryBound(const LevelData& level, size_t fileSize) {
 // Pages take 4 bytes a texel for each byte the file holds of them; a TR4 or
 // TRC level's page chunk unpacks to at most what a chunk may declare.
 void CheckMemoryBound(const LevelTextures& textures, const LevelData& level, size_t fileSize) {
-  const bool packed = level.version == LevelVersion::Tr4 || level.version == LevelVersion::Trc;
+  const bool packed = IsCompressedFormat(level.version);
   const int64_t most = 5 * static_cast<int64_t>(fileSize) + (packed ? int64_t{kMaxChunkBytes} : 0);
   if (textures.BytesHeld() > most) __builtin_trap();
 }
@@ -261,7 +261,7 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
 int ReadTexturesTarget(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file = WithVersion(data, size);
   const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
-  if (read.version == LevelVersion::Unknown) return 0;
+  if (!KnownVersion(read.version)) return 0;
   std::vector<uint16_t> indices(64);
   for (size_t i = 0; i < indices.size(); ++i) indices[i] = static_cast<uint16_t>(i);
   LevelTextures textures;
