@@ -317,12 +317,18 @@ std::string SynopsisLines(const Command& command) {
 }
 
 // `text` from column `column` of a line on, its words wrapped to the width
-// of the usage with the lines after the first indented to that column.
+// of the usage with the lines after the first indented to that column. A
+// line breaks only at a single space, so that spaces meant to be there
+// ("  damaged: ") stay with their words.
 std::string Wrapped(std::string_view text, size_t column) {
   std::string wrapped;
   size_t at = column;
   while (!text.empty()) {
-    const size_t end = std::min(text.find(' '), text.size());
+    size_t end = 0;
+    while (end < text.size() && !(text[end] == ' ' && end > 0 && text[end - 1] != ' ' &&
+                                  end + 1 < text.size() && text[end + 1] != ' ')) {
+      ++end;
+    }
     const std::string_view word = text.substr(0, end);
     if (at > column && at + 1 + word.size() > kWidth) {
       wrapped += '\n' + std::string(column, ' ');
