@@ -81,9 +81,10 @@ enum class OptionId {
   kOutlines,
 };
 
-// An option a command takes, and whether it must be given.
+// An option a command takes, and whether it must be given. Not explicit: the
+// table of commands names an optional one by its id alone.
 struct OptionUse {
-  OptionUse(OptionId id, bool required = false) : id(id), required(required) {}  // NOLINT
+  OptionUse(OptionId id, bool required = false) : id(id), required(required) {}
   OptionId id;
   bool required;
 };
@@ -125,9 +126,9 @@ struct CommandLine {
 
 // Parses `args` (without the program name) against `commands`. "--help" or
 // "-h" gives the usage, after a command that command's usage; "--version"
-// the program's name and version. Options go before or after the command,
-// the command's own after it; a value follows its option ("--view 3d",
-// "--view=3d"); "-5" is a number, not an option.
+// the program's name and version. --title-variant goes before or after the
+// command, the command's own options after it; a value follows its option
+// ("--view 3d", "--view=3d"); "-5" is a number, not an option.
 CommandLine ParseCommandLine(std::span<const Command> commands,
                              const std::vector<std::string>& args);
 
