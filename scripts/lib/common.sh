@@ -7,7 +7,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev
-  libtinygltf-dev libstb-dev
+  libtinygltf-dev libstb-dev libcli11-dev
 )
 
 # What building, testing and running need: the above, the test and benchmark
