@@ -1,7 +1,5 @@
 #include "app/TForm1.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,9 +15,15 @@
 #include <new>
 #include <optional>
 
+#include "app/AnimationBar.h"
 #include "app/BrowserWindow.h"
+#include "app/InfoPanel.h"
 #include "app/InterfaceFont.h"
+#include "app/MainMenus.h"
+#include "app/ObjectChooser.h"
+#include "app/RecentLevels.h"
 #include "app/TexturesWindow.h"
+#include "app/ViewControls.h"
 #include "base/Errors.h"
 #include "export/ExportModel.h"
 #include "render/Scale.h"
@@ -57,7 +61,8 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
 
 TForm1::~TForm1() {
   // The controls outlive this part of the window while it is torn down; a
-  // focus change then must not reach the handlers.
+  // focus change then (a field finishing its edit) must not reach the
+  // handlers. The parts, members of this class, go before the controls.
   for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 

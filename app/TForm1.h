@@ -31,16 +31,8 @@
 #include <memory>
 #include <new>
 
-#include "app/AnimationBar.h"
-#include "app/ControlBand.h"
 #include "app/Dialogs.h"
 #include "app/DrawingArea.h"
-#include "app/InfoPanel.h"
-#include "app/MainMenus.h"
-#include "app/ObjectChooser.h"
-#include "app/RecentLevels.h"
-#include "app/SpinEdit.h"
-#include "app/ViewControls.h"
 #include "base/Errors.h"
 #include "viewer/FormControls.h"
 #include "viewer/MainForm.h"
@@ -52,8 +44,14 @@ class QTimer;
 
 namespace facetwell {
 
+class AnimationBar;
 class BrowserWindow;
+class InfoPanel;
+class MainMenus;
+class ObjectChooser;
+class RecentLevels;
 class TexturesWindow;
+class ViewControls;
 
 class TForm1 : public QMainWindow, public FormControls {
   Q_OBJECT

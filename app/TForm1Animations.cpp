@@ -1,6 +1,7 @@
 // The main window's answers to the animation bar. Which animation and tick
 // is shown, and how playing moves on, is the AnimationPlayer's (viewer/); the
 // bar shows the player's state after each handler.
+#include "app/AnimationBar.h"
 #include "app/TForm1.h"
 
 namespace facetwell {

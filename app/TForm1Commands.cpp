@@ -10,8 +10,11 @@
 #include <QTimer>
 
 #include "app/BrowserWindow.h"
+#include "app/MainMenus.h"
+#include "app/ObjectChooser.h"
 #include "app/TForm1.h"
 #include "app/TexturesWindow.h"
+#include "app/ViewControls.h"
 #include "base/Errors.h"
 #include "level/LevelFolder.h"
 #include "render/ViewMode.h"

@@ -7,6 +7,7 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "app/MainMenus.h"
 #include "app/TForm1.h"
 #include "app/WindowPlacement.h"
 

@@ -5,6 +5,7 @@
 #include <QStatusBar>
 #include <QtGlobal>
 
+#include "app/RecentLevels.h"
 #include "app/TForm1.h"
 #include "base/Errors.h"
 

@@ -7,9 +7,11 @@
 #include <memory>
 
 #include "app/AnimationBar.h"
+#include "app/ControlBand.h"
 #include "app/InfoPanel.h"
 #include "app/MainMenus.h"
 #include "app/ObjectChooser.h"
+#include "app/SpinEdit.h"
 #include "app/TForm1.h"
 #include "app/ViewControls.h"
 
