@@ -31,7 +31,7 @@ void TForm1::AboutClick() {
 void TForm1::OpenRecentLevel(int index) {
   const QStringList levels = recentLevels_->Levels();
   if (index < 0 || index >= levels.size()) return;
-  const QString fileName = levels[index];
+  const QString& fileName = levels[index];
   if (!QFileInfo::exists(fileName)) {
     recentLevels_->Remove(index);
     throw FileError(
