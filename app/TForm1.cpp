@@ -1,8 +1,5 @@
 #include "app/TForm1.h"
 
-#include <QAbstractListModel>
-#include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,27 +8,25 @@
 #include <QDropEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QKeySequence>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListView>
-#include <QMenuBar>
 #include <QMimeData>
-#include <QPushButton>
-#include <QResizeEvent>
-#include <QSignalBlocker>
 #include <QSplitter>
+#include <QStatusBar>
 #include <algorithm>
 #include <new>
 #include <optional>
 
+#include "app/AnimationBar.h"
 #include "app/BrowserWindow.h"
+#include "app/InfoPanel.h"
 #include "app/InterfaceFont.h"
+#include "app/MainMenus.h"
+#include "app/ObjectChooser.h"
+#include "app/RecentLevels.h"
 #include "app/TexturesWindow.h"
+#include "app/ViewControls.h"
 #include "base/Errors.h"
 #include "export/ExportModel.h"
 #include "render/Scale.h"
-#include "render/View3D.h"
 #include "render/ViewMode.h"
 
 namespace facetwell {
@@ -41,92 +36,15 @@ namespace facetwell {
 constexpr double kFlightDragTurn = 0.25;
 constexpr double kFlightWheelSeconds = 0.125;
 
-// The lines of the info list as the mesh selection made them; each becomes a
-// QString only when the list shows it (a few rows at a time), not all of them
-// (over 9,000 for a mesh at capacity) on every selection.
-class TForm1::InfoLinesModel : public QAbstractListModel {
- public:
-  using QAbstractListModel::QAbstractListModel;
-
-  int rowCount(const QModelIndex& parent) const override {
-    return parent.isValid() ? 0 : static_cast<int>(lines_.size());
-  }
-  QVariant data(const QModelIndex& index, int role) const override {
-    if (!index.isValid() || index.row() >= rowCount({}) ||
-        // The tooltip is the whole line, however narrow the list.
-        (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::ToolTipRole)) {
-      return {};
-    }
-    return QString::fromStdString(lines_[static_cast<size_t>(index.row())]);
-  }
-  void SetLines(std::vector<std::string> lines) {
-    beginResetModel();
-    lines_ = std::move(lines);
-    endResetModel();
-  }
-  QStringList Lines() const {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(lines_.size()));
-    for (const std::string& line : lines_) list.append(QString::fromStdString(line));
-    return list;
-  }
-
- private:
-  std::vector<std::string> lines_;
-};
-
 namespace {
 
 constexpr int kShapeTop = 48;
-
-// Across the control band, right of the info list: the grip, the captions'
-// column and the two columns of counts, with the least width each keeps.
-constexpr int kUsualGap = 112, kColumnGap = 40, kMargin = 4, kGrip = 7;
-constexpr int kListMinimum = 96, kCaptionMinimum = 120;
-// What the band keeps right of the info list's left edge at its narrowest:
-// room for counts of six digits and a sign.
-constexpr int kNarrowestBeside = kListMinimum + kGrip + kCaptionMinimum + kMargin + 96;
-
-// An angle moved by `degrees`, wrapped into 0 to 359.
-int32_t TurnAngle(int32_t angle, int degrees) {
-  const int64_t turned = (int64_t{angle} + degrees) % 360;
-  return static_cast<int32_t>(turned < 0 ? turned + 360 : turned);
-}
-
-// Sets a spin edit without its change signal; returns whether its text changed.
-bool SetQuietly(SpinEdit* spin, int32_t value) {
-  const QSignalBlocker blocker(spin);
-  const QString before = spin->text();
-  spin->setValue(value);
-  return spin->text() != before;
-}
 
 QStringList ToQStringList(std::span<const std::string> lines) {
   QStringList list;
   list.reserve(static_cast<qsizetype>(lines.size()));
   for (const std::string& line : lines) list.append(QString::fromStdString(line));
   return list;
-}
-
-QLabel* MakeLabel(QWidget* parent, const char* caption, int left, int top) {
-  auto* label = new QLabel(QString::fromLatin1(caption), parent);
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
-CaptionLabel* MakeCaption(QWidget* parent, const char* caption, int left, int top) {
-  auto* label = new CaptionLabel(QString::fromLatin1(caption), parent);
-  label->move(left, top);
-  label->adjustSize();
-  return label;
-}
-
-QComboBox* MakeComboBox(QWidget* parent, QRect geometry) {
-  auto* box = new QComboBox(parent);
-  box->setGeometry(geometry);
-  box->setEnabled(false);
-  return box;
 }
 
 }  // namespace
@@ -143,7 +61,8 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
 
 TForm1::~TForm1() {
   // The controls outlive this part of the window while it is torn down; a
-  // focus change then (the scale box finishing its edit) must not reach the handlers.
+  // focus change then (a field finishing its edit) must not reach the
+  // handlers. The parts, members of this class, go before the controls.
   for (QObject* control : findChildren<QObject*>()) control->disconnect(this);
 }
 
@@ -151,94 +70,31 @@ void TForm1::CreateControls() {
   setWindowTitle(QStringLiteral("Facetwell! beta 3"));
   UseInterfaceFont(*this);
 
-  CreateMenus();
-  CreateObjectList();
-  CreateAnimationControls();
+  menus_ = std::make_unique<MainMenus>(*this);
+  recentLevels_ = std::make_unique<RecentLevels>(menus_->RecentLevelsMenu());
+  // Next and Previous level say here when the folder has no further level,
+  // and which levels they passed over.
+  statusBar()->setSizeGripEnabled(false);
+  objectChooser_ = std::make_unique<ObjectChooser>(menus_->ToolBar());
+  animationBar_ = std::make_unique<AnimationBar>(*this);
   CreateClientArea();
-  QWidget* const band = controlBand;
 
-  ComboBox1 = MakeComboBox(band, {0, 0, 153, 21});
-  ComboBox3 = MakeComboBox(band, {160, 0, 81, 21});
-  ComboBox3->addItems(
-      {QStringLiteral("3 sides"), QStringLiteral("3D view"), QStringLiteral("3D textured")});
-  Button1 = new QPushButton(QStringLiteral("0,0,0"), band);
-  Button1->setGeometry(244, 0, 41, 25);
-  Button1->setEnabled(false);
-  Button1->hide();
-
-  ListBox2 = new QListView(band);
-  ListBox2->setGeometry(288, 0, 209, 41);
-  ListBox2->setUniformItemSizes(true);
-  ListBox2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  infoModel_ = new InfoLinesModel(this);
-  ListBox2->setModel(infoModel_);
-  // The grip at the list's right edge widens it; LayoutCountLabels places both.
-  infoGrip = new ColumnGrip(band);
-  infoGrip->setGeometry(497, 0, 7, 41);
-
-  Label3 = MakeCaption(band, "Filename", 504, 0);
-  label1 = MakeCaption(band, "Meshdata", 504, 16);
-  label2 = MakeCaption(band, "Meshpointer", 504, 32);
-  Label4 = MakeLabel(band, "vertex", 616, 0);
-  Label5 = MakeLabel(band, "normal", 616, 16);
-  Label6 = MakeLabel(band, "rect1", 616, 32);
-  Label7 = MakeLabel(band, "tri1", 656, 0);
-  Label8 = MakeLabel(band, "rect2", 656, 16);
-  Label9 = MakeLabel(band, "tri2", 656, 32);
-
-  Label4->setToolTip(QStringLiteral("Vertices of the mesh"));
-  Label5->setToolTip(QStringLiteral("Normals of the mesh (negative: lights, one per vertex)"));
-  Label6->setToolTip(QStringLiteral("Textured quadrilaterals (rect1)"));
-  Label7->setToolTip(QStringLiteral("Textured triangles (tri1)"));
-  Label8->setToolTip(QStringLiteral("Coloured quadrilaterals (rect2)"));
-  Label9->setToolTip(QStringLiteral("Coloured triangles (tri2)"));
-
-  ComboBox2 = MakeComboBox(band, {0, 24, 81, 21});
-  ComboBox2->setEditable(true);
-  ComboBox2->setInsertPolicy(QComboBox::NoInsert);
-  ComboBox2->setCompleter(nullptr);
-  for (const ScaleEntry& entry : ScaleEntries()) {
-    ComboBox2->addItem(
-        QString::fromLatin1(entry.text.data(), static_cast<qsizetype>(entry.text.size())));
-  }
-  {
-    const QSignalBlocker blocker(ComboBox2);
-    ComboBox2->setCurrentIndex(-1);
-    ComboBox2->setEditText(QStringLiteral("ComboBox2"));
-  }
-
-  // The angle fields leave room for the zoom between them and the distance.
-  SpinEdit1 = new SpinEdit(0, 359, 5, 0, band);
-  SpinEdit1->setGeometry(0, 24, 50, 22);
-  SpinEdit2 = new SpinEdit(0, 359, 5, 0, band);
-  SpinEdit2->setGeometry(52, 24, 50, 22);
-  SpinEdit3 = new SpinEdit(0, 359, 5, 0, band);
-  SpinEdit3->setGeometry(104, 24, 50, 22);
-  zoomField = new SpinEdit(1, 1000, 10, 100, band);
-  zoomField->setGeometry(158, 24, 54, 22);
-  zoomField->setToolTip(QStringLiteral("Zoom in percent (Ctrl+wheel)"));
-  SpinEdit4 = new SpinEdit(0, kLargestDistance, 10, 200, band);
-  SpinEdit4->setGeometry(216, 24, 65, 22);
-  SpinEdit4->setToolTip(QStringLiteral("Distance (wheel)"));
-  for (SpinEdit* spin : {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, zoomField}) {
-    spin->setEnabled(false);
-    spin->hide();
-  }
+  ComboBox1 = new QComboBox(controlBand);
+  ComboBox1->setGeometry(0, 0, 153, 21);
+  ComboBox1->setEnabled(false);
+  viewControls_ = std::make_unique<ViewControls>(controlBand);
+  infoPanel_ = std::make_unique<InfoPanel>(controlBand);
 
   Shape1->SetBounds({0, kShapeTop, 689, 309});
   Shape1->canvas().RepaintShape();
 
-  setTabOrder(ComboBox1, ListBox2);
-  setTabOrder(ListBox2, ComboBox2);
-  setTabOrder(ComboBox2, SpinEdit1);
-  setTabOrder(SpinEdit1, SpinEdit2);
-  setTabOrder(SpinEdit2, SpinEdit3);
-  setTabOrder(SpinEdit3, ComboBox3);
-  setTabOrder(ComboBox3, Button1);
-  setTabOrder(Button1, SpinEdit4);
-  setTabOrder(SpinEdit4, zoomField);
+  viewControls_->SetTabOrderAfter(infoPanel_->SetTabOrderAfter(ComboBox1));
 
-  LayoutViewBox();
+  // The info list keeps its place beside the view controls unless they need
+  // more room; the window goes no narrower than keeps the counts whole.
+  infoPanel_->PlaceRightOf(viewControls_->Right());
+  controlBand->setMinimumWidth(infoPanel_->NarrowestBand());
+  infoPanel_->LayOut();
   setAcceptDrops(true);
   PlaceOnScreen();
   client_->installEventFilter(this);
@@ -247,43 +103,59 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::ConnectHandlers() {
-  connect(me1p1, &QAction::triggered, this, [this] { Guard([this] { me1p1Click(); }); });
-  connect(me1p2, &QAction::triggered, this, [this] { Guard([this] { me1p2Click(); }); });
-  connect(savePictureAction, &QAction::triggered, this,
-          [this] { Guard([this] { SavePictureClick(); }); });
-  connect(exportAction, &QAction::triggered, this, [this] { Guard([this] { ExportClick(); }); });
   connect(ComboBox1, &QComboBox::activated, this, [this] { Guard([this] { ComboBox1Change(); }); });
-  connect(ComboBox3, &QComboBox::activated, this, [this] { Guard([this] { ComboBox3Change(); }); });
-  connect(ComboBox2, &QComboBox::activated, this, [this] { Guard([this] { ComboBox2Change(); }); });
-  connect(ComboBox2->lineEdit(), &QLineEdit::editingFinished, this, [this] { CommitScaleText(); });
-  connect(Button1, &QPushButton::clicked, this, [this] { Guard([this] { Button1Click(); }); });
-  connect(SpinEdit1, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit1Change(); }); });
-  connect(SpinEdit2, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit2Change(); }); });
-  connect(SpinEdit3, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit3Change(); }); });
-  connect(SpinEdit4, &SpinEdit::changed, this, [this] { Guard([this] { SpinEdit4Change(); }); });
-  connect(Shape1, &DrawingArea::dragged, this,
-          [this](QPoint movement) { Guard([&] { Shape1Drag(movement); }); });
-  connect(Shape1, &DrawingArea::wheelTurned, this,
-          [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
-  connect(infoGrip, &ColumnGrip::draggedTo, this, [this](int left) {
-    infoWidth_ = left - ListBox2->x();
-    LayoutCountLabels();
-  });
-  connect(zoomField, &SpinEdit::changed, this, [this] { Guard([this] { ZoomFieldChange(); }); });
-  connect(Shape1, &DrawingArea::panned, this,
-          [this](QPoint movement) { Guard([&] { Shape1Pan(movement); }); });
-  connect(Shape1, &DrawingArea::zoomWheelTurned, this,
-          [this](int steps) { Guard([&] { Shape1ZoomWheel(steps); }); });
-  connect(Shape1, &DrawingArea::devicePixelRatioChanged, this,
-          [this] { Guard([this] { form_.RedrawQuietly(); }); });
-  ConnectViewerCommands();
+  connect(objectChooser_.get(), &ObjectChooser::chosen, this,
+          [this] { Guard([this] { ObjectListChange(); }); });
+  connect(recentLevels_.get(), &RecentLevels::chosen, this,
+          [this](int index) { Guard([this, index] { OpenRecentLevel(index); }); });
+  ConnectMenus();
+  ConnectViewControls();
+  ConnectAnimationBar();
+  ConnectDrawingArea();
+}
+
+void TForm1::ConnectMenus() {
+  MainMenus* const menus = menus_.get();
+  connect(menus, &MainMenus::openChosen, this, [this] { Guard([this] { me1p1Click(); }); });
+  connect(menus, &MainMenus::exitChosen, this, [this] { Guard([this] { me1p2Click(); }); });
+  connect(menus, &MainMenus::savePictureChosen, this,
+          [this] { Guard([this] { SavePictureClick(); }); });
+  connect(menus, &MainMenus::exportChosen, this, [this] { Guard([this] { ExportClick(); }); });
+  connect(menus, &MainMenus::nextLevelChosen, this,
+          [this] { Guard([this] { OpenNeighbourLevel(1); }); });
+  connect(menus, &MainMenus::previousLevelChosen, this,
+          [this] { Guard([this] { OpenNeighbourLevel(-1); }); });
+  connect(menus, &MainMenus::fitChosen, this, [this] { Guard([this] { FitClick(); }); });
+  connect(menus, &MainMenus::fitEachMeshToggled, this,
+          [this](bool on) { Guard([this, on] { FitEachMeshClick(on); }); });
+  connect(menus, &MainMenus::alternateRoomsToggled, this,
+          [this](bool on) { Guard([this, on] { form_.SetShowAlternates(on); }); });
+  connect(menus, &MainMenus::levelLightToggled, this,
+          [this](bool on) { Guard([this, on] { form_.SetLevelLight(on); }); });
+  connect(menus, &MainMenus::browserChosen, this, [this] { Guard([this] { BrowserClick(); }); });
+  connect(menus, &MainMenus::texturesChosen, this, [this] { Guard([this] { ShowTextures(); }); });
+  connect(menus, &MainMenus::aboutChosen, this, [this] { Guard([this] { AboutClick(); }); });
+}
+
+void TForm1::ConnectViewControls() {
+  ViewControls* const view = viewControls_.get();
+  connect(view, &ViewControls::viewModeChosen, this,
+          [this] { Guard([this] { ComboBox3Change(); }); });
+  connect(view, &ViewControls::scaleChosen, this, [this] { Guard([this] { ComboBox2Change(); }); });
+  connect(view, &ViewControls::resetChosen, this, [this] { Guard([this] { Button1Click(); }); });
+  connect(view, &ViewControls::angleXChanged, this,
+          [this] { Guard([this] { SpinEdit1Change(); }); });
+  connect(view, &ViewControls::angleYChanged, this,
+          [this] { Guard([this] { SpinEdit2Change(); }); });
+  connect(view, &ViewControls::angleZChanged, this,
+          [this] { Guard([this] { SpinEdit3Change(); }); });
+  connect(view, &ViewControls::distanceChanged, this,
+          [this] { Guard([this] { SpinEdit4Change(); }); });
+  connect(view, &ViewControls::zoomChanged, this, [this] { Guard([this] { ZoomFieldChange(); }); });
 }
 
 void TForm1::UpdateFileActions() {
-  const bool pictured = form_.AnythingShown();
-  savePictureAction->setEnabled(pictured);
-  exportAction->setEnabled(pictured);
-  fitAction->setEnabled(pictured);
+  menus_->SetPictureCommandsEnabled(form_.AnythingShown());
   UpdateLevelActions();
 }
 
@@ -307,8 +179,7 @@ void TForm1::me1p1Click() {
 
 void TForm1::FormCreate() {
   form_.state().level.MeshDataAllocated = false;
-  ComboBox2->setCurrentIndex(0);
-  ComboBox3->setCurrentIndex(0);
+  viewControls_->ChooseFirstEntries();
 }
 
 void TForm1::FormClose() { form_.FreeMeshData(); }
@@ -326,21 +197,13 @@ void TForm1::FormResize() {
 }
 
 void TForm1::ComboBox3Change() {
-  if (ViewMode() == facetwell::ViewMode::kThreeSides) {
-    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3,
-                                                            SpinEdit4, zoomField, Button1}) {
-      control->hide();
-    }
-    ComboBox2->show();
+  if (UsesScale(ViewMode())) {
+    viewControls_->ShowControlsOf(ViewMode());
     QCoreApplication::processEvents();
     form_.DrawThreeSides();
   }
   if (UsesViewControls(ViewMode())) {
-    ComboBox2->hide();
-    for (QWidget* control : std::initializer_list<QWidget*>{SpinEdit1, SpinEdit2, SpinEdit3,
-                                                            SpinEdit4, zoomField, Button1}) {
-      control->show();
-    }
+    viewControls_->ShowControlsOf(ViewMode());
     QCoreApplication::processEvents();
     form_.Draw3D();
   }
@@ -352,9 +215,7 @@ void TForm1::Button1Click() {
   const bool centred = form_.CentreAgain();
   const bool turned = AngleX() != 0 || AngleY() != 0 || AngleZ() != 0;
   if (centred && !turned) form_.DrawCurrentView();
-  SpinEdit1->setValue(0);
-  SpinEdit2->setValue(0);
-  SpinEdit3->setValue(0);
+  viewControls_->ResetAngles();
   QCoreApplication::processEvents();
 }
 
@@ -365,8 +226,11 @@ void TForm1::SpinEdit2Change() { form_.Draw3D(); }
 void TForm1::ZoomFieldChange() { form_.Draw3D(); }
 void TForm1::ComboBox2Change() { form_.DrawThreeSides(); }
 
+// An object chosen is shown fitted, whatever "Fit each mesh" says.
+void TForm1::ObjectListChange() { form_.ShowSelectedObject(Framing::kFit); }
+
 QString TForm1::SuggestedFileName(const QString& suffix) const {
-  const QFileInfo level(Label3->text());
+  const QFileInfo level(infoPanel_->FileName());
   const QString shown =
       form_.ObjectShown()
           ? QString::fromStdString(form_.state().scene.name).remove(QLatin1Char(' '))
@@ -404,16 +268,9 @@ void TForm1::Shape1Drag(QPoint movement) {
     form_.TurnFlight(movement.x() * kFlightDragTurn, movement.y() * kFlightDragTurn);
     return;
   }
-  if (!UsesViewControls(ViewMode()) || !SpinEdit1->isEnabled()) return;
+  if (!UsesViewControls(ViewMode()) || !viewControls_->Enabled()) return;
   // Both angles change quietly, then the 3D view is drawn once.
-  bool changed = false;
-  if (movement.y() != 0) {
-    changed |= SetQuietly(SpinEdit1, TurnAngle(SpinEdit1->value(), movement.y()));
-  }
-  if (movement.x() != 0) {
-    changed |= SetQuietly(SpinEdit2, TurnAngle(SpinEdit2->value(), -movement.x()));
-  }
-  if (changed) SpinEdit1Change();
+  if (viewControls_->TurnQuietly(movement)) SpinEdit1Change();
 }
 
 void TForm1::Shape1Wheel(int steps) {
@@ -421,27 +278,24 @@ void TForm1::Shape1Wheel(int steps) {
     form_.Fly(steps * kFlightWheelSeconds * form_.FlightSpeed(), 0, 0);
     return;
   }
-  if (UsesViewControls(ViewMode()) && SpinEdit4->isEnabled()) {
+  if (!viewControls_->Enabled()) return;
+  if (UsesViewControls(ViewMode())) {
     // Redraws through SpinEdit4's own change handler when the value changes.
-    SpinEdit4->setValue(SpinEdit4->SteppedValue(-steps));
-  } else if (UsesScale(ViewMode()) && ComboBox2->isEnabled()) {
-    const int current = ComboBox2->currentIndex();
-    const int next = SteppedScaleIndex(current, steps);
-    if (next == current) return;
-    ComboBox2->setCurrentIndex(next);
+    viewControls_->StepDistance(-steps);
+  } else if (UsesScale(ViewMode()) && viewControls_->StepScale(steps)) {
     ComboBox2Change();
   }
 }
 
 void TForm1::Shape1Pan(QPoint movement) {
-  if (!SpinEdit1->isEnabled() || (!form_.MeshShown() && !form_.ObjectShown())) return;
+  if (!viewControls_->Enabled() || (!form_.MeshShown() && !form_.ObjectShown())) return;
   form_.PanView(movement.x(), movement.y());
 }
 
 void TForm1::Shape1ZoomWheel(int steps) {
-  if (UsesViewControls(ViewMode()) && zoomField->isEnabled()) {
+  if (UsesViewControls(ViewMode()) && viewControls_->Enabled()) {
     // Redraws through the zoom field's own change handler when the value changes.
-    zoomField->setValue(zoomField->SteppedValue(steps));
+    viewControls_->StepZoom(steps);
   } else {
     Shape1Wheel(steps);
   }
@@ -455,19 +309,6 @@ void TForm1::MeshListPage(int pages) {
   if (next == current) return;
   ComboBox1->setCurrentIndex(next);
   ComboBox1Change();
-}
-
-void TForm1::CommitScaleText() {
-  const int current = ComboBox2->currentIndex();
-  const std::optional<int> named = ScaleIndexOfText(ComboBox2->currentText().toStdString());
-  const int chosen = named.value_or(current);
-  {
-    // The box shows the entry's own text ("1:5" for a typed "5").
-    const QSignalBlocker blocker(ComboBox2);
-    ComboBox2->setCurrentIndex(chosen);
-    ComboBox2->setEditText(chosen < 0 ? QString() : ComboBox2->itemText(chosen));
-  }
-  if (chosen != current) Guard([this] { ComboBox2Change(); });
 }
 
 // ---- Window events --------------------------------------------------------
@@ -509,8 +350,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   }
   if (watched == client_ && event->type() == QEvent::Resize) FormResize();
   if (watched == controlBand && event->type() == QEvent::Resize) {
-    LayoutPanel();
-    LayoutCountLabels();
+    infoPanel_->FitBand();
     FormResize();
   }
   // The list steps one mesh on the arrow keys by itself, and only one on
@@ -528,92 +368,24 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 // ---- What the handlers see of the window ----------------------------------
 
-void TForm1::SetCaption(QLabel* label, const QString& caption) {
-  if (auto* whole = dynamic_cast<CaptionLabel*>(label)) {
-    whole->SetWholeText(caption);
-  } else {
-    label->setText(caption);
-  }
-  label->adjustSize();
-  LayoutCountLabels();
-}
-
-void TForm1::LayoutCountLabels() {
-  // From left to right: the info list (as wide as its grip left it), the grip,
-  // the three captions, then the two columns of counts. The counts stand 112
-  // and 152 pixels right of the captions unless a long caption reaches them;
-  // then they move right as far as the band allows. As the band narrows, the
-  // captions give way down to 120 pixels (showing what their width holds),
-  // then the list down to 96; the counts stay whole.
-  int first = 0;
-  for (const QLabel* label : {Label4, Label5, Label6}) first = std::max(first, label->width());
-  int second = 0;
-  for (const QLabel* label : {Label7, Label8, Label9}) second = std::max(second, label->width());
-  const int countsWidth = std::max(kColumnGap, first + kMargin) + second;
-  int captionsWidth = 0;
-  for (const CaptionLabel* label : {Label3, label1, label2}) {
-    captionsWidth = std::max(captionsWidth, label->WholeWidth());
-  }
-
-  const int band = controlBand->width();
-  const int listLeft = ListBox2->x();
-  const int listRoom = band - listLeft - kGrip - kCaptionMinimum - kMargin - countsWidth;
-  const int listWidth = std::max(kListMinimum, std::min(infoWidth_, listRoom));
-  ListBox2->resize(listWidth, ListBox2->height());
-  infoGrip->setGeometry(listLeft + listWidth, 0, kGrip, ListBox2->height());
-  const int captionsLeft = listLeft + listWidth + kGrip;
-  const int captionRoom = band - captionsLeft - kMargin - countsWidth;
-  const int captionWidth = std::min(captionsWidth, std::max(kCaptionMinimum, captionRoom));
-  for (CaptionLabel* label : {Label3, label1, label2}) {
-    label->move(captionsLeft, label->y());
-    label->resize(std::min(label->WholeWidth(), captionWidth), label->height());
-  }
-  const int left = std::max(captionsLeft + kUsualGap, captionsLeft + captionWidth + kMargin);
-  const int right = left + std::max(kColumnGap, first + kMargin);
-  Label4->move(left, 0);
-  Label5->move(left, 16);
-  Label6->move(left, 32);
-  Label7->move(right, 0);
-  Label8->move(right, 16);
-  Label9->move(right, 32);
-}
-
-void TForm1::LayoutViewBox() {
-  // The box shows "3D textured" whole; "0,0,0" and the info list keep their
-  // places unless it needs more room.
-  constexpr int kGap = 3;
-  ComboBox3->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-  const int width = std::max(81, ComboBox3->sizeHint().width());
-  ComboBox3->resize(width, ComboBox3->height());
-  Button1->move(std::max(244, ComboBox3->geometry().right() + 1 + kGap), Button1->y());
-  const int listLeft = std::max(288, Button1->geometry().right() + 1 + kGap);
-  ListBox2->move(listLeft, ListBox2->y());
-  // The window goes no narrower than keeps the counts whole.
-  controlBand->setMinimumWidth(listLeft + kNarrowestBeside);
-  LayoutCountLabels();
-}
-
 void TForm1::ClearMeshList() { ComboBox1->clear(); }
 
 void TForm1::SetViewControlsEnabled(bool enabled) {
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{ComboBox1, ComboBox2, ComboBox3, SpinEdit1, SpinEdit2,
-                                       SpinEdit3, SpinEdit4, zoomField, Button1}) {
-    control->setEnabled(enabled);
-  }
+  ComboBox1->setEnabled(enabled);
+  viewControls_->SetEnabled(enabled);
 }
 
 void TForm1::ShowMeshDataSize(const std::string& caption) {
-  SetCaption(label1, QString::fromStdString(caption));
+  infoPanel_->SetMeshDataSize(QString::fromStdString(caption));
 }
 
 void TForm1::ShowPointerCount(const std::string& caption) {
-  SetCaption(label2, QString::fromStdString(caption));
+  infoPanel_->SetPointerCount(QString::fromStdString(caption));
 }
 
 void TForm1::ShowFileName(const std::string& caption) {
-  SetCaption(Label3, QString::fromStdString(caption));
-  UpdateTitle(Label3->text());
+  infoPanel_->SetFileName(QString::fromStdString(caption));
+  UpdateTitle(infoPanel_->FileName());
 }
 
 void TForm1::AddMeshItems(std::span<const std::string> items) {
@@ -627,42 +399,40 @@ void TForm1::SelectFirstMesh() {
   if (ComboBox1->count() > 0) ComboBox1->setCurrentIndex(0);
 }
 
-void TForm1::SetInfoLines(std::vector<std::string> lines) {
-  infoModel_->SetLines(std::move(lines));
-  ListBox2->scrollToTop();  // each mesh's listing starts at its first line
+void TForm1::SetObjectItems(std::span<const std::string> items, const std::string& note) {
+  objectChooser_->SetItems(items, note);
 }
 
-void TForm1::SetCountLabel(int section, int32_t count) {
-  QLabel* const labels[] = {Label4, Label5, Label6, Label7, Label8, Label9};
-  SetCaption(labels[section], QString::number(count));
+void TForm1::RelabelObjectItems(size_t first, std::span<const std::string> labels) {
+  objectChooser_->Relabel(first, labels);
 }
+
+int TForm1::SelectedObjectItem() const { return objectChooser_->Selected(); }
+void TForm1::ClearObjectSelection() { objectChooser_->ClearSelection(); }
+
+void TForm1::SetInfoLines(std::vector<std::string> lines) {
+  infoPanel_->SetLines(std::move(lines));
+}
+
+void TForm1::SetCountLabel(int section, int32_t count) { infoPanel_->SetCount(section, count); }
 
 int TForm1::SelectedMeshItem() const { return ComboBox1->currentIndex(); }
 bool TForm1::MeshListEnabled() const { return ComboBox1->isEnabled(); }
-facetwell::ViewMode TForm1::ViewMode() const {
-  // The view-mode box's entries, in its order.
-  switch (ComboBox3->currentIndex()) {
-    case 0:
-      return facetwell::ViewMode::kThreeSides;
-    case 1:
-      return facetwell::ViewMode::k3D;
-    case 2:
-      return facetwell::ViewMode::kTextured;
-    default:
-      return facetwell::ViewMode::kNone;
-  }
-}
-int TForm1::ScaleIndex() const { return ComboBox2->currentIndex(); }
+facetwell::ViewMode TForm1::ViewMode() const { return viewControls_->Mode(); }
+int TForm1::ScaleIndex() const { return viewControls_->ScaleIndex(); }
+int32_t TForm1::AngleX() const { return viewControls_->AngleX(); }
+int32_t TForm1::AngleY() const { return viewControls_->AngleY(); }
+int32_t TForm1::AngleZ() const { return viewControls_->AngleZ(); }
+int32_t TForm1::Distance() const { return viewControls_->Distance(); }
+int32_t TForm1::Zoom() const { return viewControls_->Zoom(); }
 
-int32_t TForm1::AngleX() const { return SpinEdit1->value(); }
-int32_t TForm1::AngleY() const { return SpinEdit2->value(); }
-int32_t TForm1::AngleZ() const { return SpinEdit3->value(); }
-int32_t TForm1::Distance() const { return SpinEdit4->value(); }
-int32_t TForm1::Zoom() const { return zoomField->value(); }
+void TForm1::SetScaleIndexQuietly(int index) { viewControls_->SetScaleIndexQuietly(index); }
+void TForm1::SetDistanceQuietly(int32_t distance) { viewControls_->SetDistanceQuietly(distance); }
+void TForm1::SetZoomQuietly(int32_t zoom) { viewControls_->SetZoomQuietly(zoom); }
 
 ShapeBounds TForm1::Shape() const { return Shape1->Bounds(); }
 Canvas& TForm1::Surface() { return Shape1->canvas(); }
 
-QStringList TForm1::InfoLines() const { return infoModel_->Lines(); }
+QStringList TForm1::InfoLines() const { return infoPanel_->Lines(); }
 
 }  // namespace facetwell

@@ -1,7 +1,10 @@
-// The main window: the controls, the File menu, the switch between the
-// drawing modes, and the handlers wired to the controls. The work of File/Open,
-// the mesh selection and the drawing is done by MainForm; every slot wired to
-// a widget goes through one guard that shows our errors in a message box.
+// The main window: the mesh list, the drawing area and the parts around them
+// (the menus and tool bar, the recent levels, the object list, the animation
+// bar, the view controls and the info panel), each with its own signals and
+// setters, owned and wired here to the handlers. The work of File/Open, the
+// mesh selection and the drawing is done by MainForm; every slot wired to a
+// widget or a part goes through one guard that shows our errors in a message
+// box.
 //
 // Beyond the controls: the mouse turns the mesh, pans the view and changes
 // the distance, the zoom or the scale over the drawing area, the keyboard
@@ -28,35 +31,27 @@
 #include <memory>
 #include <new>
 
-#include "app/ControlBand.h"
 #include "app/Dialogs.h"
 #include "app/DrawingArea.h"
-#include "app/SpinEdit.h"
 #include "base/Errors.h"
 #include "viewer/FormControls.h"
 #include "viewer/MainForm.h"
 
-class QAction;
-class QCheckBox;
 class QComboBox;
-class QLabel;
-class QListView;
-class QMenu;
 class QKeyEvent;
-class QTimer;
-class QMenuBar;
-class QPushButton;
-class QSlider;
 class QSplitter;
 class QTimer;
-class QToolBar;
-class QToolButton;
 
 namespace facetwell {
 
+class AnimationBar;
 class BrowserWindow;
+class InfoPanel;
+class MainMenus;
+class ObjectChooser;
+class RecentLevels;
 class TexturesWindow;
-class TexturesWindow;
+class ViewControls;
 
 class TForm1 : public QMainWindow, public FormControls {
   Q_OBJECT
@@ -72,13 +67,13 @@ class TForm1 : public QMainWindow, public FormControls {
   // an error is shown in the message box.
   void OpenFile(const QString& fileName);
 
-  // The test kit's way to the widgets, which the window keeps to itself
-  // (defined in tests/support/WindowWidgets.h): tests and benchmarks drive
-  // the real controls through it.
+  // The test kit's way to the widgets, which the window and its parts keep
+  // to themselves (defined in tests/support/WindowWidgets.h): tests and
+  // benchmarks drive the real controls through it.
   struct TestAccess;
 
   // The handlers. Each raises our errors; the slots wired to the widgets
-  // run them through the guard.
+  // and the parts run them through the guard.
   void me1p2Click();
   void me1p1Click();
   void FormCreate();
@@ -126,10 +121,10 @@ class TForm1 : public QMainWindow, public FormControls {
   // and distance at which it fits (MainForm::ApplyFit), then draws once if
   // anything changed.
   void FitClick();
-  // View › "Fit each mesh" toggled: every mesh selection frames the mesh
-  // (the scale and the distance) before it draws; turning it on frames the
-  // mesh shown now.
-  void FitEachMeshClick();
+  // View › "Fit each mesh" toggled (`on`: checked): every mesh selection
+  // frames the mesh (the scale and the distance) before it draws; turning it
+  // on frames the mesh shown now.
+  void FitEachMeshClick(bool on);
   // File › "Next level" (direction 1) and "Previous level" (-1): opens the
   // file of the same folder next in name order whose first four bytes are a
   // known version, as File/Open opens it. From the last file opened or tried.
@@ -141,9 +136,6 @@ class TForm1 : public QMainWindow, public FormControls {
   // does. A file that is no longer there is removed from the list and raises
   // the file error saying so.
   void OpenRecentLevel(int index);
-  // The levels opened last, newest first, at most ten (kept in the settings
-  // of "Facetwell" from run to run).
-  QStringList RecentLevels() const;
   // Help › "About Facetwell": the program, its version and the libraries it
   // uses with their licences.
   void AboutClick();
@@ -164,18 +156,18 @@ class TForm1 : public QMainWindow, public FormControls {
   // The textures window, once opened; null before.
   TexturesWindow* Textures() const { return textures_; }
 
-  // The animation controls. An animation chosen from the animation list: shown
-  // at its first tick (a damaged one leaves the rest pose and raises its message).
-  void AnimationListChange();
+  // The animation bar. Animation `chosen` of the list: shown at its first
+  // tick (a damaged one leaves the rest pose and raises its message).
+  void AnimationListChange(int chosen);
   // Play/pause (Space): playing runs at 30 ticks a second from the tick shown.
   void PlayClick();
-  // The frame slider moved: that tick of the animation chosen.
-  void FrameSliderChange();
+  // The frame slider moved to `tick`: that tick of the animation chosen.
+  void FrameSliderChange(int tick);
   // "," (direction -1) and "." (1): one tick back within the animation, or on
   // as playing goes; both pause.
   void StepFrame(int direction);
   // "Loop this animation" toggled: playing stays on the animation chosen.
-  void LoopClick();
+  void LoopClick(bool on);
   // The play timer's slot, given the time `elapsedMs` since playing started:
   // shows the tick due by then, skipping those a slow frame missed; an error
   // is shown in the message box.
@@ -221,24 +213,22 @@ class TForm1 : public QMainWindow, public FormControls {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  // The controls, by the window's own names (later ones by their role).
-  QMenuBar* MainMenu1 = nullptr;
-  QMenu* me1 = nullptr;
-  QAction* me1p1 = nullptr;                 // "Open", Ctrl+O
-  QAction* savePictureAction = nullptr;     // "Save picture..."
-  QAction* exportAction = nullptr;          // "Export...", Ctrl+E
-  QAction* nextLevelAction = nullptr;       // "Next level", Ctrl+Page Down
-  QAction* previousLevelAction = nullptr;   // "Previous level", Ctrl+Page Up
-  QAction* me1p2 = nullptr;                 // "Exit", Ctrl+Q
-  QMenu* viewMenu = nullptr;                // "View"
-  QAction* fitAction = nullptr;             // "Fit", F
-  QAction* fitEachMeshAction = nullptr;     // "Fit each mesh", checkable, unchecked at start
-  QAction* alternateRoomsAction = nullptr;  // "Alternate rooms", checkable, unchecked at start
-  QAction* levelLightAction = nullptr;      // "Level light", checkable, checked at start
-  QAction* browserAction = nullptr;         // "Browser", F3
-  QMenu* recentMenu = nullptr;              // File › "Recent levels", newest first
-  QMenu* helpMenu = nullptr;                // "Help"
-  QAction* aboutAction = nullptr;           // "About Facetwell"
+  // The parts, each created and wired here. As members they go before the
+  // widgets they hold, which QMainWindow tears down after: no slot of theirs
+  // runs while those widgets are torn down.
+  std::unique_ptr<MainMenus> menus_;
+  std::unique_ptr<RecentLevels> recentLevels_;
+  std::unique_ptr<ObjectChooser> objectChooser_;
+  std::unique_ptr<AnimationBar> animationBar_;
+  std::unique_ptr<ViewControls> viewControls_;
+  std::unique_ptr<InfoPanel> infoPanel_;
+  // The client area: the control band above the drawing area, with a
+  // splitter handle between them that lets the band, and the info list in
+  // it, grow.
+  QSplitter* splitter = nullptr;
+  QWidget* controlBand = nullptr;
+  QComboBox* ComboBox1 = nullptr;  // the mesh list
+  DrawingArea* Shape1 = nullptr;
   // Flying through the whole level: the movement keys held over the drawing
   // area, and the timer that moves the eye at the screen's pace while any is.
   QSet<int> flightKeys_;
@@ -246,57 +236,6 @@ class TForm1 : public QMainWindow, public FormControls {
   QElapsedTimer flightClock_;
   bool FlightKey(QKeyEvent* event);
   void FlightTick();
-  // The client area: the control band above the drawing area, with a
-  // splitter handle between them that lets the band, and the info list in
-  // it, grow.
-  QSplitter* splitter = nullptr;
-  QWidget* controlBand = nullptr;
-  // The captions show what their width holds, the whole text in their tooltip.
-  CaptionLabel* label1 = nullptr;
-  CaptionLabel* label2 = nullptr;
-  QComboBox* ComboBox1 = nullptr;
-  QListView* ListBox2 = nullptr;
-  DrawingArea* Shape1 = nullptr;
-  QComboBox* ComboBox2 = nullptr;
-  CaptionLabel* Label3 = nullptr;
-  SpinEdit* SpinEdit1 = nullptr;
-  SpinEdit* SpinEdit2 = nullptr;
-  SpinEdit* SpinEdit3 = nullptr;
-  QComboBox* ComboBox3 = nullptr;
-  QPushButton* Button1 = nullptr;
-  SpinEdit* SpinEdit4 = nullptr;
-  SpinEdit* zoomField = nullptr;  // the 3D modes' zoom in percent, left of the distance
-  QLabel* Label4 = nullptr;
-  QLabel* Label5 = nullptr;
-  QLabel* Label6 = nullptr;
-  QLabel* Label7 = nullptr;
-  QLabel* Label8 = nullptr;
-  QLabel* Label9 = nullptr;
-  // The grip at the info list's right edge: dragging it widens the list.
-  ColumnGrip* infoGrip = nullptr;
-  // The tool bar below the menu: "Fit" (the button of View › "Fit") and
-  // "Fit each mesh", always in sight whatever the control band shows.
-  QToolBar* toolBar = nullptr;
-  QToolButton* fitButton = nullptr;  // "Fit"
-  // The object list, on the tool bar above the mesh list: "model ID: N
-  // meshes" and "static ID: mesh M", in file order; none selected while a
-  // mesh is shown.
-  QComboBox* objectList = nullptr;
-  // The animation controls, on a tool bar of their own beside the object
-  // list, there only while a model with animations is shown: the list
-  // ("animation A: F frames", "animation A: damaged"), play/pause, the
-  // steps, the frame slider with the tick's number and the loop box.
-  QToolBar* animationBar = nullptr;
-  QComboBox* animationList = nullptr;
-  QAction* playAction = nullptr;         // "Play" / "Pause", Space
-  QAction* stepBackAction = nullptr;     // "<", comma
-  QAction* stepForwardAction = nullptr;  // ">", period
-  QSlider* frameSlider = nullptr;
-  QLabel* frameLabel = nullptr;  // "frame T"
-  QCheckBox* loopBox = nullptr;  // "Loop this animation"
-  QTimer* playTimer = nullptr;
-  QElapsedTimer playClock_;
-  uint64_t listedAnimations_ = 0;  // the player's serial the animation list shows
 
   // Runs a handler; shows our error, if it raises one, in the message box.
   template <class Handler>
@@ -310,31 +249,18 @@ class TForm1 : public QMainWindow, public FormControls {
   // or the object shown.
   QString SuggestedFileName(const QString& suffix) const;
   void CreateControls();
-  void CreateMenus();
-  // The object list on the tool bar, wired to its handler.
-  void CreateObjectList();
-  // The animation controls and the play timer, wired to their handlers.
-  void CreateAnimationControls();
-  // The animation controls follow what is shown: hidden and empty without
-  // animations, else the chosen animation, its ticks and whether it plays;
-  // the timer runs only while playing.
+  // The animation bar follows what is shown: hidden and empty without
+  // animations, else the chosen animation, its ticks and whether it plays.
   void UpdateAnimationControls();
   // The splitter, the control band and the drawing area's minimum size.
   void CreateClientArea();
+  // The parts' signals, the mesh list's and the drawing area's, each to its
+  // handler through the guard.
   void ConnectHandlers();
-  void ConnectViewerCommands();
-  // Text typed into the scale box, once committed (Enter or leaving the
-  // box): the entry it names is chosen; any other text gives way to the
-  // scale in use.
-  void CommitScaleText();
-  void SetCaption(QLabel* label, const QString& caption);
-  // The info list, its grip, the captions and the count labels across the
-  // band's width: the counts stay whole and the captions give way first.
-  void LayoutCountLabels();
-  // The view-mode box as wide as its longest entry, "0,0,0" beside it.
-  void LayoutViewBox();
-  // The info list follows the height of the control band.
-  void LayoutPanel();
+  void ConnectMenus();
+  void ConnectViewControls();
+  void ConnectAnimationBar();
+  void ConnectDrawingArea();
   // The window's usual place and size, moved and shrunk to lie inside the screen.
   void PlaceOnScreen();
   // The window's usual caption, then the open file's name.
@@ -343,10 +269,6 @@ class TForm1 : public QMainWindow, public FormControls {
   void UpdateLevelActions();
   // Opens `fileName` as the level on show and puts it first in the recent levels.
   void OpenLevelFile(const QString& fileName);
-  void CreateHelpMenu();
-  // The recent levels' menu from the settings.
-  void FillRecentMenu();
-  void SetRecentLevels(const QStringList& levels);
   // Where the open dialog starts: the folder of the level on show, else of
   // the newest recent level, else the home folder.
   QString OpenFolder() const;
@@ -354,16 +276,10 @@ class TForm1 : public QMainWindow, public FormControls {
   std::unique_ptr<Dialogs> ownDialogs_;
   Dialogs* dialogs_;
   QWidget* client_ = nullptr;
-  class InfoLinesModel;
-  InfoLinesModel* infoModel_ = nullptr;
   QString levelCursor_;  // the file last opened or tried: where Next and Previous start
-  int infoWidth_ = 209;  // the info list's width as the grip left it
-  BrowserWindow* browser_ = nullptr;  // owned as a child window
+  BrowserWindow* browser_ = nullptr;    // owned as a child window
+  TexturesWindow* textures_ = nullptr;  // View › "Textures" (F4), owned as a child window
   MainForm form_;
-
-  // View › "Textures" (F4) and its window, owned as a child window.
-  QAction* texturesAction_ = nullptr;
-  TexturesWindow* textures_ = nullptr;
 };
 
 template <class Handler>

@@ -1,43 +1,42 @@
-// The main window's viewing commands: "Fit", "Fit each mesh", the keys over
-// the drawing area, and stepping to the next or previous level of the folder.
-#include <QAction>
+// The main window's viewing commands: the drawing area's drags, wheel and
+// keys (and flying through the whole level), "Fit", "Fit each mesh",
+// stepping to the next or previous level of the folder, and the browser and
+// textures windows.
 #include <QComboBox>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTimer>
 
 #include "app/BrowserWindow.h"
+#include "app/MainMenus.h"
+#include "app/ObjectChooser.h"
 #include "app/TForm1.h"
 #include "app/TexturesWindow.h"
+#include "app/ViewControls.h"
 #include "base/Errors.h"
 #include "level/LevelFolder.h"
 #include "render/ViewMode.h"
 
 namespace facetwell {
 
-void TForm1::ConnectViewerCommands() {
-  connect(fitAction, &QAction::triggered, this, [this] { Guard([this] { FitClick(); }); });
-  connect(fitEachMeshAction, &QAction::triggered, this,
-          [this] { Guard([this] { FitEachMeshClick(); }); });
-  connect(alternateRoomsAction, &QAction::triggered, this,
-          [this](bool on) { Guard([this, on] { form_.SetShowAlternates(on); }); });
-  connect(levelLightAction, &QAction::triggered, this,
-          [this](bool on) { Guard([this, on] { form_.SetLevelLight(on); }); });
+void TForm1::ConnectDrawingArea() {
+  connect(Shape1, &DrawingArea::dragged, this,
+          [this](QPoint movement) { Guard([&] { Shape1Drag(movement); }); });
+  connect(Shape1, &DrawingArea::wheelTurned, this,
+          [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
+  connect(Shape1, &DrawingArea::panned, this,
+          [this](QPoint movement) { Guard([&] { Shape1Pan(movement); }); });
+  connect(Shape1, &DrawingArea::zoomWheelTurned, this,
+          [this](int steps) { Guard([&] { Shape1ZoomWheel(steps); }); });
+  connect(Shape1, &DrawingArea::devicePixelRatioChanged, this,
+          [this] { Guard([this] { form_.RedrawQuietly(); }); });
   // Flying: the keys over the drawing area, and a timer at the screen's pace.
   flightTimer_ = new QTimer(this);
   flightTimer_->setObjectName(QStringLiteral("flightTimer"));
   connect(flightTimer_, &QTimer::timeout, this, [this] { Guard([this] { FlightTick(); }); });
   Shape1->installEventFilter(this);
-  connect(nextLevelAction, &QAction::triggered, this,
-          [this] { Guard([this] { OpenNeighbourLevel(1); }); });
-  connect(previousLevelAction, &QAction::triggered, this,
-          [this] { Guard([this] { OpenNeighbourLevel(-1); }); });
-  connect(browserAction, &QAction::triggered, this, [this] { Guard([this] { BrowserClick(); }); });
-  connect(texturesAction_, &QAction::triggered, this,
-          [this] { Guard([this] { ShowTextures(); }); });
   // The arrow keys turn as a drag of 5 pixels would, 5 degrees; + and - act as the wheel.
   connect(Shape1, &DrawingArea::turnKey, this,
           [this](QPoint degrees) { Guard([&] { Shape1Drag(degrees); }); });
@@ -89,13 +88,13 @@ void TForm1::FitClick() {
     return;
   }
   if (!form_.AnythingShown()) return;
-  if (!SpinEdit4->isEnabled()) return;
+  if (!viewControls_->Enabled()) return;
   if (form_.ApplyFit()) form_.DrawCurrentView();
 }
 
-void TForm1::FitEachMeshClick() {
-  form_.SetFitEachMesh(fitEachMeshAction->isChecked());
-  if (!fitEachMeshAction->isChecked() || !form_.AnythingShown()) return;
+void TForm1::FitEachMeshClick(bool on) {
+  form_.SetFitEachMesh(on);
+  if (!on || !form_.AnythingShown()) return;
   form_.ApplyFit();
   form_.DrawCurrentView();
 }
@@ -134,7 +133,7 @@ void TForm1::OpenNeighbourLevel(int direction) {
 void TForm1::BrowserClick() {
   if (browser_ == nullptr) {
     browser_ = new BrowserWindow(*this, form_, ViewMode());
-    connect(ComboBox3, &QComboBox::currentIndexChanged, browser_,
+    connect(viewControls_.get(), &ViewControls::viewModeChanged, browser_,
             [this] { browser_->SetViewMode(ViewMode()); });
     // A cell chosen in the browser is shown fitted, whatever "Fit each mesh" says.
     connect(browser_, &BrowserWindow::meshChosen, this, [this](int index) {
@@ -154,8 +153,7 @@ void TForm1::ChooseMesh(int index) {
 }
 
 void TForm1::ChooseObject(int index) {
-  if (!objectList->isEnabled() || index < 0 || index >= objectList->count()) return;
-  objectList->setCurrentIndex(index);
+  if (!objectChooser_->Select(index)) return;
   Guard([this] { ObjectListChange(); });
 }
 
@@ -175,24 +173,6 @@ void TForm1::ShowTextures() {
   textures_->ShowRaised();
 }
 
-void TForm1::UpdateLevelActions() {
-  nextLevelAction->setEnabled(!levelCursor_.isEmpty());
-  previousLevelAction->setEnabled(!levelCursor_.isEmpty());
-}
-
-void TForm1::SetScaleIndexQuietly(int index) {
-  const QSignalBlocker blocker(ComboBox2);
-  ComboBox2->setCurrentIndex(index);
-}
-
-void TForm1::SetDistanceQuietly(int32_t distance) {
-  const QSignalBlocker blocker(SpinEdit4);
-  SpinEdit4->setValue(distance);
-}
-
-void TForm1::SetZoomQuietly(int32_t zoom) {
-  const QSignalBlocker blocker(zoomField);
-  zoomField->setValue(zoom);
-}
+void TForm1::UpdateLevelActions() { menus_->SetLevelStepsEnabled(!levelCursor_.isEmpty()); }
 
 }  // namespace facetwell

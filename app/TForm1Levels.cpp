@@ -1,35 +1,15 @@
 // The main window's ways to a level besides File › Open: File › "Recent
-// levels", kept in the settings from run to run, and where the open dialog
-// starts; and Help › "About Facetwell".
-#include <QAction>
-#include <QApplication>
+// levels" and where the open dialog starts; and Help › "About Facetwell".
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QtGlobal>
 
+#include "app/RecentLevels.h"
 #include "app/TForm1.h"
 #include "base/Errors.h"
 
 namespace facetwell {
-
-namespace {
-
-constexpr int kRecentLevels = 10;
-const char* const kRecentKey = "recentLevels";
-
-QSettings Settings() { return QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell")); }
-
-}  // namespace
-
-void TForm1::CreateHelpMenu() {
-  helpMenu = MainMenu1->addMenu(QStringLiteral("&Help"));
-  aboutAction = helpMenu->addAction(QStringLiteral("&About Facetwell"));
-  connect(aboutAction, &QAction::triggered, this, [this] { Guard([this] { AboutClick(); }); });
-}
 
 void TForm1::AboutClick() {
   const QString text =
@@ -48,34 +28,12 @@ void TForm1::AboutClick() {
   dialogs_->ShowAbout(this, QStringLiteral("About Facetwell"), text);
 }
 
-QStringList TForm1::RecentLevels() const {
-  return Settings().value(QString::fromLatin1(kRecentKey)).toStringList();
-}
-
-void TForm1::SetRecentLevels(const QStringList& levels) {
-  Settings().setValue(QString::fromLatin1(kRecentKey), levels.mid(0, kRecentLevels));
-  FillRecentMenu();
-}
-
-void TForm1::FillRecentMenu() {
-  recentMenu->clear();
-  const QStringList levels = RecentLevels();
-  for (int i = 0; i < levels.size(); ++i) {
-    QString text = levels[i];
-    QAction* entry = recentMenu->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
-    connect(entry, &QAction::triggered, this,
-            [this, i] { Guard([this, i] { OpenRecentLevel(i); }); });
-  }
-  recentMenu->setEnabled(!levels.isEmpty());
-}
-
 void TForm1::OpenRecentLevel(int index) {
-  QStringList levels = RecentLevels();
+  const QStringList levels = recentLevels_->Levels();
   if (index < 0 || index >= levels.size()) return;
-  const QString fileName = levels[index];
+  const QString& fileName = levels[index];
   if (!QFileInfo::exists(fileName)) {
-    levels.removeAt(index);
-    SetRecentLevels(levels);
+    recentLevels_->Remove(index);
     throw FileError(
         Cat(fileName.toStdString(), " is no longer there; it was removed from the recent levels"));
   }
@@ -86,16 +44,13 @@ void TForm1::OpenLevelFile(const QString& fileName) {
   statusBar()->clearMessage();  // what Next or Previous level said is past
   levelCursor_ = fileName;
   form_.OpenLevel(fileName.toStdString());
-  QStringList levels = RecentLevels();
-  const QString path = QFileInfo(fileName).absoluteFilePath();
-  levels.removeAll(path);
-  levels.prepend(path);
-  SetRecentLevels(levels);
+  recentLevels_->Add(fileName);
 }
 
 QString TForm1::OpenFolder() const {
   QString level = QString::fromStdString(form_.state().level.fileName);
-  if (level.isEmpty() && !RecentLevels().isEmpty()) level = RecentLevels().front();
+  const QStringList recent = recentLevels_->Levels();
+  if (level.isEmpty() && !recent.isEmpty()) level = recent.front();
   if (level.isEmpty()) return QDir::homePath();
   return QFileInfo(level).absolutePath();
 }

@@ -1,65 +1,42 @@
 // The main window's widgets for tests and benchmarks, which drive the real
-// controls: TForm1 keeps its widgets to itself and lets this one type see
-// them. form.ComboBox1 is the mesh list of `form`.
+// controls: TForm1 and its parts keep their widgets to themselves and let
+// these types see them. Ui(form).ComboBox1 is the mesh list of `form`, and
+// Ui(form).ComboBox2 its scale box, whichever part holds it.
 #pragma once
 
 #include <memory>
 
+#include "app/AnimationBar.h"
+#include "app/ControlBand.h"
+#include "app/InfoPanel.h"
+#include "app/MainMenus.h"
+#include "app/ObjectChooser.h"
+#include "app/SpinEdit.h"
 #include "app/TForm1.h"
+#include "app/ViewControls.h"
 
 namespace facetwell {
 
-struct TForm1::TestAccess {
-  explicit TestAccess(const TForm1& form)
-      : me1(form.me1),
-        me1p1(form.me1p1),
-        me1p2(form.me1p2),
-        savePictureAction(form.savePictureAction),
-        exportAction(form.exportAction),
-        nextLevelAction(form.nextLevelAction),
-        previousLevelAction(form.previousLevelAction),
-        viewMenu(form.viewMenu),
-        fitAction(form.fitAction),
-        fitEachMeshAction(form.fitEachMeshAction),
-        browserAction(form.browserAction),
-        recentMenu(form.recentMenu),
-        aboutAction(form.aboutAction),
-        splitter(form.splitter),
-        label1(form.label1),
-        label2(form.label2),
-        Label3(form.Label3),
-        Label4(form.Label4),
-        Label5(form.Label5),
-        Label6(form.Label6),
-        Label7(form.Label7),
-        Label8(form.Label8),
-        Label9(form.Label9),
-        infoGrip(form.infoGrip),
-        ComboBox1(form.ComboBox1),
-        ComboBox2(form.ComboBox2),
-        ComboBox3(form.ComboBox3),
-        objectList(form.objectList),
-        ListBox2(form.ListBox2),
-        Shape1(form.Shape1),
-        SpinEdit1(form.SpinEdit1),
-        SpinEdit2(form.SpinEdit2),
-        SpinEdit3(form.SpinEdit3),
-        SpinEdit4(form.SpinEdit4),
-        zoomField(form.zoomField),
-        Button1(form.Button1),
-        fitButton(form.fitButton),
-        animationBar(form.animationBar),
-        animationList(form.animationList),
-        playAction(form.playAction),
-        stepBackAction(form.stepBackAction),
-        stepForwardAction(form.stepForwardAction),
-        frameSlider(form.frameSlider),
-        frameLabel(form.frameLabel),
-        loopBox(form.loopBox),
-        playTimer(form.playTimer) {}
+// The File menu: "Open", "Exit", "Save picture...", "Export...", "Next
+// level", "Previous level", "Recent levels"; the View menu: "Fit", "Fit each
+// mesh", "Browser"; Help › "About Facetwell"; the tool bar's "Fit".
+struct MainMenus::TestAccess {
+  explicit TestAccess(const MainMenus& menus)
+      : me1(menus.me1),
+        me1p1(menus.me1p1),
+        me1p2(menus.me1p2),
+        savePictureAction(menus.savePictureAction),
+        exportAction(menus.exportAction),
+        nextLevelAction(menus.nextLevelAction),
+        previousLevelAction(menus.previousLevelAction),
+        viewMenu(menus.viewMenu),
+        fitAction(menus.fitAction),
+        fitEachMeshAction(menus.fitEachMeshAction),
+        browserAction(menus.browserAction),
+        recentMenu(menus.recentMenu),
+        aboutAction(menus.aboutAction),
+        fitButton(menus.fitButton) {}
 
-  // The File menu: "Open", "Exit", "Save picture...", "Export...", "Next
-  // level", "Previous level"; the View menu: "Fit", "Fit each mesh", "Browser".
   QMenu* const me1;
   QAction* const me1p1;
   QAction* const me1p2;
@@ -73,8 +50,25 @@ struct TForm1::TestAccess {
   QAction* const browserAction;
   QMenu* const recentMenu;     // File › "Recent levels"
   QAction* const aboutAction;  // Help › "About Facetwell"
-  QSplitter* const splitter;
-  // The mesh data size, the pointer count, the file's name and the six counts.
+  QToolButton* const fitButton;
+};
+
+// The file's name, the mesh data size, the pointer count, the six counts,
+// the info list and the grip that widens it.
+struct InfoPanel::TestAccess {
+  explicit TestAccess(const InfoPanel& panel)
+      : label1(panel.label1),
+        label2(panel.label2),
+        Label3(panel.Label3),
+        Label4(panel.Label4),
+        Label5(panel.Label5),
+        Label6(panel.Label6),
+        Label7(panel.Label7),
+        Label8(panel.Label8),
+        Label9(panel.Label9),
+        infoGrip(panel.infoGrip),
+        ListBox2(panel.ListBox2) {}
+
   QLabel* const label1;
   QLabel* const label2;
   QLabel* const Label3;
@@ -84,25 +78,54 @@ struct TForm1::TestAccess {
   QLabel* const Label7;
   QLabel* const Label8;
   QLabel* const Label9;
-  ColumnGrip* const infoGrip;  // widens the info list
-  // The mesh list, the scale box, the view-mode box and the object list.
-  QComboBox* const ComboBox1;
+  ColumnGrip* const infoGrip;
+  QListView* const ListBox2;
+};
+
+// The scale box, the view-mode box, the angles about x, y and z, the
+// distance, the zoom and "0,0,0".
+struct ViewControls::TestAccess {
+  explicit TestAccess(const ViewControls& controls)
+      : ComboBox2(controls.ComboBox2),
+        ComboBox3(controls.ComboBox3),
+        SpinEdit1(controls.SpinEdit1),
+        SpinEdit2(controls.SpinEdit2),
+        SpinEdit3(controls.SpinEdit3),
+        SpinEdit4(controls.SpinEdit4),
+        zoomField(controls.zoomField),
+        Button1(controls.Button1) {}
+
   QComboBox* const ComboBox2;
   QComboBox* const ComboBox3;
-  QComboBox* const objectList;
-  QListView* const ListBox2;  // the info list
-  DrawingArea* const Shape1;
-  // The angles about x, y and z and the distance; "0,0,0"; "Fit".
   SpinEdit* const SpinEdit1;
   SpinEdit* const SpinEdit2;
   SpinEdit* const SpinEdit3;
   SpinEdit* const SpinEdit4;
   SpinEdit* const zoomField;
   QPushButton* const Button1;
-  QToolButton* const fitButton;
-  // The animation controls: their tool bar, the list, "Play"/"Pause"
-  // (Space), "<" (,) and ">" (.), the frame slider and its "frame T", "Loop
-  // this animation", and the timer that plays.
+};
+
+struct ObjectChooser::TestAccess {
+  explicit TestAccess(const ObjectChooser& chooser) : objectList(chooser.objectList) {}
+
+  QComboBox* const objectList;
+};
+
+// The animation bar, the list, "Play"/"Pause" (Space), "<" (,) and ">" (.),
+// the frame slider and its "frame T", "Loop this animation", and the timer
+// that plays.
+struct AnimationBar::TestAccess {
+  explicit TestAccess(const AnimationBar& bar)
+      : animationBar(bar.animationBar),
+        animationList(bar.animationList),
+        playAction(bar.playAction),
+        stepBackAction(bar.stepBackAction),
+        stepForwardAction(bar.stepForwardAction),
+        frameSlider(bar.frameSlider),
+        frameLabel(bar.frameLabel),
+        loopBox(bar.loopBox),
+        playTimer(bar.playTimer) {}
+
   QToolBar* const animationBar;
   QComboBox* const animationList;
   QAction* const playAction;
@@ -112,6 +135,27 @@ struct TForm1::TestAccess {
   QLabel* const frameLabel;
   QCheckBox* const loopBox;
   QTimer* const playTimer;
+};
+
+// Every widget of the window, by its name, from the window and its parts.
+struct TForm1::TestAccess : MainMenus::TestAccess,
+                            InfoPanel::TestAccess,
+                            ViewControls::TestAccess,
+                            ObjectChooser::TestAccess,
+                            AnimationBar::TestAccess {
+  explicit TestAccess(const TForm1& form)
+      : MainMenus::TestAccess(*form.menus_),
+        InfoPanel::TestAccess(*form.infoPanel_),
+        ViewControls::TestAccess(*form.viewControls_),
+        ObjectChooser::TestAccess(*form.objectChooser_),
+        AnimationBar::TestAccess(*form.animationBar_),
+        splitter(form.splitter),
+        ComboBox1(form.ComboBox1),
+        Shape1(form.Shape1) {}
+
+  QSplitter* const splitter;
+  QComboBox* const ComboBox1;  // the mesh list
+  DrawingArea* const Shape1;
 };
 
 inline TForm1::TestAccess Ui(const TForm1& form) { return TForm1::TestAccess(form); }

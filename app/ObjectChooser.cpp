@@ -1,12 +1,8 @@
-// The main window's object list: a second drop-down on the tool bar, right
-// above the mesh list, listing the level's models and static meshes. Choosing
-// one shows it whole in the view mode and with the controls in use; choosing
-// a mesh in the mesh list goes back to single meshes.
+#include "app/ObjectChooser.h"
+
 #include <QComboBox>
 #include <QSignalBlocker>
 #include <QToolBar>
-
-#include "app/TForm1.h"
 
 namespace facetwell {
 
@@ -15,26 +11,24 @@ namespace {
 // As wide as the mesh list below it, and wide enough for "model 12345: 20 meshes".
 constexpr int kObjectListWidth = 153;
 
+QString UsualTip() { return QStringLiteral("The level's models and static meshes, shown whole"); }
+
 }  // namespace
 
-void TForm1::CreateObjectList() {
+ObjectChooser::ObjectChooser(QToolBar* toolBar) {
   // The control band keeps the window's first controls where they are and has no
   // room for another; the tool bar holds it, at its left, above the mesh list.
   objectList = new QComboBox(toolBar);
   objectList->setFixedWidth(kObjectListWidth);
   objectList->setPlaceholderText(QStringLiteral("Objects"));
   objectList->setEnabled(false);
-  objectList->setToolTip(QStringLiteral("The level's models and static meshes, shown whole"));
+  objectList->setToolTip(UsualTip());
   toolBar->insertWidget(toolBar->actions().value(0), objectList);
   toolBar->insertSeparator(toolBar->actions().value(1));
-  connect(objectList, &QComboBox::activated, this,
-          [this] { Guard([this] { ObjectListChange(); }); });
+  connect(objectList, &QComboBox::activated, this, &ObjectChooser::chosen);
 }
 
-// An object chosen is shown fitted, whatever "Fit each mesh" says.
-void TForm1::ObjectListChange() { form_.ShowSelectedObject(Framing::kFit); }
-
-void TForm1::SetObjectItems(std::span<const std::string> items, const std::string& note) {
+void ObjectChooser::SetItems(std::span<const std::string> items, const std::string& note) {
   const QSignalBlocker blocker(objectList);
   objectList->clear();
   for (const std::string& item : items) objectList->addItem(QString::fromStdString(item));
@@ -42,12 +36,10 @@ void TForm1::SetObjectItems(std::span<const std::string> items, const std::strin
   objectList->setEnabled(!items.empty());
   objectList->setPlaceholderText(items.empty() ? QStringLiteral("No objects")
                                                : QStringLiteral("Objects"));
-  objectList->setToolTip(note.empty()
-                             ? QStringLiteral("The level's models and static meshes, shown whole")
-                             : QString::fromStdString(note));
+  objectList->setToolTip(note.empty() ? UsualTip() : QString::fromStdString(note));
 }
 
-void TForm1::RelabelObjectItems(size_t first, std::span<const std::string> labels) {
+void ObjectChooser::Relabel(size_t first, std::span<const std::string> labels) {
   for (size_t i = 0; i < labels.size(); ++i) {
     const auto index = static_cast<int>(first + i);
     if (index >= objectList->count()) break;
@@ -55,11 +47,17 @@ void TForm1::RelabelObjectItems(size_t first, std::span<const std::string> label
   }
 }
 
-int TForm1::SelectedObjectItem() const { return objectList->currentIndex(); }
+int ObjectChooser::Selected() const { return objectList->currentIndex(); }
 
-void TForm1::ClearObjectSelection() {
+void ObjectChooser::ClearSelection() {
   const QSignalBlocker blocker(objectList);
   objectList->setCurrentIndex(-1);
+}
+
+bool ObjectChooser::Select(int index) {
+  if (!objectList->isEnabled() || index < 0 || index >= objectList->count()) return false;
+  objectList->setCurrentIndex(index);
+  return true;
 }
 
 }  // namespace facetwell

@@ -1,0 +1,97 @@
+#include "app/MainMenus.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace facetwell {
+
+MainMenus::MainMenus(QMainWindow& window) {
+  MainMenu1 = window.menuBar();
+  me1 = MainMenu1->addMenu(QStringLiteral("&File"));
+  me1p1 = me1->addAction(QStringLiteral("&Open"));
+  me1p1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+  recentMenu = me1->addMenu(QStringLiteral("&Recent levels"));
+  savePictureAction = me1->addAction(QStringLiteral("&Save picture..."));
+  exportAction = me1->addAction(QStringLiteral("&Export..."));
+  exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+  me1->addSeparator();
+  nextLevelAction = me1->addAction(QStringLiteral("&Next level"));
+  nextLevelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageDown));
+  previousLevelAction = me1->addAction(QStringLiteral("&Previous level"));
+  previousLevelAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_PageUp));
+  me1->addSeparator();
+  me1p2 = me1->addAction(QStringLiteral("E&xit"));
+  me1p2->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+  for (QAction* action : {savePictureAction, exportAction, nextLevelAction, previousLevelAction})
+    action->setEnabled(false);
+
+  viewMenu = MainMenu1->addMenu(QStringLiteral("&View"));
+  fitAction = viewMenu->addAction(QStringLiteral("&Fit"));
+  fitAction->setShortcut(QKeySequence(Qt::Key_F));
+  fitAction->setEnabled(false);
+  fitEachMeshAction = viewMenu->addAction(QStringLiteral("Fit &each mesh"));
+  fitEachMeshAction->setCheckable(true);
+  fitEachMeshAction->setChecked(false);
+  viewMenu->addSeparator();
+  alternateRoomsAction = viewMenu->addAction(QStringLiteral("Alternate rooms"));
+  alternateRoomsAction->setCheckable(true);
+  alternateRoomsAction->setChecked(false);
+  levelLightAction = viewMenu->addAction(QStringLiteral("Level light"));
+  levelLightAction->setCheckable(true);
+  levelLightAction->setChecked(true);
+  viewMenu->addSeparator();
+  browserAction = viewMenu->addAction(QStringLiteral("&Browser"));
+  browserAction->setShortcut(QKeySequence(Qt::Key_F3));
+  texturesAction = viewMenu->addAction(QStringLiteral("&Textures"));
+  texturesAction->setShortcut(QKeySequence(Qt::Key_F4));
+
+  // Framing gets its buttons on a tool bar: the control band has no room
+  // beside "0,0,0" for a new control in either view mode, and a narrow
+  // window folds a tool bar's buttons into a menu rather than cutting them off.
+  fitAction->setToolTip(QStringLiteral("Fit the whole mesh into the drawing area (F)"));
+  fitEachMeshAction->setToolTip(QStringLiteral("Fit every mesh chosen into the drawing area"));
+  toolBar = window.addToolBar(QStringLiteral("View"));
+  toolBar->setMovable(false);
+  toolBar->setFloatable(false);
+  toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  toolBar->addAction(fitAction);
+  toolBar->addAction(fitEachMeshAction);
+  fitButton = qobject_cast<QToolButton*>(toolBar->widgetForAction(fitAction));
+
+  helpMenu = MainMenu1->addMenu(QStringLiteral("&Help"));
+  aboutAction = helpMenu->addAction(QStringLiteral("&About Facetwell"));
+
+  connect(me1p1, &QAction::triggered, this, &MainMenus::openChosen);
+  connect(me1p2, &QAction::triggered, this, &MainMenus::exitChosen);
+  connect(savePictureAction, &QAction::triggered, this, &MainMenus::savePictureChosen);
+  connect(exportAction, &QAction::triggered, this, &MainMenus::exportChosen);
+  connect(nextLevelAction, &QAction::triggered, this, &MainMenus::nextLevelChosen);
+  connect(previousLevelAction, &QAction::triggered, this, &MainMenus::previousLevelChosen);
+  connect(fitAction, &QAction::triggered, this, &MainMenus::fitChosen);
+  connect(fitEachMeshAction, &QAction::triggered, this, &MainMenus::fitEachMeshToggled);
+  connect(alternateRoomsAction, &QAction::triggered, this, &MainMenus::alternateRoomsToggled);
+  connect(levelLightAction, &QAction::triggered, this, &MainMenus::levelLightToggled);
+  connect(browserAction, &QAction::triggered, this, &MainMenus::browserChosen);
+  connect(texturesAction, &QAction::triggered, this, &MainMenus::texturesChosen);
+  connect(aboutAction, &QAction::triggered, this, &MainMenus::aboutChosen);
+}
+
+int MainMenus::BarsHeight() const {
+  return MainMenu1->sizeHint().height() + toolBar->sizeHint().height();
+}
+
+void MainMenus::SetPictureCommandsEnabled(bool enabled) {
+  for (QAction* action : {savePictureAction, exportAction, fitAction}) action->setEnabled(enabled);
+}
+
+void MainMenus::SetLevelStepsEnabled(bool enabled) {
+  nextLevelAction->setEnabled(enabled);
+  previousLevelAction->setEnabled(enabled);
+}
+
+}  // namespace facetwell

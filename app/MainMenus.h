@@ -1,0 +1,82 @@
+// The main window's menus and its tool bar. File: "Open", "Recent levels",
+// "Save picture...", "Export...", "Next level", "Previous level", "Exit";
+// View: "Fit", "Fit each mesh", "Alternate rooms", "Level light", "Browser",
+// "Textures"; Help: "About Facetwell". The tool bar below the menu holds "Fit"
+// and "Fit each mesh", always in sight whatever the control band shows, and
+// at its left the object list. Each command is a signal of its own; the
+// window wires them to its handlers.
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QMenuBar;
+class QToolBar;
+class QToolButton;
+
+namespace facetwell {
+
+class MainMenus : public QObject {
+  Q_OBJECT
+
+ public:
+  // Fills `window`'s menu bar and puts the tool bar at its top. Save picture,
+  // Export, Fit, Next level and Previous level start disabled.
+  explicit MainMenus(QMainWindow& window);
+
+  // File › "Recent levels", for the list that fills it.
+  QMenu* RecentLevelsMenu() const { return recentMenu; }
+  // The tool bar, for the object list at its left.
+  QToolBar* ToolBar() const { return toolBar; }
+  // The height of the menu bar and the tool bar together.
+  int BarsHeight() const;
+
+  // Save picture, Export and Fit: there while anything is shown.
+  void SetPictureCommandsEnabled(bool enabled);
+  // Next and Previous level: there once a file was opened or tried.
+  void SetLevelStepsEnabled(bool enabled);
+
+  // The test kit's way to the menus and actions (tests/support/WindowWidgets.h).
+  struct TestAccess;
+
+ signals:
+  void openChosen();           // "Open", Ctrl+O
+  void exitChosen();           // "Exit", Ctrl+Q
+  void savePictureChosen();    // "Save picture..."
+  void exportChosen();         // "Export...", Ctrl+E
+  void nextLevelChosen();      // "Next level", Ctrl+Page Down
+  void previousLevelChosen();  // "Previous level", Ctrl+Page Up
+  void fitChosen();            // "Fit", F, and the tool bar's button
+  void fitEachMeshToggled(bool on);
+  void alternateRoomsToggled(bool on);
+  void levelLightToggled(bool on);
+  void browserChosen();   // "Browser", F3
+  void texturesChosen();  // "Textures", F4
+  void aboutChosen();     // "About Facetwell"
+
+ private:
+  QMenuBar* MainMenu1 = nullptr;
+  QMenu* me1 = nullptr;                     // "File"
+  QAction* me1p1 = nullptr;                 // "Open"
+  QMenu* recentMenu = nullptr;              // "Recent levels", newest first
+  QAction* savePictureAction = nullptr;     // "Save picture..."
+  QAction* exportAction = nullptr;          // "Export..."
+  QAction* nextLevelAction = nullptr;       // "Next level"
+  QAction* previousLevelAction = nullptr;   // "Previous level"
+  QAction* me1p2 = nullptr;                 // "Exit"
+  QMenu* viewMenu = nullptr;                // "View"
+  QAction* fitAction = nullptr;             // "Fit"
+  QAction* fitEachMeshAction = nullptr;     // "Fit each mesh", checkable, unchecked at start
+  QAction* alternateRoomsAction = nullptr;  // "Alternate rooms", checkable, unchecked at start
+  QAction* levelLightAction = nullptr;      // "Level light", checkable, checked at start
+  QAction* browserAction = nullptr;         // "Browser"
+  QAction* texturesAction = nullptr;        // "Textures"
+  QMenu* helpMenu = nullptr;                // "Help"
+  QAction* aboutAction = nullptr;           // "About Facetwell"
+  QToolBar* toolBar = nullptr;
+  QToolButton* fitButton = nullptr;  // the tool bar's "Fit"
+};
+
+}  // namespace facetwell

@@ -1,0 +1,56 @@
+#include "app/RecentLevels.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSettings>
+
+namespace facetwell {
+
+namespace {
+
+constexpr int kRecentLevels = 10;
+const char* const kRecentKey = "recentLevels";
+
+QSettings Settings() { return QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell")); }
+
+}  // namespace
+
+RecentLevels::RecentLevels(QMenu* menu) : menu_(menu) { FillMenu(); }
+
+QStringList RecentLevels::Levels() const {
+  return Settings().value(QString::fromLatin1(kRecentKey)).toStringList();
+}
+
+void RecentLevels::Add(const QString& fileName) {
+  QStringList levels = Levels();
+  const QString path = QFileInfo(fileName).absoluteFilePath();
+  levels.removeAll(path);
+  levels.prepend(path);
+  SetLevels(levels);
+}
+
+void RecentLevels::Remove(int index) {
+  QStringList levels = Levels();
+  if (index < 0 || index >= levels.size()) return;
+  levels.removeAt(index);
+  SetLevels(levels);
+}
+
+void RecentLevels::SetLevels(const QStringList& levels) {
+  Settings().setValue(QString::fromLatin1(kRecentKey), levels.mid(0, kRecentLevels));
+  FillMenu();
+}
+
+void RecentLevels::FillMenu() {
+  menu_->clear();
+  const QStringList levels = Levels();
+  for (int i = 0; i < levels.size(); ++i) {
+    QString text = levels[i];
+    QAction* entry = menu_->addAction(text.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    connect(entry, &QAction::triggered, this, [this, i] { emit chosen(i); });
+  }
+  menu_->setEnabled(!levels.isEmpty());
+}
+
+}  // namespace facetwell
