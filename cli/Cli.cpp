@@ -293,6 +293,12 @@ void CheckExport(CliOptions& options) {
   if ((options.room || options.level) && !options.output.ends_with(".glb")) {
     throw UsageError{"export with --room or --level writes binary glTF: -o OUT.glb"};
   }
+  if (options.animation) {
+    if (!options.object || options.object->kind != ObjectKind::kModel) {
+      throw UsageError{"--anim and --frame go with export and --object"};
+    }
+    options.exportRequest.tick = AnimationTick{*options.animation, *options.frame};
+  }
   if (options.object) {
     (options.object->kind == ObjectKind::kModel ? options.exportRequest.modelId
                                                 : options.exportRequest.staticId) =
@@ -379,9 +385,11 @@ const std::vector<Command>& Commands() {
        .summary = "writes what the window shows as binary glTF, or as OBJ with MTL and PNG",
        .details = "mesh INDEX (default 0), the model or the static mesh of that ID, by the "
                   "name's extension; a model's glTF holds its animations (\"animation A\"), "
-                  "its OBJ the pose shown; --room R writes room R with its static meshes, "
-                  "--level every room (alternate rooms marked) and every item's model, a "
-                  "node each, as binary glTF (OUT.glb); --all writes every mesh and object "
+                  "its OBJ the pose shown, with --anim and --frame the pose of tick T of its "
+                  "animation A; --room R writes room R with its static meshes and sprites, "
+                  "--level every room (alternate rooms marked), every item's model and every "
+                  "sprite, a node each, as binary glTF (OUT.glb); the window's File > Export "
+                  "writes the same files; --all writes every mesh and object "
                   "into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb) and prints "
                   "each file's name (meshes that several entries share once, saying so; "
                   "meshes without faces not at all); a file that exists is replaced only "
@@ -389,8 +397,8 @@ const std::vector<Command>& Commands() {
                   "fraction such as 1/1024, which makes a sector of 1024 level units one "
                   "metre)",
        .takesIndex = true,
-       .options = {kObject, kStatic, kRoom, kLevel, kAll, Required(kExportFile), kExportScale,
-                   kForce},
+       .options = {kObject, kStatic, kRoom, kLevel, kAll, kAnimation, kFrame, Required(kExportFile),
+                   kExportScale, kForce},
        .check = CheckExport,
        .run = Export},
       {.name = "pages",

@@ -59,18 +59,30 @@ class Exporter {
   // Writes an object: the parts assembled, a model with its undamaged
   // animations (without them when they cannot be read); false when the
   // export must stop.
-  bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path) {
+  bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path,
+              std::optional<AnimationTick> tick = std::nullopt) {
     what_ = Cat(entry.kind == ObjectKind::kModel ? "model " : "static ", entry.id);
-    const Scene scene = SceneOfObject(objects, entry, level_);
-    if (scene.error) Report(path, *scene.error);
     std::optional<ModelAnimations> animations;
-    if (entry.kind == ObjectKind::kModel) {
+    auto readAnimations = [&] {
+      if (entry.kind != ObjectKind::kModel) return;
       try {
         animations = ReadAnimations(level_, objects, entry);
       } catch (const RunError& error) {
         Report(path, error);
       }
+    };
+    // Posed, the animations come first: they give the pose.
+    std::optional<ObjectPose> pose;
+    if (tick) {
+      readAnimations();
+      if (animations) {
+        pose = PoseAt(*animations, *tick);
+        if (!pose) Report(path, *animations->Find(tick->animation)->damage);
+      }
     }
+    const Scene scene = SceneOfObject(objects, entry, level_, pose ? &*pose : nullptr);
+    if (scene.error) Report(path, *scene.error);
+    if (!tick) readAnimations();
     return Write(path, scene, scene.name, animations ? &*animations : nullptr);
   }
 
@@ -162,7 +174,7 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
         throw RangeError(Cat("the level has no ", kind == ObjectKind::kModel ? "model" : "static",
                              " ", id, kind == ObjectKind::kModel ? " with a mesh" : ""));
       }
-      exporter.Object(objects, *entry, request.output);
+      exporter.Object(objects, *entry, request.output, request.tick);
       return exporter.status();
     }
 

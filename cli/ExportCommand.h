@@ -9,6 +9,7 @@
 
 #include "level/LevelData.h"
 #include "level/Textures.h"
+#include "mesh/ModelPose.h"
 
 namespace facetwell {
 
@@ -21,6 +22,9 @@ struct ExportRequest {
   std::string output;  // the file (.glb or .obj), or the folder for `all`
   bool force = false;  // replace files that exist
   double scale = 1;    // every position multiplied by it (1 / 1024: a sector a metre)
+  // A model written posed at this tick of one of its animations, as the
+  // window shows it there; none: in its rest pose.
+  std::optional<AnimationTick> tick = std::nullopt;
 };
 
 // Runs an export of the level (read whole) `level`, whose mesh list holds
@@ -33,11 +37,14 @@ struct ExportRequest {
 // mesh-0003.glb"); a mesh or object without faces is not written, and `err`
 // says so ("mesh 5 has no faces: not written", "model 7 has ..."), without
 // failing the export. A file
-// that exists is replaced only with `force`. Errors go to `err`. A mesh that cannot be decoded, an
-// object assembled only in part and a face whose texture cannot be had are reported and the export
-// goes on (writing the parts there are, the faces white); a file that cannot be written or that
-// exists ends it, the files written before it kept. Gives the exit status: 0 when all went well,
-// else 1.
+// that exists is replaced only with `force`. A model with a `tick` is written
+// in the pose of that tick (its animations with it); a damaged animation
+// leaves the rest pose, its damage reported, and an animation or tick the
+// model lacks ends the export with the range error. Errors go to `err`. A mesh that cannot be
+// decoded, an object assembled only in part and a face whose texture cannot be had are reported and
+// the export goes on (writing the parts there are, the faces white); a file that cannot be written
+// or that exists ends it, the files written before it kept. Gives the exit status: 0 when all went
+// well, else 1.
 int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
               const ExportRequest& request, std::ostream& out, std::ostream& err);
 

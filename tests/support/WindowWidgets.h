@@ -32,6 +32,7 @@ struct MainMenus::TestAccess {
         viewMenu(menus.viewMenu),
         fitAction(menus.fitAction),
         fitEachMeshAction(menus.fitEachMeshAction),
+        alternateRoomsAction(menus.alternateRoomsAction),
         browserAction(menus.browserAction),
         recentMenu(menus.recentMenu),
         aboutAction(menus.aboutAction),
@@ -47,6 +48,7 @@ struct MainMenus::TestAccess {
   QMenu* const viewMenu;
   QAction* const fitAction;
   QAction* const fitEachMeshAction;
+  QAction* const alternateRoomsAction;  // View › "Alternate rooms"
   QAction* const browserAction;
   QMenu* const recentMenu;     // File › "Recent levels"
   QAction* const aboutAction;  // Help › "About Facetwell"
