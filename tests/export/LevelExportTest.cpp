@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -202,6 +203,78 @@ TEST(LevelExport, EachRoomsTexturesComeFromItsOwnAtlas) {
   if (testing::HaveGltfValidator()) {
     EXPECT_TRUE(testing::ValidatorAccepts({glb}));
   }
+}
+
+// The first texel of page 0 of `level`, as the textured view reads it.
+Texel ReadPage0Texel(const std::string& level) {
+  const LevelRead read = ReadLevelFile(level, {});
+  LevelTextures textures;
+  textures.Load(read.level, {}, std::array<int, 1>{0});
+  return textures.Page(0) != nullptr ? textures.Page(0)[0] : 0;
+}
+
+// A sprite is written as an upright quad of its sprite texture's edges about
+// its place, facing +Z, showing its piece see-through, marked in its
+// extras; the room's sprite and the item's share one mesh.
+TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
+  testing::TempDir dir;
+  for (const int32_t kind : build::kRoomKinds) {
+    SCOPED_TRACE(kind);
+    const std::string level =
+        dir.Write("sprites" + std::to_string(kind), build::BuildRoomLevel(build::TwoRooms(kind)));
+    const std::string glb = (dir.path() / ("sprites" + std::to_string(kind) + ".glb")).string();
+    ASSERT_EQ(Export({"export", level, "--level", "-o", glb}), kCliOk);
+    const tinygltf::Model model = ReadGlb(glb);
+    std::vector<const tinygltf::Node*> sprites;
+    for (const tinygltf::Node& node : model.nodes) {
+      if (node.extras.Has("sprite")) sprites.push_back(&node);
+    }
+    // Room 0's own sprite (TRC rooms hold none) and the item's.
+    ASSERT_EQ(sprites.size(), kind == build::kTrcRooms ? 1u : 2u);
+    EXPECT_EQ(sprites.front()->mesh, sprites.back()->mesh);
+    const tinygltf::Node& item = *sprites.back();
+    EXPECT_EQ(item.name, "item 1 (sprite sequence 200)");
+    ASSERT_EQ(item.matrix.size(), 16u);
+    EXPECT_EQ((std::vector<double>{item.matrix[12], item.matrix[13], item.matrix[14]}),
+              (std::vector<double>{2048, 0, -3072}));
+    const tinygltf::Primitive& quad =
+        model.meshes.at(static_cast<size_t>(item.mesh)).primitives.at(0);
+    const auto positions = testing::AccessorValues<float>(model, quad.attributes.at("POSITION"));
+    const auto normals = testing::AccessorValues<float>(model, quad.attributes.at("NORMAL"));
+    ASSERT_EQ(positions.size(), 12u);  // four corners
+    float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
+    for (size_t c = 0; c < 4; ++c) {
+      left = std::min(left, positions[3 * c]), right = std::max(right, positions[3 * c]);
+      bottom = std::min(bottom, positions[3 * c + 1]), top = std::max(top, positions[3 * c + 1]);
+      EXPECT_EQ(positions[3 * c + 2], 0);
+      EXPECT_EQ((std::array<float, 3>{normals[3 * c], normals[3 * c + 1], normals[3 * c + 2]}),
+                (std::array<float, 3>{0, 0, 1}));
+    }
+    // Its edges stand 128 units to each side and 256 up.
+    EXPECT_EQ((std::array<float, 4>{left, right, bottom, top}),
+              (std::array<float, 4>{-128, 128, 0, 256}));
+    EXPECT_EQ(testing::AccessorValues<uint32_t>(model, quad.indices).size(), 6u);
+    if (testing::HaveGltfValidator()) {
+      EXPECT_TRUE(testing::ValidatorAccepts({glb}));
+    }
+  }
+  // On a level with its page, the quad shows its piece of it, see-through.
+  build::Level paged = TwoRoomsOnTwoPages();
+  paged.rooms[0].content->sprites = {{2, 0}};
+  paged.tail->sprites = {{0, 32, 64, 16 * 256 + 255, 32 * 256 + 255, {-128, -256, 128, 0}}};
+  const std::string level = dir.Write("paged.tr2", build::BuildLevel(paged));
+  const std::string glb = (dir.path() / "paged.glb").string();
+  ASSERT_EQ(Export({"export", level, "--level", "-o", glb}), kCliOk);
+  const tinygltf::Model model = ReadGlb(glb);
+  const tinygltf::Node* sprite = NodeNamed(model, "room 0 sprite 0");
+  ASSERT_TRUE(sprite != nullptr);
+  EXPECT_TRUE(sprite->extras.Has("sprite"));
+  const tinygltf::Primitive& quad =
+      model.meshes.at(static_cast<size_t>(sprite->mesh)).primitives.at(0);
+  const tinygltf::Material& material = model.materials.at(static_cast<size_t>(quad.material));
+  EXPECT_EQ(material.alphaMode, "MASK");
+  EXPECT_GE(material.pbrMetallicRoughness.baseColorTexture.index, 0);
+  EXPECT_EQ(TexelInTheMiddle(model, *sprite), ReadPage0Texel(level));
 }
 
 }  // namespace
