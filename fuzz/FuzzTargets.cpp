@@ -159,6 +159,24 @@ void CheckGlb(const std::vector<uint8_t>& glb) {
   }
 }
 
+// Every face of `object` names vertices of its own part; every vertex is a
+// finite position.
+void CheckFacesAndVertices(const AssembledObject& object) {
+  for (const ObjectFace& face : object.faces) {
+    if (face.part < 0 || static_cast<size_t>(face.part) >= object.parts.size()) __builtin_trap();
+    const ObjectPart& part = object.parts[static_cast<size_t>(face.part)];
+    for (int k = 0; k < face.corners(); ++k) {
+      const int32_t corner = face.corner[static_cast<size_t>(k)];
+      if (corner < part.firstVertex || corner >= part.firstVertex + part.vertexCount) {
+        __builtin_trap();
+      }
+    }
+  }
+  for (const ObjectVertex& v : object.vertices) {
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
+  }
+}
+
 // Both file formats of one scene, in memory.
 void ExportBoth(const Scene& scene, const std::string& name, const ExportSource& source) {
   CheckGlb(GlbBytes(GltfSceneOf(scene, name, source)));
@@ -391,19 +409,7 @@ int ObjectsTarget(const uint8_t* data, size_t size) {
     if (partVertices != vertices || partFaces != static_cast<int64_t>(object.faces.size())) {
       __builtin_trap();
     }
-    for (const ObjectFace& face : object.faces) {
-      if (face.part < 0 || static_cast<size_t>(face.part) >= object.parts.size()) __builtin_trap();
-      const ObjectPart& part = object.parts[static_cast<size_t>(face.part)];
-      for (int k = 0; k < face.corners(); ++k) {
-        const int32_t corner = face.corner[static_cast<size_t>(k)];
-        if (corner < part.firstVertex || corner >= part.firstVertex + part.vertexCount) {
-          __builtin_trap();
-        }
-      }
-    }
-    for (const ObjectVertex& v : object.vertices) {
-      if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
-    }
+    CheckFacesAndVertices(object);
     if (i < kDrawnObjects) DrawObjectInEveryMode(object, read.level, textures, data, file.size());
   }
   return 0;
@@ -502,19 +508,7 @@ void CheckFlat(const FlatScene& geometry) {
   if (!geometry.light.empty() && geometry.light.size() != object.vertices.size()) {
     __builtin_trap();
   }
-  for (const ObjectFace& face : object.faces) {
-    if (face.part < 0 || static_cast<size_t>(face.part) >= object.parts.size()) __builtin_trap();
-    const ObjectPart& part = object.parts[static_cast<size_t>(face.part)];
-    for (int k = 0; k < face.corners(); ++k) {
-      const int32_t corner = face.corner[static_cast<size_t>(k)];
-      if (corner < part.firstVertex || corner >= part.firstVertex + part.vertexCount) {
-        __builtin_trap();
-      }
-    }
-  }
-  for (const ObjectVertex& v : object.vertices) {
-    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) __builtin_trap();
-  }
+  CheckFacesAndVertices(object);
   for (const PlacedSprite& sprite : geometry.sprites) {
     if (sprite.vertex < 0 || static_cast<size_t>(sprite.vertex) >= object.vertices.size()) {
       __builtin_trap();

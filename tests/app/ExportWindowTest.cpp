@@ -56,6 +56,13 @@ void ExpectSameFiles(const fs::path& window, const fs::path& cli) {
   EXPECT_EQ(files, static_cast<size_t>(std::distance(fs::directory_iterator(cli), {})));
 }
 
+// Model 0 chosen, then two ticks on: tick 2 of its first animation.
+void ModelAtTickTwo(TForm1& form) {
+  form.ChooseObject(0);
+  form.StepFrame(1);
+  form.StepFrame(1);
+}
+
 TEST_F(ExportWindowTest, FileExportWritesTheBytesTheCommandLineWritesForWhatIsShown) {
   const std::string sample = dir.Write("sample.tr2", build::BuildSampleLevel());
   const std::string rooms = dir.Write("rooms.tr2", build::BuildRoomLevel(build::TwoRooms(45)));
@@ -81,21 +88,13 @@ TEST_F(ExportWindowTest, FileExportWritesTheBytesTheCommandLineWritesForWhatIsSh
        "0.5"},
       {"model 0 at tick 2 of animation 0",
        sample,
-       [](TForm1& f) {
-         f.ChooseObject(0);
-         f.StepFrame(1);
-         f.StepFrame(1);
-       },
+       ModelAtTickTwo,
        {"--object", "0", "--anim", "0", "--frame", "2"},
        "model.glb",
        "1"},
       {"model 0 at tick 2 as OBJ",
        sample,
-       [](TForm1& f) {
-         f.ChooseObject(0);
-         f.StepFrame(1);
-         f.StepFrame(1);
-       },
+       ModelAtTickTwo,
        {"--object", "0", "--anim", "0", "--frame", "2"},
        "model.obj",
        "1"},

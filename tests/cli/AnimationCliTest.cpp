@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/Cli.h"
+#include "tests/cli/CliRun.h"
 #include "tests/support/AnimatedLevel.h"
 #include "tests/support/TempFile.h"
 
@@ -18,17 +19,8 @@ using testing::AnimatedVersion;
 using testing::AnimatedVersions;
 using testing::TempDir;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Cli;
+using testing::CliRun;
 
 TEST(AnimationCli, AnimationsListsEachAnimationOfTheModelInEveryVersion) {
   TempDir dir;

@@ -13,6 +13,7 @@
 
 #include "app/TForm1.h"
 #include "cli/Cli.h"
+#include "tests/cli/CliRun.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
@@ -29,23 +30,8 @@ using testing::Choose;
 using testing::FakeDialogs;
 using testing::TempDir;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-  }
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Cli;
+using testing::CliRun;
 
 // The record of the listing's worked example, at offset 40 of the mesh data.
 std::vector<uint8_t> WorkedExampleData() {

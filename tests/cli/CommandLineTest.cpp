@@ -11,6 +11,7 @@
 
 #include "base/Errors.h"
 #include "cli/Cli.h"
+#include "tests/cli/CliRun.h"
 #include "tests/support/TempFile.h"
 #include "tools/RoomLevel.h"
 
@@ -19,17 +20,8 @@ namespace {
 
 using testing::TempDir;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Cli;
+using testing::CliRun;
 
 bool Has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;

@@ -13,6 +13,7 @@
 #include "cli/Cli.h"
 #include "level/LevelReader.h"
 #include "level/Textures.h"
+#include "tests/cli/CliRun.h"
 #include "tests/support/TempFile.h"
 #include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
@@ -23,17 +24,8 @@ namespace {
 
 using testing::TempDir;
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
-CliRun Cli(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  const int status = RunCli(args, out, err);
-  return {status, out.str(), err.str()};
-}
+using testing::Cli;
+using testing::CliRun;
 
 int32_t NoLocator(const std::string&, int32_t) { return 0; }
 

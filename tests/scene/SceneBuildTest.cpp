@@ -15,34 +15,17 @@
 #include "mesh/MeshSelection.h"
 #include "mesh/MeshShape.h"
 #include "scene/Flatten.h"
+#include "tests/scene/OpenedRooms.h"
 #include "tests/support/ObjectLevel.h"
 #include "tools/RoomLevel.h"
 
 namespace facetwell {
 namespace {
 
-struct Opened {
-  LevelData level;
-  LevelRooms rooms;
-  LevelObjects objects;
-};
+using Opened = testing::OpenedRooms;
+using testing::ExpectAt;
 
-Opened Open(const build::RoomLevel& plan) {
-  LevelRead read =
-      ReadLevel("rooms.lvl", std::make_shared<MemoryOrigin>(build::BuildRoomLevel(plan)),
-                [](const std::string&, int32_t) { return 0; });
-  EXPECT_TRUE(read.Complete());
-  Opened opened{std::move(read.level), {}, {}};
-  opened.rooms = ReadRooms(opened.level);
-  opened.objects = ReadObjects(opened.level);
-  return opened;
-}
-
-void ExpectAt(const ObjectVertex& v, float x, float y, float z) {
-  EXPECT_NEAR(v.x, x, 1e-3);
-  EXPECT_NEAR(v.y, y, 1e-3);
-  EXPECT_NEAR(v.z, z, 1e-3);
-}
+Opened Open(const build::RoomLevel& plan) { return testing::OpenRooms(plan); }
 
 TEST(SceneBuild, ARoomIsItsFacesThenEachInstancePlacedAndTurnedInEveryKind) {
   for (const int32_t kind : build::kRoomKinds) {
