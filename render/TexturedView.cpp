@@ -7,6 +7,7 @@
 
 #include "base/Errors.h"
 #include "level/LevelLayout.h"
+#include "render/PaintThreads.h"
 #include "render/Rasterizer.h"
 
 namespace facetwell {
@@ -419,13 +420,9 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
   }
   // Each thread paints its own rows, every face in the same order: the
   // picture is the one a single thread paints. Painting raises nothing.
-  std::vector<std::thread> others;
-  others.reserve(static_cast<size_t>(painters - 1));
-  for (int32_t index = 1; index < painters; ++index) {
-    others.emplace_back([&painter, index, painters] { painter.Paint({index, painters}); });
-  }
-  painter.Paint({0, painters});
-  for (std::thread& other : others) other.join();
+  PaintThreads::Shared().Run(painters, [&painter, painters](int32_t index) {
+    painter.Paint({index, painters});
+  });
 }
 
 }  // namespace
