@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <thread>
 
 #include "base/Errors.h"
 #include "level/LevelLayout.h"
 #include "render/DrawRules.h"
 #include "render/PaintOrder.h"
+#include "render/PaintThreads.h"
 #include "render/Rasterizer.h"
 
 namespace facetwell {
@@ -431,15 +431,9 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
   }
   // Each thread paints its own rows, every face in the same order: the
   // picture is the one a single thread paints. Painting raises nothing.
-  std::vector<std::thread> others;
-  others.reserve(static_cast<size_t>(painters - 1));
-  for (int32_t index = 1; index < painters; ++index) {
-    others.emplace_back([&painter, paint, index, painters] {
-      (painter.*paint)({index, painters});
-    });
-  }
-  (painter.*paint)({0, painters});
-  for (std::thread& other : others) other.join();
+  PaintThreads::Shared().Run(painters, [&painter, paint, painters](int32_t index) {
+    (painter.*paint)({index, painters});
+  });
 }
 
 // Outlined polygons from far to near: black outlines, textured faces white,
