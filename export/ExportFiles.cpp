@@ -42,10 +42,14 @@ uint8_t Srgb(float linear) {
 }
 
 // A position's coordinate: whole units as whole numbers, the rest (a scaled
-// export's) as near as a double holds them.
+// export's, or one beyond what a 64-bit integer holds, as a damaged room's
+// vertex may be) as near as a double holds them.
 std::string Coordinate(double value) {
+  constexpr double kLargestWhole = 9.0e18;
   const double rounded = std::round(value);
-  if (std::abs(value - rounded) < 1e-6) return std::to_string(static_cast<long long>(rounded));
+  if (std::abs(value - rounded) < 1e-6 && std::abs(rounded) < kLargestWhole) {
+    return std::to_string(static_cast<long long>(rounded));
+  }
   return Decimal(value);
 }
 

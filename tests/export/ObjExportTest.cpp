@@ -318,6 +318,21 @@ TEST(ObjExport, AFaceTheViewerShowsFacesTheObjViewer) {
   }
 }
 
+// A damaged room's vertex may lie beyond what a 64-bit whole number holds:
+// it is written as a decimal that reads back to it, the others as before.
+TEST(ObjExport, ACoordinateBeyondAWholeNumbersRangeIsWrittenAsADecimal) {
+  ExportModel model;
+  model.name = "far";
+  ExportPart& part = model.parts.emplace_back();
+  part.name = "far";
+  part.positions = {{1e30, -6.49037e32, 0}, {12, 0.25, -9.3e18}};
+  const std::string text = ModelToObj(model, "far.mtl", "far_atlas.png").obj;
+  EXPECT_NE(text.find("\nv 12 -0.25 9300000000000000000\n"), std::string::npos) << text;
+  const ObjModel obj = ParseObj(text);
+  ASSERT_EQ(obj.vertices.size(), 2u);
+  EXPECT_EQ(obj.vertices[0], (Vec{1e30, 6.49037e32, 0}));  // y and z turned upright
+}
+
 TEST(ObjExport, OnlyTheSlotsTheCountsMakeValidAreWritten) {
   CurrentMesh mesh;
   for (int16_t i = 0; i < 6; ++i) AddVertex(mesh, i, i, i);
