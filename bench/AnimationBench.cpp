@@ -13,6 +13,8 @@
 #include "render/Fit.h"
 #include "render/GeometryView.h"
 #include "render/TexturedView.h"
+#include "scene/Flatten.h"
+#include "scene/SceneBuild.h"
 #include "viewer/AnimationPlayer.h"
 
 namespace facetwell::bench {
@@ -78,11 +80,34 @@ BENCHMARK(BM_PoseAndAssembleModel)
     ->Arg(15)
     ->Unit(benchmark::kMicrosecond);
 
+// The same pose as the window shows it: the model's scene in it, flattened.
+void BM_PoseModelScene(benchmark::State& state) {
+  const AnimatedModel animated = ReadAnimatedModel(static_cast<int>(state.range(0)), 75);
+  size_t faces = 0;
+  for (auto _ : state) {
+    const std::optional<ObjectPose> pose = PoseAt(animated.model, {0, 13});
+    const FlatScene flat = Flatten(SceneOfObject(animated.objects, animated.objects.list.at(0),
+                                                 animated.read.level, pose ? &*pose : nullptr));
+    benchmark::DoNotOptimize(flat.object.vertices.data());
+    faces = flat.object.Complete() ? flat.object.faces.size() : 0;
+  }
+  if (faces != static_cast<size_t>(state.range(0)) * 75) {
+    state.SkipWithError("the model was not assembled whole");
+    return;
+  }
+  state.counters["faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_PoseModelScene)
+    ->Name("PoseModelScene")
+    ->ArgName("parts")
+    ->Arg(15)
+    ->Unit(benchmark::kMicrosecond);
+
 // One frame of playing a textured model of N parts (75 faces each) over
 // the 13 pages' pieces, once its textures are read: the player moves on a
-// tick, then the pose, the assembly and the textured view, framed, into a
-// picture of 1920 × 1080. Every tick of the animation in turn, most between
-// two keyframes.
+// tick, then the pose, the model's scene in it and its flattening, and the
+// textured view, framed, into a picture of 1920 × 1080. Every tick of the animation in turn, most
+// between two keyframes.
 void BM_PlayTexturedFrame(benchmark::State& state) {
   const auto parts = static_cast<int>(state.range(0));
   const LevelRead read =
@@ -112,11 +137,12 @@ void BM_PlayTexturedFrame(benchmark::State& state) {
   for (auto _ : state) {
     player.StepForward();
     const std::optional<ObjectPose> pose = PoseAt(player.Model(), player.At());
-    const AssembledObject object =
-        AssembleObject(objects, objects.list.at(0), read.level, pose ? &*pose : nullptr);
+    // As the window shows a tick: the model's scene in the pose, flattened.
+    const FlatScene object =
+        Flatten(SceneOfObject(objects, objects.list.at(0), read.level, pose ? &*pose : nullptr));
     DrawGeometry(GeometryOf(object), settings, shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
-    drawn = object.Complete() && pose ? object.faces.size() : 0;
+    drawn = object.object.Complete() && pose ? object.object.faces.size() : 0;
   }
   if (drawn != static_cast<size_t>(parts) * 75) {
     state.SkipWithError("the model was not posed and assembled whole");

@@ -145,6 +145,11 @@ class Assembler {
   }
 
   void AddFaces(int32_t index, ObjectPart& part, PartShape& shape) {
+    int64_t faces = 0;
+    for (const FaceKindInfo& info : kFaceKinds) {
+      faces += std::clamp<int64_t>(FaceCount(*mesh_, info.kind), 0, info.capacity);
+    }
+    shape.faces.reserve(static_cast<size_t>(faces));
     ForEachFace(*mesh_, [&](const MeshFace& face) {
       ObjectFace own{face.kind, {}, face.surface, index, face.number};
       for (int k = 0; k < face.corners(); ++k) {
@@ -288,6 +293,13 @@ AssembledObject PlaceParts(const AssembledParts& parts) {
   object.name = parts.name;
   object.parts = parts.parts;
   object.error = parts.error;
+  size_t vertices = 0, faces = 0;
+  for (const PartShape& shape : parts.shapes) {
+    vertices += shape.vertices.size();
+    faces += shape.faces.size();
+  }
+  object.vertices.reserve(vertices);
+  object.faces.reserve(faces);
   for (size_t p = 0; p < parts.parts.size() && p < parts.shapes.size(); ++p) {
     const ObjectPart& part = parts.parts[p];
     const PartShape& shape = parts.shapes[p];

@@ -48,6 +48,16 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
       roomNode[static_cast<size_t>(node.room)] = static_cast<int32_t>(i);
     }
   }
+  // Room enough for every node that draws, the hidden ones too.
+  size_t vertices = 0, faces = 0;
+  for (const SceneNode& node : scene.nodes) {
+    if (node.shape < 0 || static_cast<size_t>(node.shape) >= scene.shapes.size()) continue;
+    vertices += scene.shapes[static_cast<size_t>(node.shape)].vertices.size();
+    faces += scene.shapes[static_cast<size_t>(node.shape)].faces.size();
+  }
+  object.vertices.reserve(vertices);
+  object.faces.reserve(faces);
+  if (lit) flat.light.reserve(vertices);
   std::optional<RunError> firstError;
   for (size_t i = 0; i < count; ++i) {
     const SceneNode& node = scene.nodes[i];

@@ -39,17 +39,18 @@ int32_t AddShape(Scene& scene, SceneShape shape) {
   return static_cast<int32_t>(scene.shapes.size()) - 1;
 }
 
-// The parts of an assembled object as shapes of `scene`, in one group.
-std::vector<int32_t> AddPartShapes(Scene& scene, const AssembledParts& parts, int32_t group) {
+// The parts of an assembled object as shapes of `scene`, in one group: their
+// meshes are moved out of `parts`.
+std::vector<int32_t> AddPartShapes(Scene& scene, AssembledParts& parts, int32_t group) {
   std::vector<int32_t> shapes;
   for (size_t p = 0; p < parts.parts.size() && p < parts.shapes.size(); ++p) {
     const ObjectPart& part = parts.parts[p];
     SceneShape shape;
     shape.meshNumber = part.meshNumber;
     shape.meshOffset = part.meshOffset;
-    shape.vertices = parts.shapes[p].vertices;
+    shape.vertices = std::move(parts.shapes[p].vertices);
     shape.vertexCount = part.vertexCount;
-    shape.faces = parts.shapes[p].faces;
+    shape.faces = std::move(parts.shapes[p].faces);
     shape.group = group;
     shapes.push_back(AddShape(scene, std::move(shape)));
   }
@@ -384,7 +385,7 @@ Scene SceneOfMesh(const CurrentMesh& mesh, int meshIndex) {
 
 Scene SceneOfObject(const LevelObjects& objects, const ObjectEntry& entry, const LevelData& level,
                     const ObjectPose* pose) {
-  const AssembledParts parts = AssembleParts(objects, entry, level, pose);
+  AssembledParts parts = AssembleParts(objects, entry, level, pose);
   Scene scene;
   scene.name = parts.name;
   scene.error = parts.error;
