@@ -279,7 +279,7 @@ bool Takes(const Command& command, OptionId id) {
 std::vector<std::string> SynopsisWords(const Command& command) {
   std::vector<std::string> words = {"FILE"};
   std::vector<std::string> subjects;
-  if (command.takesIndex) subjects.push_back("INDEX");
+  if (command.takesIndex) subjects.emplace_back("INDEX");
   for (const OptionUse& use : command.options) {
     if (Spec(use.id).subject && !use.required) subjects.push_back(OptionUsage(Spec(use.id)));
   }
@@ -459,7 +459,7 @@ void Settle(const Command& command, const std::vector<Given>& given, CLI::Option
   };
   std::vector<std::string> subjects;
   size_t chosen = index && index->count() > 0 ? 1 : 0;
-  if (command.takesIndex) subjects.push_back("INDEX");
+  if (command.takesIndex) subjects.emplace_back("INDEX");
   for (const Given& g : given) {
     if (!g.spec->subject) continue;
     subjects.emplace_back(g.spec->name);

@@ -53,8 +53,11 @@ void CentreMeshOnBox(FlatScene& mesh) {
   const Geometry geometry = GeometryOf(mesh);
   const std::vector<ObjectVertex> drawn = DrawnPositions(geometry);
   if (drawn.empty()) return;
-  const std::array<float, 3> middle = BoxMiddle(
-      drawn, [](int64_t low, int64_t high) { return static_cast<float>((low + high) / 2); });
+  // Truncated toward zero, as the mesh's coordinates are.
+  const std::array<float, 3> middle = BoxMiddle(drawn, [](int64_t low, int64_t high) {
+    const int64_t whole = (low + high) / 2;
+    return static_cast<float>(whole);
+  });
   const std::span<ObjectVertex> moving =
       std::span<ObjectVertex>(mesh.object.vertices).first(DrawableVertices(geometry));
   const auto fits = [](float value) { return value >= INT16_MIN && value <= INT16_MAX; };

@@ -34,7 +34,7 @@ class ExportWindowTest : public testing::WindowTest {
   // Exports what the window shows as `file` in a folder of its own, with the
   // Export dialog's scale `scale`; gives the folder.
   fs::path ExportShown(const std::string& file, const std::string& scale) {
-    const fs::path folder = dir.path() / "window";
+    fs::path folder = dir.path() / "window";
     fs::create_directories(folder);
     dialogs.saveNames = {QString::fromStdString((folder / file).string())};
     dialogs.exportScales = {QString::fromStdString(scale)};
