@@ -21,7 +21,7 @@ int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale);
 // `scale` (ScaleAt of the scale box's selected index), `centre` (taken in
 // whole units) in the middle of each view; what was drawn before an error
 // stays.
-// A mesh (Geometry::mesh): its faces are walked in order, each corner's
+// A single mesh (MeshRules, DrawRules.h): its faces are walked in order, each corner's
 // vertex index checked against the vertex slots, the division-by-zero error
 // raised for no scale once a face is drawn, the integer-overflow error for a
 // coordinate the scale takes out of the 32-bit range, the range error for

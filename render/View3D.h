@@ -127,7 +127,7 @@ struct View3DBuild {
 // the centre, fills `faces` with the faces that pass the facing test and
 // sorts them far to near (SortByDepth). Raises the errors the 3D view raises
 // before it paints.
-// A mesh (Geometry::mesh): the vertex count's range error, the centre's,
+// A single mesh (MeshRules, DrawRules.h): the vertex count's range error, the centre's,
 // then face by face the range error of a corner naming no projected vertex,
 // the integer-overflow error of a corner's screen position, the range error
 // of the 501st face kept and of a count beyond the slots.
