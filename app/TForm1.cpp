@@ -429,6 +429,9 @@ int32_t TForm1::Zoom() const { return viewControls_->Zoom(); }
 void TForm1::SetScaleIndexQuietly(int index) { viewControls_->SetScaleIndexQuietly(index); }
 void TForm1::SetDistanceQuietly(int32_t distance) { viewControls_->SetDistanceQuietly(distance); }
 void TForm1::SetZoomQuietly(int32_t zoom) { viewControls_->SetZoomQuietly(zoom); }
+void TForm1::SetAnglesQuietly(int32_t x, int32_t y, int32_t z) {
+  viewControls_->SetAnglesQuietly(x, y, z);
+}
 
 ShapeBounds TForm1::Shape() const { return Shape1->Bounds(); }
 Canvas& TForm1::Surface() { return Shape1->canvas(); }

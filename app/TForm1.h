@@ -199,6 +199,7 @@ class TForm1 : public QMainWindow, public FormControls {
   void SetScaleIndexQuietly(int index) override;
   void SetDistanceQuietly(int32_t distance) override;
   void SetZoomQuietly(int32_t zoom) override;
+  void SetAnglesQuietly(int32_t x, int32_t y, int32_t z) override;
   ShapeBounds Shape() const override;
   Canvas& Surface() override;
 

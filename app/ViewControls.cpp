@@ -158,6 +158,12 @@ void ViewControls::SetDistanceQuietly(int32_t distance) { SetQuietly(SpinEdit4, 
 
 void ViewControls::SetZoomQuietly(int32_t zoom) { SetQuietly(zoomField, zoom); }
 
+void ViewControls::SetAnglesQuietly(int32_t x, int32_t y, int32_t z) {
+  SetQuietly(SpinEdit1, x);
+  SetQuietly(SpinEdit2, y);
+  SetQuietly(SpinEdit3, z);
+}
+
 bool ViewControls::TurnQuietly(QPoint movement) {
   bool changed = false;
   if (movement.y() != 0) {

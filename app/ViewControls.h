@@ -49,6 +49,7 @@ class ViewControls : public QObject {
   void SetScaleIndexQuietly(int index);
   void SetDistanceQuietly(int32_t distance);
   void SetZoomQuietly(int32_t zoom);
+  void SetAnglesQuietly(int32_t x, int32_t y, int32_t z);
   // Turns about y by -movement.x() and about x by movement.y() degrees,
   // wrapped within 0 to 359; gives whether either changed.
   bool TurnQuietly(QPoint movement);

@@ -44,6 +44,7 @@ struct CommandRun {
     controls.distance = options.distance;
     controls.shape = shape;
     form.SetFitEachMesh(options.fit);
+    form.SetTurnChosenObjects(!options.anglesGiven);
     form.SetTitleQuestion(&titleAnswer);
   }
 

@@ -202,11 +202,14 @@ const OptionSpec kOptions[] = {
     {.id = OptionId::kAngles,
      .name = "--angles",
      .value = "A,B,C",
-     .help = "the angles about x, y and z, in degrees (default 0,0,0)",
+     .help = "the angles about x, y and z, in degrees (default 0,0,0; an object chosen by "
+             "--object or --static is turned to face the eye as the window turns it, unless "
+             "given)",
      .take =
          [](CliOptions& options, const std::string& v) {
            const auto angles = ParseList(v, ',', 3, "--angles");
            std::copy(angles.begin(), angles.end(), options.angles.begin());
+           options.anglesGiven = true;
          }},
     {.id = OptionId::kDistance,
      .name = "--distance",

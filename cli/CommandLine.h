@@ -34,6 +34,7 @@ struct CliOptions {
   std::optional<int32_t> room;  // --room
   bool level = false;           // --level
   bool scaleGiven = false;
+  bool anglesGiven = false;          // --angles: a chosen object keeps them
   std::optional<int32_t> animation;  // --anim
   std::optional<int32_t> frame;      // --frame
   std::string output;

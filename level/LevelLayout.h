@@ -185,6 +185,24 @@ inline constexpr AnimationRecordLayout kShortAnimationRecord = {32, 0, 4, 5, 6, 
 // TR4 and TRC add a sideways speed and acceleration before the ticks.
 inline constexpr AnimationRecordLayout kLongAnimationRecord = {40, 0, 4, 5, 6, 24, 26, 28, 30};
 
+// How a version draws its player, the model of object ID 0: the model
+// gives the animations and the mesh tree, and in some versions other models
+// give what is drawn. An ID of -1 is no such model.
+struct PlayerLayout {
+  // The body: part p of the player drawn with mesh p of this model (-1: the
+  // player's own meshes).
+  int32_t bodyModel;
+  // The joints: mesh p (1 to the player's last part) fills the gap between
+  // part p and the part it hangs from.
+  int32_t jointModel;
+  // The hair: a chain of meshes, the first hanging from the head (part
+  // `hairPart`) at `hairOffset` in the head's frame, each next from the one
+  // before as the hair model's own mesh tree places it.
+  int32_t hairModel;
+  int32_t hairPart;
+  std::array<int32_t, 3> hairOffset;
+};
+
 struct LevelLayout {
   LevelVersion version;
   bool compressed;          // pages and level data in zlib chunks (TR4, TRC)
@@ -202,6 +220,7 @@ struct LevelLayout {
   int32_t objectTextureCornersAt;  // where an object texture's four corners begin
   FrameLayout frames;
   AnimationRecordLayout animations;
+  PlayerLayout player;
 
   // The bytes of one record of `part`; 0 when the version holds no such section.
   constexpr int32_t RecordBytes(TailPart part) const {
@@ -372,6 +391,11 @@ inline constexpr LevelLayout kPhdTubLayout{
                .oneAxisUnitsPerTurn = 1024,
                .keyframeSizeInRecord = false},
     .animations = kShortAnimationRecord,
+    .player = {.bodyModel = -1,
+               .jointModel = -1,
+               .hairModel = -1,
+               .hairPart = 14,
+               .hairOffset = {0, 0, 0}},
 };
 inline constexpr LevelLayout kTr2Layout{
     .version = LevelVersion::Tr2,
@@ -403,6 +427,11 @@ inline constexpr LevelLayout kTr2Layout{
                .oneAxisUnitsPerTurn = 1024,
                .keyframeSizeInRecord = true},
     .animations = kShortAnimationRecord,
+    .player = {.bodyModel = -1,
+               .jointModel = -1,
+               .hairModel = 2,
+               .hairPart = 14,
+               .hairOffset = {0, -23, -55}},
 };
 inline constexpr LevelLayout kTr3Layout{
     .version = LevelVersion::Tr3,
@@ -434,6 +463,11 @@ inline constexpr LevelLayout kTr3Layout{
                .oneAxisUnitsPerTurn = 1024,
                .keyframeSizeInRecord = true},
     .animations = kShortAnimationRecord,
+    .player = {.bodyModel = 315,
+               .jointModel = -1,
+               .hairModel = 2,
+               .hairPart = 14,
+               .hairOffset = {0, -23, -55}},
 };
 // TR4 and TRC: the page counts (three 16-bit ones) follow the version word;
 // the rooms and everything after them lie in the unpacked level data. Object
@@ -468,6 +502,11 @@ inline constexpr LevelLayout kTr4Layout{
                .oneAxisUnitsPerTurn = 4096,
                .keyframeSizeInRecord = true},
     .animations = kLongAnimationRecord,
+    .player = {.bodyModel = 8,
+               .jointModel = 9,
+               .hairModel = 30,
+               .hairPart = 14,
+               .hairOffset = {0, -23, -32}},
 };
 inline constexpr LevelLayout kTrcLayout{
     .version = LevelVersion::Trc,
@@ -499,6 +538,11 @@ inline constexpr LevelLayout kTrcLayout{
                .oneAxisUnitsPerTurn = 4096,
                .keyframeSizeInRecord = true},
     .animations = kLongAnimationRecord,
+    .player = {.bodyModel = 8,
+               .jointModel = 9,
+               .hairModel = 30,
+               .hairPart = 14,
+               .hairOffset = {0, -23, -32}},
 };
 
 // The layout of `version`. A level of no known version (a hand-made level in

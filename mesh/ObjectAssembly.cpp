@@ -8,6 +8,7 @@
 #include <span>
 
 #include "base/Box.h"
+#include "level/LevelLayout.h"
 #include "mesh/CurrentMesh.h"
 #include "mesh/MeshSelection.h"
 
@@ -108,16 +109,24 @@ class Assembler {
 
   // Checks that mesh `meshNumber` is listed before part `part` may use it.
   void CheckMesh(int32_t part, int64_t meshNumber) const {
+    CheckMesh(Cat("part ", part), meshNumber);
+  }
+  // The same for the part messages call `name` ("joint 3", "hair 0").
+  void CheckMesh(const std::string& name, int64_t meshNumber) const {
     if (meshNumber >= pointers_) {
-      throw RangeError(Cat(where_, "part ", part, ": its mesh ", meshNumber,
+      throw RangeError(Cat(where_, name, ": its mesh ", meshNumber,
                            " lies past the mesh pointers (", pointers_, ")"));
     }
   }
 
-  void AddPart(ObjectPart part) {
+  void AddPart(ObjectPart part) { AddPart(std::move(part), {}); }
+
+  // Adds `part`, named `name` in messages (its part number when empty).
+  void AddPart(ObjectPart part, std::string name) {
     const auto index = static_cast<int32_t>(object_.parts.size());
+    if (name.empty()) name = Cat("part ", index);
     part.meshOffset = level_.MeshPointerTable[static_cast<size_t>(part.meshNumber)];
-    Decode(index, part.meshNumber);
+    Decode(name, part.meshNumber);
     PartShape shape;
     part.firstVertex = vertices_;
     part.firstFace = faces_;
@@ -128,7 +137,7 @@ class Assembler {
       shape.vertices.push_back(
           {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
     }
-    AddFaces(index, part, shape);
+    AddFaces(index, name, part, shape);
     vertices_ += part.vertexCount;
     faces_ += part.faceCount;
     object_.parts.push_back(part);
@@ -136,15 +145,15 @@ class Assembler {
   }
 
  private:
-  void Decode(int32_t index, int32_t meshNumber) {
+  void Decode(const std::string& name, int32_t meshNumber) {
     try {
       DecodeMesh(meshNumber, level_, *mesh_);
     } catch (const RunError& error) {
-      Raise(RunError(error.kind(), Cat(where_, "part ", index, ": ", error.detail())));
+      Raise(RunError(error.kind(), Cat(where_, name, ": ", error.detail())));
     }
   }
 
-  void AddFaces(int32_t index, ObjectPart& part, PartShape& shape) {
+  void AddFaces(int32_t index, const std::string& name, ObjectPart& part, PartShape& shape) {
     int64_t faces = 0;
     for (const FaceKindInfo& info : kFaceKinds) {
       faces += std::clamp<int64_t>(FaceCount(*mesh_, info.kind), 0, info.capacity);
@@ -155,8 +164,8 @@ class Assembler {
       for (int k = 0; k < face.corners(); ++k) {
         const int16_t vertex = face.vertex[static_cast<size_t>(k)];
         if (vertex < 0 || vertex >= part.vertexCount) {
-          throw RangeError(Cat(where_, "part ", index, ": ", KindName(face.kind), " face ",
-                               face.number, " of mesh ", part.meshNumber, " names vertex ", vertex,
+          throw RangeError(Cat(where_, name, ": ", KindName(face.kind), " face ", face.number,
+                               " of mesh ", part.meshNumber, " names vertex ", vertex,
                                "; the mesh has ", part.vertexCount, " vertices"));
         }
         own.corner[static_cast<size_t>(k)] = vertex;
@@ -195,30 +204,171 @@ PartMatrix PosedPlacement(const ObjectPose& pose, int32_t i, ObjectPart& part) {
   return local;
 }
 
+// The models a version draws its player with, as the level has them (none
+// where it lacks one, or where the model has no meshes).
+struct PlayerModels {
+  PlayerLayout layout{};
+  const ModelRecord* body = nullptr;
+  const ModelRecord* joints = nullptr;
+  const ModelRecord* hair = nullptr;
+};
+
+const ModelRecord* ModelWithId(const LevelObjects& objects, int32_t id) {
+  if (id < 0) return nullptr;
+  for (const ModelRecord& model : objects.models) {
+    if (model.id == static_cast<uint32_t>(id) && model.meshCount > 0) return &model;
+  }
+  return nullptr;
+}
+
+PlayerModels PlayerModelsOf(const LevelObjects& objects) {
+  PlayerModels player;
+  player.layout = LayoutOf(objects.version).player;
+  player.body = ModelWithId(objects, player.layout.bodyModel);
+  player.joints = ModelWithId(objects, player.layout.jointModel);
+  player.hair = ModelWithId(objects, player.layout.hairModel);
+  return player;
+}
+
+// The mesh tree node `k` (for mesh k + 1) of `model`: flags, dx, dy, dz.
+// Raises the range error naming `name` for one outside the mesh tree.
+std::array<int32_t, 4> TreeNode(const LevelObjects& objects, const ModelRecord& model, int32_t k,
+                                const std::string& where, const std::string& name) {
+  const int64_t node = int64_t{model.treeStart} + 4 * int64_t{k};
+  const auto treeWords = static_cast<int64_t>(objects.meshTree.size());
+  if (node < 0 || node + 3 >= treeWords) {
+    throw RangeError(Cat(where, name, ": its mesh tree node at word ", node,
+                         " lies outside the mesh tree (", treeWords, " words)"));
+  }
+  const auto at = static_cast<size_t>(node);
+  return {objects.meshTree[at], objects.meshTree[at + 1], objects.meshTree[at + 2],
+          objects.meshTree[at + 3]};
+}
+
+PartMatrix Translation(const std::array<int32_t, 3>& offset) {
+  PartMatrix m = IdentityMatrix();
+  for (size_t row = 0; row < 3; ++row) m[row][3] = offset[row];
+  return m;
+}
+
+// How far apart two positions lie on the axis where they lie farthest.
+double AxisDistance(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+// Welds the vertices of the joint just added (filling part `p`) to the body:
+// each within 1 unit on every axis of a vertex of part p or of its parent,
+// every part placed by the tree's offsets alone, takes that vertex's place
+// in its part and follows it; the nearest wins, part p's first.
+void WeldJoint(AssembledParts& object, int32_t p, const std::vector<std::array<double, 3>>& bind) {
+  constexpr double kWeldUnits = 1.0;
+  ObjectPart& joint = object.parts.back();
+  PartShape& shape = object.shapes.back();
+  const int32_t parent = object.parts[static_cast<size_t>(p)].parent;
+  shape.follows.assign(shape.vertices.size(), -1);
+  auto at = [&](int32_t part, const ObjectVertex& v) {
+    const std::array<double, 3>& o = bind[static_cast<size_t>(part)];
+    return std::array<double, 3>{o[0] + v.x, o[1] + v.y, o[2] + v.z};
+  };
+  for (size_t v = 0; v < shape.vertices.size(); ++v) {
+    const std::array<double, 3> place = at(p, shape.vertices[v]);
+    double nearest = kWeldUnits;
+    std::optional<std::pair<int32_t, ObjectVertex>> weld;
+    for (const int32_t candidate : {p, parent}) {
+      if (candidate < 0) continue;
+      for (const ObjectVertex& body : object.shapes[static_cast<size_t>(candidate)].vertices) {
+        const double distance = AxisDistance(place, at(candidate, body));
+        if (distance <= nearest && (!weld || distance < nearest)) {
+          nearest = distance;
+          weld = std::pair{candidate, body};
+        }
+      }
+    }
+    if (!weld) continue;
+    shape.vertices[v] = weld->second;
+    shape.follows[v] = static_cast<int16_t>(weld->first);
+    ++joint.welded;
+  }
+}
+
+// The player's joints and hair, after the parts of its tree.
+void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int32_t parts,
+                    Assembler& assembler, AssembledParts& object) {
+  if (player.joints != nullptr) {
+    // Where each part stands with no turn at all: the tree's offsets alone.
+    std::vector<std::array<double, 3>> bind(static_cast<size_t>(parts));
+    for (int32_t i = 1; i < parts; ++i) {
+      const ObjectPart& part = object.parts[static_cast<size_t>(i)];
+      const std::array<double, 3>& from = bind[static_cast<size_t>(part.parent)];
+      bind[static_cast<size_t>(i)] = {from[0] + part.offset[0], from[1] + part.offset[1],
+                                      from[2] + part.offset[2]};
+    }
+    const int32_t joints = std::min<int32_t>(parts, player.joints->meshCount);
+    for (int32_t p = 1; p < joints; ++p) {
+      const std::string name = Cat("joint ", p);
+      ObjectPart joint;
+      joint.role = PartRole::kJoint;
+      joint.roleIndex = p;
+      joint.fromModel = static_cast<int32_t>(player.joints->id);
+      joint.meshNumber = player.joints->firstMesh + p;
+      assembler.CheckMesh(name, joint.meshNumber);
+      joint.parent = p;
+      joint.matrix = object.parts[static_cast<size_t>(p)].matrix;
+      assembler.AddPart(joint, name);
+      WeldJoint(object, p, bind);
+    }
+  }
+  if (player.hair != nullptr && player.layout.hairPart < parts) {
+    int32_t from = player.layout.hairPart;
+    for (int32_t k = 0; k < player.hair->meshCount; ++k) {
+      const std::string name = Cat("hair ", k);
+      ObjectPart hair;
+      hair.role = PartRole::kHair;
+      hair.roleIndex = k;
+      hair.fromModel = static_cast<int32_t>(player.hair->id);
+      hair.meshNumber = player.hair->firstMesh + k;
+      assembler.CheckMesh(name, hair.meshNumber);
+      if (k == 0) {
+        hair.offset = player.layout.hairOffset;
+      } else {
+        const std::array<int32_t, 4> node =
+            TreeNode(objects, *player.hair, k - 1, assembler.where(), name);
+        hair.offset = {node[1], node[2], node[3]};
+      }
+      hair.parent = from;
+      hair.matrix =
+          Compose(object.parts[static_cast<size_t>(from)].matrix, Translation(hair.offset));
+      from = static_cast<int32_t>(object.parts.size());
+      assembler.AddPart(hair, name);
+    }
+  }
+}
+
 void AssembleModel(const LevelObjects& objects, const ModelRecord& model, const FrameWindow& window,
-                   const ObjectPose* pose, Assembler& assembler, AssembledParts& object) {
+                   const ObjectPose* pose, const PlayerModels* player, Assembler& assembler,
+                   AssembledParts& object) {
   // A pose of its own takes the place of the rest pose's frame.
   std::optional<FirstFrame> frame;
   if (pose == nullptr) frame.emplace(objects, model, window, assembler.where());
   std::vector<int32_t> stack;  // parts pushed by the tree
   for (int32_t i = 0; i < model.meshCount; ++i) {
     ObjectPart part;
-    const int64_t meshNumber = int64_t{model.firstMesh} + i;
+    part.roleIndex = i;
+    // The player's part p shows mesh p of its body, where the version has one.
+    const ModelRecord* body = player != nullptr ? player->body : nullptr;
+    const bool fromBody = body != nullptr && i < body->meshCount;
+    const int64_t meshNumber = int64_t{fromBody ? body->firstMesh : model.firstMesh} + i;
+    if (fromBody) part.fromModel = static_cast<int32_t>(body->id);
     assembler.CheckMesh(i, meshNumber);
     part.meshNumber = static_cast<int32_t>(meshNumber);
     PartMatrix parentMatrix = IdentityMatrix();
     if (i == 0) {
       part.offset = frame ? frame->RootOffset() : RoundedOffset(pose->rootOffset);
     } else {
-      const int64_t node = int64_t{model.treeStart} + 4 * int64_t{i - 1};
-      const auto treeWords = static_cast<int64_t>(objects.meshTree.size());
-      if (node < 0 || node + 3 >= treeWords) {
-        throw RangeError(Cat(assembler.where(), "part ", i, ": its mesh tree node at word ", node,
-                             " lies outside the mesh tree (", treeWords, " words)"));
-      }
-      const auto at = static_cast<size_t>(node);
-      const int32_t flags = objects.meshTree[at];
-      part.offset = {objects.meshTree[at + 1], objects.meshTree[at + 2], objects.meshTree[at + 3]};
+      const std::array<int32_t, 4> node =
+          TreeNode(objects, model, i - 1, assembler.where(), Cat("part ", i));
+      const int32_t flags = node[0];
+      part.offset = {node[1], node[2], node[3]};
       part.parent = i - 1;
       // A pop on an empty stack keeps the previous part as parent.
       if ((flags & 1) != 0 && !stack.empty()) {
@@ -236,6 +386,7 @@ void AssembleModel(const LevelObjects& objects, const ModelRecord& model, const 
     }
     assembler.AddPart(part);
   }
+  if (player != nullptr) AddPlayerParts(objects, *player, model.meshCount, assembler, object);
 }
 
 std::string Where(const LevelObjects& objects, const ObjectEntry& entry) {
@@ -274,6 +425,14 @@ PartMatrix Compose(const PartMatrix& a, const PartMatrix& b) {
   return m;
 }
 
+ObjectVertex PlacedVertex(const PartMatrix& m, const ObjectVertex& v) {
+  std::array<float, 3> placed{};
+  for (size_t r = 0; r < 3; ++r) {
+    placed[r] = static_cast<float>(m[r][0] * v.x + m[r][1] * v.y + m[r][2] * v.z + m[r][3]);
+  }
+  return {placed[0], placed[1], placed[2]};
+}
+
 PartMatrix InversePlacement(const PartMatrix& m) {
   PartMatrix inverse{};
   for (size_t row = 0; row < 3; ++row) {
@@ -303,13 +462,13 @@ AssembledObject PlaceParts(const AssembledParts& parts) {
   for (size_t p = 0; p < parts.parts.size() && p < parts.shapes.size(); ++p) {
     const ObjectPart& part = parts.parts[p];
     const PartShape& shape = parts.shapes[p];
-    const PartMatrix& m = part.matrix;
-    for (const ObjectVertex& v : shape.vertices) {
-      std::array<float, 3> placed{};
-      for (size_t r = 0; r < 3; ++r) {
-        placed[r] = static_cast<float>(m[r][0] * v.x + m[r][1] * v.y + m[r][2] * v.z + m[r][3]);
-      }
-      object.vertices.push_back({placed[0], placed[1], placed[2]});
+    for (size_t v = 0; v < shape.vertices.size(); ++v) {
+      // A welded vertex is placed by the part it follows.
+      const int16_t follows = v < shape.follows.size() ? shape.follows[v] : int16_t{-1};
+      const PartMatrix& m = follows >= 0 && static_cast<size_t>(follows) < parts.parts.size()
+                                ? parts.parts[static_cast<size_t>(follows)].matrix
+                                : part.matrix;
+      object.vertices.push_back(PlacedVertex(m, shape.vertices[v]));
     }
     for (ObjectFace face : shape.faces) {
       for (int k = 0; k < face.corners(); ++k) {
@@ -334,9 +493,12 @@ AssembledParts AssembleParts(const LevelObjects& objects, const ObjectEntry& ent
       }
       const auto record = static_cast<size_t>(entry.record);
       const FrameWindow none;
+      // Model 0 is the player, drawn as its version draws it.
+      const std::optional<PlayerModels> player =
+          entry.id == 0 ? std::optional<PlayerModels>(PlayerModelsOf(objects)) : std::nullopt;
       AssembleModel(objects, objects.models[record],
                     record < objects.firstFrames.size() ? objects.firstFrames[record] : none, pose,
-                    assembler, object);
+                    player ? &*player : nullptr, assembler, object);
     } else {
       if (entry.record < 0 || static_cast<size_t>(entry.record) >= objects.staticMeshes.size()) {
         throw RangeError(Cat(assembler.where(), "its record ", entry.record,

@@ -32,6 +32,11 @@ PartMatrix Compose(const PartMatrix& a, const PartMatrix& b);
 // The placement that undoes `m`, a turn and a move.
 PartMatrix InversePlacement(const PartMatrix& m);
 
+// What a part of an object is: a mesh of its own tree, or, for a player
+// drawn as its version draws it, a joint filling the gap between a part and
+// the part it hangs from, or one mesh of the hair hanging from the head.
+enum class PartRole : uint8_t { kTree, kJoint, kHair };
+
 // One mesh of an object and where it went.
 struct ObjectPart {
   int32_t meshNumber = 0;  // an index into the mesh pointers
@@ -49,6 +54,14 @@ struct ObjectPart {
   int32_t faceCount = 0;
   int32_t room = -1;  // a room's own geometry (meshNumber -1): the room's index
   int32_t node = -1;  // the scene node it was drawn from (Scene::nodes), once in a scene
+  PartRole role = PartRole::kTree;
+  // The model whose mesh it draws where that is not the object's own (the
+  // player's body, joints and hair), its ID; -1 for the object's own.
+  int32_t fromModel = -1;
+  // Its number in its role: the part's, the joint's (the part it fills), the
+  // hair mesh's, from 0.
+  int32_t roleIndex = 0;
+  int32_t welded = 0;  // a joint: its vertices that follow a vertex of the body
 };
 
 struct ObjectVertex {
@@ -82,9 +95,13 @@ struct AssembledObject {
 
 // One part's mesh in its own coordinates, as decoded: its vertices (the
 // mesh's whole units) and its faces, whose corners index those vertices.
+// A joint's vertex welded to a vertex of the body follows the body's part:
+// it holds that vertex's coordinates in that part's frame, and `follows`
+// names the part (-1, or none at all: the part's own frame).
 struct PartShape {
   std::vector<ObjectVertex> vertices;
   std::vector<ObjectFace> faces;  // `part` names the part
+  std::vector<int16_t> follows;   // one per vertex, or none
 };
 
 // An object's parts with their placements and their meshes unplaced: what a
@@ -109,6 +126,16 @@ struct ObjectPose {
 
 // Assembles `entry` of `objects`, decoding each part's mesh from `level`,
 // in its rest pose or, for a model, in `pose` when one is given.
+// The player (model 0) is assembled as its version draws it (PlayerLayout):
+// its tree and pose are its own, part p drawn with mesh p of the body model
+// where the version has one; then the joints (mesh p of the joint model
+// filling part p, each of its vertices within 1 unit on every axis of a
+// vertex of the body's part p or of the part p hangs from, with every part
+// placed by the tree's offsets alone, welded to that vertex: it follows that
+// body part in every pose; the others follow part p); then the hair (the
+// hair model's meshes hanging from the head, the first at the version's
+// offset in the head's frame, each next from the one before by the hair
+// model's tree), turned with the head. A model the level lacks is left out.
 // Raises nothing of ours: a failure is kept in the result's `error`, a range
 // error naming the file, the object, the part and the value for a mesh index
 // past the pointer count, a tree index past the mesh tree, a frame that runs
@@ -124,6 +151,9 @@ AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& e
 // coordinates (PartShape) for a scene to place. Raises nothing of ours.
 AssembledParts AssembleParts(const LevelObjects& objects, const ObjectEntry& entry,
                              const LevelData& level, const ObjectPose* pose = nullptr);
+
+// `v` placed by `m` (rotation · v + translation), rounded to single precision.
+ObjectVertex PlacedVertex(const PartMatrix& m, const ObjectVertex& v);
 
 // Each part's vertices placed by its matrix (rotation · p + translation,
 // rounded to single precision), the faces' corners moved to match: the

@@ -25,13 +25,30 @@ std::string Degrees(int32_t units) {
 
 std::string PartLine(const ObjectPart& part, int32_t index) {
   const auto& o = part.offset;
+  // The mesh drawn, and the model it is taken from where that is another's.
+  const std::string mesh =
+      Cat("mesh ", part.meshNumber,
+          part.fromModel >= 0 ? Cat(" (mesh ", part.roleIndex, " of model ", part.fromModel, ")")
+                              : std::string(),
+          " at offset ", part.meshOffset);
+  switch (part.role) {
+    case PartRole::kJoint:
+      return Cat("Joint ", part.roleIndex, ": ", mesh, "; fills part ", part.parent,
+                 " where it hangs from its parent, ", part.welded,
+                 part.welded == 1 ? " vertex" : " vertices", " welded to the body");
+    case PartRole::kHair:
+      return Cat("Hair ", part.roleIndex, ": ", mesh, "; hangs (", o[0], ", ", o[1], ", ", o[2],
+                 ") units from ", part.roleIndex == 0 ? "part " : "hair ",
+                 part.roleIndex == 0 ? part.parent : part.roleIndex - 1);
+    case PartRole::kTree:
+      break;
+  }
   const std::string placed =
       part.parent < 0
           ? Cat("root at (", o[0], ", ", o[1], ", ", o[2], ") units")
           : Cat("placed (", o[0], ", ", o[1], ", ", o[2], ") units from part ", part.parent);
-  return Cat("Part ", index, ": mesh ", part.meshNumber, " at offset ", part.meshOffset, "; ",
-             placed, "; turned x ", Degrees(part.angles[0]), ", y ", Degrees(part.angles[1]),
-             ", z ", Degrees(part.angles[2]), " degrees");
+  return Cat("Part ", index, ": ", mesh, "; ", placed, "; turned x ", Degrees(part.angles[0]),
+             ", y ", Degrees(part.angles[1]), ", z ", Degrees(part.angles[2]), " degrees");
 }
 
 ObjectListing ListObject(const AssembledObject& object, const LevelData& level) {

@@ -34,7 +34,12 @@ std::string Degrees(int32_t units);
 
 // The line of part `index`: "Part 1: mesh 4 at offset 1200; placed (0, -50, 0)
 // units from part 0; turned x 90, y 0, z 0 degrees", the root's placement
-// being "root at (X, Y, Z) units".
+// being "root at (X, Y, Z) units", and a mesh of another model "mesh 204
+// (mesh 1 of model 315) at ...". A player's joint: "Joint 3: mesh 243 (mesh 3
+// of model 9) at offset 5000; fills part 3 where it hangs from its parent, 8
+// vertices welded to the body"; its hair: "Hair 1: mesh 250 (mesh 1 of model
+// 30) at offset 6000; hangs (0, 5, 10) units from hair 0" (the first from
+// "part 14").
 std::string PartLine(const ObjectPart& part, int32_t index);
 
 // Lists every part the object holds (those before a damaged part), decoding

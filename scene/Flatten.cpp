@@ -96,7 +96,12 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
       part.faceCount = static_cast<int32_t>(shape.faces.size());
       part.room = shape.meshNumber < 0 ? node.room : -1;
       part.node = static_cast<int32_t>(i);
-      if (IsIdentity(node.placement)) {
+      if (!shape.follows.empty()) {
+        // A joint's welded vertices are placed by the parts they follow.
+        for (size_t v = 0; v < shape.vertices.size(); ++v) {
+          object.vertices.push_back(Placed(PlacementOfVertex(scene, node, v), shape.vertices[v]));
+        }
+      } else if (IsIdentity(node.placement)) {
         object.vertices.insert(object.vertices.end(), shape.vertices.begin(), shape.vertices.end());
       } else {
         for (const ObjectVertex& v : shape.vertices) {

@@ -36,10 +36,12 @@ enum class NodeKind : uint8_t {
   kStaticInstance,  // a static mesh placed in a room
   kItem,            // an item placing a model: the model's parts are its children
   kSprite,          // a sprite, standing upright and turned to the eye
+  kJoint,           // a player's joint, filling the gap between a part and its parent
+  kHair,            // a mesh of a player's hair, hanging from the head
 };
 
 // The kind's name as the exports' extras give it: "mesh", "part", "room",
-// "alternate room", "static instance", "item", "sprite".
+// "alternate room", "static instance", "item", "sprite", "joint", "hair".
 std::string_view NodeKindName(NodeKind kind);
 
 // How the views order a scene's faces when they paint them: a single mesh
@@ -59,7 +61,11 @@ struct SceneShape {
   int32_t vertexCount = 0;
   std::vector<ObjectFace> faces;  // corners index `vertices`; `part` is set when flattened
   std::vector<RoomLight> light;   // the level's light of each vertex, or none
-  int32_t group = 0;              // the export's atlas it shares (Scene::groups)
+  // A player's joint: each vertex welded to the body follows a part of its
+  // object, its number here (the vertex then lies in that part's frame);
+  // -1, or none at all: the node's own frame.
+  std::vector<int16_t> follows;
+  int32_t group = 0;  // the export's atlas it shares (Scene::groups)
 };
 
 struct SceneNode {
@@ -77,6 +83,9 @@ struct SceneNode {
   int32_t index = -1;
   int32_t item = -1;      // the level's item it places; -1 for none
   int32_t objectId = -1;  // the model, static mesh or sprite sequence it shows; -1 for none
+  // A part of an object: the node of its object's part 0, from which its
+  // object's parts follow in order (a joint's vertices follow them).
+  int32_t firstPart = -1;
   // A part's and an instance's offset and angles as the level gives them
   // (ObjectPart::offset and ::angles).
   std::array<int32_t, 3> offset{};
@@ -126,5 +135,14 @@ struct Scene {
   // its index.
   int32_t Add(SceneNode node);
 };
+
+// The placement that places vertex `v` of `node`'s shape: that of the part
+// the vertex follows, or the node's own.
+const PartMatrix& PlacementOfVertex(const Scene& scene, const SceneNode& node, size_t v);
+
+// `scene` with every vertex that follows another part put into its own
+// node's frame, where the scene's placements put it: what a file of one
+// frame per mesh writes. Each such node gets a shape of its own.
+Scene WithFollowersInPlace(const Scene& scene);
 
 }  // namespace facetwell

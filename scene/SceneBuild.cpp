@@ -51,21 +51,35 @@ std::vector<int32_t> AddPartShapes(Scene& scene, AssembledParts& parts, int32_t 
     shape.vertices = std::move(parts.shapes[p].vertices);
     shape.vertexCount = part.vertexCount;
     shape.faces = std::move(parts.shapes[p].faces);
+    shape.follows = std::move(parts.shapes[p].follows);
     shape.group = group;
     shapes.push_back(AddShape(scene, std::move(shape)));
   }
   return shapes;
 }
 
-// The node of part `p` of an object, drawing `shape`.
+// The node of part `p` of an object, drawing `shape`: a part of its tree,
+// or a player's joint or hair.
 SceneNode PartNode(const AssembledParts& parts, size_t p, int32_t shape, int32_t objectId) {
   const ObjectPart& part = parts.parts[p];
   SceneNode node;
-  node.kind = NodeKind::kPart;
-  node.name = Cat("part_", p, "_mesh_", part.meshNumber);
+  switch (part.role) {
+    case PartRole::kTree:
+      node.kind = NodeKind::kPart;
+      node.name = Cat("part_", p, "_mesh_", part.meshNumber);
+      break;
+    case PartRole::kJoint:
+      node.kind = NodeKind::kJoint;
+      node.name = Cat("joint_", part.roleIndex, "_mesh_", part.meshNumber);
+      break;
+    case PartRole::kHair:
+      node.kind = NodeKind::kHair;
+      node.name = Cat("hair_", part.roleIndex, "_mesh_", part.meshNumber);
+      break;
+  }
   node.local = LocalPlacement(parts.parts, part);
   node.shape = shape;
-  node.index = static_cast<int32_t>(p);
+  node.index = part.role == PartRole::kTree ? static_cast<int32_t>(p) : part.roleIndex;
   node.objectId = objectId;
   node.offset = part.offset;
   node.angles = part.angles;
@@ -317,6 +331,8 @@ class ItemBuilder {
     for (size_t p = 0; p < model.shapes.size(); ++p) {
       const ObjectPart& part = model.parts.parts[p];
       SceneNode partNode = PartNode(model.parts, p, model.shapes[p], item.modelId);
+      // The parts follow the item's node in order.
+      partNode.firstPart = itemNode + 1;
       partNode.parent = part.parent >= 0 && static_cast<size_t>(part.parent) < partNodes.size()
                             ? partNodes[static_cast<size_t>(part.parent)]
                             : itemNode;
@@ -394,6 +410,7 @@ Scene SceneOfObject(const LevelObjects& objects, const ObjectEntry& entry, const
     SceneNode node = PartNode(parts, p, shapes[p], static_cast<int32_t>(entry.id));
     // The parts come in the tree's order, a part after the one it builds on.
     node.parent = parts.parts[p].parent;
+    node.firstPart = 0;
     const int32_t added = scene.Add(std::move(node));
     scene.nodes[static_cast<size_t>(added)].placement = parts.parts[p].matrix;
   }

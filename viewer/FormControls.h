@@ -58,6 +58,9 @@ class FormControls : public MeshListingView {
   virtual void SetScaleIndexQuietly(int index) = 0;
   virtual void SetDistanceQuietly(int32_t distance) = 0;
   virtual void SetZoomQuietly(int32_t zoom) = 0;
+  // A chosen object is turned to face the user: the three angles, set the
+  // same way.
+  virtual void SetAnglesQuietly(int32_t x, int32_t y, int32_t z) = 0;
   // The drawing area, and the surface the views paint on.
   virtual ShapeBounds Shape() const = 0;
   virtual Canvas& Surface() = 0;

@@ -74,6 +74,7 @@ class HeadlessControls : public FormControls {
   void SetDistanceQuietly(int32_t value) override { distance = value; }
   int32_t Zoom() const override { return zoom; }
   void SetZoomQuietly(int32_t value) override { zoom = value; }
+  void SetAnglesQuietly(int32_t x, int32_t y, int32_t z) override { angles = {x, y, z}; }
   ShapeBounds Shape() const override { return shape; }
   Canvas& Surface() override { return canvas_; }
 

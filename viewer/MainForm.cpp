@@ -17,6 +17,7 @@
 #include "render/Scale.h"
 #include "render/View3D.h"
 #include "scene/SceneBuild.h"
+#include "viewer/Thumbnails.h"
 
 namespace facetwell {
 
@@ -264,6 +265,11 @@ void MainForm::ShowSelectedObject(Framing framing) {
     controls_.SetCountLabel(2 + static_cast<int>(kind), counts.faces[kind]);
   }
   shown_ = Shown::kObject;
+  if (turnChosenObjects_) {
+    // From its front at three-quarters, as its thumbnail shows it.
+    const ViewSettings front = ThumbnailView(GeometryOf(state_.flat), controls_.Shape());
+    controls_.SetAnglesQuietly(front.angleX, front.angleY, front.angleZ);
+  }
   FrameChoice(framing);
   try {
     DrawCurrentView();

@@ -200,6 +200,10 @@ class MainForm {
   // (quietly) before it draws. Off at start.
   void SetFitEachMesh(bool on) { fitEachMesh_ = on; }
   bool FitEachMesh() const { return fitEachMesh_; }
+  // Choosing an object (a model, a static mesh, the player) turns the view
+  // to face its front at three-quarters, as its thumbnail shows it
+  // (ThumbnailView); on at start. Meshes keep the angles they are given.
+  void SetTurnChosenObjects(bool on) { turnChosenObjects_ = on; }
   // The three-side view.
   void DrawThreeSides();
   // The 3D view in the 3D mode, the textured view in "3D textured" (only
@@ -280,6 +284,7 @@ class MainForm {
   bool drawn_ = false;  // a drawing routine has run
   Shown shown_ = Shown::kNothing;
   bool fitEachMesh_ = false;
+  bool turnChosenObjects_ = true;
   uint64_t levelSerial_ = 0;
   bool alternates_ = false;
   size_t roomItemsStart_ = 0;  // the object list entry of the whole level

@@ -377,7 +377,8 @@ TEST(Cli, RenderDrawsAModelOrAStaticMeshAsTheMeshOfItsPlacedParts) {
       std::vector<std::string> args = {"render", level};
       args.insert(args.end(), choice.begin(), choice.end());
       const std::string png = (dir.path() / (name + view + ".png")).string();
-      args.insert(args.end(), {"-o", png, "--view", view, "--fit"});
+      // At one set of angles: an object chosen is otherwise turned to its front.
+      args.insert(args.end(), {"-o", png, "--view", view, "--fit", "--angles", "0,0,0"});
       const CliRun run = Cli(args);
       EXPECT_EQ(run.status, kCliOk) << run.err;
       return QImage(QString::fromStdString(png));

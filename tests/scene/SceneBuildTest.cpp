@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
+#include "level/LevelLayout.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "mesh/MeshSelection.h"
@@ -17,6 +19,7 @@
 #include "scene/Flatten.h"
 #include "tests/scene/OpenedRooms.h"
 #include "tests/support/ObjectLevel.h"
+#include "tests/support/PlayerLevel.h"
 #include "tools/RoomLevel.h"
 
 namespace facetwell {
@@ -258,6 +261,81 @@ TEST(SceneBuild, AnObjectOrAMeshFlattenedIsWhatTheViewsDrewOfItBefore) {
       EXPECT_EQ(flat.object.parts[0].vertexCount, shape.parts[0].vertexCount);
       EXPECT_TRUE(flat.light.empty());
     }
+  }
+}
+
+// The player's scene, its joints welded and its hair hanging, flattened is
+// the player assembled, at rest and with a knee bent; its joint and hair
+// nodes say what they are; with every welded vertex put into its own node's
+// frame (as a file of one frame per mesh needs it) it draws the same.
+TEST(SceneBuild, ThePlayersSceneIsThePlayerAssembledAndItsJointsKeepTheirPlaceInOneFrame) {
+  for (const testing::PlayerKind& kind : testing::PlayerKinds()) {
+    SCOPED_TRACE(kind.name);
+    const LevelRead read = testing::ReadBuiltLevel(testing::PlayerLevelBytes(kind));
+    ASSERT_TRUE(read.Complete());
+    const LevelObjects objects = ReadObjects(read.level);
+    const ObjectEntry& player = *FindObject(objects, ObjectKind::kModel, 0);
+    ObjectPose bent;
+    bent.rotations.assign(testing::kPlayerParts, IdentityMatrix());
+    bent.angles.assign(testing::kPlayerParts, {0, 0, 0});
+    bent.rotations[2] = PoseMatrix({0, 0, 0}, {1024, 0, 0});
+    const std::array<const ObjectPose*, 2> poses = {nullptr, &bent};
+    for (const ObjectPose* pose : poses) {
+      const Scene scene = SceneOfObject(objects, player, read.level, pose);
+      const FlatScene flat = Flatten(scene);
+      ExpectSameObject(flat.object, AssembleObject(objects, player, read.level, pose));
+      const FlatScene inPlace = Flatten(WithFollowersInPlace(scene));
+      ASSERT_EQ(inPlace.object.vertices.size(), flat.object.vertices.size());
+      for (size_t v = 0; v < flat.object.vertices.size(); ++v) {
+        ExpectAt(inPlace.object.vertices[v], flat.object.vertices[v].x, flat.object.vertices[v].y,
+                 flat.object.vertices[v].z);
+      }
+    }
+    const Scene scene = SceneOfObject(objects, player, read.level);
+    const auto count = [&](NodeKind kind) {
+      return std::count_if(scene.nodes.begin(), scene.nodes.end(),
+                           [&](const SceneNode& n) { return n.kind == kind; });
+    };
+    const PlayerLayout layout = LayoutOf(kind.level).player;
+    EXPECT_EQ(count(NodeKind::kPart), testing::kPlayerParts);
+    EXPECT_EQ(count(NodeKind::kJoint), layout.jointModel >= 0 ? testing::kPlayerParts - 1 : 0);
+    EXPECT_EQ(count(NodeKind::kHair), layout.hairModel >= 0 ? testing::kHairMeshes : 0);
+  }
+}
+
+// A player item of the whole level is drawn as the player is: its joints
+// follow the parts of that item.
+TEST(SceneBuild, APlayerItemInTheWholeLevelIsDrawnAsThePlayer) {
+  const testing::PlayerKind& kind = testing::PlayerKinds().at(3);  // F4
+  const LevelRead read = testing::ReadBuiltLevel(testing::PlayerLevelBytes(kind));
+  ASSERT_TRUE(read.Complete());
+  const LevelObjects objects = ReadObjects(read.level);
+  LevelRooms rooms;
+  rooms.version = read.level.version;
+  Room room;
+  room.x = 0;
+  room.z = 0;
+  room.yTop = -1024;
+  room.yBottom = 4096;
+  room.sectorsX = room.sectorsZ = 4;
+  rooms.rooms = {room};
+  Item item;
+  item.modelId = 0;
+  item.x = item.z = 2048;
+  item.angle = 16384;
+  rooms.items = {item};
+  const FlatScene level = Flatten(SceneOfLevel(rooms, read.level, objects));
+  ASSERT_TRUE(level.object.Complete()) << level.object.error->what();
+  EXPECT_EQ(level.counts.items, 1);
+  const AssembledObject alone =
+      AssembleObject(objects, *FindObject(objects, ObjectKind::kModel, 0), read.level);
+  // The room's own part (no vertices), then the player's parts, joints and hair.
+  ASSERT_EQ(level.object.parts.size(), 1 + alone.parts.size());
+  ASSERT_EQ(level.object.vertices.size(), alone.vertices.size());
+  const PartMatrix place = InstanceMatrix({2048, 0, 2048, 16384});
+  for (size_t v = 0; v < alone.vertices.size(); ++v) {
+    const ObjectVertex want = PlacedVertex(place, alone.vertices[v]);
+    ExpectAt(level.object.vertices[v], want.x, want.y, want.z);
   }
 }
 

@@ -28,6 +28,8 @@ namespace {
 struct Viewer {
   Viewer() : canvas([this] { return controls.shape; }), controls(canvas), form(controls) {
     controls.distance = 256;
+    // An object is drawn here at the mesh's angles, to compare the two.
+    form.SetTurnChosenObjects(false);
   }
   std::optional<RunError> Run(const std::function<void()>& handler) { return ErrorOf(handler); }
   std::optional<RunError> Open(const std::vector<uint8_t>& bytes) {
@@ -92,6 +94,40 @@ TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
           << x;
     }
   }
+}
+
+// Choosing an object turns the view to face its front at three-quarters, as
+// its thumbnail shows it: a square facing +z, which the usual three-quarter
+// view (30 about x, 45 about y) sees from behind, is seen from its front (the
+// next quarter about y), and drawn. Choosing a mesh keeps the angles the view
+// has.
+TEST(ObjectMode, AChosenObjectFacesTheUserFromItsFrontAMeshKeepsItsAngles) {
+  build::Record away;
+  testing::AddSquare(away, 0, 7);
+  std::swap(away.rect2[0][1], away.rect2[0][3]);  // its corners the other way round
+  build::Tail tail;
+  tail.animations = 1;
+  tail.staticMeshes = {{4, 0, {}, 0}};
+  tail.boxes = 1;
+  tail.entities = 1;
+  Viewer viewer;
+  viewer.form.SetTurnChosenObjects(true);
+  ASSERT_FALSE(viewer.Open(testing::ObjectLevelBytes(45, {away}, tail)));
+  viewer.controls.viewMode = ViewMode::k3D;
+  viewer.controls.angles = {10, 20, 30};
+  viewer.Mesh(0);
+  EXPECT_EQ(viewer.controls.angles, (std::array<int32_t, 3>{10, 20, 30}));
+  ASSERT_FALSE(viewer.Object(0));
+  EXPECT_EQ(viewer.controls.angles, (std::array<int32_t, 3>{30, 45 + 90, 0}));
+  const QImage& picture = viewer.canvas.Picture();
+  const ShapeBounds& shape = viewer.controls.shape;
+  const Color background = testing::PixelColor(picture, 1, 1);
+  EXPECT_FALSE(testing::ClientPixelIs(
+      picture, shape, {shape.left + shape.width / 2, shape.top + shape.height / 2}, background))
+      << "the square is drawn";
+  testing::SaveIfFailed(picture, "facing");
+  viewer.Mesh(0);
+  EXPECT_EQ(viewer.controls.angles, (std::array<int32_t, 3>{30, 135, 0}));  // kept
 }
 
 TEST(ObjectMode, FacesOfEqualDepthOverlapAsInTheMesh) {
