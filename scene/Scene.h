@@ -65,6 +65,9 @@ struct SceneShape {
   // object, its number here (the vertex then lies in that part's frame);
   // -1, or none at all: the node's own frame.
   std::vector<int16_t> follows;
+  // The model whose mesh it is where that is not its object's own (the
+  // player's body, joints and hair), its ID; -1 otherwise.
+  int32_t fromModel = -1;
   int32_t group = 0;  // the export's atlas it shares (Scene::groups)
 };
 

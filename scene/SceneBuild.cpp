@@ -52,6 +52,7 @@ std::vector<int32_t> AddPartShapes(Scene& scene, AssembledParts& parts, int32_t 
     shape.vertexCount = part.vertexCount;
     shape.faces = std::move(parts.shapes[p].faces);
     shape.follows = std::move(parts.shapes[p].follows);
+    shape.fromModel = part.fromModel;
     shape.group = group;
     shapes.push_back(AddShape(scene, std::move(shape)));
   }

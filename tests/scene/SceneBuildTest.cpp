@@ -212,6 +212,10 @@ void ExpectSameObject(const AssembledObject& flat, const AssembledObject& assemb
     EXPECT_EQ(a.vertexCount, b.vertexCount);
     EXPECT_EQ(a.firstFace, b.firstFace);
     EXPECT_EQ(a.faceCount, b.faceCount);
+    EXPECT_EQ(a.role, b.role);
+    EXPECT_EQ(a.roleIndex, b.roleIndex);
+    EXPECT_EQ(a.fromModel, b.fromModel);
+    EXPECT_EQ(a.welded, b.welded);
     EXPECT_EQ(a.node, static_cast<int32_t>(p));
   }
   EXPECT_EQ(flat.error.has_value(), assembled.error.has_value());
