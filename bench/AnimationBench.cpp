@@ -8,6 +8,7 @@
 #include "bench/Targets.h"
 #include "level/Animations.h"
 #include "level/LevelReader.h"
+#include "level/Objects.h"
 #include "mesh/ModelPose.h"
 #include "paint/PictureCanvas.h"
 #include "render/Fit.h"
@@ -84,10 +85,12 @@ BENCHMARK(BM_PoseAndAssembleModel)
 void BM_PoseModelScene(benchmark::State& state) {
   const AnimatedModel animated = ReadAnimatedModel(static_cast<int>(state.range(0)), 75);
   size_t faces = 0;
+  AssemblyCache cache;  // as the window keeps it between ticks
   for (auto _ : state) {
     const std::optional<ObjectPose> pose = PoseAt(animated.model, {0, 13});
-    const FlatScene flat = Flatten(SceneOfObject(animated.objects, animated.objects.list.at(0),
-                                                 animated.read.level, pose ? &*pose : nullptr));
+    const FlatScene flat =
+        Flatten(SceneOfObject(animated.objects, animated.objects.list.at(0), animated.read.level,
+                              pose ? &*pose : nullptr, &cache));
     benchmark::DoNotOptimize(flat.object.vertices.data());
     faces = flat.object.Complete() ? flat.object.faces.size() : 0;
   }
@@ -134,12 +137,13 @@ void BM_PlayTexturedFrame(benchmark::State& state) {
         FitDistance(DrawnPositions(geometry), settings.view, shape).value_or(2000);
   }
   size_t drawn = 0;
+  AssemblyCache cache;  // as the window keeps it between ticks
   for (auto _ : state) {
     player.StepForward();
     const std::optional<ObjectPose> pose = PoseAt(player.Model(), player.At());
     // As the window shows a tick: the model's scene in the pose, flattened.
-    const FlatScene object =
-        Flatten(SceneOfObject(objects, objects.list.at(0), read.level, pose ? &*pose : nullptr));
+    const FlatScene object = Flatten(
+        SceneOfObject(objects, objects.list.at(0), read.level, pose ? &*pose : nullptr, &cache));
     DrawGeometry(GeometryOf(object), settings, shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
     drawn = object.object.Complete() && pose ? object.object.faces.size() : 0;
@@ -155,6 +159,66 @@ BENCHMARK(BM_PlayTexturedFrame)
     ->ArgName("meshes")
     ->Arg(20)
     ->Unit(benchmark::kMillisecond);
+
+// One frame of the player as the window shows a tick: the pose (every part
+// turned a little, the root moved), the player's scene in it and its
+// flattening, and the textured view into 1920 × 1080, framed, its textures
+// read before. `extras:1` draws its joints (welded to the body) and its hair
+// as well; `extras:0` the same body without them.
+void BM_PlayerFrame(benchmark::State& state) {
+  const bool extras = state.range(0) != 0;
+  const LevelRead read =
+      ReadLevel("player.tr4", std::make_shared<MemoryOrigin>(PlayerLevel(75, extras)), nullptr);
+  const LevelObjects objects = ReadObjects(read.level);
+  const ObjectEntry& player = *FindObject(objects, ObjectKind::kModel, 0);
+  const ShapeBounds shape{0, 0, 1920, 1080};
+  PictureCanvas canvas([&] { return shape; });
+  FaceList faces;
+  LevelTextures textures;
+  DrawSettings settings;
+  settings.mode = ViewMode::kTextured;
+  settings.palette = &read.level.LevelPalette;
+  settings.textures = &textures;
+  settings.level = &read.level;
+  settings.view.angleX = 20;
+  {
+    const FlatScene rest = Flatten(SceneOfObject(objects, player, read.level));
+    const Geometry geometry = GeometryOf(rest);
+    textures.Load(read.level, TextureIndices(geometry));
+    const auto fit = FitView3D(DrawnPositions(geometry), settings.view, shape);
+    if (fit) settings.view = *fit;
+  }
+  int32_t tick = 0;
+  size_t drawn = 0;
+  AssemblyCache cache;  // as the window keeps it between ticks
+  for (auto _ : state) {
+    ObjectPose pose;
+    pose.rootOffset = {0, static_cast<double>(tick % 7), 0};
+    for (int p = 0; p < kPlayerParts; ++p) {
+      const std::array<int32_t, 3> angles = {(p * 40 + tick * 8) % 512, (tick * 12) % 4096, 0};
+      pose.rotations.push_back(PoseMatrix({0, 0, 0}, angles));
+      pose.angles.push_back(angles);
+    }
+    ++tick;
+    const FlatScene flat = Flatten(SceneOfObject(objects, player, read.level, &pose, &cache));
+    DrawGeometry(GeometryOf(flat), settings, shape, faces, canvas);
+    benchmark::DoNotOptimize(canvas.Picture().constBits());
+    drawn = flat.object.Complete() ? flat.object.faces.size() : 0;
+  }
+  const size_t expected = size_t{kPlayerParts} * 75 + (extras ? (kPlayerParts - 1 + 6) * 12 : 0);
+  if (drawn != expected) {
+    state.SkipWithError("the player was not assembled whole");
+    return;
+  }
+  state.counters["faces"] = static_cast<double>(drawn);
+  state.counters["faces_painted"] = faces.count();
+}
+BENCHMARK(BM_PlayerFrame)
+    ->Name("PlayerFrame")
+    ->ArgName("extras")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);  // kPlayerBody, kPlayerWhole
 
 }  // namespace
 }  // namespace facetwell::bench

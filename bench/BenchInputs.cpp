@@ -12,6 +12,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "tools/CompressedLevelBuilder.h"
 #include "tools/ObjectBuilder.h"
 
 namespace facetwell::bench {
@@ -278,6 +279,90 @@ std::vector<uint8_t> TexturedAnimatedModelLevel(int meshes, int facesPerMesh, in
   AddModel(tail, 0, meshes, 0, 0, true);
   AnimateFirstModel(tail, meshes, keyframes);
   return build::BuildLevel(level);
+}
+
+namespace {
+
+// A ring of 12 vertices of radius 20 about the vertical at height `y`, and 12
+// textured triangles from it to the point 10 below its middle.
+build::CompressedRecord RingRecord(int16_t y) {
+  build::CompressedRecord record;
+  for (int k = 0; k < 12; ++k) {
+    const double a = k * 3.14159265358979 / 6;
+    record.vertices.push_back({static_cast<int16_t>(std::lround(20 * std::cos(a))), y,
+                               static_cast<int16_t>(std::lround(20 * std::sin(a)))});
+  }
+  record.vertices.push_back({0, static_cast<int16_t>(y + 10), 0});
+  for (uint16_t k = 0; k < 12; ++k) {
+    record.tri1.push_back({k, static_cast<uint16_t>((k + 1) % 12), 12, k, 0});
+  }
+  return record;
+}
+
+// A relief as a TR4 mesh: every face textured.
+build::CompressedRecord CompressedRelief(int faces) {
+  const build::Record relief = ReliefRecord(faces);
+  build::CompressedRecord record;
+  record.vertices = relief.vertices;
+  record.normals = relief.normals;
+  for (const auto& q : relief.rect1) record.rect1.push_back({q[0], q[1], q[2], q[3], q[4], 0});
+  for (const auto& q : relief.rect2) {
+    record.rect1.push_back({q[0], q[1], q[2], q[3], static_cast<uint16_t>(q[4] % 300), 0});
+  }
+  for (const auto& t : relief.tri1) record.tri1.push_back({t[0], t[1], t[2], t[3], 0});
+  for (const auto& t : relief.tri2) {
+    record.tri1.push_back({t[0], t[1], t[2], static_cast<uint16_t>(t[3] % 300), 0});
+  }
+  return record;
+}
+
+}  // namespace
+
+std::vector<uint8_t> PlayerLevel(int facesPerMesh, bool extras) {
+  build::CompressedLevel level;
+  level.pageCounts = {2, 0, 0};
+  level.pages32.resize(size_t{2} * 256 * 256 * 4);
+  for (size_t t = 0; t < level.pages32.size() / 4; ++t) {
+    const auto u = static_cast<uint8_t>(t % 256), v = static_cast<uint8_t>((t / 256) % 256);
+    level.pages32[4 * t] = u;
+    level.pages32[4 * t + 1] = v;
+    level.pages32[4 * t + 2] = static_cast<uint8_t>(u ^ v);
+    level.pages32[4 * t + 3] = 255;
+  }
+  level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  std::vector<std::vector<uint8_t>> records;
+  for (int p = 0; p < kPlayerParts; ++p)
+    records.push_back(build::BuildCompressedRecord(RingRecord(0)));
+  for (int p = 0; p < kPlayerParts; ++p) {
+    records.push_back(build::BuildCompressedRecord(CompressedRelief(facesPerMesh)));
+  }
+  // A joint's ring at the foot of its part, where the part above it ends.
+  for (int p = 0; p < kPlayerParts; ++p)
+    records.push_back(build::BuildCompressedRecord(RingRecord(36)));
+  for (int k = 0; k < 6; ++k) records.push_back(build::BuildCompressedRecord(RingRecord(0)));
+  level.meshData = build::JoinRecords(records, &level.pointers);
+  build::CompressedTail tail;
+  for (int p = 1; p < kPlayerParts; ++p) {
+    const auto node = build::TreeNode(0, 0, -72, 0);
+    tail.meshTree.insert(tail.meshTree.end(), node.begin(), node.end());
+  }
+  const auto hairTree = static_cast<int32_t>(tail.meshTree.size());
+  for (int k = 1; k < 6; ++k) {
+    const auto node = build::TreeNode(0, 0, 12, 0);
+    tail.meshTree.insert(tail.meshTree.end(), node.begin(), node.end());
+  }
+  tail.frames = {0, 0, 0, 0};
+  tail.models = {{0, kPlayerParts, 0, 0, 0, 0xFFFF}, {8, kPlayerParts, kPlayerParts, 0, 0, 0xFFFF}};
+  if (extras) {
+    tail.models.push_back({9, kPlayerParts, 2 * kPlayerParts, 0, 0, 0xFFFF});
+    tail.models.push_back({30, 6, 3 * kPlayerParts, hairTree, 0, 0xFFFF});
+  }
+  for (int i = 0; i < 300; ++i) {
+    const int u = (i * 32) % 256, v = ((i / 8) * 32) % 256;
+    tail.objectTextures.push_back(build::Piece(static_cast<uint16_t>(i % 2), u, v, u + 32, v + 32));
+  }
+  level.tail = build::BuildCompressedTail(false, tail);
+  return build::BuildCompressedLevel(level);
 }
 
 std::vector<uint8_t> GrowingMeshesLevel() {

@@ -74,6 +74,16 @@ std::vector<uint8_t> AnimatedModelLevel(int meshes, int facesPerMesh, int keyfra
 // The same animated model over TexturedLevel's pages and pieces.
 std::vector<uint8_t> TexturedAnimatedModelLevel(int meshes, int facesPerMesh, int keyframes);
 
+// A TR4 level whose player (model 0, its 15 mesh pointers a placeholder's)
+// is drawn with a body of 15 textured reliefs of `facesPerMesh` faces (model
+// 8), standing one above the other as the tree places them; with `extras`,
+// also its joints (model 9: 15 rings of 12 vertices and 12 faces, a ring at
+// the foot of each part, where it meets the part above) and its hair (model
+// 30: 6 such rings hanging from the head). Two 32-bit pages and 300 pieces.
+std::vector<uint8_t> PlayerLevel(int facesPerMesh, bool extras);
+// The player's 15 parts.
+inline constexpr int kPlayerParts = 15;
+
 // A small level whose meshes grow: reliefs of 100, 200, 300, 400 and 500
 // faces (meshes 0 to 4), then the mesh at capacity (mesh 5, 1680 faces).
 std::vector<uint8_t> GrowingMeshesLevel();

@@ -38,6 +38,8 @@ void TargetReporter::Finalize() {
     const char* boundCounter;
     double bound;
     const char* unit;
+    // A bound of `bound` times this benchmark's time, in place of a fixed one.
+    const char* relativeTo = nullptr;
   };
   const Row rows[] = {
       {"bytes File/Open reads of the large level's file", kReadLevelAndObjects, "bytes_read",
@@ -84,6 +86,8 @@ void TargetReporter::Finalize() {
        50, "ms"},
       {"export --level of 300 rooms, some 40,000 faces", kExportLevel, nullptr, nullptr, 2000,
        "ms"},
+      {"the player with joints and hair, 1.2 x without them", kPlayerWhole, nullptr, nullptr, 1.2,
+       "ms", kPlayerBody},
   };
   out << "\nTargets";
   if (!figures_.empty() && figures_.begin()->second.median) out << " (medians of the repetitions)";
@@ -105,6 +109,10 @@ void TargetReporter::Finalize() {
     if (row.counter != nullptr) {
       measured = figure.counters.count(row.counter) ? figure.counters.at(row.counter) : -1;
       bound = figure.counters.count(row.boundCounter) ? figure.counters.at(row.boundCounter) : -1;
+    }
+    if (row.relativeTo != nullptr) {
+      const auto base = figures_.find(row.relativeTo);
+      bound = base != figures_.end() ? row.bound * base->second.milliseconds : -1;
     }
     std::ostringstream m, b;
     const int digits = row.counter != nullptr ? 0 : 3;

@@ -43,6 +43,8 @@ inline constexpr char kWholeLevelSmall[] = "WholeLevel/1280x720";
 inline constexpr char kWholeLevelLarge[] = "WholeLevel/1920x1080";
 inline constexpr char kWholeLevelFlying[] = "WholeLevelFlying/1920x1080";
 inline constexpr char kExportLevel[] = "ExportLevel";
+inline constexpr char kPlayerBody[] = "PlayerFrame/extras:0";
+inline constexpr char kPlayerWhole[] = "PlayerFrame/extras:1";
 
 class TargetReporter : public benchmark::ConsoleReporter {
  public:

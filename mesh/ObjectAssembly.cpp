@@ -94,18 +94,62 @@ class FirstFrame {
   std::array<int32_t, 3> rootOffset_{};
 };
 
+// Decodes mesh `meshNumber` of `level` as a part's: its vertices and its
+// faces, every corner checked against the vertices its count names.
+DecodedPart DecodePart(int32_t meshNumber, const LevelData& level, CurrentMesh& mesh) {
+  DecodedPart decoded;
+  try {
+    DecodeMesh(meshNumber, level, mesh);
+  } catch (const RunError& error) {
+    decoded.problem = error;
+    return decoded;
+  }
+  decoded.vertexCount = std::max<int32_t>(0, mesh.vertexCount);
+  PartShape& shape = decoded.shape;
+  shape.vertices.reserve(static_cast<size_t>(decoded.vertexCount));
+  for (int32_t i = 0; i < decoded.vertexCount; ++i) {
+    const MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
+    shape.vertices.push_back(
+        {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
+  }
+  int64_t faces = 0;
+  for (const FaceKindInfo& info : kFaceKinds) {
+    faces += std::clamp<int64_t>(FaceCount(mesh, info.kind), 0, info.capacity);
+  }
+  shape.faces.reserve(static_cast<size_t>(faces));
+  try {
+    ForEachFace(mesh, [&](const MeshFace& face) {
+      ObjectFace own{face.kind, {}, face.surface, 0, face.number};
+      for (int k = 0; k < face.corners(); ++k) {
+        const int16_t vertex = face.vertex[static_cast<size_t>(k)];
+        if (vertex < 0 || vertex >= decoded.vertexCount) {
+          throw RangeError(Cat(KindName(face.kind), " face ", face.number, " of mesh ", meshNumber,
+                               " names vertex ", vertex, "; the mesh has ", decoded.vertexCount,
+                               " vertices"));
+        }
+        own.corner[static_cast<size_t>(k)] = vertex;
+      }
+      shape.faces.push_back(own);
+    });
+  } catch (const RunError& error) {
+    decoded.problem = error;
+  }
+  return decoded;
+}
+
 // Builds an object part by part; a part joins the object only when its
 // whole mesh was decoded and its faces checked.
 class Assembler {
  public:
-  Assembler(const LevelData& level, AssembledParts& object, std::string where)
+  Assembler(const LevelData& level, AssembledParts& object, std::string where, AssemblyCache* cache)
       : level_(level),
         object_(object),
         where_(std::move(where)),
         pointers_(std::clamp(level.MeshPointerCount, 0, kMeshPointerSlots)),
-        mesh_(std::make_unique<CurrentMesh>()) {}
+        cache_(cache) {}
 
   [[nodiscard]] const std::string& where() const { return where_; }
+  [[nodiscard]] AssemblyCache* cache() const { return cache_; }
 
   // Checks that mesh `meshNumber` is listed before part `part` may use it.
   void CheckMesh(int32_t part, int64_t meshNumber) const {
@@ -126,18 +170,16 @@ class Assembler {
     const auto index = static_cast<int32_t>(object_.parts.size());
     if (name.empty()) name = Cat("part ", index);
     part.meshOffset = level_.MeshPointerTable[static_cast<size_t>(part.meshNumber)];
-    Decode(name, part.meshNumber);
-    PartShape shape;
+    const DecodedPart& decoded = Decoded(part.meshNumber);
+    if (decoded.problem) {
+      Raise(RunError(decoded.problem->kind(), Cat(where_, name, ": ", decoded.problem->detail())));
+    }
+    PartShape shape = decoded.shape;
+    for (ObjectFace& face : shape.faces) face.part = index;
     part.firstVertex = vertices_;
     part.firstFace = faces_;
-    part.vertexCount = std::max<int32_t>(0, mesh_->vertexCount);
-    shape.vertices.reserve(static_cast<size_t>(part.vertexCount));
-    for (int32_t i = 0; i < part.vertexCount; ++i) {
-      const MeshVertex& v = mesh_->vertices[static_cast<size_t>(i)];
-      shape.vertices.push_back(
-          {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.z)});
-    }
-    AddFaces(index, name, part, shape);
+    part.vertexCount = decoded.vertexCount;
+    part.faceCount = static_cast<int32_t>(shape.faces.size());
     vertices_ += part.vertexCount;
     faces_ += part.faceCount;
     object_.parts.push_back(part);
@@ -145,41 +187,24 @@ class Assembler {
   }
 
  private:
-  void Decode(const std::string& name, int32_t meshNumber) {
-    try {
-      DecodeMesh(meshNumber, level_, *mesh_);
-    } catch (const RunError& error) {
-      Raise(RunError(error.kind(), Cat(where_, name, ": ", error.detail())));
+  const DecodedPart& Decoded(int32_t meshNumber) {
+    if (cache_ == nullptr) {
+      if (!mesh_) mesh_ = std::make_unique<CurrentMesh>();
+      scratch_ = DecodePart(meshNumber, level_, *mesh_);
+      return scratch_;
     }
-  }
-
-  void AddFaces(int32_t index, const std::string& name, ObjectPart& part, PartShape& shape) {
-    int64_t faces = 0;
-    for (const FaceKindInfo& info : kFaceKinds) {
-      faces += std::clamp<int64_t>(FaceCount(*mesh_, info.kind), 0, info.capacity);
-    }
-    shape.faces.reserve(static_cast<size_t>(faces));
-    ForEachFace(*mesh_, [&](const MeshFace& face) {
-      ObjectFace own{face.kind, {}, face.surface, index, face.number};
-      for (int k = 0; k < face.corners(); ++k) {
-        const int16_t vertex = face.vertex[static_cast<size_t>(k)];
-        if (vertex < 0 || vertex >= part.vertexCount) {
-          throw RangeError(Cat(where_, name, ": ", KindName(face.kind), " face ", face.number,
-                               " of mesh ", part.meshNumber, " names vertex ", vertex,
-                               "; the mesh has ", part.vertexCount, " vertices"));
-        }
-        own.corner[static_cast<size_t>(k)] = vertex;
-      }
-      shape.faces.push_back(own);
-    });
-    part.faceCount = static_cast<int32_t>(shape.faces.size());
+    if (const DecodedPart* kept = cache_->Mesh(meshNumber)) return *kept;
+    if (!mesh_) mesh_ = std::make_unique<CurrentMesh>();
+    return cache_->KeepMesh(meshNumber, DecodePart(meshNumber, level_, *mesh_));
   }
 
   const LevelData& level_;
   AssembledParts& object_;
   std::string where_;
   int32_t pointers_;
+  AssemblyCache* cache_;
   std::unique_ptr<CurrentMesh> mesh_;  // the decoder's scratch, one part at a time
+  DecodedPart scratch_;                // the last decoded, without a cache
   int32_t vertices_ = 0;               // the object's vertices and faces so far, once placed
   int32_t faces_ = 0;
 };
@@ -256,31 +281,51 @@ double AxisDistance(const std::array<double, 3>& a, const std::array<double, 3>&
   return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
 }
 
+// The body's vertices of one part where the tree's offsets alone put them,
+// sorted by y, each with its place in the part's own frame.
+struct BindVertex {
+  std::array<double, 3> at;
+  ObjectVertex own;
+};
+std::vector<BindVertex> BindVertices(const PartShape& shape, const std::array<double, 3>& offset) {
+  std::vector<BindVertex> vertices;
+  vertices.reserve(shape.vertices.size());
+  for (const ObjectVertex& v : shape.vertices) {
+    vertices.push_back({{offset[0] + v.x, offset[1] + v.y, offset[2] + v.z}, v});
+  }
+  std::stable_sort(vertices.begin(), vertices.end(),
+                   [](const BindVertex& a, const BindVertex& b) { return a.at[1] < b.at[1]; });
+  return vertices;
+}
+
 // Welds the vertices of the joint just added (filling part `p`) to the body:
 // each within 1 unit on every axis of a vertex of part p or of its parent,
 // every part placed by the tree's offsets alone, takes that vertex's place
 // in its part and follows it; the nearest wins, part p's first.
-void WeldJoint(AssembledParts& object, int32_t p, const std::vector<std::array<double, 3>>& bind) {
+void WeldJoint(AssembledParts& object, int32_t p, const std::vector<std::array<double, 3>>& bind,
+               const std::vector<std::vector<BindVertex>>& body) {
   constexpr double kWeldUnits = 1.0;
   ObjectPart& joint = object.parts.back();
   PartShape& shape = object.shapes.back();
   const int32_t parent = object.parts[static_cast<size_t>(p)].parent;
   shape.follows.assign(shape.vertices.size(), -1);
-  auto at = [&](int32_t part, const ObjectVertex& v) {
-    const std::array<double, 3>& o = bind[static_cast<size_t>(part)];
-    return std::array<double, 3>{o[0] + v.x, o[1] + v.y, o[2] + v.z};
-  };
+  const std::array<double, 3>& offset = bind[static_cast<size_t>(p)];
   for (size_t v = 0; v < shape.vertices.size(); ++v) {
-    const std::array<double, 3> place = at(p, shape.vertices[v]);
+    const ObjectVertex& own = shape.vertices[v];
+    const std::array<double, 3> place = {offset[0] + own.x, offset[1] + own.y, offset[2] + own.z};
     double nearest = kWeldUnits;
     std::optional<std::pair<int32_t, ObjectVertex>> weld;
     for (const int32_t candidate : {p, parent}) {
       if (candidate < 0) continue;
-      for (const ObjectVertex& body : object.shapes[static_cast<size_t>(candidate)].vertices) {
-        const double distance = AxisDistance(place, at(candidate, body));
+      const std::vector<BindVertex>& near = body[static_cast<size_t>(candidate)];
+      // Only those within the tolerance in y can be within it on every axis.
+      auto from = std::lower_bound(near.begin(), near.end(), place[1] - kWeldUnits,
+                                   [](const BindVertex& b, double y) { return b.at[1] < y; });
+      for (auto it = from; it != near.end() && it->at[1] <= place[1] + kWeldUnits; ++it) {
+        const double distance = AxisDistance(place, it->at);
         if (distance <= nearest && (!weld || distance < nearest)) {
           nearest = distance;
-          weld = std::pair{candidate, body};
+          weld = std::pair{candidate, it->own};
         }
       }
     }
@@ -303,6 +348,7 @@ void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int
       bind[static_cast<size_t>(i)] = {from[0] + part.offset[0], from[1] + part.offset[1],
                                       from[2] + part.offset[2]};
     }
+    std::vector<std::vector<BindVertex>> body;  // made at the first weld to work out
     const int32_t joints = std::min<int32_t>(parts, player.joints->meshCount);
     for (int32_t p = 1; p < joints; ++p) {
       const std::string name = Cat("joint ", p);
@@ -315,7 +361,23 @@ void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int
       joint.parent = p;
       joint.matrix = object.parts[static_cast<size_t>(p)].matrix;
       assembler.AddPart(joint, name);
-      WeldJoint(object, p, bind);
+      AssemblyCache* cache = assembler.cache();
+      if (const PartShape* kept = cache != nullptr ? cache->Weld(p, joint.meshNumber) : nullptr) {
+        object.shapes.back() = *kept;
+        const int32_t part = static_cast<int32_t>(object.parts.size()) - 1;
+        for (ObjectFace& face : object.shapes.back().faces) face.part = part;
+        object.parts.back().welded = static_cast<int32_t>(std::count_if(
+            kept->follows.begin(), kept->follows.end(), [](int16_t f) { return f >= 0; }));
+        continue;
+      }
+      if (body.empty()) {
+        for (int32_t i = 0; i < parts; ++i) {
+          body.push_back(
+              BindVertices(object.shapes[static_cast<size_t>(i)], bind[static_cast<size_t>(i)]));
+        }
+      }
+      WeldJoint(object, p, bind, body);
+      if (cache != nullptr) cache->KeepWeld(p, joint.meshNumber, object.shapes.back());
     }
   }
   if (player.hair != nullptr && player.layout.hairPart < parts) {
@@ -443,8 +505,9 @@ PartMatrix InversePlacement(const PartMatrix& m) {
 }
 
 AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& entry,
-                               const LevelData& level, const ObjectPose* pose) {
-  return PlaceParts(AssembleParts(objects, entry, level, pose));
+                               const LevelData& level, const ObjectPose* pose,
+                               AssemblyCache* cache) {
+  return PlaceParts(AssembleParts(objects, entry, level, pose, cache));
 }
 
 AssembledObject PlaceParts(const AssembledParts& parts) {
@@ -481,11 +544,11 @@ AssembledObject PlaceParts(const AssembledParts& parts) {
 }
 
 AssembledParts AssembleParts(const LevelObjects& objects, const ObjectEntry& entry,
-                             const LevelData& level, const ObjectPose* pose) {
+                             const LevelData& level, const ObjectPose* pose, AssemblyCache* cache) {
   AssembledParts object;
   object.name = entry.Name();
   try {
-    Assembler assembler(level, object, Where(objects, entry));
+    Assembler assembler(level, object, Where(objects, entry), cache);
     if (entry.kind == ObjectKind::kModel) {
       if (entry.record < 0 || static_cast<size_t>(entry.record) >= objects.models.size()) {
         throw RangeError(Cat(assembler.where(), "its record ", entry.record,

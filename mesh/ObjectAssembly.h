@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -115,6 +116,47 @@ struct AssembledParts {
   std::optional<RunError> error;  // as AssembledObject's
 };
 
+// A mesh decoded for an assembly: its shape in its own coordinates (its
+// faces' `part` 0), the vertices its count names, or why it cannot be part
+// of an object (worded without the part it is told of).
+struct DecodedPart {
+  PartShape shape;
+  int32_t vertexCount = 0;
+  std::optional<RunError> problem;
+};
+
+// What the assemblies of one level's objects decode, kept for the next
+// assembly: each mesh once, and each of the player's joints welded once. A
+// model played tick by tick then decodes its meshes on its first tick only.
+// It belongs to one level: Clear it when another is shown. Not to be shared
+// between threads.
+class AssemblyCache {
+ public:
+  void Clear() {
+    meshes_.clear();
+    welds_.clear();
+  }
+  [[nodiscard]] const DecodedPart* Mesh(int32_t meshNumber) const {
+    const auto found = meshes_.find(meshNumber);
+    return found != meshes_.end() ? &found->second : nullptr;
+  }
+  const DecodedPart& KeepMesh(int32_t meshNumber, DecodedPart part) {
+    return meshes_.insert_or_assign(meshNumber, std::move(part)).first->second;
+  }
+  // The shape of the joint of mesh `meshNumber` filling part `part`, welded.
+  [[nodiscard]] const PartShape* Weld(int32_t part, int32_t meshNumber) const {
+    const auto found = welds_.find({part, meshNumber});
+    return found != welds_.end() ? &found->second : nullptr;
+  }
+  void KeepWeld(int32_t part, int32_t meshNumber, PartShape shape) {
+    welds_.insert_or_assign({part, meshNumber}, std::move(shape));
+  }
+
+ private:
+  std::map<int32_t, DecodedPart> meshes_;
+  std::map<std::pair<int32_t, int32_t>, PartShape> welds_;
+};
+
 // A pose of a model other than its rest pose: the root's offset and each
 // part's rotation (a placement whose translation is unused), and the angles
 // its parts show (ObjectPart::angles). A part past the rotations is not turned.
@@ -145,12 +187,16 @@ struct ObjectPose {
 // without animation, a frame offset at the end of the frames) or the previous
 // part as parent (a pop on an empty stack).
 AssembledObject AssembleObject(const LevelObjects& objects, const ObjectEntry& entry,
-                               const LevelData& level, const ObjectPose* pose = nullptr);
+                               const LevelData& level, const ObjectPose* pose = nullptr,
+                               AssemblyCache* cache = nullptr);
 
 // The same parts, placements and errors, each part's mesh left in its own
 // coordinates (PartShape) for a scene to place. Raises nothing of ours.
+// With a cache (of this level), the meshes and welds it keeps are taken from
+// it and those decoded are kept in it.
 AssembledParts AssembleParts(const LevelObjects& objects, const ObjectEntry& entry,
-                             const LevelData& level, const ObjectPose* pose = nullptr);
+                             const LevelData& level, const ObjectPose* pose = nullptr,
+                             AssemblyCache* cache = nullptr);
 
 // `v` placed by `m` (rotation · v + translation), rounded to single precision.
 ObjectVertex PlacedVertex(const PartMatrix& m, const ObjectVertex& v);

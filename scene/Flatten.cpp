@@ -101,8 +101,8 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
                                                  : PartRole::kTree;
       part.roleIndex = std::max(node.index, 0);
       part.fromModel = shape.fromModel;
-      part.welded = static_cast<int32_t>(
-          std::count_if(shape.follows.begin(), shape.follows.end(), [](int16_t f) { return f >= 0; }));
+      part.welded = static_cast<int32_t>(std::count_if(shape.follows.begin(), shape.follows.end(),
+                                                       [](int16_t f) { return f >= 0; }));
       if (!shape.follows.empty()) {
         // A joint's welded vertices are placed by the parts they follow.
         for (size_t v = 0; v < shape.vertices.size(); ++v) {

@@ -401,8 +401,8 @@ Scene SceneOfMesh(const CurrentMesh& mesh, int meshIndex) {
 }
 
 Scene SceneOfObject(const LevelObjects& objects, const ObjectEntry& entry, const LevelData& level,
-                    const ObjectPose* pose) {
-  AssembledParts parts = AssembleParts(objects, entry, level, pose);
+                    const ObjectPose* pose, AssemblyCache* cache) {
+  AssembledParts parts = AssembleParts(objects, entry, level, pose, cache);
   Scene scene;
   scene.name = parts.name;
   scene.error = parts.error;

@@ -28,9 +28,10 @@ Scene SceneOfMesh(const CurrentMesh& mesh, int meshIndex);
 // meshes, placed by its rest pose or by `pose`; a static mesh's one), each
 // part's mesh decoded from `level`, far to near. What stopped the assembly
 // is in Scene::error with the parts before it kept (AssembleObject's
-// errors). Raises nothing of ours.
+// errors). With a cache of the level, its meshes are decoded once for all
+// the scenes asked of it (AssembleParts). Raises nothing of ours.
 Scene SceneOfObject(const LevelObjects& objects, const ObjectEntry& entry, const LevelData& level,
-                    const ObjectPose* pose = nullptr);
+                    const ObjectPose* pose = nullptr, AssemblyCache* cache = nullptr);
 
 // Room `room` of `rooms`: its own geometry (its light per vertex, faces seen
 // from both sides where its surface words say so), then its sprites whose

@@ -85,6 +85,7 @@ void MainForm::ShowLevel(LevelRead&& read) {
     state_.textures.Reset();
     ++levelSerial_;
     state_.objects = LevelObjects{};
+    state_.assembly.Clear();
     state_.rooms.reset();
   }
   if (read.Complete()) controls_.SelectFirstMesh();
@@ -281,13 +282,14 @@ void MainForm::ShowSelectedObject(Framing framing) {
   if (unread) Raise(*unread);
 }
 
-Scene MainForm::SceneOfShown() const {
+Scene MainForm::SceneOfShown() {
   const ObjectEntry& entry = state_.objects.list.at(shownEntry_);
   std::optional<ObjectPose> pose;
   if (!player_.Empty() && !player_.ChosenAnimation().damage) {
     pose = PoseAt(player_.Model(), player_.At());
   }
-  return SceneOfObject(state_.objects, entry, state_.level, pose ? &*pose : nullptr);
+  return SceneOfObject(state_.objects, entry, state_.level, pose ? &*pose : nullptr,
+                       &state_.assembly);
 }
 
 void MainForm::ListAnimationFrame() {

@@ -53,6 +53,9 @@ struct ProgramState {
   // The level's objects, read when it is shown (empty when they cannot be
   // read).
   LevelObjects objects;
+  // The meshes the objects shown so far were assembled from, decoded once
+  // per level (a model played decodes its meshes on its first tick).
+  AssemblyCache assembly;
   // The level's rooms and items, read once per level when first needed (Rooms).
   std::optional<LevelRooms> rooms;
   // The scene of the object, the room or the whole level last chosen from
@@ -256,7 +259,7 @@ class MainForm {
 
   // The scene of the model chosen from the object list at the player's tick
   // (in its rest pose for none or a damaged animation).
-  Scene SceneOfShown() const;
+  Scene SceneOfShown();
   // Makes `scene` the one shown and flattens it as the view options say.
   void Show(Scene scene);
   // The info list of an animated model: the animation's lines, then the
