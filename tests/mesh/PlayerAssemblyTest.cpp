@@ -156,6 +156,43 @@ TEST(PlayerAssembly, TheListingNamesTheMeshesDrawnAndWhatTheyHangFrom) {
   EXPECT_NE(next.find("hangs (0, 10, 0) units from hair 0"), std::string::npos) << next;
 }
 
+// Assembled through a cache that keeps the decoded meshes and the welds from
+// one assembly to the next, each assembly (at rest, posed, again at rest) is
+// the one made without it, to the vertex.
+TEST(PlayerAssembly, ACacheOfMeshesAndWeldsChangesNothingAssembled) {
+  for (const PlayerKind& kind : PlayerKinds()) {
+    SCOPED_TRACE(kind.name);
+    const Opened opened = Open(kind);
+    ObjectPose bent;
+    bent.rotations.assign(kPlayerParts, PoseMatrix({0, 0, 0}, {300, 700, 0}));
+    bent.angles.assign(kPlayerParts, {300, 700, 0});
+    AssemblyCache cache;
+    for (const ObjectPose* pose : std::array<const ObjectPose*, 3>{nullptr, &bent, nullptr}) {
+      for (const ObjectEntry& entry : opened.objects.list) {
+        const AssembledObject alone =
+            AssembleObject(opened.objects, entry, opened.read.level, pose);
+        const AssembledObject kept =
+            AssembleObject(opened.objects, entry, opened.read.level, pose, &cache);
+        ASSERT_EQ(kept.vertices.size(), alone.vertices.size()) << entry.label;
+        for (size_t v = 0; v < alone.vertices.size(); ++v) {
+          EXPECT_EQ(kept.vertices[v].x, alone.vertices[v].x);
+          EXPECT_EQ(kept.vertices[v].y, alone.vertices[v].y);
+          EXPECT_EQ(kept.vertices[v].z, alone.vertices[v].z);
+        }
+        ASSERT_EQ(kept.faces.size(), alone.faces.size());
+        for (size_t f = 0; f < alone.faces.size(); ++f) {
+          EXPECT_EQ(kept.faces[f].part, alone.faces[f].part);
+          EXPECT_EQ(kept.faces[f].corner, alone.faces[f].corner);
+        }
+        ASSERT_EQ(kept.parts.size(), alone.parts.size());
+        for (size_t p = 0; p < alone.parts.size(); ++p) {
+          EXPECT_EQ(kept.parts[p].welded, alone.parts[p].welded);
+        }
+      }
+    }
+  }
+}
+
 // The body, joint and hair models shown on their own are what they are.
 TEST(PlayerAssembly, TheBodyJointAndHairModelsAloneShowTheirOwnMeshes) {
   const Opened opened = Open(PlayerKinds().at(3));  // F4
