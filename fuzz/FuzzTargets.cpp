@@ -394,9 +394,23 @@ int ObjectsTarget(const uint8_t* data, size_t size) {
   constexpr size_t kDrawnObjects = 16;  // drawn too, in the three modes, framed
   size_t parts = 0;
   LevelTextures textures;
+  AssemblyCache cache;  // as the window keeps it: the meshes decoded once
   for (size_t i = 0; i < objects.list.size() && parts < kParts; ++i) {
     const AssembledObject object = AssembleObject(objects, objects.list[i], read.level);
     parts += object.parts.size() + 1;
+    // Through the cache, the same object, its meshes and welds kept or reused.
+    const AssembledObject again =
+        AssembleObject(objects, objects.list[i], read.level, nullptr, &cache);
+    if (again.vertices.size() != object.vertices.size() ||
+        again.faces.size() != object.faces.size() || again.parts.size() != object.parts.size() ||
+        again.error.has_value() != object.error.has_value()) {
+      __builtin_trap();
+    }
+    for (size_t v = 0; v < object.vertices.size(); ++v) {
+      const ObjectVertex& a = object.vertices[v];
+      const ObjectVertex& b = again.vertices[v];
+      if (a.x != b.x || a.y != b.y || a.z != b.z) __builtin_trap();
+    }
     const auto vertices = static_cast<int64_t>(object.vertices.size());
     int64_t partVertices = 0;
     int64_t partFaces = 0;

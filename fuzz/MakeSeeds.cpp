@@ -12,6 +12,7 @@
 #include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
 #include "tools/ObjectBuilder.h"
+#include "tools/PlayerLevel.h"
 #include "tools/RoomLevel.h"
 #include "tools/SampleLevel.h"
 #include "tools/TexturePieces.h"
@@ -195,6 +196,14 @@ int main(int argc, char* argv[]) {
     build::Level level = ObjectLevel(45);
     damage(level);
     ok &= Write(dir / "objects" / name, LevelSeed(1, build::BuildLevel(level)));
+  }
+  // The player as each version draws it: its body, joints and hair.
+  const std::tuple<int, int32_t, bool, const char*> players[] = {{1, 45, false, "player-45"},
+                                                                 {2, 0x38, false, "player-56"},
+                                                                 {3, 4, false, "player-tr4"},
+                                                                 {3, 4, true, "player-trc"}};
+  for (const auto& [selector, version, trc, name] : players) {
+    ok &= Write(dir / "objects" / name, LevelSeed(selector, build::PlayerLevel(version, trc)));
   }
   build::Layout layout;
   std::vector<uint8_t> negative = build::BuildLevel(ObjectLevel(0x38), &layout);
