@@ -25,9 +25,9 @@
 // additive ones. As in the game, the faces of an opaque piece show every
 // texel in its colour: their texels are written opaque (alpha 255), and a
 // piece that see-through or additive faces use as well, whose transparent
-// texels they let through, is held twice (as stored and opaque). A coloured face takes the material
-// of its palette entry
-// ("palette_N", N the low byte of its colour word). A textured face whose
+// texels they let through, is held twice (as stored and opaque). A coloured
+// face takes the material of its palette entry ("palette_N", N the low byte
+// of its colour word). A textured face whose
 // texture cannot be had is white ("missing_texture"), as in the textured view.
 //
 // Scale: every position (a part's own, and where a part is placed) is

@@ -497,8 +497,8 @@ TEST(ExportLevel, AnOpaquePiecesTexelsAreOpaqueInTheAtlasWhateverTheirAlpha) {
       EXPECT_EQ(model.materials[static_cast<size_t>(faces[f].material)].alpha,
                 opaque ? FileAlpha::kOpaque : FileAlpha::kMask);
       // The piece its texture coordinates' middle lies in.
-      const double x = (faces[f].uv[0][0] + faces[f].uv[2][0]) / 2 * atlas.width;
-      const double y = (faces[f].uv[0][1] + faces[f].uv[2][1]) / 2 * atlas.height;
+      const double x = (double{faces[f].uv[0][0]} + faces[f].uv[2][0]) / 2 * atlas.width;
+      const double y = (double{faces[f].uv[0][1]} + faces[f].uv[2][1]) / 2 * atlas.height;
       const auto holder = std::find_if(model.pieces.begin(), model.pieces.end(), [&](auto& p) {
         return x > p.x && x < p.x + p.width && y > p.y && y < p.y + p.height;
       });
