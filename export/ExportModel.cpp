@@ -5,8 +5,10 @@
 #include <charconv>
 #include <cmath>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <system_error>
 #include <tuple>
 #include <utility>
@@ -91,8 +93,20 @@ int PackPieces(std::vector<AtlasPiece>& pieces, int& height) {
   return width;
 }
 
+// Whether any texel of `rect` on `page` is transparent.
+bool HoldsTransparent(const PieceRect& rect, const Texel* page) {
+  for (int v = rect.top; v < rect.bottom; ++v) {
+    const Texel* row = page + static_cast<ptrdiff_t>(v) * kPageSide;
+    for (int u = rect.left; u < rect.right; ++u) {
+      if ((row[u] & kOpaque) != kOpaque) return true;
+    }
+  }
+  return false;
+}
+
 // The atlas image: each piece's texels and its padding, which repeats the
-// texel at the piece's edge; what lies between the pieces is transparent.
+// texel at the piece's edge (opaque for a piece written opaque); what lies
+// between the pieces is transparent.
 FileImage AtlasImage(const std::vector<AtlasPiece>& pieces, const std::vector<const Texel*>& pages,
                      int width, int height) {
   FileImage image;
@@ -106,7 +120,7 @@ FileImage AtlasImage(const std::vector<AtlasPiece>& pieces, const std::vector<co
       for (int dx = -1; dx <= piece.width; ++dx) {
         const int u = piece.left + std::clamp(dx, 0, piece.width - 1);
         const int v = piece.top + std::clamp(dy, 0, piece.height - 1);
-        const Texel texel = pages[i][v * kPageSide + u];  // 0xAARRGGBB
+        const Texel texel = pages[i][v * kPageSide + u] | (piece.opaque ? kOpaque : 0);
         const size_t at = (static_cast<size_t>(piece.y + dy) * static_cast<size_t>(width) +
                            static_cast<size_t>(piece.x + dx)) *
                           4;
@@ -190,7 +204,7 @@ class Materials {
     if (piece.attribute == 2) alpha = FileAlpha::kBlend, name = "atlas_additive";
     face.material = Material({"atlas", static_cast<int>(alpha)}, name, 0, {1, 1, 1, 1}, alpha);
     face.textured = true;
-    AddPiece(face, RectOf(piece, CornerCount(kind)), lookup.page);
+    AddPiece(face, RectOf(piece, CornerCount(kind)), lookup.page, piece.attribute == 0);
     for (size_t k = 0; k < 4; ++k) {
       face.uv[k] = {static_cast<float>(TexelEdge(piece.corners[k].u)),
                     static_cast<float>(TexelEdge(piece.corners[k].v))};
@@ -216,15 +230,27 @@ class Materials {
  private:
   using Key = std::tuple<std::string, int>;
 
-  // The face shows `rect` of `page`: the atlas holds it once.
-  void AddPiece(ExportFace& face, const PieceRect& rect, const Texel* page) {
-    const auto [found, added] = pieceOf_.try_emplace(rect, model_.pieces.size());
-    if (added) {
-      model_.pieces.push_back(
-          {rect.page, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0});
+  // The face shows `rect` of `page`, on a face of an opaque piece when
+  // `opaqueFace`, where the game shows every texel in its colour. The atlas
+  // holds the rectangle once as stored, and once more with its texels made
+  // opaque for opaque faces when some of them are transparent, so that an
+  // opaque face shows no hole and a see-through face keeps its holes.
+  void AddPiece(ExportFace& face, const PieceRect& rect, const Texel* page,
+                bool opaqueFace = false) {
+    RectPieces& slot = pieceOf_[rect];
+    bool madeOpaque = false;
+    if (opaqueFace) {
+      if (!slot.transparent) slot.transparent = HoldsTransparent(rect, page);
+      madeOpaque = *slot.transparent;
+    }
+    size_t& index = madeOpaque ? slot.opaque : slot.stored;
+    if (index == kNoPiece) {
+      index = model_.pieces.size();
+      model_.pieces.push_back({rect.page, rect.left, rect.top, rect.right - rect.left,
+                               rect.bottom - rect.top, 0, 0, madeOpaque});
       pages_.push_back(page);
     }
-    faces_.emplace_back(&face, found->second);
+    faces_.emplace_back(&face, index);
   }
 
   int Material(const Key& key, const std::string& name, int image,
@@ -240,7 +266,14 @@ class Materials {
   const ExportSource& source_;
   ExportModel& model_;
   std::map<Key, int> materialOf_;
-  std::map<PieceRect, size_t> pieceOf_;                // → the model's pieces
+  // The model's pieces of one rectangle: as stored, and made opaque.
+  static constexpr size_t kNoPiece = SIZE_MAX;
+  struct RectPieces {
+    size_t stored = kNoPiece;
+    size_t opaque = kNoPiece;
+    std::optional<bool> transparent;  // whether a texel of it is, once asked
+  };
+  std::map<PieceRect, RectPieces> pieceOf_;
   std::vector<const Texel*> pages_;                    // each piece's page
   std::vector<std::pair<ExportFace*, size_t>> faces_;  // textured faces and their pieces
 };

@@ -22,8 +22,12 @@
 // never reaches a neighbour), and the faces' texture coordinates point into
 // it. One material per kind of piece: "atlas" opaque, "atlas_see_through" for
 // pieces whose transparent texels are see-through, "atlas_additive" for
-// additive ones. A coloured face takes the material of its palette entry
-// ("palette_N", N the low byte of its colour word). A textured face whose
+// additive ones. As in the game, the faces of an opaque piece show every
+// texel in its colour: their texels are written opaque (alpha 255), and a
+// piece that see-through or additive faces use as well, whose transparent
+// texels they let through, is held twice (as stored and opaque). A coloured
+// face takes the material of its palette entry ("palette_N", N the low byte
+// of its colour word). A textured face whose
 // texture cannot be had is white ("missing_texture"), as in the textured view.
 //
 // Scale: every position (a part's own, and where a part is placed) is
@@ -58,7 +62,8 @@ struct ExportFace {
 
 // A piece of a texture page as the atlas holds it: the page's texels from
 // (left, top), `width` by `height`, copied to (x, y) of the atlas, its
-// padding in the texels around that.
+// padding in the texels around that; with `opaque`, every texel with alpha
+// 255 (the copy that faces of an opaque piece show).
 struct AtlasPiece {
   int page = 0;
   int left = 0;
@@ -67,6 +72,7 @@ struct AtlasPiece {
   int height = 0;
   int x = 0;
   int y = 0;
+  bool opaque = false;
 };
 
 struct ExportPart {

@@ -61,7 +61,8 @@ TexturePage ConvertPage8(std::span<const uint8_t> bytes, const Palette& palette)
 // A 16-bit page: ARGB 1-5-5-5, bit 15 opaque, each 5-bit channel scaled to 0-255.
 TexturePage ConvertPage16(std::span<const uint8_t> bytes);
 // A 32-bit page of a TR4 or TRC level: B, G, R, A bytes; an alpha of 128 or
-// more is opaque, anything less transparent.
+// more is opaque, anything less transparent, its colour kept as with the
+// other pages (the game ignores the alpha on a piece of attribute 0).
 TexturePage ConvertPage32(std::span<const uint8_t> bytes);
 
 // What a textured face's object texture index leads to: the piece and its

@@ -186,6 +186,45 @@ TEST(PagesCommand, OutlinesEachPieceInTheColourOfItsKind) {
   }
 }
 
+TEST(PagesCommand, A32BitPageComesOutAsStoredInOpaqueAndSeeThroughPiecesAlike) {
+  // The page shows what the file holds: a texel of alpha 0 is transparent
+  // with its colour kept, inside an opaque piece (whose faces show it in its
+  // colour) as inside a see-through one (whose faces let it through); the
+  // outlines tell the two apart.
+  build::CompressedLevel tr4;
+  for (int v = 0; v < 256; ++v) {
+    for (int u = 0; u < 256; ++u) {
+      const uint32_t word = Word32(0, u, v);
+      for (int shift = 0; shift < 32; shift += 8) tr4.pages32.push_back(uint8_t(word >> shift));
+    }
+  }
+  tr4.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  tr4.meshData = build::BuildCompressedRecord({});
+  tr4.pointers = {0};
+  build::CompressedTail tail;
+  tail.objectTextures = {build::Piece(0, 10, 20, 30, 40, 0),
+                         build::Piece(0, 100, 100, 140, 120, 1)};
+  tr4.tail = build::BuildCompressedTail(false, tail);
+  TempDir dir;
+  const std::string file = dir.Write("level.tr4", build::BuildCompressedLevel(tr4));
+  const CliRun run = Cli({"pages", file, "-o", dir.path().string(), "--outlines"});
+  ASSERT_EQ(run.status, kCliOk) << run.err;
+  const QImage page = Written(dir.path() / "page-00.png");
+  struct Probe {
+    int x, y;
+    QRgb outline;
+  } pieces[] = {{10, 20, qRgb(255, 255, 0)}, {100, 100, qRgb(0, 255, 255)}};
+  for (const Probe& piece : pieces) {
+    SCOPED_TRACE(piece.x);
+    EXPECT_EQ(page.pixel(piece.x, piece.y), piece.outline);
+    for (const auto& [u, v] :
+         {std::pair{piece.x + 4, piece.y + 1}, std::pair{piece.x + 5, piece.y + 5}}) {
+      ASSERT_EQ(Word32(0, u, v) >> 24, 0u);  // a texel of alpha 0
+      EXPECT_EQ(page.pixel(u, v), Word32(0, u, v)) << u << "," << v;
+    }
+  }
+}
+
 // Two meshes: record A with three quadrilaterals (pieces 0, 0, 2) and a
 // triangle (piece 1), record B with a triangle (piece 0) and a coloured
 // quadrilateral whose colour word 1 names no piece. Three pointers, two to A.

@@ -218,7 +218,8 @@ Texel AtlasTexel(const tinygltf::Image& atlas, int x, int y) {
 // A mesh read back holds, face by face, the corners the views draw (upright,
 // counter-clockwise); inside each textured triangle, the texel its texture
 // coordinates reach in the file's one image is the texel the textured view
-// takes from the page at the same point.
+// takes from the page at the same point, opaque on a face of an opaque piece
+// (which shows it in its colour).
 TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtlas) {
   TempDir dir;
   const std::string level = dir.Write("level.tr2", build::BuildLevel(ExportLevel(45)));
@@ -237,6 +238,7 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtla
   struct PageTriangle {
     const Texel* page = nullptr;  // none for a coloured face
     std::array<std::array<double, 2>, 3> uv{};
+    bool opaque = false;  // the face's piece is
   };
   std::map<std::vector<float>, PageTriangle> expected;
   ForEachFace(mesh, [&](const MeshFace& face) {
@@ -245,7 +247,7 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtla
     // The views' triangles 1-2-3 (and 1-3-4), reversed.
     for (size_t t = 1; t + 1 < static_cast<size_t>(face.corners()); ++t) {
       std::vector<float> positions;
-      PageTriangle triangle{lookup.page, {}};
+      PageTriangle triangle{lookup.page, {}, lookup.found() && lookup.texture->attribute == 0};
       size_t n = 0;
       for (const size_t k : {size_t{0}, t + 1, t}) {
         const MeshVertex& v = mesh.vertices[static_cast<size_t>(face.vertex[k])];
@@ -297,7 +299,9 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtla
           atlasU += w[k] * uvs[2 * static_cast<size_t>(indices[i + k])];
           atlasV += w[k] * uvs[2 * indices[i + k] + 1];
         }
-        const Texel page = want.page[static_cast<int>(pageV) * kPageSide + static_cast<int>(pageU)];
+        const Texel page =
+            want.page[static_cast<int>(pageV) * kPageSide + static_cast<int>(pageU)] |
+            (want.opaque ? kOpaque : 0);
         EXPECT_EQ(AtlasTexel(atlas, static_cast<int>(atlasU * atlas.width),
                              static_cast<int>(atlasV * atlas.height)),
                   page)
@@ -433,6 +437,88 @@ TEST(ExportLevel, TheAtlasHoldsEachPieceOnceInsideAPaddingOfItsOwnEdge) {
     EXPECT_EQ(holder->page, want.page & 0x7FFF);
     EXPECT_EQ(holder->left, static_cast<int>(TexelEdge(want.corners[0][0])));
     EXPECT_EQ(holder->top, static_cast<int>(TexelEdge(want.corners[0][1])));
+  }
+}
+
+// A TR4 or TRC level whose one 32-bit page is all alpha 0 (as level tools
+// write some opaque pieces), each texel's colour its own: three squares show
+// piece 0 (opaque), piece 1 (see-through) and piece 2 (see-through, the
+// rectangle of piece 0).
+std::vector<uint8_t> ClearPageLevel(bool trc) {
+  build::CompressedRecord record;
+  record.vertices = {{0, 0, 0}, {40, 0, 0}, {40, 40, 0}, {0, 40, 0}};
+  record.rect1 = {{0, 1, 2, 3, 0, 0}, {0, 1, 2, 3, 1, 0}, {0, 1, 2, 3, 2, 0}};
+  build::CompressedLevel level;
+  level.trc = trc;
+  for (int v = 0; v < kPageSide; ++v) {
+    for (int u = 0; u < kPageSide; ++u) {
+      level.pages32.insert(level.pages32.end(), {static_cast<uint8_t>(u), static_cast<uint8_t>(v),
+                                                 0x40, 0});  // B, G, R, A
+    }
+  }
+  if (trc) {
+    level.xelaRoomSizes = {8};
+  } else {
+    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  }
+  level.meshData = build::BuildCompressedRecord(record);
+  level.pointers = {0};
+  build::CompressedTail tail;
+  tail.objectTextures = {build::Piece(0, 0, 0, 8, 8, 0), build::Piece(0, 16, 0, 24, 8, 1),
+                         build::Piece(0, 0, 0, 8, 8, 1)};
+  level.tail = build::BuildCompressedTail(trc, tail);
+  return build::BuildCompressedLevel(level);
+}
+
+// The game shows every texel of an opaque face in its colour, whatever its
+// alpha: the atlas holds an opaque piece's texels with alpha 255, and a
+// see-through piece's as the page stores them, twice where the two share a
+// rectangle of the page.
+TEST(ExportLevel, AnOpaquePiecesTexelsAreOpaqueInTheAtlasWhateverTheirAlpha) {
+  for (const bool trc : {false, true}) {
+    SCOPED_TRACE(trc ? "TRC" : "TR4");
+    const LevelRead read = ReadLevel(trc ? "level.trc" : "level.tr4",
+                                     std::make_shared<MemoryOrigin>(ClearPageLevel(trc)), {});
+    ASSERT_TRUE(read.Complete());
+    CurrentMesh mesh;
+    DecodeMesh(0, read.level, mesh, nullptr);
+    LevelTextures textures;
+    const ExportModel model = ExportModelOf(SceneOfMesh(mesh, 0), "clear", {read.level, textures});
+    ASSERT_FALSE(model.textureProblem);
+    ASSERT_EQ(model.images.size(), 1u);
+    const FileImage& atlas = model.images[0];
+    EXPECT_EQ(model.pieces.size(), 3u);
+    ASSERT_EQ(model.parts.size(), 1u);
+    const std::vector<ExportFace>& faces = model.parts[0].faces;
+    ASSERT_EQ(faces.size(), 3u);
+    for (size_t f = 0; f < faces.size(); ++f) {
+      SCOPED_TRACE(Cat("face ", f));
+      const bool opaque = f == 0;
+      EXPECT_EQ(model.materials[static_cast<size_t>(faces[f].material)].alpha,
+                opaque ? FileAlpha::kOpaque : FileAlpha::kMask);
+      // The piece its texture coordinates' middle lies in.
+      const double x = (double{faces[f].uv[0][0]} + faces[f].uv[2][0]) / 2 * atlas.width;
+      const double y = (double{faces[f].uv[0][1]} + faces[f].uv[2][1]) / 2 * atlas.height;
+      const auto holder = std::find_if(model.pieces.begin(), model.pieces.end(), [&](auto& p) {
+        return x > p.x && x < p.x + p.width && y > p.y && y < p.y + p.height;
+      });
+      ASSERT_NE(holder, model.pieces.end());
+      EXPECT_EQ(holder->opaque, opaque);
+      for (int dy = 0; dy < holder->height; ++dy) {
+        for (int dx = 0; dx < holder->width; ++dx) {
+          const size_t at =
+              (static_cast<size_t>(holder->y + dy) * static_cast<size_t>(atlas.width) +
+               static_cast<size_t>(holder->x + dx)) *
+              4;
+          const std::array<uint8_t, 4> rgba = {0x40, static_cast<uint8_t>(holder->top + dy),
+                                               static_cast<uint8_t>(holder->left + dx),
+                                               static_cast<uint8_t>(opaque ? 255 : 0)};
+          ASSERT_TRUE(std::equal(rgba.begin(), rgba.end(), atlas.rgba.begin() + at))
+              << "texel " << dx << ", " << dy << " of the piece at " << holder->left << ", "
+              << holder->top;
+        }
+      }
+    }
   }
 }
 

@@ -23,6 +23,7 @@
 #include "tools/TexturePieces.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
+#include "viewer/Thumbnails.h"
 
 namespace facetwell {
 namespace {
@@ -198,6 +199,47 @@ TEST(TexturedMode, Tr4AndTrcLevelsShowTheir32BitPages) {
     }
     EXPECT_EQ(viewer.form.state().textures.PagesRead(), 2);
     SaveIfFailed(viewer.canvas.Picture(), trc ? "trc" : "tr4");
+  }
+}
+
+TEST(TexturedMode, TheAlphaOf32BitTexelsCountsOnlyOnSeeThroughAndAdditivePieces) {
+  // Level tools write alpha 0 into opaque pieces of some levels: the game
+  // shows those texels on a face of attribute 0 in their colour, and lets
+  // them through only on a see-through or additive face. Both pages here
+  // are all alpha 0: the left square's piece is opaque, the right one's not.
+  const std::array<uint32_t, 2> colours = {0x002080C0, 0x00C04010};
+  for (const bool trc : {false, true}) {
+    for (const uint16_t attribute : {1, 2}) {
+      SCOPED_TRACE(Cat(trc ? "TRC" : "TR4", ", attribute ", attribute));
+      Viewer viewer;
+      const auto error = viewer.Open(CompressedSquares(
+          trc, {0, 1}, {build::Piece(0, 0, 0, 8, 8, 0), build::Piece(1, 0, 0, 8, 8, attribute)},
+          colours));
+      ASSERT_FALSE(error) << error->what();
+      EXPECT_TRUE(viewer.At(kLeft, PackColor(0x20, 0x80, 0xC0)));
+      EXPECT_TRUE(viewer.At(kRight, kShapeGrey));
+      SaveIfFailed(viewer.canvas.Picture(), Cat(trc ? "trc" : "tr4", attribute));
+
+      // The browser's thumbnail shows the left square's blue and nothing of
+      // the right one's orange.
+      LevelTextures textures;
+      ThumbnailRenderer thumbnails(viewer.form.state().level, textures);
+      const ShapeBounds cell{0, 0, 96, 96};
+      PictureCanvas thumbnail([&] { return cell; });
+      EXPECT_FALSE(thumbnails.DrawMesh(0, ViewMode::kTextured, cell, thumbnail).error);
+      int blue = 0, orange = 0;
+      const QImage& picture = thumbnail.Picture();
+      for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+          const QColor pixel = picture.pixelColor(x, y);
+          blue += pixel.blue() > pixel.green() && pixel.green() > pixel.red() ? 1 : 0;
+          orange += pixel.red() > pixel.green() && pixel.green() > pixel.blue() ? 1 : 0;
+        }
+      }
+      EXPECT_GT(blue, 100);
+      EXPECT_EQ(orange, 0);
+      SaveIfFailed(picture, Cat("thumbnail-", trc ? "trc" : "tr4", attribute));
+    }
   }
 }
 
