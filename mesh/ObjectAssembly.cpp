@@ -337,8 +337,8 @@ void WeldJoint(AssembledParts& object, int32_t p, const std::vector<std::array<d
 }
 
 // The player's joints and hair, after the parts of its tree.
-void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int32_t parts,
-                    Assembler& assembler, AssembledParts& object) {
+void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int32_t record,
+                    int32_t parts, Assembler& assembler, AssembledParts& object) {
   if (player.joints != nullptr) {
     // Where each part stands with no turn at all: the tree's offsets alone.
     std::vector<std::array<double, 3>> bind(static_cast<size_t>(parts));
@@ -362,7 +362,8 @@ void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int
       joint.matrix = object.parts[static_cast<size_t>(p)].matrix;
       assembler.AddPart(joint, name);
       AssemblyCache* cache = assembler.cache();
-      if (const PartShape* kept = cache != nullptr ? cache->Weld(p, joint.meshNumber) : nullptr) {
+      if (const PartShape* kept =
+              cache != nullptr ? cache->Weld(record, p, joint.meshNumber) : nullptr) {
         object.shapes.back() = *kept;
         const int32_t part = static_cast<int32_t>(object.parts.size()) - 1;
         for (ObjectFace& face : object.shapes.back().faces) face.part = part;
@@ -377,7 +378,7 @@ void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int
         }
       }
       WeldJoint(object, p, bind, body);
-      if (cache != nullptr) cache->KeepWeld(p, joint.meshNumber, object.shapes.back());
+      if (cache != nullptr) cache->KeepWeld(record, p, joint.meshNumber, object.shapes.back());
     }
   }
   if (player.hair != nullptr && player.layout.hairPart < parts) {
@@ -448,7 +449,10 @@ void AssembleModel(const LevelObjects& objects, const ModelRecord& model, const 
     }
     assembler.AddPart(part);
   }
-  if (player != nullptr) AddPlayerParts(objects, *player, model.meshCount, assembler, object);
+  if (player != nullptr) {
+    const auto record = static_cast<int32_t>(&model - objects.models.data());
+    AddPlayerParts(objects, *player, record, model.meshCount, assembler, object);
+  }
 }
 
 std::string Where(const LevelObjects& objects, const ObjectEntry& entry) {

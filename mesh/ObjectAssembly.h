@@ -10,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "base/Errors.h"
@@ -143,18 +144,20 @@ class AssemblyCache {
   const DecodedPart& KeepMesh(int32_t meshNumber, DecodedPart part) {
     return meshes_.insert_or_assign(meshNumber, std::move(part)).first->second;
   }
-  // The shape of the joint of mesh `meshNumber` filling part `part`, welded.
-  [[nodiscard]] const PartShape* Weld(int32_t part, int32_t meshNumber) const {
-    const auto found = welds_.find({part, meshNumber});
+  // The shape of the joint of mesh `meshNumber` filling part `part` of the
+  // model of record `record` (whose tree places the body it is welded to),
+  // welded.
+  [[nodiscard]] const PartShape* Weld(int32_t record, int32_t part, int32_t meshNumber) const {
+    const auto found = welds_.find({record, part, meshNumber});
     return found != welds_.end() ? &found->second : nullptr;
   }
-  void KeepWeld(int32_t part, int32_t meshNumber, PartShape shape) {
-    welds_.insert_or_assign({part, meshNumber}, std::move(shape));
+  void KeepWeld(int32_t record, int32_t part, int32_t meshNumber, PartShape shape) {
+    welds_.insert_or_assign({record, part, meshNumber}, std::move(shape));
   }
 
  private:
   std::map<int32_t, DecodedPart> meshes_;
-  std::map<std::pair<int32_t, int32_t>, PartShape> welds_;
+  std::map<std::tuple<int32_t, int32_t, int32_t>, PartShape> welds_;
 };
 
 // A pose of a model other than its rest pose: the root's offset and each
