@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "level/LevelVersion.h"
 
@@ -202,6 +203,9 @@ struct LevelLayout {
   int32_t objectTextureCornersAt;  // where an object texture's four corners begin
   FrameLayout frames;
   AnimationRecordLayout animations;
+  // How the object catalogue (level/ObjectNames.h) marks this version's
+  // objects in its `kind` column.
+  std::string_view catalogueKind;
 
   // The bytes of one record of `part`; 0 when the version holds no such section.
   constexpr int32_t RecordBytes(TailPart part) const {
@@ -372,6 +376,7 @@ inline constexpr LevelLayout kPhdTubLayout{
                .oneAxisUnitsPerTurn = 1024,
                .keyframeSizeInRecord = false},
     .animations = kShortAnimationRecord,
+    .catalogueKind = "v32",
 };
 inline constexpr LevelLayout kTr2Layout{
     .version = LevelVersion::Tr2,
@@ -403,6 +408,7 @@ inline constexpr LevelLayout kTr2Layout{
                .oneAxisUnitsPerTurn = 1024,
                .keyframeSizeInRecord = true},
     .animations = kShortAnimationRecord,
+    .catalogueKind = "v45",
 };
 inline constexpr LevelLayout kTr3Layout{
     .version = LevelVersion::Tr3,
@@ -434,6 +440,7 @@ inline constexpr LevelLayout kTr3Layout{
                .oneAxisUnitsPerTurn = 1024,
                .keyframeSizeInRecord = true},
     .animations = kShortAnimationRecord,
+    .catalogueKind = "v38",
 };
 // TR4 and TRC: the page counts (three 16-bit ones) follow the version word;
 // the rooms and everything after them lie in the unpacked level data. Object
@@ -468,6 +475,7 @@ inline constexpr LevelLayout kTr4Layout{
                .oneAxisUnitsPerTurn = 4096,
                .keyframeSizeInRecord = true},
     .animations = kLongAnimationRecord,
+    .catalogueKind = "F4",
 };
 inline constexpr LevelLayout kTrcLayout{
     .version = LevelVersion::Trc,
@@ -499,7 +507,12 @@ inline constexpr LevelLayout kTrcLayout{
                .oneAxisUnitsPerTurn = 4096,
                .keyframeSizeInRecord = true},
     .animations = kLongAnimationRecord,
+    .catalogueKind = "F5",
 };
+
+// Every version's layout, in the order of LevelVersion.
+inline constexpr std::array<const LevelLayout*, 5> kLayouts = {
+    &kTr2Layout, &kPhdTubLayout, &kTr3Layout, &kTr4Layout, &kTrcLayout};
 
 // The layout of `version`. A level of no known version (a hand-made level in
 // a test, a mesh decoded alone) is taken as laid out like a TR2 level.
