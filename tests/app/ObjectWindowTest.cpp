@@ -23,8 +23,8 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   QComboBox* objects = Ui(form).objectList;
   // The objects, then the whole level and the builder's one filler room.
   ASSERT_EQ(objects->count(), 4);
-  EXPECT_EQ(objects->itemText(0), "model 3: 2 meshes");
-  EXPECT_EQ(objects->itemText(1), "static 4: mesh 1");
+  EXPECT_EQ(objects->itemText(0), "model 3: Player: shotgun animation");
+  EXPECT_EQ(objects->itemText(1), "static 4: Player: magnum pistol animation");
   EXPECT_EQ(objects->itemText(2), "whole level");
   EXPECT_EQ(objects->itemText(3), "room 0");  // marked once the rooms are read
   EXPECT_TRUE(objects->isEnabled());

@@ -54,14 +54,20 @@ struct Viewer {
 constexpr std::array<int32_t, 3> kVersions = {32, 45, 0x38};
 
 TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
-  for (const int32_t version : kVersions) {
+  // Model 3 and static 4 by their names in the catalogue of each kind.
+  const std::array<std::array<const char*, 2>, kVersions.size()> names = {{
+      {"model 3: Player: magnums animation", "static 4: Player: twin submachine guns animation"},
+      {"model 3: Player: shotgun animation", "static 4: Player: auto pistols animation"},
+      {"model 3: Player: shotgun animation", "static 4: Player: magnum pistol animation"},
+  }};
+  for (size_t v = 0; v < kVersions.size(); ++v) {
+    const int32_t version = kVersions[v];
     Viewer viewer;
     ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(version)));
     // The objects, then the whole level and the rooms (the builder's one
     // filler room), listed by their count: the rooms are not read yet.
     EXPECT_EQ(viewer.controls.objectItems,
-              (std::vector<std::string>{"model 3: 2 meshes", "static 4: mesh 1", "whole level",
-                                        "room 0"}));
+              (std::vector<std::string>{names[v][0], names[v][1], "whole level", "room 0"}));
     EXPECT_FALSE(viewer.form.state().rooms);
     EXPECT_EQ(viewer.controls.objectNote, "");
     for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
