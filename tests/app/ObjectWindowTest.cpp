@@ -38,7 +38,8 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   testing::Choose(objects, 0);
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   EXPECT_TRUE(form->form().ObjectShown());
-  EXPECT_EQ(InfoLines().front(),
+  EXPECT_EQ(InfoLines().at(0), "model 3: Player: shotgun animation");
+  EXPECT_EQ(InfoLines().at(1),
             "Part 0: mesh 0 at offset 0; root at (0, 0, 0) units; turned x 0, y 0, z 0 degrees");
   EXPECT_EQ(Captions()[0], "8");
 
