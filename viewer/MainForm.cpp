@@ -521,7 +521,10 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     // What is shown, as it is shown: an object in the pose of the picture.
     const ModelAnimations* animations =
         ObjectShown() && !player_.Empty() ? &player_.Model() : nullptr;
-    problem = ExportScene(state_.scene, state_.scene.name, source, animations, path);
+    // An object by its name where the catalogue has one: "model 7: Wolf".
+    const std::string name =
+        ObjectShown() ? state_.objects.list.at(shownEntry_).Title() : state_.scene.name;
+    problem = ExportScene(state_.scene, name, source, animations, path);
   }
   if (problem) Raise(*problem);
 }
