@@ -4,6 +4,7 @@
 // one message through the window's guard.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTest>
 
@@ -25,6 +26,10 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   ASSERT_EQ(objects->count(), 4);
   EXPECT_EQ(objects->itemText(0), "model 3: Player: shotgun animation");
   EXPECT_EQ(objects->itemText(1), "static 4: Player: magnum pistol animation");
+  // The box keeps its width; the list it opens shows the longest name whole.
+  EXPECT_LT(objects->width(), objects->fontMetrics().horizontalAdvance(objects->itemText(1)));
+  EXPECT_GE(objects->view()->minimumWidth(),
+            objects->view()->fontMetrics().horizontalAdvance(objects->itemText(1)));
   EXPECT_EQ(objects->itemText(2), "whole level");
   EXPECT_EQ(objects->itemText(3), "room 0");  // marked once the rooms are read
   EXPECT_TRUE(objects->isEnabled());
