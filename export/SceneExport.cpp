@@ -48,7 +48,7 @@ void CheckMesh(const Scene& scene) {
 // How the file names a node: a single mesh by the export's name, anything
 // else by its own; a node that places an object (an item of a model or a
 // sprite sequence, a static mesh instance) with the catalogue's name of the
-// object, where it has one: "item 3 (model 7: Wolf)", "static 20: Plant 1".
+// object, where it has one: "item 3 (model 7: Wolf)", "static 191: Plant 1".
 std::string FileName(const SceneNode& node, const std::string& exportName, LevelVersion version) {
   if (node.kind == NodeKind::kMesh) return exportName;
   const bool item =

@@ -142,7 +142,7 @@ class MainForm {
   // The entries after the objects: index 0 of them is the whole level, index
   // 1 + R room R. Builds it, lists its record (a room: its place, counts and
   // instances, each static mesh named when the catalogue knows it, "instance
-  // 0: static 20 (Plant 1) at ..."; the whole level: its counts and the items
+  // 0: static 191 (Plant 1) at ..."; the whole level: its counts and the items
   // left out), shows
   // its totals in the count labels, frames it when framing each mesh is on
   // and draws it. A damaged room is drawn as far as it was read and its
