@@ -25,7 +25,7 @@ void TForm1::AboutClick() {
           "<li>stb: MIT / public domain</li>"
           "<li>nlohmann json (through tinygltf): MIT</li>"
           "</ul>"
-          "<p>The objects' names come from its object catalogue (object-names.tsv), "
+          "<p>The objects' names come from Facetwell's object catalogue (object-names.tsv), "
           "derived from a public table under the MIT License; the catalogue's notice is under "
           "Show Details.</p>")
           .arg(QStringLiteral(FACETWELL_VERSION), QString::fromLatin1(qVersion()));
