@@ -65,9 +65,12 @@ TEST(Objects, ReadsTheRecordsAndListsTheObjectsOfEveryVersion) {
 LevelRead ObjectsOfIds(LevelVersion version, const std::vector<int32_t>& modelIds,
                        const std::vector<int32_t>& staticIds) {
   std::vector<build::Model> models;
-  for (const int32_t id : modelIds)
+  models.reserve(modelIds.size());
+  for (const int32_t id : modelIds) {
     models.push_back({id, 1, 0, 0, 0, build::Model{}.firstAnimation});
+  }
   std::vector<build::StaticMesh> statics;
+  statics.reserve(staticIds.size());
   for (const int32_t id : staticIds) statics.push_back({id, 0, {}, 0});
   const bool trc = version == LevelVersion::Trc;
   if (!IsCompressedFormat(version)) {
