@@ -84,8 +84,8 @@ TEST_F(Installed, TheCopyrightFileHoldsTheNoticeOfTheObjectNames) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
   };
   const std::string copyright = text(Share() / "doc" / "facetwell" / "copyright");
-  // The tests run in the source folder.
-  const std::string notice = text("data/object-names-NOTICE.txt");
+  const std::string notice =
+      text(std::string(FACETWELL_SOURCE_DIR) + "/data/object-names-NOTICE.txt");
   ASSERT_FALSE(notice.empty());
   EXPECT_NE(copyright.find(notice), std::string::npos) << copyright;
   EXPECT_NE(copyright.find("object-names.tsv"), std::string::npos);

@@ -59,10 +59,10 @@ std::string FileText(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The tests run in the source folder.
 TEST(ObjectNames, TheProgramCarriesTheCatalogueAndItsNoticeAsTheyAre) {
-  EXPECT_EQ(ObjectCatalogueText(), FileText("data/object-names.tsv"));
-  EXPECT_EQ(ObjectCatalogueNotice(), FileText("data/object-names-NOTICE.txt"));
+  const std::string data = std::string(FACETWELL_SOURCE_DIR) + "/data/";
+  EXPECT_EQ(ObjectCatalogueText(), FileText(data + "object-names.tsv"));
+  EXPECT_EQ(ObjectCatalogueNotice(), FileText(data + "object-names-NOTICE.txt"));
   EXPECT_NE(ObjectCatalogueNotice().find("MIT License"), std::string_view::npos);
 }
 
