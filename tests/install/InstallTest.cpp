@@ -1,7 +1,8 @@
 // `cmake --install` of this build, as a package or a user installs it: the
 // programs, a desktop entry that desktop-file-validate accepts, the icon, and
 // a definition of the level files by which the desktop knows a level by its
-// first four bytes, whatever its name.
+// first four bytes, whatever its name, and the copyright file with the notice
+// of the object names.
 #include <gtest/gtest.h>
 
 #include <QFile>
