@@ -95,7 +95,8 @@ QVariant BrowserModel::data(const QModelIndex& index, int role) const {
     case Qt::ToolTipRole: {
       QString tip = QString::fromStdString(CellCaption(entry.cell));
       if (entry.vertices && entry.faces) {
-        tip += QStringLiteral(": ") +
+        // "model 7: 12 vertices, 8 faces", "model 7: Wolf, 12 vertices, 8 faces"
+        tip += (entry.cell.name.empty() ? QStringLiteral(": ") : QStringLiteral(", ")) +
                QString::fromStdString(CountsInWords(*entry.vertices, *entry.faces));
       }
       if (!entry.errorKind.isEmpty()) {

@@ -51,10 +51,11 @@ BrowserWindow::~BrowserWindow() {
 
 void BrowserWindow::CreateControls() {
   Filter = new QLineEdit(this);
-  Filter->setPlaceholderText(QStringLiteral("Filter: 42, mesh 10-20, model 7, static"));
+  Filter->setPlaceholderText(QStringLiteral("Filter: 42, mesh 10-20, model 7, static, wolf"));
   Filter->setToolTip(
-      QStringLiteral("Numbers (a mesh's number or an object's ID), ranges such as 10-20 and kinds "
-                     "(mesh, model, static); a kind followed by numbers narrows to those"));
+      QStringLiteral("Numbers (a mesh's number or an object's ID), ranges such as 10-20, kinds "
+                     "(mesh, model, static, room) and objects' names; a kind followed by "
+                     "numbers or a name narrows to those"));
   Filter->setClearButtonEnabled(true);
   SizeSlider = new QSlider(Qt::Horizontal, this);
   SizeSlider->setRange(kSmallest, kLargest);

@@ -1,11 +1,14 @@
 #include "app/Dialogs.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QStyle>
 
 namespace facetwell {
 
@@ -57,8 +60,20 @@ QString QtDialogs::SaveFileName(QWidget* parent, const QString& caption, const Q
   return dialog.selectedFiles().front();
 }
 
-void QtDialogs::ShowAbout(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::about(parent, title, text);
+void QtDialogs::ShowAbout(QWidget* parent, const QString& title, const QString& text,
+                          const QString& licences) {
+  QMessageBox box(parent);
+  box.setWindowTitle(title);
+  box.setTextFormat(Qt::RichText);
+  box.setText(text);
+  // The program's icon, as QMessageBox::about shows it.
+  const QIcon icon = parent != nullptr ? parent->windowIcon() : QApplication::windowIcon();
+  if (!icon.isNull()) {
+    const int side = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+    box.setIconPixmap(icon.pixmap(side, side));
+  }
+  box.setDetailedText(licences);
+  box.exec();
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {

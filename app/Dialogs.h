@@ -37,8 +37,10 @@ class Dialogs {
   }
   // Shows an error message and waits until the user dismisses it.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
-  // Shows what the program is (rich text) and waits until the user dismisses it.
-  virtual void ShowAbout(QWidget* /*parent*/, const QString& /*title*/, const QString& /*text*/) {}
+  // Shows what the program is (rich text), with `licences` (plain text) a
+  // button away, and waits until the user dismisses it.
+  virtual void ShowAbout(QWidget* /*parent*/, const QString& /*title*/, const QString& /*text*/,
+                         const QString& /*licences*/) {}
 };
 
 // The real ones: QFileDialog (its name filters case-insensitive), and modal QMessageBoxes.
@@ -51,7 +53,9 @@ class QtDialogs : public Dialogs {
   ExportChoice ExportFileName(QWidget* parent, const QString& suggested,
                               const QString& filter) override;
   void ShowError(QWidget* parent, const QString& message) override;
-  void ShowAbout(QWidget* parent, const QString& title, const QString& text) override;
+  // A message box with the program's icon; the licences behind "Show Details...".
+  void ShowAbout(QWidget* parent, const QString& title, const QString& text,
+                 const QString& licences) override;
 };
 
 }  // namespace facetwell

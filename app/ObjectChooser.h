@@ -1,8 +1,9 @@
 // The object list: a drop-down at the left of the tool bar, right above the
-// mesh list, listing the level's models and static meshes ("model ID: N
-// meshes", "static ID: mesh M"), its rooms and the whole level, in file
-// order; none selected while a mesh is shown. Its tooltip says why it is
-// empty when the level's objects could not be read.
+// mesh list, listing the level's models and static meshes ("model 7: Wolf"
+// by the object catalogue, else "model ID: N meshes", "static ID: mesh M"),
+// its rooms and the whole level, in file order; none selected while a mesh
+// is shown. Its list opens as wide as its longest entry. Its tooltip says
+// why it is empty when the level's objects could not be read.
 #pragma once
 
 #include <QObject>

@@ -136,8 +136,9 @@ class TForm1 : public QMainWindow, public FormControls {
   // does. A file that is no longer there is removed from the list and raises
   // the file error saying so.
   void OpenRecentLevel(int index);
-  // Help › "About Facetwell": the program, its version and the libraries it
-  // uses with their licences.
+  // Help › "About Facetwell": the program, its version, the libraries it
+  // uses with their licences and where the objects' names come from, with
+  // the object catalogue's notice behind the box's details.
   void AboutClick();
   // View › "Browser" (F3): opens the browser of every mesh and object beside
   // the window, or brings it to the front.

@@ -8,6 +8,7 @@
 #include "app/RecentLevels.h"
 #include "app/TForm1.h"
 #include "base/Errors.h"
+#include "level/ObjectNames.h"
 
 namespace facetwell {
 
@@ -23,9 +24,14 @@ void TForm1::AboutClick() {
           "<li>tinygltf: MIT</li>"
           "<li>stb: MIT / public domain</li>"
           "<li>nlohmann json (through tinygltf): MIT</li>"
-          "</ul>")
+          "</ul>"
+          "<p>The objects' names come from Facetwell's object catalogue (object-names.tsv), "
+          "derived from a public table under the MIT License; the catalogue's notice is under "
+          "Show Details.</p>")
           .arg(QStringLiteral(FACETWELL_VERSION), QString::fromLatin1(qVersion()));
-  dialogs_->ShowAbout(this, QStringLiteral("About Facetwell"), text);
+  const std::string_view notice = ObjectCatalogueNotice();
+  dialogs_->ShowAbout(this, QStringLiteral("About Facetwell"), text,
+                      QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())));
 }
 
 void TForm1::OpenRecentLevel(int index) {

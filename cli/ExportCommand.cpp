@@ -53,6 +53,7 @@ class Exporter {
     } catch (const RunError& error) {
       return Report(path, error);
     }
+    named_.clear();
     return Write(path, SceneOfMesh(mesh, index), MeshExportName(level_.fileName, index), nullptr);
   }
 
@@ -61,7 +62,8 @@ class Exporter {
   // export must stop.
   bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path,
               std::optional<AnimationTick> tick = std::nullopt) {
-    what_ = Cat(entry.kind == ObjectKind::kModel ? "model " : "static ", entry.id);
+    what_ = entry.Name();
+    named_ = entry.known ? Cat(" \"", entry.known->name, "\"") : "";
     std::optional<ModelAnimations> animations;
     auto readAnimations = [&] {
       if (entry.kind != ObjectKind::kModel) return;
@@ -83,7 +85,7 @@ class Exporter {
     const Scene scene = SceneOfObject(objects, entry, level_, pose ? &*pose : nullptr);
     if (scene.error) Report(path, *scene.error);
     if (!tick) readAnimations();
-    return Write(path, scene, scene.name, animations ? &*animations : nullptr);
+    return Write(path, scene, entry.Title(), animations ? &*animations : nullptr);
   }
 
   // Reports an error that ends the export.
@@ -132,7 +134,7 @@ class Exporter {
       Fail(error);  // the textures or the file cannot be had: nor can any later file's
       return false;
     }
-    out_ << path << '\n';
+    out_ << path << named_ << '\n';
     written_ = true;
     if (problem) Report(path, *problem);
     return true;
@@ -145,7 +147,8 @@ class Exporter {
   double scale_;
   std::ostream& out_;
   std::ostream& err_;
-  std::string what_;  // "mesh 3", "model 7": what is being written
+  std::string what_;   // "mesh 3", "model 7": what is being written
+  std::string named_;  // its name in quotes after its path (` "Wolf"`), or nothing
   bool written_ = false;
   bool leftEmpty_ = false;
   int status_ = 0;

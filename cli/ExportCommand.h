@@ -32,7 +32,9 @@ struct ExportRequest {
 // folder `output` (made when missing) "mesh-NNNN.glb" for every mesh of the
 // list, "model-NNNN.glb" and "static-NNNN.glb" for every object (NNNN its
 // index or ID, four digits at least) and prints the path of each file it
-// writes. Mesh pointers that lead to one mesh share one file, named after the
+// writes, an object's followed by its name in quotes where the object
+// catalogue has one (`model-0007.glb "Wolf"`; the file's scene is named
+// "model 7: Wolf"). Mesh pointers that lead to one mesh share one file, named after the
 // first of them, and a line says so ("meshes 3, 7, 12 are the same mesh:
 // mesh-0003.glb"); a mesh or object without faces is not written, and `err`
 // says so ("mesh 5 has no faces: not written", "model 7 has ..."), without

@@ -7,6 +7,7 @@
 
 #include "export/ExportFiles.h"
 #include "export/Gltf.h"
+#include "level/ObjectNames.h"
 #include "mesh/FaceKind.h"
 
 namespace facetwell {
@@ -45,9 +46,21 @@ void CheckMesh(const Scene& scene) {
 }
 
 // How the file names a node: a single mesh by the export's name, anything
-// else by its own.
-std::string FileName(const SceneNode& node, const std::string& exportName) {
-  return node.kind == NodeKind::kMesh ? exportName : node.name;
+// else by its own; a node that places an object (an item of a model or a
+// sprite sequence, a static mesh instance) with the catalogue's name of the
+// object, where it has one: "item 3 (model 7: Wolf)", "static 191: Plant 1".
+std::string FileName(const SceneNode& node, const std::string& exportName, LevelVersion version) {
+  if (node.kind == NodeKind::kMesh) return exportName;
+  const bool item =
+      node.item >= 0 && (node.kind == NodeKind::kItem || node.kind == NodeKind::kSprite);
+  if ((!item && node.kind != NodeKind::kStaticInstance) || node.objectId < 0) return node.name;
+  const std::optional<ObjectName> known = ObjectNameOf(version, node.objectId);
+  if (!known) return node.name;
+  // An item's name ends with what it places, in brackets.
+  if (item && node.name.ends_with(')')) {
+    return Cat(std::string_view(node.name).substr(0, node.name.size() - 1), ": ", known->name, ")");
+  }
+  return Cat(node.name, ": ", known->name);
 }
 
 // The sprite textures the quads are made of, each once.
@@ -77,7 +90,9 @@ class MeshWriter {
     for (const SceneNode& node : scene.nodes) {
       if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
         const auto shape = static_cast<size_t>(node.shape);
-        if (shapeName_[shape].empty()) shapeName_[shape] = FileName(node, name);
+        if (shapeName_[shape].empty()) {
+          shapeName_[shape] = FileName(node, name, source.level.version);
+        }
         const auto group = static_cast<size_t>(scene.shapes[shape].group);
         if (group < groupUsed.size()) groupUsed[group] = 1;
       }
@@ -192,7 +207,7 @@ FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportS
   const bool animated = !moves.empty() && !scene.nodes.empty();
   for (const SceneNode& node : scene.nodes) {
     FileNode file;
-    file.name = FileName(node, name);
+    file.name = FileName(node, name, source.level.version);
     file.parent = node.parent;
     PartMatrix local = node.local;
     ScaleTranslation(local, source.scale);
@@ -230,7 +245,7 @@ ExportModel ExportModelOf(const Scene& scene, const std::string& name, const Exp
     const bool shape = node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size();
     if (!shape && !node.sprite) continue;
     PartToWrite part;
-    part.name = FileName(node, name);
+    part.name = FileName(node, name, source.level.version);
     part.parent = node.parent >= 0 ? partOf[static_cast<size_t>(node.parent)] : -1;
     part.local = node.local;
     part.placement = node.placement;

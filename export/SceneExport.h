@@ -4,7 +4,9 @@
 // scene gives the same bytes.
 //
 // glTF is written node for node: each node of the scene a node of the file
-// with its name, its parent and its placement relative to its parent, each
+// with its name (an item or a static mesh instance with the name of what it
+// places, where the object catalogue has one: "item 3 (model 7: Wolf)",
+// "static 191: Plant 1"), its parent and its placement relative to its parent, each
 // shape one mesh shared by every node that draws it (every instance of a
 // static mesh, every item of a model), its faces as ExportModel.h writes
 // them; a room that stands in for another marked in its extras

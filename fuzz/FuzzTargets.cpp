@@ -498,6 +498,10 @@ int CellFilterTarget(const uint8_t* data, size_t size) {
       if (number >= 0 && !CellFilter(CellCaption(cell)).Matches(cell)) __builtin_trap();
     }
   }
+  // A named object's caption takes it too, by its kind and ID or by its name.
+  const BrowserCell named{CellKind::kModel, 7, 0, "Player: pistols animation"};
+  if (filter.empty() && !filter.Matches(named)) __builtin_trap();
+  if (!CellFilter(CellCaption(named)).Matches(named)) __builtin_trap();
   return 0;
 }
 

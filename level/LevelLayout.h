@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "level/LevelVersion.h"
 
@@ -221,6 +222,9 @@ struct LevelLayout {
   FrameLayout frames;
   AnimationRecordLayout animations;
   PlayerLayout player;
+  // How the object catalogue (level/ObjectNames.h) marks this version's
+  // objects in its `kind` column.
+  std::string_view catalogueKind;
 
   // The bytes of one record of `part`; 0 when the version holds no such section.
   constexpr int32_t RecordBytes(TailPart part) const {
@@ -396,6 +400,7 @@ inline constexpr LevelLayout kPhdTubLayout{
                .hairModel = -1,
                .hairPart = 14,
                .hairOffset = {0, 0, 0}},
+    .catalogueKind = "v32",
 };
 inline constexpr LevelLayout kTr2Layout{
     .version = LevelVersion::Tr2,
@@ -432,6 +437,7 @@ inline constexpr LevelLayout kTr2Layout{
                .hairModel = 2,
                .hairPart = 14,
                .hairOffset = {0, -23, -55}},
+    .catalogueKind = "v45",
 };
 inline constexpr LevelLayout kTr3Layout{
     .version = LevelVersion::Tr3,
@@ -468,6 +474,7 @@ inline constexpr LevelLayout kTr3Layout{
                .hairModel = 2,
                .hairPart = 14,
                .hairOffset = {0, -23, -55}},
+    .catalogueKind = "v38",
 };
 // TR4 and TRC: the page counts (three 16-bit ones) follow the version word;
 // the rooms and everything after them lie in the unpacked level data. Object
@@ -507,6 +514,7 @@ inline constexpr LevelLayout kTr4Layout{
                .hairModel = 30,
                .hairPart = 14,
                .hairOffset = {0, -23, -32}},
+    .catalogueKind = "F4",
 };
 inline constexpr LevelLayout kTrcLayout{
     .version = LevelVersion::Trc,
@@ -543,7 +551,12 @@ inline constexpr LevelLayout kTrcLayout{
                .hairModel = 30,
                .hairPart = 14,
                .hairOffset = {0, -23, -32}},
+    .catalogueKind = "F5",
 };
+
+// Every version's layout, in the order of LevelVersion.
+inline constexpr std::array<const LevelLayout*, 5> kLayouts = {
+    &kTr2Layout, &kPhdTubLayout, &kTr3Layout, &kTr4Layout, &kTrcLayout};
 
 // The layout of `version`. A level of no known version (a hand-made level in
 // a test, a mesh decoded alone) is taken as laid out like a TR2 level.

@@ -87,16 +87,19 @@ void ReadFirstFrames(ByteReader& file, LevelObjects& objects) {
 
 void ListObjects(LevelObjects& objects) {
   objects.list.reserve(objects.models.size() + objects.staticMeshes.size());
+  auto add = [&](ObjectKind kind, size_t record, uint32_t id) {
+    ObjectEntry& entry = objects.list.emplace_back();
+    entry.kind = kind;
+    entry.record = static_cast<int32_t>(record);
+    entry.id = id;
+    entry.known = ObjectNameOf(objects.version, id);
+    entry.label = entry.known ? entry.Title() : RecordLabel(objects, entry);
+  };
   for (size_t i = 0; i < objects.models.size(); ++i) {
-    const ModelRecord& m = objects.models[i];
-    if (m.meshCount == 0) continue;
-    objects.list.push_back({ObjectKind::kModel, static_cast<int32_t>(i), m.id,
-                            Cat("model ", m.id, ": ", m.meshCount, " meshes")});
+    if (objects.models[i].meshCount > 0) add(ObjectKind::kModel, i, objects.models[i].id);
   }
   for (size_t i = 0; i < objects.staticMeshes.size(); ++i) {
-    const StaticMeshRecord& s = objects.staticMeshes[i];
-    objects.list.push_back({ObjectKind::kStatic, static_cast<int32_t>(i), s.id,
-                            Cat("static ", s.id, ": mesh ", s.mesh)});
+    add(ObjectKind::kStatic, i, objects.staticMeshes[i].id);
   }
 }
 
@@ -104,6 +107,20 @@ void ListObjects(LevelObjects& objects) {
 
 std::string ObjectEntry::Name() const {
   return Cat(kind == ObjectKind::kModel ? "model " : "static ", id);
+}
+
+std::string ObjectEntry::Title() const { return known ? Cat(Name(), ": ", known->name) : Name(); }
+
+std::string RecordLabel(const LevelObjects& objects, const ObjectEntry& entry) {
+  const auto record = static_cast<size_t>(entry.record);
+  if (entry.kind == ObjectKind::kModel && entry.record >= 0 && record < objects.models.size()) {
+    return Cat(entry.Name(), ": ", objects.models[record].meshCount, " meshes");
+  }
+  if (entry.kind == ObjectKind::kStatic && entry.record >= 0 &&
+      record < objects.staticMeshes.size()) {
+    return Cat(entry.Name(), ": mesh ", objects.staticMeshes[record].mesh);
+  }
+  return entry.Name();
 }
 
 int32_t FrameHeaderWords(LevelVersion version) { return LayoutOf(version).frames.headerWords; }

@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/ByteReader.h"
 #include "level/LevelData.h"
 #include "level/LevelVersion.h"
+#include "level/ObjectNames.h"
 
 namespace facetwell {
 
@@ -54,9 +56,16 @@ struct ObjectEntry {
   ObjectKind kind = ObjectKind::kModel;
   int32_t record = 0;  // the index into LevelObjects::models or ::staticMeshes
   uint32_t id = 0;
-  std::string label;  // "model ID: N meshes" or "static ID: mesh M"
+  // The list's text: "model 7: Wolf" when the object catalogue names it,
+  // else what its record says (RecordLabel): "model 7: 3 meshes", "static 12: mesh 4".
+  std::string label;
+  // What the catalogue calls it, by the level's kind and its ID (ObjectNameOf).
+  std::optional<ObjectName> known{};
   // "model ID" or "static ID", how messages name the object.
   std::string Name() const;
+  // "model 7: Wolf" when the catalogue names it, else "model 7": how the
+  // exports name the object.
+  std::string Title() const;
 };
 
 struct LevelObjects {
@@ -95,6 +104,10 @@ bool EndsAtMeshPointers(const LevelData& level);
 
 // The same over bytes already open, the mesh pointers ending at `tailOffset`.
 LevelObjects ReadObjects(ByteReader& file, LevelVersion version, int64_t tailOffset);
+
+// What the record of `entry` says: "model ID: N meshes" or "static ID: mesh
+// M"; the object list's label of an object the catalogue does not name.
+std::string RecordLabel(const LevelObjects& objects, const ObjectEntry& entry);
 
 // The first entry of the list that is the model or static mesh `id` of
 // `kind`; none when the list has no such entry.

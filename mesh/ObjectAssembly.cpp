@@ -593,16 +593,17 @@ std::optional<std::array<int64_t, 6>> RoundedBox(const AssembledObject& object) 
 
 std::string ObjectSummary(const LevelObjects& objects, const ObjectEntry& entry,
                           const AssembledObject& object) {
-  std::string line = entry.label;
+  std::string line = RecordLabel(objects, entry);
   if (entry.kind == ObjectKind::kModel && entry.record >= 0 &&
       static_cast<size_t>(entry.record) < objects.models.size()) {
     line += Cat(" from mesh ", objects.models[static_cast<size_t>(entry.record)].firstMesh);
   }
   line += ", box";
+  const std::string named = entry.known ? Cat(" \"", entry.known->name, "\"") : "";
   const auto box = RoundedBox(object);
-  if (!box) return line + " empty";
+  if (!box) return line + " empty" + named;
   for (int64_t value : *box) line += Cat(" ", value);
-  return line;
+  return line + named;
 }
 
 }  // namespace facetwell

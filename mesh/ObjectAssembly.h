@@ -215,7 +215,8 @@ std::optional<std::array<int64_t, 6>> RoundedBox(const AssembledObject& object);
 
 // The line facetwell-cli prints for an object: "model ID: N meshes from mesh
 // FIRST, box MINX MAXX MINY MAXY MINZ MAXZ" or "static ID: mesh M, box ...",
-// the box being "empty" for an object without vertices.
+// the box being "empty" for an object without vertices, and the object's
+// name after it when the catalogue knows it (`... box 0 5 0 0 0 20 "Wolf"`).
 std::string ObjectSummary(const LevelObjects& objects, const ObjectEntry& entry,
                           const AssembledObject& object);
 

@@ -66,14 +66,37 @@ std::optional<std::pair<int64_t, int64_t>> NumbersOf(std::string_view text) {
   return std::pair{std::min(*first, *last), std::max(*first, *last)};
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-  std::vector<std::string_view> words;
+bool IsSeparator(char c) { return c == ' ' || c == ',' || c == '\t' || c == ':'; }
+
+struct Word {
+  std::string_view text;
+  bool afterComma = false;  // a comma stands between it and the word before
+};
+
+std::vector<Word> Words(std::string_view text) {
+  std::vector<Word> words;
   size_t start = 0;
+  bool comma = false;
   for (size_t i = 0; i <= text.size(); ++i) {
-    if (i == text.size() || text[i] == ' ' || text[i] == ',' || text[i] == '\t') {
-      if (i > start) words.push_back(text.substr(start, i - start));
+    if (i == text.size() || IsSeparator(text[i])) {
+      if (i > start) {
+        words.push_back({text.substr(start, i - start), comma});
+        comma = false;
+      }
+      if (i < text.size() && text[i] == ',') comma = true;
       start = i + 1;
     }
+  }
+  return words;
+}
+
+// A name as the filter reads it: lower case, its words separated by single spaces.
+std::string NameWords(std::string_view name) {
+  const std::string lower = Lower(name);
+  std::string words;
+  for (const Word& word : Words(lower)) {
+    if (!words.empty()) words += ' ';
+    words += word.text;
   }
   return words;
 }
@@ -89,7 +112,8 @@ std::vector<BrowserCell> BrowserCells(int32_t meshCount, const LevelObjects& obj
   for (size_t i = 0; i < objects.list.size(); ++i) {
     const ObjectEntry& entry = objects.list[i];
     cells.push_back({entry.kind == ObjectKind::kModel ? CellKind::kModel : CellKind::kStatic,
-                     int64_t{entry.id}, static_cast<int32_t>(i)});
+                     int64_t{entry.id}, static_cast<int32_t>(i),
+                     entry.known ? entry.known->name : std::string_view()});
   }
   // The object list holds the whole level after the objects, then the rooms.
   const auto firstRoom = static_cast<int32_t>(objects.list.size()) + 1;
@@ -100,10 +124,11 @@ std::vector<BrowserCell> BrowserCells(int32_t meshCount, const LevelObjects& obj
 }
 
 std::string CellCaption(const BrowserCell& cell) {
+  const std::string named = cell.name.empty() ? "" : Cat(": ", cell.name);
   for (const KindWord& word : kKindWords) {
-    if (word.kind == cell.kind) return Cat(word.singular, " ", cell.number);
+    if (word.kind == cell.kind) return Cat(word.singular, " ", cell.number, named);
   }
-  return Cat(cell.number);
+  return Cat(cell.number, named);
 }
 
 std::string CountsCaption(int64_t vertices, int64_t faces) {
@@ -117,19 +142,36 @@ std::string CountsInWords(int64_t vertices, int64_t faces) {
 
 CellFilter::CellFilter(std::string_view text) {
   const std::string lower = Lower(text);
-  for (const std::string_view word : Words(lower)) {
+  bool naming = false;     // the words go on the last group's name, up to a comma
+  bool afterKind = false;  // the last word was a kind without numbers
+  for (const auto& [word, afterComma] : Words(lower)) {
+    if (afterComma) naming = false;
     // A word is letters, numbers, or letters followed by numbers.
     const auto digits = std::find_if(word.begin(), word.end(), IsDigit);
     const std::string_view letters = word.substr(0, static_cast<size_t>(digits - word.begin()));
     const std::string_view rest = word.substr(letters.size());
+    const std::vector<CellKind> kinds =
+        letters.empty() ? std::vector<CellKind>{} : KindsOf(letters);
+    if (kinds.empty() && (naming || !letters.empty())) {
+      if (naming) {
+        groups_.back().name += Cat(" ", word);
+        continue;
+      }
+      if (!afterKind) groups_.emplace_back();  // a name of any kind
+      groups_.back().name = word;
+      naming = true;
+      afterKind = false;
+      continue;
+    }
+    naming = false;
+    afterKind = !letters.empty() && rest.empty();
     if (!letters.empty()) {
       Group group;
       group.anyKind = false;
-      group.kinds = KindsOf(letters);
-      group.never = group.kinds.empty();
+      group.kinds = kinds;
       groups_.push_back(std::move(group));
-    } else if (groups_.empty()) {
-      groups_.emplace_back();  // numbers before any kind: cells of every kind
+    } else if (groups_.empty() || !groups_.back().name.empty()) {
+      groups_.emplace_back();  // numbers before any kind or after a name: cells of every kind
     }
     if (rest.empty()) continue;
     if (const auto numbers = NumbersOf(rest)) {
@@ -146,6 +188,9 @@ bool CellFilter::Matches(const BrowserCell& cell) const {
     if (group.never) return false;
     if (!group.anyKind &&
         std::find(group.kinds.begin(), group.kinds.end(), cell.kind) == group.kinds.end()) {
+      return false;
+    }
+    if (!group.name.empty() && NameWords(cell.name).find(group.name) == std::string::npos) {
       return false;
     }
     return group.numbers.empty() ||

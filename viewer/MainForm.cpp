@@ -7,6 +7,7 @@
 #include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/LevelReader.h"
+#include "level/ObjectNames.h"
 #include "level/PaletteLocator.h"
 #include "mesh/MeshSelection.h"
 #include "mesh/MeshShape.h"
@@ -89,6 +90,14 @@ void MainForm::ShowLevel(LevelRead&& read) {
     state_.rooms.reset();
   }
   if (read.Complete()) controls_.SelectFirstMesh();
+}
+
+// The info list's first line for an object the catalogue names, "model 7:
+// Wolf (Entity)"; none for one it does not name.
+std::vector<std::string> TitleLines(const ObjectEntry& entry) {
+  if (!entry.known) return {};
+  const std::string_view category = entry.known->category;
+  return {Cat(entry.Title(), category.empty() ? "" : Cat(" (", category, ")"))};
 }
 
 std::vector<std::string> RoomItems(const LevelRooms& rooms) {
@@ -246,6 +255,7 @@ void MainForm::ShowSelectedObject(Framing framing) {
   const AssembledObject& object = state_.flat.object;
   ObjectListing listing = ListObject(object, state_.level);
   objectLines_ = std::move(listing.lines);
+  objectTitle_ = TitleLines(entry);
   partLines_.clear();
   for (size_t line = 0, part = 0; line < objectLines_.size() && part < object.parts.size();
        ++line) {
@@ -255,7 +265,9 @@ void MainForm::ShowSelectedObject(Framing framing) {
     }
   }
   if (player_.Empty()) {
-    controls_.SetInfoLines(objectLines_);
+    std::vector<std::string> lines = objectTitle_;
+    lines.insert(lines.end(), objectLines_.begin(), objectLines_.end());
+    controls_.SetInfoLines(std::move(lines));
   } else {
     ListAnimationFrame();
   }
@@ -294,8 +306,8 @@ Scene MainForm::SceneOfShown() {
 
 void MainForm::ListAnimationFrame() {
   const Animation& animation = player_.ChosenAnimation();
-  std::vector<std::string> lines;
-  lines.reserve(objectLines_.size() + 2);
+  std::vector<std::string> lines = objectTitle_;
+  lines.reserve(lines.size() + objectLines_.size() + 2);
   lines.push_back(AnimationRecordLine(animation));
   lines.push_back(animation.damage
                       ? Cat("frame ", player_.At().tick, ": the rest pose (damaged animation)")
@@ -352,7 +364,9 @@ void MainForm::BuildScene(int entry) {
                       room.alternate >= 0 ? Cat(", alternate room ", room.alternate) : ""));
   for (size_t i = 0; i < room.statics.size(); ++i) {
     const StaticInstance& s = room.statics[i];
-    lines.push_back(Cat("instance ", i, ": static ", s.meshId, " at ", s.x, " ", s.y, " ", s.z,
+    const std::optional<ObjectName> known = ObjectNameOf(state_.level.version, s.meshId);
+    lines.push_back(Cat("instance ", i, ": static ", s.meshId,
+                        known ? Cat(" (", known->name, ")") : "", " at ", s.x, " ", s.y, " ", s.z,
                         ", turned ", s.rotation * 360 / 65536, " degrees"));
   }
   if (room.damage) lines.emplace_back(room.damage->what());
@@ -515,7 +529,10 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     // What is shown, as it is shown: an object in the pose of the picture.
     const ModelAnimations* animations =
         ObjectShown() && !player_.Empty() ? &player_.Model() : nullptr;
-    problem = ExportScene(state_.scene, state_.scene.name, source, animations, path);
+    // An object by its name where the catalogue has one: "model 7: Wolf".
+    const std::string name =
+        ObjectShown() ? state_.objects.list.at(shownEntry_).Title() : state_.scene.name;
+    problem = ExportScene(state_.scene, name, source, animations, path);
   }
   if (problem) Raise(*problem);
 }

@@ -121,7 +121,8 @@ class MainForm {
   // selection.
   void ShowSelectedMesh(Framing framing = Framing::kAsSet);
   // The object selection: assembles the object chosen in the object list,
-  // lists its parts (a line each and its mesh's listing), shows its totals
+  // lists its parts (a line each and its mesh's listing) under its name when
+  // the catalogue knows it ("model 7: Wolf (Entity)"), shows its totals
   // in the count labels, frames it when framing each mesh is on or
   // `framing` asks for it (else the view centre goes back to the model's
   // origin), and draws it in the current ViewMode with the same controls. An
@@ -143,7 +144,9 @@ class MainForm {
   void ShowAnimationFrame();
   // The entries after the objects: index 0 of them is the whole level, index
   // 1 + R room R. Builds it, lists its record (a room: its place, counts and
-  // instances; the whole level: its counts and the items left out), shows
+  // instances, each static mesh named when the catalogue knows it, "instance
+  // 0: static 191 (Plant 1) at ..."; the whole level: its counts and the items
+  // left out), shows
   // its totals in the count labels, frames it when framing each mesh is on
   // and draws it. A damaged room is drawn as far as it was read and its
   // message is raised; a room whose static mesh failed raises that error.
@@ -262,17 +265,19 @@ class MainForm {
   Scene SceneOfShown();
   // Makes `scene` the one shown and flattens it as the view options say.
   void Show(Scene scene);
-  // The info list of an animated model: the animation's lines, then the
-  // object's listing with its part lines at the tick shown.
+  // The info list of an animated model: its name, the animation's lines,
+  // then the object's listing with its part lines at the tick shown.
   void ListAnimationFrame();
 
   FormControls& controls_;
   ProgramState state_;
   AnimationPlayer player_;
   size_t shownEntry_ = 0;  // the object list's entry shown, while an object is
-  // The object's listing as chosen, and where each part's line lies in it.
+  // The object's listing as chosen, and where each part's line lies in it;
+  // above it, the object's name when the catalogue knows it.
   std::vector<std::string> objectLines_;
   std::vector<size_t> partLines_;
+  std::vector<std::string> objectTitle_;
   TitleQuestion* question_ = nullptr;
   // Frames what was just chosen when asked or when framing each mesh; else
   // centres the view on the model's origin.

@@ -66,7 +66,8 @@ TEST_F(AnimationWindowTest, AModelListsItsAnimationsAndAMeshHidesThem) {
   EXPECT_EQ(Ui(form).frameSlider->minimum(), 0);
   EXPECT_EQ(Ui(form).frameSlider->maximum(), 3);
   EXPECT_EQ(Ui(form).playAction->text(), "Play");
-  EXPECT_EQ(InfoLines().at(0), "animation 0: frames 0-3, rate 2, next 1 at 20");
+  EXPECT_EQ(InfoLines().at(0), "model 0: Player (Entity)");
+  EXPECT_EQ(InfoLines().at(1), "animation 0: frames 0-3, rate 2, next 1 at 20");
   // Another animation from the list, at its first tick.
   QTest::keyClick(Ui(form).animationList, Qt::Key_Down);
   ExpectShown(1, "frame 4");

@@ -71,17 +71,35 @@ class BrowserWindowTest : public testing::WindowTest {
 };
 
 TEST_F(BrowserWindowTest, ShowsACellForEveryMeshAndObjectWithItsCaptionAndCounts) {
-  for (const int32_t version : {32, 45, 0x38}) {
-    SCOPED_TRACE(version);
-    OpenObjectLevel(version);
+  // The objects' captions name them as the catalogue of the level's kind does.
+  struct Case {
+    int32_t version;
+    std::vector<std::string> objects;
+  };
+  const std::vector<Case> cases = {
+      {32,
+       {"model 0: Player 6 v, 3 f", "model 7: Wolf 4 v, 2 f", "static 10: Crocodile 2 v, 1 f",
+        "static 11: Crocodile 2 v, 1 f"}},
+      {45,
+       {"model 0: Player 6 v, 3 f", "model 7: Player: grenade launcher animation 4 v, 2 f",
+        "static 10: Player: snowmobile animation 2 v, 1 f",
+        "static 11: Player: boat animation 2 v, 1 f"}},
+      {0x38,
+       {"model 0: Player 6 v, 3 f", "model 7: Player: rocket launcher animation 4 v, 2 f",
+        "static 10: Player: flare animation 2 v, 1 f",
+        "static 11: Player: UPV animation 2 v, 1 f"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    OpenObjectLevel(c.version);
     BrowserWindow& browser = OpenBrowser();
     // Model 7's one tree node pops an empty stack: its second part is still
     // placed, from the model's origin. The builder's one room is a filler
     // whose data reads as nothing.
-    EXPECT_EQ(Shown(browser), (std::vector<std::string>{"mesh 0 2 v, 1 f", "mesh 1 2 v, 1 f",
-                                                        "mesh 2 2 v, 1 f", "model 0 6 v, 3 f",
-                                                        "model 7 4 v, 2 f", "static 10 2 v, 1 f",
-                                                        "static 11 2 v, 1 f", "room 0 0 v, 0 f"}));
+    std::vector<std::string> expected = {"mesh 0 2 v, 1 f", "mesh 1 2 v, 1 f", "mesh 2 2 v, 1 f"};
+    expected.insert(expected.end(), c.objects.begin(), c.objects.end());
+    expected.emplace_back("room 0 0 v, 0 f");
+    EXPECT_EQ(Shown(browser), expected);
     // Every thumbnail was drawn, and draws something besides the background.
     for (int row = 0; row < browser.Cells().rowCount(); ++row) {
       const QImage thumbnail = browser.Cells().at(row).thumbnail;
@@ -217,7 +235,7 @@ TEST_F(BrowserWindowTest, ADamagedMeshShowsItsErrorInItsCell) {
 }
 
 TEST_F(BrowserWindowTest, TheFilterNarrowsTheGrid) {
-  OpenObjectLevel();
+  OpenObjectLevel(32);
   BrowserWindow& browser = OpenBrowser();
   struct Case {
     const char* text;
@@ -225,12 +243,19 @@ TEST_F(BrowserWindowTest, TheFilterNarrowsTheGrid) {
   };
   const std::vector<Case> cases = {
       {"",
-       {"mesh 0", "mesh 1", "mesh 2", "model 0", "model 7", "static 10", "static 11", "room 0"}},
-      {"0", {"mesh 0", "model 0", "room 0"}},
+       {"mesh 0", "mesh 1", "mesh 2", "model 0: Player", "model 7: Wolf", "static 10: Crocodile",
+        "static 11: Crocodile", "room 0"}},
+      {"0", {"mesh 0", "model 0: Player", "room 0"}},
       {"rooms", {"room 0"}},
       {"mesh 1-2", {"mesh 1", "mesh 2"}},
-      {"static", {"static 10", "static 11"}},
-      {"model 7, static 11", {"model 7", "static 11"}},
+      {"static", {"static 10: Crocodile", "static 11: Crocodile"}},
+      {"model 7, static 11", {"model 7: Wolf", "static 11: Crocodile"}},
+      // By name, in any case and by any part of it.
+      {"wolf", {"model 7: Wolf"}},
+      {"CROC", {"static 10: Crocodile", "static 11: Crocodile"}},
+      {"model croc", {}},  // a kind narrows the name to that kind
+      {"wolf, static 11", {"model 7: Wolf", "static 11: Crocodile"}},
+      {"model 7: Wolf", {"model 7: Wolf"}},  // a caption finds its own cell
       {"nothing", {}},
   };
   for (const Case& c : cases) {
@@ -253,7 +278,7 @@ TEST_F(BrowserWindowTest, FollowsAFileOpenThatSucceedsAndNotOneThatFails) {
   Open(std::vector<uint8_t>{1, 2, 3}, "broken.tr2");
   ASSERT_FALSE(dialogs.errors.isEmpty());
   EXPECT_EQ(browser.Cells().rowCount(), 8);
-  EXPECT_EQ(Shown(browser)[3], "model 0 6 v, 3 f");
+  EXPECT_EQ(Shown(browser)[3], "model 0: Player 6 v, 3 f");
 
   dialogs.errors.clear();
   std::vector<int32_t> pointers;

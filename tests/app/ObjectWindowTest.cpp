@@ -4,6 +4,7 @@
 // one message through the window's guard.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QTest>
 
@@ -23,8 +24,12 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   QComboBox* objects = Ui(form).objectList;
   // The objects, then the whole level and the builder's one filler room.
   ASSERT_EQ(objects->count(), 4);
-  EXPECT_EQ(objects->itemText(0), "model 3: 2 meshes");
-  EXPECT_EQ(objects->itemText(1), "static 4: mesh 1");
+  EXPECT_EQ(objects->itemText(0), "model 3: Player: shotgun animation");
+  EXPECT_EQ(objects->itemText(1), "static 4: Player: magnum pistol animation");
+  // The box keeps its width; the list it opens shows the longest name whole.
+  EXPECT_LT(objects->width(), objects->fontMetrics().horizontalAdvance(objects->itemText(1)));
+  EXPECT_GE(objects->view()->minimumWidth(),
+            objects->view()->fontMetrics().horizontalAdvance(objects->itemText(1)));
   EXPECT_EQ(objects->itemText(2), "whole level");
   EXPECT_EQ(objects->itemText(3), "room 0");  // marked once the rooms are read
   EXPECT_TRUE(objects->isEnabled());
@@ -38,7 +43,8 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   testing::Choose(objects, 0);
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   EXPECT_TRUE(form->form().ObjectShown());
-  EXPECT_EQ(InfoLines().front(),
+  EXPECT_EQ(InfoLines().at(0), "model 3: Player: shotgun animation");
+  EXPECT_EQ(InfoLines().at(1),
             "Part 0: mesh 0 at offset 0; root at (0, 0, 0) units; turned x 0, y 0, z 0 degrees");
   EXPECT_EQ(Captions()[0], "8");
 

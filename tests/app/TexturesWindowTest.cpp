@@ -185,8 +185,9 @@ TEST_F(TexturesWindowTest, PointingTellsAPieceClickingListsItsUsersAndChoosingOn
   // Piece 2 lies inside no other; piece 0's users: A by two pointers, B, and model 7 of B.
   ClickAt(window, 0, 20, 30);
   EXPECT_EQ(window.ChosenPiece(), 0);
-  EXPECT_EQ(Users(window),
-            QStringList({"mesh 0", "mesh 1", "mesh 2", QString::fromStdString(ObjectLabel(7))}));
+  // An object by its name in the catalogue, as the object list gives it.
+  EXPECT_EQ(Users(window), QStringList({"mesh 0", "mesh 1", "mesh 2",
+                                        "model 7: Player: grenade launcher animation"}));
   EXPECT_TRUE(window.Status->text().endsWith("used by 3 faces"))
       << window.Status->text().toStdString();
   // The chosen piece is drawn white over the others.

@@ -1,6 +1,6 @@
 // What the window says and where it says it: the captions and counts at the
 // window's narrowest, the info list's lines in full, the view box's entries,
-// File › "Recent levels" and Help › "About Facetwell".
+// File › "Recent levels" and Help › "About Facetwell" with its licences.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QSettings>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -19,7 +20,9 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/Dialogs.h"
 #include "app/TForm1.h"
+#include "level/ObjectNames.h"
 #include "tests/support/FakeDialogs.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/WindowTest.h"
@@ -122,9 +125,30 @@ TEST_F(WindowWords, AboutNamesTheProgramItsVersionAndItsLibrariesWithTheirLicenc
        {QStringLiteral("Facetwell</b> " FACETWELL_VERSION), QStringLiteral("Qt 6"),
         QStringLiteral("LGPL-3.0"), QStringLiteral("zlib: zlib licence"),
         QStringLiteral("tinygltf: MIT"), QStringLiteral("stb: MIT / public domain"),
-        QStringLiteral("nlohmann json (through tinygltf): MIT")}) {
+        QStringLiteral("nlohmann json (through tinygltf): MIT"),
+        QStringLiteral("object catalogue (object-names.tsv)"), QStringLiteral("MIT License")}) {
     EXPECT_TRUE(dialogs.aboutText.contains(piece)) << piece.toStdString();
   }
+  // The catalogue's notice, whole, a button away.
+  EXPECT_EQ(dialogs.aboutLicences.toStdString(), ObjectCatalogueNotice());
+}
+
+// The real About box: the program's words, and the notice behind its details button.
+TEST(AboutBox, ShowsTheTextWithTheLicencesBehindItsDetails) {
+  QString text;
+  QString details;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    details = box->detailedText();
+    box->accept();
+  });
+  QtDialogs dialogs;
+  dialogs.ShowAbout(nullptr, QStringLiteral("About Facetwell"), QStringLiteral("<b>Facetwell</b>"),
+                    QStringLiteral("The MIT License (MIT)"));
+  EXPECT_EQ(text, "<b>Facetwell</b>");
+  EXPECT_EQ(details, "The MIT License (MIT)");
 }
 
 // The real open dialog, answered from a timer: it starts in the folder it is

@@ -289,20 +289,35 @@ TEST(Cli, OpenSaysAFolderAnEmptyFileAndACutOffFileInPlainWords) {
 
 TEST(Cli, ObjectsPrintsOneLinePerObjectWithTheBoxOfItsRestPose) {
   TempDir dir;
-  for (const int32_t version : {32, 45, 0x38}) {
-    SCOPED_TRACE(version);
+  // Each line ends with the object's name in the catalogue of the level's kind.
+  struct Case {
+    int32_t version;
+    std::vector<std::string> names;
+  };
+  const std::vector<Case> cases = {
+      {32, {"Player", "Wolf", "Crocodile", "Crocodile"}},
+      {45,
+       {"Player", "Player: grenade launcher animation", "Player: snowmobile animation",
+        "Player: boat animation"}},
+      {0x38,
+       {"Player", "Player: rocket launcher animation", "Player: flare animation",
+        "Player: UPV animation"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
     const std::string path = dir.Write(
-        "objects" + std::to_string(version),
-        testing::ObjectLevelBytes(version, testing::PoseMeshes(), testing::PoseTail(version)));
+        "objects" + std::to_string(c.version),
+        testing::ObjectLevelBytes(c.version, testing::PoseMeshes(), testing::PoseTail(c.version)));
     const CliRun run = Cli({"objects", path});
     EXPECT_EQ(run.status, kCliOk) << run.err;
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(run.Lines(), (std::vector<std::string>{
-                               "model 0: 3 meshes from mesh 0, box 100 120 -60 5 -10 0",
-                               "model 7: 2 meshes from mesh 1, box 0 5 0 0 0 20",
-                               "static 10: mesh 2, box 0 5 0 0 0 0",
-                               "static 11: mesh 0, box 0 10 0 0 0 0",
-                           }));
+    EXPECT_EQ(run.Lines(),
+              (std::vector<std::string>{
+                  "model 0: 3 meshes from mesh 0, box 100 120 -60 5 -10 0 \"" + c.names[0] + "\"",
+                  "model 7: 2 meshes from mesh 1, box 0 5 0 0 0 20 \"" + c.names[1] + "\"",
+                  "static 10: mesh 2, box 0 5 0 0 0 0 \"" + c.names[2] + "\"",
+                  "static 11: mesh 0, box 0 10 0 0 0 0 \"" + c.names[3] + "\"",
+              }));
   }
 }
 

@@ -108,20 +108,33 @@ TEST(ExportLevel, EveryMeshAndObjectOfEachVersionPassesTheValidator) {
   if (!testing::HaveGltfValidator()) GTEST_SKIP() << "no glTF validator (scripts/test installs it)";
   TempDir dir;
   std::vector<std::string> files;
-  for (const int32_t version : {32, 45, 0x38}) {
-    SCOPED_TRACE(version);
+  // An object's line ends with its name in the catalogue of the level's kind.
+  struct Case {
+    int32_t version;
+    std::vector<std::string> names;  // of models 7 and 9 and static 12
+  };
+  const std::vector<Case> cases = {
+      {32, {"Wolf", "Bat", "Lion (Male)"}},
+      {45,
+       {"Player: grenade launcher animation", "Player: flare animation", "Player (alternative)"}},
+      {0x38, {"Player: rocket launcher animation", "Player: harpoon gun animation", "UPV"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
     const std::string level =
-        dir.Write(Cat("level-", version), build::BuildLevel(ExportLevel(version)));
-    const fs::path folder = dir.path() / Cat("all-", version);
+        dir.Write(Cat("level-", c.version), build::BuildLevel(ExportLevel(c.version)));
+    const fs::path folder = dir.path() / Cat("all-", c.version);
     const Exported run = Export(level, {0, {}, {}, true, folder.string(), false});
     EXPECT_EQ(run.status, 0) << run.err;
     const std::vector<std::string> names = {"mesh-0000.glb", "mesh-0001.glb", "model-0007.glb",
                                             "model-0009.glb", "static-0012.glb"};
-    std::vector<std::string> expected;
-    expected.reserve(names.size());
-    for (const std::string& name : names) expected.push_back((folder / name).string());
+    std::vector<std::string> written;
+    written.reserve(names.size());
+    for (const std::string& name : names) written.push_back((folder / name).string());
+    std::vector<std::string> expected = written;
+    for (size_t i = 0; i < c.names.size(); ++i) expected[2 + i] += Cat(" \"", c.names[i], "\"");
     EXPECT_EQ(Lines(run.out), expected);
-    files.insert(files.end(), expected.begin(), expected.end());
+    files.insert(files.end(), written.begin(), written.end());
   }
   EXPECT_TRUE(testing::ValidatorAccepts(files));
 }
@@ -187,10 +200,12 @@ TEST(ExportLevel, EveryMeshAndObjectOfTr4AndTrcLevelsPassesTheValidator) {
     for (const char* name : {"mesh-0000.glb", "model-0007.glb", "static-0012.glb"}) {
       written.push_back((folder / name).string());
     }
-    // Both mesh pointers lead to the block: one file.
+    // Both mesh pointers lead to the block: one file. Model 7 has a name
+    // in a TRC level, none in a TR4 level; static 12 in neither.
     EXPECT_EQ(Lines(run.out),
               (std::vector<std::string>{written[0], "meshes 0, 1 are the same mesh: mesh-0000.glb",
-                                        written[1], written[2]}));
+                                        written[1] + (trc ? " \"Player: flare animation\"" : ""),
+                                        written[2]}));
     EXPECT_FALSE(fs::exists(folder / "mesh-0001.glb"));
     files.insert(files.end(), written.begin(), written.end());
   }
@@ -533,6 +548,7 @@ TEST(ExportLevel, AnObjectIsATreeOfPartsEachPlacedByItsRestPose) {
   ASSERT_TRUE(reader.LoadBinaryFromFile(&model, &error, &warning, glb)) << error;
   ASSERT_EQ(model.nodes.size(), 2u);
   EXPECT_EQ(model.scenes[0].nodes, (std::vector<int>{0}));
+  EXPECT_EQ(model.scenes[0].name, "model 7: Player: grenade launcher animation");
   EXPECT_EQ(model.nodes[0].children, (std::vector<int>{1}));
   // The root: moved by the frame's offset (5, -10, 0), turned a quarter turn
   // about y.

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <sstream>
+#include <string>
+#include <utility>
 
 #include "cli/Cli.h"
 #include "level/LevelReader.h"
@@ -63,6 +66,24 @@ int Export(const std::vector<std::string>& args) {
   return status;
 }
 
+// What the catalogue of each kind of room level (build::kRoomKinds) calls
+// object `id`, after a colon; nothing where it has no name.
+std::string NamedAs(int32_t kind, int32_t id) {
+  const std::map<std::pair<int32_t, int32_t>, std::string> names = {
+      {{32, 7}, "Wolf"},
+      {{45, 7}, "Player: grenade launcher animation"},
+      {{static_cast<int32_t>(0xFF180038), 7}, "Player: rocket launcher animation"},
+      {{build::kTrcRooms, 7}, "Player: flare animation"},
+      {{32, 200}, "Bag 1"},
+      {{45, 200}, "Key 4"},
+      {{static_cast<int32_t>(0xFF180038), 200}, "Grenade Launcher Ammo"},
+      {{build::kTr4Rooms, 200}, "Puzzle 7 Combo 2"},
+      {{build::kTrcRooms, 200}, "Key 5"},
+  };
+  const auto found = names.find({kind, id});
+  return found == names.end() ? "" : ": " + found->second;
+}
+
 TEST(LevelExport, EachRoomIsANodeWithItsTrianglesLightAndSharedStaticInstances) {
   testing::TempDir dir;
   for (const int32_t kind : build::kRoomKinds) {
@@ -89,8 +110,9 @@ TEST(LevelExport, EachRoomIsANodeWithItsTrianglesLightAndSharedStaticInstances) 
     ASSERT_EQ(room0->children.size(), 2u);
     const tinygltf::Node& first = model.nodes.at(static_cast<size_t>(room0->children[0]));
     const tinygltf::Node& second = model.nodes.at(static_cast<size_t>(room0->children[1]));
-    EXPECT_EQ(first.name, "static 7");
-    EXPECT_EQ(second.name, "static 7");
+    // Named as the catalogue names static mesh 7 (a TR4 level's it does not).
+    EXPECT_EQ(first.name, "static 7" + NamedAs(kind, 7));
+    EXPECT_EQ(second.name, first.name);
     EXPECT_GE(first.mesh, 0);
     EXPECT_EQ(first.mesh, second.mesh);
     EXPECT_NE(first.matrix, second.matrix);
@@ -233,7 +255,9 @@ TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
     ASSERT_EQ(sprites.size(), kind == build::kTrcRooms ? 1u : 2u);
     EXPECT_EQ(sprites.front()->mesh, sprites.back()->mesh);
     const tinygltf::Node& item = *sprites.back();
-    EXPECT_EQ(item.name, "item 1 (sprite sequence 200)");
+    EXPECT_EQ(item.name, "item 1 (sprite sequence 200" + NamedAs(kind, 200) + ")");
+    // An item of a model, named as the model is: model 0 is the player in every kind.
+    EXPECT_NE(NodeNamed(model, "item 0 (model 0: Player)"), nullptr);
     ASSERT_EQ(item.matrix.size(), 16u);
     EXPECT_EQ((std::vector<double>{item.matrix[12], item.matrix[13], item.matrix[14]}),
               (std::vector<double>{2048, 0, -3072}));

@@ -1,7 +1,8 @@
 // `cmake --install` of this build, as a package or a user installs it: the
 // programs, a desktop entry that desktop-file-validate accepts, the icon, and
 // a definition of the level files by which the desktop knows a level by its
-// first four bytes, whatever its name.
+// first four bytes, whatever its name, and the copyright file with the notice
+// of the object names.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/support/TempFile.h"
@@ -67,11 +69,27 @@ TEST_F(Installed, PutsTheProgramsTheDesktopEntryTheIconAndTheFileTypeInPlace) {
        {Prefix() / "bin" / "facetwell", Prefix() / "bin" / "facetwell-cli",
         Share() / "applications" / "facetwell.desktop",
         Share() / "icons" / "hicolor" / "scalable" / "apps" / "facetwell.svg",
-        Share() / "mime" / "packages" / "facetwell-level.xml"}) {
+        Share() / "mime" / "packages" / "facetwell-level.xml",
+        Share() / "doc" / "facetwell" / "copyright"}) {
     EXPECT_TRUE(fs::is_regular_file(file)) << file;
   }
   const auto permissions = fs::status(Prefix() / "bin" / "facetwell").permissions();
   EXPECT_NE(permissions & fs::perms::owner_exec, fs::perms::none);
+}
+
+// Where Debian looks for a package's copyright: the object catalogue's notice, whole.
+TEST_F(Installed, TheCopyrightFileHoldsTheNoticeOfTheObjectNames) {
+  auto text = [](const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file) << path;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  };
+  const std::string copyright = text(Share() / "doc" / "facetwell" / "copyright");
+  const std::string notice =
+      text(std::string(FACETWELL_SOURCE_DIR) + "/data/object-names-NOTICE.txt");
+  ASSERT_FALSE(notice.empty());
+  EXPECT_NE(copyright.find(notice), std::string::npos) << copyright;
+  EXPECT_NE(copyright.find("object-names.tsv"), std::string::npos);
 }
 
 TEST_F(Installed, TheDesktopEntryIsValidAndOpensLevelsWithTheProgram) {

@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "level/LevelLayout.h"
 #include "level/Objects.h"
 #include "tests/support/CountingOrigin.h"
 #include "tests/support/ObjectLevel.h"
+#include "tools/CompressedLevelBuilder.h"
 
 namespace facetwell {
 namespace {
@@ -27,10 +29,10 @@ TEST(Objects, ReadsTheRecordsAndListsTheObjectsOfEveryVersion) {
     ASSERT_TRUE(read.Complete()) << read.error->what();
     const LevelObjects objects = ReadObjects(read.level);
 
-    std::vector<std::string> labels;
-    for (const ObjectEntry& entry : objects.list) labels.push_back(entry.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"model 0: 3 meshes", "model 7: 2 meshes",
-                                                "static 10: mesh 2", "static 11: mesh 0"}));
+    std::vector<std::string> records;
+    for (const ObjectEntry& entry : objects.list) records.push_back(RecordLabel(objects, entry));
+    EXPECT_EQ(records, (std::vector<std::string>{"model 0: 3 meshes", "model 7: 2 meshes",
+                                                 "static 10: mesh 2", "static 11: mesh 0"}));
     EXPECT_EQ(objects.list[1].record, 2);  // model 5 has no meshes
     EXPECT_EQ(objects.list[3].record, 1);
     EXPECT_EQ(objects.list[3].Name(), "static 11");
@@ -55,6 +57,105 @@ TEST(Objects, ReadsTheRecordsAndListsTheObjectsOfEveryVersion) {
     EXPECT_EQ(objects.firstFrames[0].words, std::vector<int16_t>(frames.begin() + 4, frames.end()));
     EXPECT_TRUE(objects.firstFrames[1].words.empty());
     EXPECT_TRUE(objects.firstFrames[2].words.empty());
+  }
+}
+
+// A level of `version` (TR4 and TRC by their own builder) with one marker
+// mesh, models `modelIds` and static meshes `staticIds` of it.
+LevelRead ObjectsOfIds(LevelVersion version, const std::vector<int32_t>& modelIds,
+                       const std::vector<int32_t>& staticIds) {
+  std::vector<build::Model> models;
+  models.reserve(modelIds.size());
+  for (const int32_t id : modelIds) {
+    models.push_back({id, 1, 0, 0, 0, build::Model{}.firstAnimation});
+  }
+  std::vector<build::StaticMesh> statics;
+  statics.reserve(staticIds.size());
+  for (const int32_t id : staticIds) statics.push_back({id, 0, {}, 0});
+  const bool trc = version == LevelVersion::Trc;
+  if (!IsCompressedFormat(version)) {
+    const int32_t word = version == LevelVersion::PhdTub ? 32
+                         : version == LevelVersion::Tr2  ? 45
+                                                         : 0x38;
+    build::Tail tail;
+    tail.animations = 1;
+    tail.models = models;
+    tail.staticMeshes = statics;
+    tail.boxes = 1;
+    tail.entities = 1;
+    return ReadBuiltLevel(ObjectLevelBytes(word, {testing::MarkerMesh(10, 0, 0)}, tail));
+  }
+  build::CompressedRecord marker;
+  marker.vertices = {{10, 0, 0}, {0, 0, 0}};
+  marker.rect1 = {{0, 1, 0, 1, 0, 0}};
+  build::CompressedTail tail;
+  tail.models = models;
+  tail.staticMeshes = statics;
+  build::CompressedLevel level;
+  level.trc = trc;
+  if (trc) {
+    level.xelaRoomSizes = {8};
+  } else {
+    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  }
+  level.meshData = build::BuildCompressedRecord(marker);
+  level.pointers = {0};
+  level.tail = build::BuildCompressedTail(trc, tail);
+  return ReadBuiltLevel(build::BuildCompressedLevel(level), trc ? "objects.trc" : "objects.tr4");
+}
+
+TEST(Objects, TheListNamesWhatTheCatalogueNamesAndSaysWhatTheRecordSaysElse) {
+  struct Case {
+    LevelVersion version;
+    int32_t model;   // named
+    int32_t other;   // a model the catalogue does not name for this kind
+    int32_t statik;  // named, as models are, by its ID
+    std::vector<std::string> labels;
+  };
+  const std::vector<Case> cases = {
+      {LevelVersion::PhdTub,
+       7,
+       1000,
+       191,
+       {"model 7: Wolf", "model 1000: 1 meshes", "static 191: Plant 1"}},
+      {LevelVersion::Tr2,
+       21,
+       1000,
+       24,
+       {"model 21: Rat", "model 1000: 1 meshes", "static 24: Gondola"}},
+      {LevelVersion::Tr3,
+       26,
+       1000,
+       142,
+       {"model 26: Scuba Diver", "model 1000: 1 meshes", "static 142: Bridge (Flat)"}},
+      // Model 7 is the wolf of a PHD/TUB level; a TR4 level's has no name.
+      {LevelVersion::Tr4,
+       35,
+       7,
+       336,
+       {"model 35: Skeleton", "model 7: 1 meshes", "static 336: Bridge (flat)"}},
+      {LevelVersion::Trc,
+       33,
+       1000,
+       452,
+       {"model 33: SWAT", "model 1000: 1 meshes", "static 452: Bridge (Tilt 2)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(VersionLabel(c.version));
+    const LevelRead read = ObjectsOfIds(c.version, {c.model, c.other}, {c.statik, 1000});
+    ASSERT_TRUE(read.Complete()) << (read.error ? read.error->what() : "unknown version");
+    ASSERT_EQ(read.level.version, c.version);
+    const LevelObjects objects = ReadObjects(read.level);
+    std::vector<std::string> labels;
+    for (const ObjectEntry& entry : objects.list) labels.push_back(entry.label);
+    std::vector<std::string> expected = c.labels;
+    expected.emplace_back("static 1000: mesh 0");
+    EXPECT_EQ(labels, expected);
+    // How the exports name them; messages name them by kind and ID alone.
+    EXPECT_EQ(objects.list[0].Title(), c.labels[0]);
+    EXPECT_EQ(objects.list[0].Name(), Cat("model ", c.model));
+    EXPECT_EQ(objects.list[1].Title(), Cat("model ", c.other));
+    EXPECT_FALSE(objects.list[1].known);
   }
 }
 

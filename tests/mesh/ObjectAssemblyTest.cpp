@@ -318,14 +318,19 @@ TEST(ObjectAssembly, DamagedObjectsAreRangeErrorsThatKeepThePartsBefore) {
 }
 
 TEST(ObjectAssembly, BoxAndSummaryLine) {
-  const Built built = Build(45, PoseMeshes(), PoseTail(45));
+  // Static 11 as static 1000, which the catalogue does not name.
+  build::Tail tail = PoseTail(45);
+  tail.staticMeshes[1].id = 1000;
+  const Built built = Build(45, PoseMeshes(), tail);
   const AssembledObject model = Assemble(built, 0);
   EXPECT_EQ(RoundedBox(model), (std::array<int64_t, 6>{100, 120, -60, 5, -10, 0}));
   EXPECT_EQ(ObjectSummary(built.objects, built.objects.list[0], model),
-            "model 0: 3 meshes from mesh 0, box 100 120 -60 5 -10 0");
+            "model 0: 3 meshes from mesh 0, box 100 120 -60 5 -10 0 \"Player\"");
   const AssembledObject statik = Assemble(built, 3);
   EXPECT_EQ(ObjectSummary(built.objects, built.objects.list[3], statik),
-            "static 11: mesh 0, box 0 10 0 0 0 0");
+            "static 1000: mesh 0, box 0 10 0 0 0 0");
+  EXPECT_EQ(ObjectSummary(built.objects, built.objects.list[2], AssembledObject{}),
+            "static 10: mesh 2, box empty \"Player: snowmobile animation\"");
   EXPECT_EQ(RoundedBox(AssembledObject{}), std::nullopt);
 }
 

@@ -28,9 +28,11 @@ class FakeDialogs : public Dialogs {
     return choice;
   }
   void ShowError(QWidget* /*parent*/, const QString& message) override { errors.append(message); }
-  void ShowAbout(QWidget* /*parent*/, const QString& title, const QString& text) override {
+  void ShowAbout(QWidget* /*parent*/, const QString& title, const QString& text,
+                 const QString& licences) override {
     aboutTitle = title;
     aboutText = text;
+    aboutLicences = licences;
   }
 
   struct SaveDialog {
@@ -48,6 +50,7 @@ class FakeDialogs : public Dialogs {
   QString openFilter;  // the file types it offered
   QString aboutTitle;  // the last About box shown
   QString aboutText;
+  QString aboutLicences;
   QList<SaveDialog> saveDialogs;  // each save dialog shown, in turn
 };
 

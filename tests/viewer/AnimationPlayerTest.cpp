@@ -147,10 +147,11 @@ TEST(AnimationPlayer, AModelIsShownAtItsTickWithTheAnimationAtTheHeadOfTheInfoLi
   const AnimationPlayer& player = viewer.form.Animations();
   ASSERT_FALSE(player.Empty());
   const std::vector<std::string>& lines = viewer.controls.infoLines;
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[0], "animation 0: frames 0-3, rate 2, next 1 at 20");
-  EXPECT_EQ(lines[1], "frame 0");
-  EXPECT_EQ(lines[2].rfind("Part 0: ", 0), 0u) << lines[2];
+  ASSERT_GE(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "model 0: Player (Entity)");  // its name, above the animation
+  EXPECT_EQ(lines[1], "animation 0: frames 0-3, rate 2, next 1 at 20");
+  EXPECT_EQ(lines[2], "frame 0");
+  EXPECT_EQ(lines[3].rfind("Part 0: ", 0), 0u) << lines[3];
   const size_t listed = lines.size();
   const ViewFit atRest = viewer.form.FitView();
   // Tick 2 is keyframe 1: part 0 turned a quarter about x and y, the root 100 along x.
@@ -161,8 +162,9 @@ TEST(AnimationPlayer, AModelIsShownAtItsTickWithTheAnimationAtTheHeadOfTheInfoLi
   ASSERT_TRUE(atRest.centre && posed.centre);
   EXPECT_GT(posed.centre->x - atRest.centre->x, 50.0F);
   EXPECT_EQ(lines.size(), listed);  // the parts' mesh listings stay
-  EXPECT_EQ(lines[1], "frame 2");
-  EXPECT_EQ(lines[2],
+  EXPECT_EQ(lines[0], "model 0: Player (Entity)");
+  EXPECT_EQ(lines[2], "frame 2");
+  EXPECT_EQ(lines[3],
             "Part 0: mesh 0 at offset 0; root at (100, 0, 0) units; turned x 90, y 90, "
             "z 0 degrees");
   const ObjectPart& root = viewer.form.state().flat.object.parts.at(0);

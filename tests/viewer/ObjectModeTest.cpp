@@ -56,14 +56,20 @@ struct Viewer {
 constexpr std::array<int32_t, 3> kVersions = {32, 45, 0x38};
 
 TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
-  for (const int32_t version : kVersions) {
+  // Model 3 and static 4 by their names in the catalogue of each kind.
+  const std::array<std::array<const char*, 2>, kVersions.size()> names = {{
+      {"model 3: Player: magnums animation", "static 4: Player: twin submachine guns animation"},
+      {"model 3: Player: shotgun animation", "static 4: Player: auto pistols animation"},
+      {"model 3: Player: shotgun animation", "static 4: Player: magnum pistol animation"},
+  }};
+  for (size_t v = 0; v < kVersions.size(); ++v) {
+    const int32_t version = kVersions[v];
     Viewer viewer;
     ASSERT_FALSE(viewer.Open(testing::SquareObjectLevel(version)));
     // The objects, then the whole level and the rooms (the builder's one
     // filler room), listed by their count: the rooms are not read yet.
     EXPECT_EQ(viewer.controls.objectItems,
-              (std::vector<std::string>{"model 3: 2 meshes", "static 4: mesh 1", "whole level",
-                                        "room 0"}));
+              (std::vector<std::string>{names[v][0], names[v][1], "whole level", "room 0"}));
     EXPECT_FALSE(viewer.form.state().rooms);
     EXPECT_EQ(viewer.controls.objectNote, "");
     for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
@@ -163,16 +169,18 @@ TEST(ObjectMode, TheCountsAreTheObjectsTotalsAndTheInfoListsEachPartThenItsMesh)
   const std::vector<std::string> mesh1 = viewer.controls.infoLines;
   ASSERT_FALSE(viewer.Object(0));
   const std::vector<std::string>& lines = viewer.controls.infoLines;
-  ASSERT_EQ(lines.size(), 2 + mesh0.size() + mesh1.size());
-  EXPECT_EQ(lines[0],
+  // Model 3's name (it has no category), then each part and its mesh.
+  ASSERT_EQ(lines.size(), 3 + mesh0.size() + mesh1.size());
+  EXPECT_EQ(lines[0], "model 3: Player: shotgun animation");
+  EXPECT_EQ(lines[1],
             "Part 0: mesh 0 at offset 0; root at (0, 0, 0) units; turned x 0, y 0, z 0 degrees");
-  EXPECT_TRUE(std::equal(mesh0.begin(), mesh0.end(), lines.begin() + 1));
-  const std::string& part1 = lines[1 + mesh0.size()];
+  EXPECT_TRUE(std::equal(mesh0.begin(), mesh0.end(), lines.begin() + 2));
+  const std::string& part1 = lines[2 + mesh0.size()];
   EXPECT_EQ(part1.rfind("Part 1: mesh 1 at offset ", 0), 0u) << part1;
   EXPECT_NE(part1.find("; placed (120, 0, 0) units from part 0; turned x 0, y 0, z 0 degrees"),
             std::string::npos)
       << part1;
-  EXPECT_TRUE(std::equal(mesh1.begin(), mesh1.end(), lines.begin() + 2 + mesh0.size()));
+  EXPECT_TRUE(std::equal(mesh1.begin(), mesh1.end(), lines.begin() + 3 + mesh0.size()));
   EXPECT_EQ(viewer.controls.countLabels,
             (std::array<std::string, 6>{"8", "0", "0", "0", "2", "0"}));
 }
@@ -191,7 +199,8 @@ TEST(ObjectMode, ADamagedObjectShowsThePartsBeforeItAndOneMessage) {
             std::string::npos)
       << error->what();
   EXPECT_TRUE(viewer.canvas.Picture() == partsBefore);
-  EXPECT_EQ(viewer.controls.infoLines.front().rfind("Part 0: mesh 2", 0), 0u);
+  ASSERT_GE(viewer.controls.infoLines.size(), 2u);
+  EXPECT_EQ(viewer.controls.infoLines[1].rfind("Part 0: mesh 2", 0), 0u);
 
   // No object chosen: a range error, nothing else changes.
   EXPECT_TRUE(viewer.Object(-1));
