@@ -46,18 +46,19 @@ void CheckMesh(const Scene& scene) {
 }
 
 // How the file names a node: a single mesh by the export's name, anything
-// else by its own; a node that places an object (an item of a model or a
-// sprite sequence, a static mesh instance) with the catalogue's name of the
-// object, where it has one: "item 3 (model 7: Wolf)", "static 191: Plant 1".
+// else by its own; an item (of a model or a sprite sequence) with the
+// catalogue's name of what it places, where it has one: "item 3 (model 7:
+// Wolf)". Static meshes are numbered apart from the catalogue's entities, so
+// a static instance keeps its own name.
 std::string FileName(const SceneNode& node, const std::string& exportName, LevelVersion version) {
   if (node.kind == NodeKind::kMesh) return exportName;
   const bool item =
       node.item >= 0 && (node.kind == NodeKind::kItem || node.kind == NodeKind::kSprite);
-  if ((!item && node.kind != NodeKind::kStaticInstance) || node.objectId < 0) return node.name;
+  if (!item || node.objectId < 0) return node.name;
   const std::optional<ObjectName> known = ObjectNameOf(version, node.objectId);
   if (!known) return node.name;
   // An item's name ends with what it places, in brackets.
-  if (item && node.name.ends_with(')')) {
+  if (node.name.ends_with(')')) {
     return Cat(std::string_view(node.name).substr(0, node.name.size() - 1), ": ", known->name, ")");
   }
   return Cat(node.name, ": ", known->name);

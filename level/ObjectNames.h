@@ -5,8 +5,9 @@
 // under): a header "kind id name category", then a line per object, its
 // fields separated by tabs: the kind of level as its layout marks it
 // (LevelLayout::catalogueKind: v32, v45, v38, F4, F5), the object ID, its
-// name and its category, which may be empty. Models and static meshes are
-// looked up by their ID alike.
+// name and its category, which may be empty. The IDs are those of the
+// level's entities (models, sprite sequences, what items place); static
+// meshes are numbered apart and are not looked up here.
 #pragma once
 
 #include <cstdint>

@@ -92,7 +92,10 @@ void ListObjects(LevelObjects& objects) {
     entry.kind = kind;
     entry.record = static_cast<int32_t>(record);
     entry.id = id;
-    entry.known = ObjectNameOf(objects.version, id);
+    // The catalogue numbers the level's entities (models and sprite
+    // sequences); static meshes are numbered apart, so a static's ID names
+    // nothing there.
+    if (kind == ObjectKind::kModel) entry.known = ObjectNameOf(objects.version, id);
     entry.label = entry.known ? entry.Title() : RecordLabel(objects, entry);
   };
   for (size_t i = 0; i < objects.models.size(); ++i) {

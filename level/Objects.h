@@ -59,7 +59,9 @@ struct ObjectEntry {
   // The list's text: "model 7: Wolf" when the object catalogue names it,
   // else what its record says (RecordLabel): "model 7: 3 meshes", "static 12: mesh 4".
   std::string label;
-  // What the catalogue calls it, by the level's kind and its ID (ObjectNameOf).
+  // What the catalogue calls a model, by the level's kind and its ID
+  // (ObjectNameOf); never set for a static mesh, whose IDs the catalogue
+  // does not number.
   std::optional<ObjectName> known{};
   // "model ID" or "static ID", how messages name the object.
   std::string Name() const;

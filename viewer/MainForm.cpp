@@ -364,9 +364,7 @@ void MainForm::BuildScene(int entry) {
                       room.alternate >= 0 ? Cat(", alternate room ", room.alternate) : ""));
   for (size_t i = 0; i < room.statics.size(); ++i) {
     const StaticInstance& s = room.statics[i];
-    const std::optional<ObjectName> known = ObjectNameOf(state_.level.version, s.meshId);
-    lines.push_back(Cat("instance ", i, ": static ", s.meshId,
-                        known ? Cat(" (", known->name, ")") : "", " at ", s.x, " ", s.y, " ", s.z,
+    lines.push_back(Cat("instance ", i, ": static ", s.meshId, " at ", s.x, " ", s.y, " ", s.z,
                         ", turned ", s.rotation * 360 / 65536, " degrees"));
   }
   if (room.damage) lines.emplace_back(room.damage->what());

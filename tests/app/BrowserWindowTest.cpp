@@ -71,23 +71,22 @@ class BrowserWindowTest : public testing::WindowTest {
 };
 
 TEST_F(BrowserWindowTest, ShowsACellForEveryMeshAndObjectWithItsCaptionAndCounts) {
-  // The objects' captions name them as the catalogue of the level's kind does.
+  // The models' captions name them as the catalogue of the level's kind does;
+  // static meshes are numbered apart from it and keep their IDs alone.
   struct Case {
     int32_t version;
     std::vector<std::string> objects;
   };
   const std::vector<Case> cases = {
       {32,
-       {"model 0: Player 6 v, 3 f", "model 7: Wolf 4 v, 2 f", "static 10: Crocodile 2 v, 1 f",
-        "static 11: Crocodile 2 v, 1 f"}},
+       {"model 0: Player 6 v, 3 f", "model 7: Wolf 4 v, 2 f", "static 10 2 v, 1 f",
+        "static 11 2 v, 1 f"}},
       {45,
        {"model 0: Player 6 v, 3 f", "model 7: Player: grenade launcher animation 4 v, 2 f",
-        "static 10: Player: snowmobile animation 2 v, 1 f",
-        "static 11: Player: boat animation 2 v, 1 f"}},
+        "static 10 2 v, 1 f", "static 11 2 v, 1 f"}},
       {0x38,
        {"model 0: Player 6 v, 3 f", "model 7: Player: rocket launcher animation 4 v, 2 f",
-        "static 10: Player: flare animation 2 v, 1 f",
-        "static 11: Player: UPV animation 2 v, 1 f"}},
+        "static 10 2 v, 1 f", "static 11 2 v, 1 f"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
@@ -243,18 +242,19 @@ TEST_F(BrowserWindowTest, TheFilterNarrowsTheGrid) {
   };
   const std::vector<Case> cases = {
       {"",
-       {"mesh 0", "mesh 1", "mesh 2", "model 0: Player", "model 7: Wolf", "static 10: Crocodile",
-        "static 11: Crocodile", "room 0"}},
+       {"mesh 0", "mesh 1", "mesh 2", "model 0: Player", "model 7: Wolf", "static 10", "static 11",
+        "room 0"}},
       {"0", {"mesh 0", "model 0: Player", "room 0"}},
       {"rooms", {"room 0"}},
       {"mesh 1-2", {"mesh 1", "mesh 2"}},
-      {"static", {"static 10: Crocodile", "static 11: Crocodile"}},
-      {"model 7, static 11", {"model 7: Wolf", "static 11: Crocodile"}},
+      {"static", {"static 10", "static 11"}},
+      {"model 7, static 11", {"model 7: Wolf", "static 11"}},
       // By name, in any case and by any part of it.
       {"wolf", {"model 7: Wolf"}},
-      {"CROC", {"static 10: Crocodile", "static 11: Crocodile"}},
-      {"model croc", {}},  // a kind narrows the name to that kind
-      {"wolf, static 11", {"model 7: Wolf", "static 11: Crocodile"}},
+      {"WOLF", {"model 7: Wolf"}},
+      {"static wolf", {}},  // a kind narrows the name to that kind
+      {"play", {"model 0: Player"}},
+      {"wolf, static 11", {"model 7: Wolf", "static 11"}},
       {"model 7: Wolf", {"model 7: Wolf"}},  // a caption finds its own cell
       {"nothing", {}},
   };

@@ -25,11 +25,11 @@ TEST_F(ObjectWindow, ChoosingAnObjectShowsItAndChoosingAMeshGoesBack) {
   // The objects, then the whole level and the builder's one filler room.
   ASSERT_EQ(objects->count(), 4);
   EXPECT_EQ(objects->itemText(0), "model 3: Player: shotgun animation");
-  EXPECT_EQ(objects->itemText(1), "static 4: Player: magnum pistol animation");
+  EXPECT_EQ(objects->itemText(1), "static 4: mesh 1");
   // The box keeps its width; the list it opens shows the longest name whole.
-  EXPECT_LT(objects->width(), objects->fontMetrics().horizontalAdvance(objects->itemText(1)));
+  EXPECT_LT(objects->width(), objects->fontMetrics().horizontalAdvance(objects->itemText(0)));
   EXPECT_GE(objects->view()->minimumWidth(),
-            objects->view()->fontMetrics().horizontalAdvance(objects->itemText(1)));
+            objects->view()->fontMetrics().horizontalAdvance(objects->itemText(0)));
   EXPECT_EQ(objects->itemText(2), "whole level");
   EXPECT_EQ(objects->itemText(3), "room 0");  // marked once the rooms are read
   EXPECT_TRUE(objects->isEnabled());

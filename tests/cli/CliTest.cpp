@@ -289,19 +289,16 @@ TEST(Cli, OpenSaysAFolderAnEmptyFileAndACutOffFileInPlainWords) {
 
 TEST(Cli, ObjectsPrintsOneLinePerObjectWithTheBoxOfItsRestPose) {
   TempDir dir;
-  // Each line ends with the object's name in the catalogue of the level's kind.
+  // A model's line ends with its name in the catalogue of the level's kind; a
+  // static's never does, as static meshes are numbered apart from it.
   struct Case {
     int32_t version;
     std::vector<std::string> names;
   };
   const std::vector<Case> cases = {
-      {32, {"Player", "Wolf", "Crocodile", "Crocodile"}},
-      {45,
-       {"Player", "Player: grenade launcher animation", "Player: snowmobile animation",
-        "Player: boat animation"}},
-      {0x38,
-       {"Player", "Player: rocket launcher animation", "Player: flare animation",
-        "Player: UPV animation"}},
+      {32, {"Player", "Wolf"}},
+      {45, {"Player", "Player: grenade launcher animation"}},
+      {0x38, {"Player", "Player: rocket launcher animation"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);
@@ -315,8 +312,8 @@ TEST(Cli, ObjectsPrintsOneLinePerObjectWithTheBoxOfItsRestPose) {
               (std::vector<std::string>{
                   "model 0: 3 meshes from mesh 0, box 100 120 -60 5 -10 0 \"" + c.names[0] + "\"",
                   "model 7: 2 meshes from mesh 1, box 0 5 0 0 0 20 \"" + c.names[1] + "\"",
-                  "static 10: mesh 2, box 0 5 0 0 0 0 \"" + c.names[2] + "\"",
-                  "static 11: mesh 0, box 0 10 0 0 0 0 \"" + c.names[3] + "\"",
+                  "static 10: mesh 2, box 0 5 0 0 0 0",
+                  "static 11: mesh 0, box 0 10 0 0 0 0",
               }));
   }
 }

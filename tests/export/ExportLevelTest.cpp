@@ -108,16 +108,16 @@ TEST(ExportLevel, EveryMeshAndObjectOfEachVersionPassesTheValidator) {
   if (!testing::HaveGltfValidator()) GTEST_SKIP() << "no glTF validator (scripts/test installs it)";
   TempDir dir;
   std::vector<std::string> files;
-  // An object's line ends with its name in the catalogue of the level's kind.
+  // A model's line ends with its name in the catalogue of the level's kind;
+  // static 12's has none, as the catalogue's 12 is an entity's ID.
   struct Case {
     int32_t version;
-    std::vector<std::string> names;  // of models 7 and 9 and static 12
+    std::vector<std::string> names;  // of models 7 and 9
   };
   const std::vector<Case> cases = {
-      {32, {"Wolf", "Bat", "Lion (Male)"}},
-      {45,
-       {"Player: grenade launcher animation", "Player: flare animation", "Player (alternative)"}},
-      {0x38, {"Player: rocket launcher animation", "Player: harpoon gun animation", "UPV"}},
+      {32, {"Wolf", "Bat"}},
+      {45, {"Player: grenade launcher animation", "Player: flare animation"}},
+      {0x38, {"Player: rocket launcher animation", "Player: harpoon gun animation"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.version);

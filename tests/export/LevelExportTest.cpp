@@ -110,8 +110,8 @@ TEST(LevelExport, EachRoomIsANodeWithItsTrianglesLightAndSharedStaticInstances) 
     ASSERT_EQ(room0->children.size(), 2u);
     const tinygltf::Node& first = model.nodes.at(static_cast<size_t>(room0->children[0]));
     const tinygltf::Node& second = model.nodes.at(static_cast<size_t>(room0->children[1]));
-    // Named as the catalogue names static mesh 7 (a TR4 level's it does not).
-    EXPECT_EQ(first.name, "static 7" + NamedAs(kind, 7));
+    // By the static's ID alone, in every kind: the catalogue's 7 is an entity.
+    EXPECT_EQ(first.name, "static 7");
     EXPECT_EQ(second.name, first.name);
     EXPECT_GE(first.mesh, 0);
     EXPECT_EQ(first.mesh, second.mesh);

@@ -104,12 +104,14 @@ LevelRead ObjectsOfIds(LevelVersion version, const std::vector<int32_t>& modelId
   return ReadBuiltLevel(build::BuildCompressedLevel(level), trc ? "objects.trc" : "objects.tr4");
 }
 
-TEST(Objects, TheListNamesWhatTheCatalogueNamesAndSaysWhatTheRecordSaysElse) {
+TEST(Objects, TheListNamesTheModelsTheCatalogueNamesAndSaysWhatTheRecordSaysElse) {
   struct Case {
     LevelVersion version;
-    int32_t model;   // named
-    int32_t other;   // a model the catalogue does not name for this kind
-    int32_t statik;  // named, as models are, by its ID
+    int32_t model;  // named
+    int32_t other;  // a model the catalogue does not name for this kind
+    // An ID the catalogue names as a model: static meshes are numbered apart,
+    // so the static keeps what its record says.
+    int32_t statik;
     std::vector<std::string> labels;
   };
   const std::vector<Case> cases = {
@@ -117,28 +119,28 @@ TEST(Objects, TheListNamesWhatTheCatalogueNamesAndSaysWhatTheRecordSaysElse) {
        7,
        1000,
        191,
-       {"model 7: Wolf", "model 1000: 1 meshes", "static 191: Plant 1"}},
+       {"model 7: Wolf", "model 1000: 1 meshes", "static 191: mesh 0"}},
       {LevelVersion::Tr2,
        21,
        1000,
        24,
-       {"model 21: Rat", "model 1000: 1 meshes", "static 24: Gondola"}},
+       {"model 21: Rat", "model 1000: 1 meshes", "static 24: mesh 0"}},
       {LevelVersion::Tr3,
        26,
        1000,
        142,
-       {"model 26: Scuba Diver", "model 1000: 1 meshes", "static 142: Bridge (Flat)"}},
+       {"model 26: Scuba Diver", "model 1000: 1 meshes", "static 142: mesh 0"}},
       // Model 7 is the wolf of a PHD/TUB level; a TR4 level's has no name.
       {LevelVersion::Tr4,
        35,
        7,
        336,
-       {"model 35: Skeleton", "model 7: 1 meshes", "static 336: Bridge (flat)"}},
+       {"model 35: Skeleton", "model 7: 1 meshes", "static 336: mesh 0"}},
       {LevelVersion::Trc,
        33,
        1000,
        452,
-       {"model 33: SWAT", "model 1000: 1 meshes", "static 452: Bridge (Tilt 2)"}},
+       {"model 33: SWAT", "model 1000: 1 meshes", "static 452: mesh 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(VersionLabel(c.version));
@@ -156,6 +158,8 @@ TEST(Objects, TheListNamesWhatTheCatalogueNamesAndSaysWhatTheRecordSaysElse) {
     EXPECT_EQ(objects.list[0].Name(), Cat("model ", c.model));
     EXPECT_EQ(objects.list[1].Title(), Cat("model ", c.other));
     EXPECT_FALSE(objects.list[1].known);
+    EXPECT_EQ(objects.list[2].Title(), Cat("static ", c.statik));
+    EXPECT_FALSE(objects.list[2].known);
   }
 }
 

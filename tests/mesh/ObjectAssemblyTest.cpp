@@ -318,7 +318,7 @@ TEST(ObjectAssembly, DamagedObjectsAreRangeErrorsThatKeepThePartsBefore) {
 }
 
 TEST(ObjectAssembly, BoxAndSummaryLine) {
-  // Static 11 as static 1000, which the catalogue does not name.
+  // Static 11 as static 1000; no static carries a name.
   build::Tail tail = PoseTail(45);
   tail.staticMeshes[1].id = 1000;
   const Built built = Build(45, PoseMeshes(), tail);
@@ -330,7 +330,7 @@ TEST(ObjectAssembly, BoxAndSummaryLine) {
   EXPECT_EQ(ObjectSummary(built.objects, built.objects.list[3], statik),
             "static 1000: mesh 0, box 0 10 0 0 0 0");
   EXPECT_EQ(ObjectSummary(built.objects, built.objects.list[2], AssembledObject{}),
-            "static 10: mesh 2, box empty \"Player: snowmobile animation\"");
+            "static 10: mesh 2, box empty");
   EXPECT_EQ(RoundedBox(AssembledObject{}), std::nullopt);
 }
 

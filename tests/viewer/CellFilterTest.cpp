@@ -14,7 +14,7 @@ TEST(CellFilter, FindsObjectsByTheWordsOfTheirNames) {
   const std::vector<BrowserCell> cells = {
       {CellKind::kModel, 48, 0, "Pushable Block 1"},
       {CellKind::kModel, 49, 1, "Pushable Block 2"},
-      {CellKind::kStatic, 191, 2, "Plant 1"},
+      {CellKind::kModel, 191, 2, "Plant 1"},
       {CellKind::kModel, 1, 3, "Player: pistols animation"},
       {CellKind::kStatic, 12, 4, ""},  // no name
       {CellKind::kMesh, 1, -1, ""},
@@ -27,8 +27,8 @@ TEST(CellFilter, FindsObjectsByTheWordsOfTheirNames) {
       {"block", {48, 49}},
       {"pushable block 2", {49}},  // the number goes with the name, not the ID
       {"Plant 1", {191}},
-      {"static plant", {191}},
-      {"model plant", {}},
+      {"model plant", {191}},
+      {"static plant", {}},
       {"player pistols", {1}},  // a colon in the name is a separator, as in the text
       {"player: pistols animation", {1}},
       {"pistols player", {}},    // the words in their order

@@ -56,11 +56,11 @@ struct Viewer {
 constexpr std::array<int32_t, 3> kVersions = {32, 45, 0x38};
 
 TEST(ObjectMode, AnObjectIsDrawnInEveryModeAsTheMeshOfItsPlacedParts) {
-  // Model 3 and static 4 by their names in the catalogue of each kind.
+  // Model 3 by its name in the catalogue of each kind, static 4 by its record.
   const std::array<std::array<const char*, 2>, kVersions.size()> names = {{
-      {"model 3: Player: magnums animation", "static 4: Player: twin submachine guns animation"},
-      {"model 3: Player: shotgun animation", "static 4: Player: auto pistols animation"},
-      {"model 3: Player: shotgun animation", "static 4: Player: magnum pistol animation"},
+      {"model 3: Player: magnums animation", "static 4: mesh 1"},
+      {"model 3: Player: shotgun animation", "static 4: mesh 1"},
+      {"model 3: Player: shotgun animation", "static 4: mesh 1"},
   }};
   for (size_t v = 0; v < kVersions.size(); ++v) {
     const int32_t version = kVersions[v];

@@ -95,30 +95,24 @@ TEST(RoomsState, TheObjectListEndsWithTheWholeLevelAndARoomEntryEachADamagedOneM
   EXPECT_FALSE(viewer.Choose(1));
 }
 
-TEST(RoomsState, TheInfoListNamesWhatTheCatalogueNamesAndNothingElse) {
-  // Static mesh 7 has a name in a TR2 level and none in a TR4 level.
-  struct Case {
-    int32_t kind;
-    const char* instance;  // room 0's instance line
-    const char* object;    // the first line of static 7 chosen in the object list
-  };
-  const std::vector<Case> cases = {
-      {45, "instance 0: static 7 (Player: grenade launcher animation) at ",
-       "static 7: Player: grenade launcher animation"},
-      {build::kTr4Rooms, "instance 0: static 7 at ", "Part 0: mesh 0 at offset 0; "},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.kind);
+TEST(RoomsState, TheInfoListNamesTheModelsTheCatalogueNamesAndNoStatic) {
+  // Static mesh 7 is an entity's ID in the catalogue of a TR2 level, and no
+  // static is named from it; model 0 is named in both kinds.
+  for (const int32_t kind : {45, build::kTr4Rooms}) {
+    SCOPED_TRACE(kind);
     RoomViewer viewer;
-    viewer.Open(build::TwoRooms(c.kind));
+    viewer.Open(build::TwoRooms(kind));
     ASSERT_FALSE(viewer.Choose(2));  // room 0
     const std::vector<std::string>& lines = viewer.controls.infoLines;
     ASSERT_GE(lines.size(), 3u);
-    EXPECT_EQ(lines[2].rfind(c.instance, 0), 0u) << lines[2];
-    ASSERT_EQ(viewer.controls.objectItems.at(1).rfind("static 7", 0), 0u);  // after model 0
+    EXPECT_EQ(lines[2].rfind("instance 0: static 7 at ", 0), 0u) << lines[2];
+    ASSERT_EQ(viewer.controls.objectItems.at(1), "static 7: mesh 0");  // after model 0
     viewer.controls.objectSelected = 1;
     ASSERT_FALSE(ErrorOf([&] { viewer.form.ShowSelectedObject(); }));
-    EXPECT_EQ(lines.front().rfind(c.object, 0), 0u) << lines.front();
+    EXPECT_EQ(lines.front().rfind("Part 0: mesh 0 at offset 0; ", 0), 0u) << lines.front();
+    viewer.controls.objectSelected = 0;
+    ASSERT_FALSE(ErrorOf([&] { viewer.form.ShowSelectedObject(); }));
+    EXPECT_EQ(lines.front().rfind("model 0: Player", 0), 0u) << lines.front();
   }
 }
 
