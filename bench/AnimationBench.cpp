@@ -124,11 +124,7 @@ void BM_PlayTexturedFrame(benchmark::State& state) {
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
   LevelTextures textures;
-  DrawSettings settings;
-  settings.mode = ViewMode::kTextured;
-  settings.palette = &read.level.LevelPalette;
-  settings.textures = &textures;
-  settings.level = &read.level;
+  DrawSettings settings = TexturedSettings(read.level, textures);
   {
     const AssembledObject object = AssembleObject(objects, objects.list.at(0), read.level);
     const Geometry geometry = GeometryOf(object);
@@ -175,11 +171,7 @@ void BM_PlayerFrame(benchmark::State& state) {
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
   LevelTextures textures;
-  DrawSettings settings;
-  settings.mode = ViewMode::kTextured;
-  settings.palette = &read.level.LevelPalette;
-  settings.textures = &textures;
-  settings.level = &read.level;
+  DrawSettings settings = TexturedSettings(read.level, textures);
   settings.view.angleX = 20;
   {
     const FlatScene rest = Flatten(SceneOfObject(objects, player, read.level));

@@ -10,6 +10,7 @@
 
 #include "base/ByteSource.h"
 #include "mesh/CurrentMesh.h"
+#include "render/GeometryView.h"
 #include "tools/LevelBuilder.h"
 
 namespace facetwell::bench {
@@ -29,6 +30,17 @@ struct LevelShape {
   int staticMeshes = 47;
   int32_t frameWords = 200000;
 };
+
+// "3D textured" over `level`, its palette and `textures` (read on the first
+// redraw), the view at its starting angles.
+inline DrawSettings TexturedSettings(const LevelData& level, LevelTextures& textures) {
+  DrawSettings settings;
+  settings.mode = ViewMode::kTextured;
+  settings.palette = &level.LevelPalette;
+  settings.textures = &textures;
+  settings.level = &level;
+  return settings;
+}
 
 // Where the meshes of the large level lie in its mesh list.
 inline constexpr int kReliefMesh = 0;    // the first mesh: the 500-face relief

@@ -121,12 +121,8 @@ void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bo
   LevelTextures textures;
   const FlyCamera camera =
       flying ? InsideTheLevel(shown.rooms) : FrameFromAbove(shown.built.object.vertices, shape);
-  DrawSettings settings;
-  settings.mode = ViewMode::kTextured;
+  DrawSettings settings = TexturedSettings(shown.read.level, textures);
   settings.view.camera = &camera;
-  settings.palette = &shown.read.level.LevelPalette;
-  settings.textures = &textures;
-  settings.level = &shown.read.level;
   settings.levelLight = true;
   DrawGeometry(geometry, settings, shape, faces, canvas);  // the first redraw reads the pages
   for (auto _ : state) {

@@ -283,6 +283,17 @@ double AxisDistance(const std::array<double, 3>& a, const std::array<double, 3>&
 
 // The body's vertices of one part where the tree's offsets alone put them,
 // sorted by y, each with its place in the part's own frame.
+// Mesh `index` of one of the player's other models (joints, hair), as the
+// part it gives in `role`.
+ObjectPart PartOfModel(PartRole role, int32_t index, const ModelRecord& model) {
+  ObjectPart part;
+  part.role = role;
+  part.roleIndex = index;
+  part.fromModel = static_cast<int32_t>(model.id);
+  part.meshNumber = model.firstMesh + index;
+  return part;
+}
+
 struct BindVertex {
   std::array<double, 3> at;
   ObjectVertex own;
@@ -352,11 +363,7 @@ void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int
     const int32_t joints = std::min<int32_t>(parts, player.joints->meshCount);
     for (int32_t p = 1; p < joints; ++p) {
       const std::string name = Cat("joint ", p);
-      ObjectPart joint;
-      joint.role = PartRole::kJoint;
-      joint.roleIndex = p;
-      joint.fromModel = static_cast<int32_t>(player.joints->id);
-      joint.meshNumber = player.joints->firstMesh + p;
+      ObjectPart joint = PartOfModel(PartRole::kJoint, p, *player.joints);
       assembler.CheckMesh(name, joint.meshNumber);
       joint.parent = p;
       joint.matrix = object.parts[static_cast<size_t>(p)].matrix;
@@ -385,11 +392,7 @@ void AddPlayerParts(const LevelObjects& objects, const PlayerModels& player, int
     int32_t from = player.layout.hairPart;
     for (int32_t k = 0; k < player.hair->meshCount; ++k) {
       const std::string name = Cat("hair ", k);
-      ObjectPart hair;
-      hair.role = PartRole::kHair;
-      hair.roleIndex = k;
-      hair.fromModel = static_cast<int32_t>(player.hair->id);
-      hair.meshNumber = player.hair->firstMesh + k;
+      ObjectPart hair = PartOfModel(PartRole::kHair, k, *player.hair);
       assembler.CheckMesh(name, hair.meshNumber);
       if (k == 0) {
         hair.offset = player.layout.hairOffset;

@@ -85,23 +85,11 @@ LevelRead ObjectsOfIds(LevelVersion version, const std::vector<int32_t>& modelId
     tail.entities = 1;
     return ReadBuiltLevel(ObjectLevelBytes(word, {testing::MarkerMesh(10, 0, 0)}, tail));
   }
-  build::CompressedRecord marker;
-  marker.vertices = {{10, 0, 0}, {0, 0, 0}};
-  marker.rect1 = {{0, 1, 0, 1, 0, 0}};
   build::CompressedTail tail;
   tail.models = models;
   tail.staticMeshes = statics;
-  build::CompressedLevel level;
-  level.trc = trc;
-  if (trc) {
-    level.xelaRoomSizes = {8};
-  } else {
-    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
-  }
-  level.meshData = build::BuildCompressedRecord(marker);
-  level.pointers = {0};
-  level.tail = build::BuildCompressedTail(trc, tail);
-  return ReadBuiltLevel(build::BuildCompressedLevel(level), trc ? "objects.trc" : "objects.tr4");
+  return ReadBuiltLevel(testing::CompressedMarkerLevelBytes(trc, tail, {10, 0, 0}),
+                        trc ? "objects.trc" : "objects.tr4");
 }
 
 TEST(Objects, TheListNamesTheModelsTheCatalogueNamesAndSaysWhatTheRecordSaysElse) {

@@ -138,24 +138,12 @@ TEST(ObjectAssembly, TurnsAboutYThenXThenZAndDecodesEveryRotationForm) {
 // A TR4 or TRC level of the marker mesh (10, 20, 30), a model of it posed
 // by `frames` and a static mesh of it.
 Built BuildCompressed(bool trc, std::vector<int16_t> frames) {
-  build::CompressedRecord marker;
-  marker.vertices = {{10, 20, 30}, {0, 0, 0}};
-  marker.rect1 = {{0, 1, 0, 1, 0, 0}};
   build::CompressedTail tail;
   tail.frames = std::move(frames);
   tail.models = {{3, 1, 0, 0, 0, 0}};
   tail.staticMeshes = {{40, 0, {}, 0}};
-  build::CompressedLevel level;
-  level.trc = trc;
-  if (trc) {
-    level.xelaRoomSizes = {8};
-  } else {
-    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
-  }
-  level.meshData = build::BuildCompressedRecord(marker);
-  level.pointers = {0};
-  level.tail = build::BuildCompressedTail(trc, tail);
-  const LevelRead read = testing::ReadBuiltLevel(build::BuildCompressedLevel(level), "objects.tr4");
+  const LevelRead read = testing::ReadBuiltLevel(
+      testing::CompressedMarkerLevelBytes(trc, tail, {10, 20, 30}), "objects.tr4");
   EXPECT_TRUE(read.Complete()) << (read.error ? read.error->what() : "unknown version");
   return {read.level, ReadObjects(read.level)};
 }

@@ -13,6 +13,7 @@
 
 #include "base/ByteSource.h"
 #include "level/LevelReader.h"
+#include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
 #include "tools/ObjectBuilder.h"
 
@@ -42,6 +43,26 @@ inline std::vector<uint8_t> ObjectLevelBytes(int32_t version,
   tail.palette = build::GradientPalette();
   level.tail = std::move(tail);
   return build::BuildLevel(level, layout);
+}
+
+// A TR4 level (a TRC level when `trc`) of one mesh, the marker (x, y, z)
+// and the mesh's own origin under one coloured quadrilateral, and `tail`.
+inline std::vector<uint8_t> CompressedMarkerLevelBytes(bool trc, const build::CompressedTail& tail,
+                                                       std::array<int16_t, 3> marker) {
+  build::CompressedRecord record;
+  record.vertices = {marker, {0, 0, 0}};
+  record.rect1 = {{0, 1, 0, 1, 0, 0}};
+  build::CompressedLevel level;
+  level.trc = trc;
+  if (trc) {
+    level.xelaRoomSizes = {8};
+  } else {
+    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  }
+  level.meshData = build::BuildCompressedRecord(record);
+  level.pointers = {0};
+  level.tail = build::BuildCompressedTail(trc, tail);
+  return build::BuildCompressedLevel(level);
 }
 
 // Reads a built level as File/Open does; the bytes stay with its origin.
