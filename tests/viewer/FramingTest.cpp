@@ -78,9 +78,9 @@ QRect Painted(const QImage& image, const QRect& within, std::optional<Color> col
 }
 
 // Whether `box` lies centred in `room` within 3 pixels, off its edges by the
-// margin less one (outlines are a pixel wide), and fills at least half of
-// its width or height.
-::testing::AssertionResult CentredIn(const QRect& box, const QRect& room) {
+// margin less one (outlines are a pixel wide), and (when it `fills`) fills
+// at least half of its width or height.
+::testing::AssertionResult CentredIn(const QRect& box, const QRect& room, bool fills = true) {
   if (box.isEmpty()) return ::testing::AssertionFailure() << "nothing painted";
   const QPointF off = QRectF(box).center() - QRectF(room).center();
   if (std::abs(off.x()) > 3 || std::abs(off.y()) > 3) {
@@ -91,16 +91,19 @@ QRect Painted(const QImage& image, const QRect& within, std::optional<Color> col
     return ::testing::AssertionFailure() << "inside the margin: " << box.x() << "," << box.y()
                                          << " " << box.width() << "x" << box.height();
   }
-  if (2 * box.width() < room.width() && 2 * box.height() < room.height()) {
+  if (fills && 2 * box.width() < room.width() && 2 * box.height() < room.height()) {
     return ::testing::AssertionFailure() << "small: " << box.width() << "x" << box.height();
   }
   return ::testing::AssertionSuccess();
 }
 
-// Whether each of the three side views lies centred in its quarter.
+// Whether each of the three side views lies centred in its quarter, and one
+// of them at least fills half of its room (a long thing is small across its
+// length).
 ::testing::AssertionResult SidesCentred(const QImage& image) {
   const int w = image.width(), h = image.height();
   const int cx = w / 2, cy = h / 2;
+  bool fills = false;
   // Views A, B and C; each quarter without the dividers and the outline.
   const QRect quarters[] = {QRect(QPoint(1, 1), QPoint(cx - 1, cy - 1)),
                             QRect(QPoint(cx + 1, 1), QPoint(w - 2, cy - 1)),
@@ -113,34 +116,42 @@ QRect Painted(const QImage& image, const QRect& within, std::optional<Color> col
     const int rx = std::min(ox - quarter.left(), quarter.right() - ox) + 1;
     const int ry = std::min(oy - quarter.top(), quarter.bottom() - oy) + 1;
     const QRect room(ox - rx, oy - ry, 2 * rx + 1, 2 * ry + 1);
-    auto centred = CentredIn(Painted(image, quarter, kRed), room);
+    const QRect painted = Painted(image, quarter, kRed);
+    auto centred = CentredIn(painted, room, false);
     if (!centred) return centred << " (view at " << ox << ", " << oy << ")";
+    fills = fills || CentredIn(painted, room);
   }
+  if (!fills) return ::testing::AssertionFailure() << "every view is small";
   return ::testing::AssertionSuccess();
 }
 
 TEST(Framing, FitCentresAMeshAndAnObjectFarFromTheirOriginsInEveryMode) {
   struct Case {
+    bool slanted;  // the box, or the solid whose far side lies off to the side
     bool object;
     ViewMode mode;
     ShapeBounds area;
   };
   std::vector<Case> cases;
-  for (const bool object : {false, true}) {
-    for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
-      for (const ShapeBounds& area : {kUsualArea, kLargeArea})
-        cases.push_back({object, mode, area});
+  for (const bool slanted : {false, true}) {
+    for (const bool object : {false, true}) {
+      for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
+        for (const ShapeBounds& area : {kUsualArea, kLargeArea})
+          cases.push_back({slanted, object, mode, area});
+      }
     }
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
-                 << (c.object ? "object" : "mesh") << " in mode " << static_cast<int>(c.mode)
-                 << " in " << c.area.width << "x" << c.area.height);
+                 << (c.slanted ? "slanted " : "") << (c.object ? "object" : "mesh") << " in mode "
+                 << static_cast<int>(c.mode) << " in " << c.area.width << "x" << c.area.height);
     Viewer viewer;
     viewer.controls.shape = c.area;
     viewer.controls.viewMode = c.mode;
+    // A mesh is seen as it comes, along z; an object is turned to face the user.
     viewer.controls.angles = {20, 35, 0};
-    viewer.Open(testing::FarBoxLevel());
+    if (c.slanted) viewer.controls.angles = {0, 0, 0};
+    viewer.Open(c.slanted ? testing::FarSlantedLevel() : testing::FarBoxLevel());
     viewer.Choose(c.object);
     const QImage picture = viewer.Picture();
     if (c.mode == ViewMode::kThreeSides) {
