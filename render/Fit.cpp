@@ -288,9 +288,12 @@ std::optional<ViewSettings> FitView3D(std::span<const ObjectVertex> positions,
   const double focal = FocalLength(fitted, area);
   double nearest = std::numeric_limits<double>::max();
   for (const Turned& t : turned) nearest = std::min(nearest, t.z);
-  const double tight = std::max(
-      {TightDistance(turned, &Turned::x, room->left / focal, room->right / focal),
-       TightDistance(turned, &Turned::y, room->up / focal, room->down / focal), 1 - nearest});
+  const double tight =
+      std::max({TightDistance(turned, &Turned::x, static_cast<double>(room->left) / focal,
+                              static_cast<double>(room->right) / focal),
+                TightDistance(turned, &Turned::y, static_cast<double>(room->up) / focal,
+                              static_cast<double>(room->down) / focal),
+                1 - nearest});
   // Centred at the distance the picture needs, then at the whole distance
   // the views' own arithmetic finds for that centre, then that found again.
   auto centreAt = [&](double distance) {
