@@ -10,8 +10,9 @@ namespace facetwell {
 
 // The PNG file of `picture`, opaque red-green-blue with the picture's dots
 // per metre. Made for speed rather than the smallest file: every row is
-// filtered against the row above, and bands of rows are packed at zlib's
-// fastest level on the cores at once, one zlib stream in the end. Empty for a
+// filtered against the row above (flat faces leave runs of zeros), and bands
+// of rows are packed by zlib on the cores at once, finding runs of a byte
+// only (Z_RLE), one zlib stream in the end. Empty for a
 // null picture; raises the out-of-memory error when zlib fails.
 QByteArray PicturePng(const QImage& picture);
 
