@@ -92,11 +92,11 @@ class MainForm {
   // which the object list is filled (ShowObjects) and the first mesh is
   // selected (ShowSelectedMesh), framed when framing each mesh or when an
   // object, a room or the whole level was shown (FramingOfFirstMesh). A read
-  // that fails, or a file of an unknown
-  // version, raises its error with nothing changed. A level whose first mesh
-  // fails to decode has opened: the error is raised after the level is
-  // shown. Objects that cannot be read leave the object list empty with a
-  // note saying why; they raise nothing.
+  // that fails, or a file of an unknown version, raises its error with
+  // nothing changed. A level whose first mesh fails to decode has opened:
+  // the error is raised after the level is shown. Objects that cannot be
+  // read leave the object list empty with a note saying why; they raise
+  // nothing.
   void OpenLevel(const std::string& fileName);
   // The same with the bytes from `origin` in place of the file's.
   void OpenLevel(const std::string& fileName, const std::shared_ptr<const ByteOrigin>& origin);
