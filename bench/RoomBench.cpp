@@ -5,6 +5,7 @@
 // light, framed from above as its first showing frames it and from a camera
 // flying inside it; and export --level of it as the command runs it.
 #include <benchmark/benchmark.h>
+#include <QBuffer>
 
 #include <filesystem>
 #include <sstream>
@@ -16,6 +17,7 @@
 #include "level/Objects.h"
 #include "level/Rooms.h"
 #include "paint/PictureCanvas.h"
+#include "paint/PictureFile.h"
 #include "render/FlyCamera.h"
 #include "render/Geometry.h"
 #include "render/GeometryView.h"
@@ -143,6 +145,49 @@ BENCHMARK_CAPTURE(WholeLevelRedraw, large, 1920, 1080, false)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeLevelRedraw, flying, 1920, 1080, true)
     ->Name(kWholeLevelFlying)
+    ->Unit(benchmark::kMillisecond);
+// As `render --level --view textured --size 3840x2160` draws it.
+BENCHMARK_CAPTURE(WholeLevelRedraw, picture, 3840, 2160, false)
+    ->Name("WholeLevel/3840x2160")
+    ->Unit(benchmark::kMillisecond);
+
+// That picture saved as PNG into memory, as `render` saves it (fast = 1) or
+// as QImage::save saves it by default (fast = 0).
+void BM_SaveWholeLevelPicture(benchmark::State& state) {
+  const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
+  const WholeLevelShown shown = ShowWholeLevel(file.path());
+  if (!shown.problem.empty()) {
+    state.SkipWithError(shown.problem.c_str());
+    return;
+  }
+  const ShapeBounds shape{0, 48, 3840, 2160};
+  PictureCanvas canvas([&] { return shape; });
+  FaceList faces;
+  LevelTextures textures;
+  const FlyCamera camera = FrameFromAbove(shown.built.object.vertices, shape);
+  DrawSettings settings = TexturedSettings(shown.read.level, textures);
+  settings.view.camera = &camera;
+  settings.levelLight = true;
+  DrawGeometry(GeometryOf(shown.built), settings, shape, faces, canvas);
+  qsizetype bytes = 0;
+  const QImage& picture = canvas.Picture();
+  for (auto _ : state) {
+    if (state.range(0) != 0) {
+      bytes = PicturePng(picture).size();
+    } else {
+      QBuffer png;
+      png.open(QIODevice::WriteOnly);
+      if (!picture.save(&png, "PNG")) state.SkipWithError("the picture was not written");
+      bytes = png.size();
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveWholeLevelPicture)
+    ->Name("WholeLevel/3840x2160/save")
+    ->ArgName("fast")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond);
 
 // The whole level chosen from the object list, once its rooms are read: its
