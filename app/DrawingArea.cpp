@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "base/Errors.h"
+#include "paint/SavePicture.h"
 
 namespace facetwell {
 
@@ -42,10 +43,11 @@ void DrawingArea::SavePicture(const QString& fileName) {
       static_cast<int>(std::lround(96 * picture.devicePixelRatio() * kInchesPerMetre));
   picture.setDotsPerMeterX(dotsPerMetre);
   picture.setDotsPerMeterY(dotsPerMetre);
-  if (picture.isNull() || !picture.save(fileName, "PNG")) {
-    throw FileError(Cat("cannot write the picture to ", fileName.toStdString(),
-                        picture.isNull() ? ": the drawing area is empty" : ""));
+  if (picture.isNull()) {
+    throw FileError(
+        Cat("cannot write the picture to ", fileName.toStdString(), ": the drawing area is empty"));
   }
+  facetwell::SavePicture(picture, fileName, "the picture to ");
 }
 
 bool DrawingArea::InputPending() const {

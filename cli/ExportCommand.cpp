@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/Objects.h"
@@ -159,6 +160,12 @@ class Exporter {
 int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
               const ExportRequest& request, std::ostream& out, std::ostream& err) {
   Exporter exporter(level, textures, request, out, err);
+  // A folder made for an export that fails before its first file is removed again.
+  std::optional<MadeFolders> made;
+  auto finish = [&] {
+    if (made && exporter.status() != 0) made->Discard();
+    return exporter.status();
+  };
   try {
     if (!request.all) {
       if (!request.modelId && !request.staticId) {
@@ -182,9 +189,7 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
     }
 
     const fs::path folder = request.output;
-    std::error_code made;
-    fs::create_directories(folder, made);
-    if (made) throw FileError(Cat("cannot make the folder ", request.output, ": ", made.message()));
+    made.emplace(folder);
     // Mesh pointers that lead to one record: the mesh is written once, for
     // the first of them.
     std::map<int32_t, std::vector<int>> sharing;
@@ -195,7 +200,7 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
       const std::vector<int>& same = sharing[level.MeshPointerTable[static_cast<size_t>(i)]];
       if (same.front() != i) continue;
       const std::string name = FileStem("mesh", static_cast<uint32_t>(i)) + ".glb";
-      if (!exporter.Mesh(i, (folder / name).string())) return exporter.status();
+      if (!exporter.Mesh(i, (folder / name).string())) return finish();
       if (same.size() > 1 && exporter.written()) {
         out << "meshes ";
         for (size_t k = 0; k < same.size(); ++k) out << (k == 0 ? "" : ", ") << same[k];
@@ -214,14 +219,12 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
       std::string stem = FileStem(entry.kind == ObjectKind::kModel ? "model" : "static", entry.id);
       // Two objects of one ID (no real level has them) get files of their own.
       if (!names.insert(stem).second) stem += "-" + std::to_string(i);
-      if (!exporter.Object(objects, entry, (folder / (stem + ".glb")).string())) {
-        return exporter.status();
-      }
+      if (!exporter.Object(objects, entry, (folder / (stem + ".glb")).string())) return finish();
     }
   } catch (const RunError& error) {
     exporter.Fail(error);
   }
-  return exporter.status();
+  return finish();
 }
 
 }  // namespace facetwell

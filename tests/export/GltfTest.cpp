@@ -171,7 +171,7 @@ TEST(Gltf, TheKhronosValidatorFindsNoErrors) {
 TEST(Gltf, AFileThatCannotBeWrittenIsAFileErrorNamingIt) {
   const std::string path = "/nonexistent-folder/out.glb";
   try {
-    WriteBytes(path, GlbBytes(TwoPartScene()));
+    WriteGlb(TwoPartScene(), path);
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_NE(std::string(error.what()).find("cannot write " + path), std::string::npos);
