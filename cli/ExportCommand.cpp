@@ -95,6 +95,17 @@ class Exporter {
     status_ = 1;
   }
 
+  // Says, after the files, how many more met each problem already reported.
+  void ReportRepeats() {
+    for (const auto& [message, more] : repeats_) {
+      if (more > 0) {
+        err_ << "facetwell-cli: … and " << more << (more == 1 ? " more file: " : " more files: ")
+             << message << '\n';
+      }
+    }
+    repeats_.clear();
+  }
+
   // Whether the last Mesh or Object wrote its file, or left it out for having no faces.
   bool written() const { return written_; }
   bool leftEmpty() const { return leftEmpty_; }
@@ -102,10 +113,17 @@ class Exporter {
  private:
   ExportSource Source() { return {level_, textures_, scale_}; }
 
-  // Reports an error of one file; the export goes on.
+  // Reports an error of one file; the export goes on. A problem many files
+  // meet (one bad page that every mesh's faces name) is said once with its
+  // file, and counted for ReportRepeats.
   bool Report(const std::string& path, const RunError& error) {
-    err_ << "facetwell-cli: " << path << ": " << error.what() << '\n';
     status_ = 1;
+    const auto [seen, first] = repeats_.try_emplace(error.what(), 0);
+    if (!first) {
+      ++seen->second;
+      return true;
+    }
+    err_ << "facetwell-cli: " << path << ": " << error.what() << '\n';
     return true;
   }
 
@@ -153,6 +171,7 @@ class Exporter {
   bool written_ = false;
   bool leftEmpty_ = false;
   int status_ = 0;
+  std::map<std::string, int> repeats_;  // each problem reported → how many more files met it
 };
 
 }  // namespace
@@ -163,6 +182,7 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
   // A folder made for an export that fails before its first file is removed again.
   std::optional<MadeFolders> made;
   auto finish = [&] {
+    exporter.ReportRepeats();
     if (made && exporter.status() != 0) made->Discard();
     return exporter.status();
   };
@@ -174,7 +194,7 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
                                "); there is no mesh ", request.index));
         }
         exporter.Mesh(request.index, request.output);
-        return exporter.status();
+        return finish();
       }
       const LevelObjects objects = ReadObjects(level);
       const ObjectKind kind = request.modelId ? ObjectKind::kModel : ObjectKind::kStatic;
@@ -185,7 +205,7 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
                              " ", id, kind == ObjectKind::kModel ? " with a mesh" : ""));
       }
       exporter.Object(objects, *entry, request.output, request.tick);
-      return exporter.status();
+      return finish();
     }
 
     const fs::path folder = request.output;
