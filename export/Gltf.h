@@ -20,7 +20,6 @@ std::vector<uint8_t> GlbBytes(const FileScene& scene);
 // the reason when it cannot be written.
 void WriteGlb(const FileScene& scene, const std::string& path);
 
-
 // The PNG file of an image (its `png` when it has one).
 std::vector<uint8_t> PngBytes(const FileImage& image);
 
