@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <random>
+#include <ranges>
 #include <system_error>
 
 #include "base/Errors.h"
@@ -98,12 +99,12 @@ MadeFolders::MadeFolders(const fs::path& folder) {
     missing.push_back(at);
     if (at == at.parent_path()) break;
   }
-  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
-    if (!fs::create_directory(*at, error) && error) {
+  for (const fs::path& at : std::views::reverse(missing)) {
+    if (!fs::create_directory(at, error) && error) {
       Discard();
       throw FileError(Cat("cannot make the folder ", folder.string(), ": ", error.message()));
     }
-    made_.push_back(*at);
+    made_.push_back(at);
   }
   if (!fs::is_directory(folder, error)) {
     throw FileError(Cat("cannot make the folder ", folder.string(), ": ",
@@ -113,8 +114,8 @@ MadeFolders::MadeFolders(const fs::path& folder) {
 
 void MadeFolders::Discard() noexcept {
   std::error_code ignored;
-  for (auto at = made_.rbegin(); at != made_.rend(); ++at) {
-    if (fs::is_empty(*at, ignored)) fs::remove(*at, ignored);
+  for (const fs::path& at : std::views::reverse(made_)) {
+    if (fs::is_empty(at, ignored)) fs::remove(at, ignored);
   }
   made_.clear();
 }
