@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <span>
 #include <unordered_set>
 
@@ -348,19 +349,28 @@ void CheckInstances(LevelRooms& rooms) {
   for (const StaticMeshRef& mesh : rooms.staticMeshes) known.insert(mesh.id);
   for (Room& room : rooms.rooms) {
     // One pass, keeping the order of the instances the level has: a damaged
-    // room may name missing meshes thousands of times.
+    // room may name missing meshes thousands of times, said once with a count.
     size_t i = 0;
+    std::optional<std::string> first;
+    size_t more = 0;
     std::erase_if(room.statics, [&](const StaticInstance& instance) {
       const size_t at = i++;
       if (known.contains(instance.meshId)) return false;
-      if (!room.damage) {
-        room.damage =
-            RangeError(Cat(rooms.fileName, ": room ", room.index, " at offset ", room.fileOffset,
-                           ": its static mesh instance ", at, " at offset ", instance.fileOffset,
-                           " names static mesh ", instance.meshId, ", which the level lacks"));
+      if (first) {
+        ++more;
+      } else {
+        first = Cat(rooms.fileName, ": room ", room.index, " at offset ", room.fileOffset,
+                    ": its static mesh instance ", at, " at offset ", instance.fileOffset,
+                    " names static mesh ", instance.meshId, ", which the level lacks");
       }
       return true;
     });
+    if (first && !room.damage) {
+      room.damage = RangeError(more == 0 ? *first
+                                         : Cat(*first, " (and ", more,
+                                               more == 1 ? " more instance names" : " more name",
+                                               " a static mesh the level lacks)"));
+    }
   }
 }
 

@@ -263,7 +263,11 @@ TEST(Rooms, InstancesOfMissingMeshesAreDroppedKeepingTheOthersInOrder) {
     EXPECT_NE(std::string(room.damage->what()).find("static mesh instance 1 at offset "),
               std::string::npos)
         << room.damage->what();
-    EXPECT_NE(std::string(room.damage->what()).find("names static mesh 99"), std::string::npos);
+    EXPECT_NE(std::string(room.damage->what())
+                  .find("names static mesh 99, which the level lacks (and 2 more name a static "
+                        "mesh the level lacks)"),
+              std::string::npos)
+        << room.damage->what();
   }
 }
 
