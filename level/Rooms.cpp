@@ -366,10 +366,11 @@ void CheckInstances(LevelRooms& rooms) {
       return true;
     });
     if (first && !room.damage) {
-      room.damage = RangeError(more == 0 ? *first
-                                         : Cat(*first, " (and ", more,
-                                               more == 1 ? " more instance names" : " more name",
-                                               " a static mesh the level lacks)"));
+      room.damage =
+          RangeError(more == 0 ? *first
+                               : Cat(*first, ", and ", more,
+                                     more == 1 ? " more instance names a static mesh it lacks"
+                                               : " more instances name static meshes it lacks"));
     }
   }
 }

@@ -264,8 +264,8 @@ TEST(Rooms, InstancesOfMissingMeshesAreDroppedKeepingTheOthersInOrder) {
               std::string::npos)
         << room.damage->what();
     EXPECT_NE(std::string(room.damage->what())
-                  .find("names static mesh 99, which the level lacks (and 2 more name a static "
-                        "mesh the level lacks)"),
+                  .find("names static mesh 99, which the level lacks, and 2 more instances name "
+                        "static meshes it lacks"),
               std::string::npos)
         << room.damage->what();
   }
