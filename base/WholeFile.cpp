@@ -27,8 +27,14 @@ namespace {
 // unless it took its name.
 class TemporaryFile {
  public:
-  explicit TemporaryFile(const FileContents& file) : file_(file) {
-    const fs::path target(file_.path);
+  explicit TemporaryFile(const FileContents& file) : file_(file), target_(file.path) {
+    // A link keeps pointing where it did: the file it names is replaced.
+    std::error_code error;
+    if (fs::is_symlink(target_, error)) {
+      const fs::path linked = fs::weakly_canonical(target_, error);
+      if (!error) target_ = linked.string();
+    }
+    const fs::path target(target_);
     // The name is unlikely to be taken; O_EXCL makes sure, and a taken one is drawn again.
     static thread_local std::mt19937_64 draw{std::random_device{}()};
     for (int attempt = 0; fd_ < 0; ++attempt) {
@@ -64,12 +70,13 @@ class TemporaryFile {
 
   // Gives the temporary file its name, in place of any file that had it.
   void TakeName() {
-    if (std::rename(temporary_.c_str(), file_.path.c_str()) != 0) CannotWrite(file_, errno);
+    if (std::rename(temporary_.c_str(), target_.c_str()) != 0) CannotWrite(file_, errno);
     temporary_.clear();
   }
 
  private:
   const FileContents& file_;
+  std::string target_;  // the file that takes the bytes: the path, or the file it links to
   std::string temporary_;
   int fd_ = -1;
 };

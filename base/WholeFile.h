@@ -2,7 +2,8 @@
 // folder of the file (so that the last step is a rename within one file
 // system), which takes the file's name only once it is complete; a file of
 // that name stays as it was until then. A write that fails removes its
-// temporary file and leaves the folder as it found it.
+// temporary file and leaves the folder as it found it. A path that is a
+// symbolic link writes the file it links to, which the link keeps naming.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <tiny_gltf.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "base/Errors.h"
 #include "export/Gltf.h"
@@ -176,6 +177,16 @@ TEST(Gltf, AFileThatCannotBeWrittenIsAFileErrorNamingIt) {
   } catch (const FileError& error) {
     EXPECT_NE(std::string(error.what()).find("cannot write " + path), std::string::npos);
   }
+}
+
+TEST(Gltf, AFileWrittenThroughALinkReplacesTheFileItLinksTo) {
+  testing::TempDir dir;
+  const std::string target = dir.Write("scene.glb", std::vector<uint8_t>{'o', 'l', 'd'});
+  const std::filesystem::path link = dir.path() / "link.glb";
+  std::filesystem::create_symlink(target, link);
+  WriteGlb(TwoPartScene(), link.string());
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(std::filesystem::file_size(target), GlbBytes(TwoPartScene()).size());
 }
 
 }  // namespace
