@@ -1,5 +1,6 @@
 // A write that fails part of the way (the disk full, simulated by a limit on
-// the size of a file) leaves every folder as it was: for each kind of file
+// the size of a file), or a folder that cannot be made, leaves every folder
+// as it was: for each kind of file
 // the command line writes, the old file stands, and no temporary file nor
 // empty folder is left behind; the message names the file and the reason.
 #include <fcntl.h>
@@ -107,6 +108,8 @@ TEST(FailedWrite, LeavesTheFolderAsItWasAndNamesTheFileAndTheReason) {
     std::vector<std::string> args;  // after the level; the output is under out/
     std::vector<std::string> old;   // files of out/ there before, replaced were it whole
     const char* failing;            // the file the message names
+    const char* cannot = "cannot write ";
+    int reason = EFBIG;
   };
   const Case cases[] = {
       {"glTF, new", {"export", "0", "-o", "out/mesh.glb"}, {}, "mesh.glb"},
@@ -133,6 +136,12 @@ TEST(FailedWrite, LeavesTheFolderAsItWasAndNamesTheFileAndTheReason) {
        {"render", "0", "-o", "out/picture.png", "--view", "textured"},
        {"picture.png"},
        "picture.png"},
+      {"pages, a file where a folder goes",
+       {"pages", "-o", "out/pages/deeper"},
+       {"pages"},
+       "pages/deeper",
+       "cannot make the folder ",
+       ENOTDIR},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,9 +158,8 @@ TEST(FailedWrite, LeavesTheFolderAsItWasAndNamesTheFileAndTheReason) {
     }
     const LimitedRun run = LimitedCli(args, dir.path() / "err.txt");
     EXPECT_EQ(run.status, 1) << run.err;
-    EXPECT_NE(
-        run.err.find("cannot write " + (out / c.failing).string() + ": " + std::strerror(EFBIG)),
-        std::string::npos)
+    EXPECT_NE(run.err.find(c.cannot + (out / c.failing).string() + ": " + std::strerror(c.reason)),
+              std::string::npos)
         << run.err;
     EXPECT_EQ(Contents(out), before);
   }
