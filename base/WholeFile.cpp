@@ -1,6 +1,7 @@
 #include "base/WholeFile.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -44,6 +45,9 @@ class TemporaryFile {
       fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd_ < 0 && (errno != EEXIST || attempt == 100)) CannotWrite(file_, errno);
     }
+    // A file replaced keeps its permissions.
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) == 0) ::fchmod(fd_, old.st_mode & 07777);
   }
   ~TemporaryFile() {
     if (fd_ >= 0) ::close(fd_);
@@ -57,9 +61,9 @@ class TemporaryFile {
     std::span<const uint8_t> bytes = file_.bytes;
     while (!bytes.empty()) {
       const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-      if (written < 0) {
-        if (errno == EINTR) continue;
-        CannotWrite(file_, errno);
+      if (written <= 0) {
+        if (written < 0 && errno == EINTR) continue;
+        CannotWrite(file_, written < 0 ? errno : EIO);
       }
       bytes = bytes.subspan(static_cast<size_t>(written));
     }

@@ -179,14 +179,19 @@ TEST(Gltf, AFileThatCannotBeWrittenIsAFileErrorNamingIt) {
   }
 }
 
-TEST(Gltf, AFileWrittenThroughALinkReplacesTheFileItLinksTo) {
+// A file replaced is the same file to whoever named it: a link still links
+// to it, and it keeps its permissions.
+TEST(Gltf, AFileReplacedKeepsItsLinkAndItsPermissions) {
+  namespace fs = std::filesystem;
   testing::TempDir dir;
   const std::string target = dir.Write("scene.glb", std::vector<uint8_t>{'o', 'l', 'd'});
-  const std::filesystem::path link = dir.path() / "link.glb";
-  std::filesystem::create_symlink(target, link);
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path link = dir.path() / "link.glb";
+  fs::create_symlink(target, link);
   WriteGlb(TwoPartScene(), link.string());
-  EXPECT_TRUE(std::filesystem::is_symlink(link));
-  EXPECT_EQ(std::filesystem::file_size(target), GlbBytes(TwoPartScene()).size());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::file_size(target), GlbBytes(TwoPartScene()).size());
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace
