@@ -43,10 +43,11 @@ void DrawingArea::SavePicture(const QString& fileName) {
       static_cast<int>(std::lround(96 * picture.devicePixelRatio() * kInchesPerMetre));
   picture.setDotsPerMeterX(dotsPerMetre);
   picture.setDotsPerMeterY(dotsPerMetre);
-  if (!SavePicturePng(picture, fileName)) {
-    throw FileError(Cat("cannot write the picture to ", fileName.toStdString(),
-                        picture.isNull() ? ": the drawing area is empty" : ""));
+  if (picture.isNull()) {
+    throw FileError(
+        Cat("cannot write the picture to ", fileName.toStdString(), ": the drawing area is empty"));
   }
+  SavePicturePng(picture, fileName, "the picture to ");
 }
 
 bool DrawingArea::InputPending() const {

@@ -12,6 +12,9 @@ namespace {
 constexpr int kRecentLevels = 10;
 const char* const kRecentKey = "recentLevels";
 
+// QSettings writes its file whole or not at all: it saves through QSaveFile
+// and, while atomic syncing is required (isAtomicSyncRequired, true unless
+// set otherwise), never writes the file in place.
 QSettings Settings() { return QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell")); }
 
 }  // namespace

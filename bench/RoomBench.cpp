@@ -1,6 +1,7 @@
 // Rooms: reading every room of a level of 300 rooms from its file on disk, as
 // on first need (the file opened again, each room's place, vertices with
-// their light, faces and static instances, then the static meshes and items).
+// their light, faces and static instances, then the static meshes and items),
+// and a room damaged by thousands of instances of a missing mesh.
 // The whole level of 300 rooms: one redraw in "3D textured" with the level's
 // light, framed from above as its first showing frames it and from a camera
 // flying inside it; and export --level of it as the command runs it.
@@ -53,6 +54,37 @@ BENCHMARK(BM_ReadRooms)
     ->Name("ReadRooms")
     ->ArgName("rooms")
     ->Arg(300)
+    ->Unit(benchmark::kMicrosecond);
+
+// A damaged room: N static mesh instances that name a mesh the level lacks
+// (a flipped byte in a real level's rooms gives thousands). Every one is
+// dropped and the room names the first; the time grows with N, not N².
+void BM_ReadDamagedRooms(benchmark::State& state) {
+  const auto count = static_cast<size_t>(state.range(0));
+  build::RoomLevel plan = build::TwoRooms(32);
+  build::RoomContent& room = *plan.rooms[0].content;
+  room.statics.assign(count, build::StaticInstance{1536, -256, 2560, 0, 0, 99});
+  const LevelFileOnDisk file(build::BuildRoomLevel(plan), "damaged.phd");
+  const LevelRead read = ReadLevel(file.path(), std::make_shared<FileOrigin>(file.path()), nullptr);
+  if (!read.Complete()) {
+    state.SkipWithError("the level was not read whole");
+    return;
+  }
+  bool dropped = false;
+  for (auto _ : state) {
+    const LevelRooms rooms = ReadRooms(read.level);
+    dropped = rooms.rooms[0].damage && rooms.rooms[0].statics.empty();
+    benchmark::DoNotOptimize(rooms.rooms.data());
+  }
+  if (!dropped) state.SkipWithError("the instances were not dropped");
+  state.counters["instances"] = static_cast<double>(count);
+}
+BENCHMARK(BM_ReadDamagedRooms)
+    ->Name("ReadDamagedRooms")
+    ->ArgName("instances")
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
     ->Unit(benchmark::kMicrosecond);
 
 // The whole level read as the window reads it on its first showing: the

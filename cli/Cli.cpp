@@ -284,8 +284,10 @@ int Render(CommandRun& run) {
 int ReportRender(CommandRun& run, int status) {
   PictureCanvas& canvas = run.canvas;
   if (canvas.Picture().isNull()) canvas.RepaintShape();  // nothing drawn: the empty area
-  if (!SavePicturePng(canvas.Picture(), QString::fromStdString(run.options.output))) {
-    run.err << "facetwell-cli: File error: cannot write " << run.options.output << '\n';
+  try {
+    SavePicturePng(canvas.Picture(), QString::fromStdString(run.options.output));
+  } catch (const RunError& error) {
+    run.err << "facetwell-cli: " << error.what() << '\n';
     return kCliError;
   }
   return status;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/Objects.h"
@@ -94,6 +95,17 @@ class Exporter {
     status_ = 1;
   }
 
+  // Says, after the files, how many more met each problem already reported.
+  void ReportRepeats() {
+    for (const auto& [message, more] : repeats_) {
+      if (more > 0) {
+        err_ << "facetwell-cli: … and " << more << (more == 1 ? " more file: " : " more files: ")
+             << message << '\n';
+      }
+    }
+    repeats_.clear();
+  }
+
   // Whether the last Mesh or Object wrote its file, or left it out for having no faces.
   bool written() const { return written_; }
   bool leftEmpty() const { return leftEmpty_; }
@@ -101,10 +113,17 @@ class Exporter {
  private:
   ExportSource Source() { return {level_, textures_, scale_}; }
 
-  // Reports an error of one file; the export goes on.
+  // Reports an error of one file; the export goes on. A problem many files
+  // meet (one bad page that every mesh's faces name) is said once with its
+  // file, and counted for ReportRepeats.
   bool Report(const std::string& path, const RunError& error) {
-    err_ << "facetwell-cli: " << path << ": " << error.what() << '\n';
     status_ = 1;
+    const auto [seen, first] = repeats_.try_emplace(error.what(), 0);
+    if (!first) {
+      ++seen->second;
+      return true;
+    }
+    err_ << "facetwell-cli: " << path << ": " << error.what() << '\n';
     return true;
   }
 
@@ -152,6 +171,7 @@ class Exporter {
   bool written_ = false;
   bool leftEmpty_ = false;
   int status_ = 0;
+  std::map<std::string, int> repeats_;  // each problem reported → how many more files met it
 };
 
 }  // namespace
@@ -159,6 +179,13 @@ class Exporter {
 int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
               const ExportRequest& request, std::ostream& out, std::ostream& err) {
   Exporter exporter(level, textures, request, out, err);
+  // A folder made for an export that fails before its first file is removed again.
+  std::optional<MadeFolders> made;
+  auto finish = [&] {
+    exporter.ReportRepeats();
+    if (made && exporter.status() != 0) made->Discard();
+    return exporter.status();
+  };
   try {
     if (!request.all) {
       if (!request.modelId && !request.staticId) {
@@ -167,7 +194,7 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
                                "); there is no mesh ", request.index));
         }
         exporter.Mesh(request.index, request.output);
-        return exporter.status();
+        return finish();
       }
       const LevelObjects objects = ReadObjects(level);
       const ObjectKind kind = request.modelId ? ObjectKind::kModel : ObjectKind::kStatic;
@@ -178,13 +205,11 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
                              " ", id, kind == ObjectKind::kModel ? " with a mesh" : ""));
       }
       exporter.Object(objects, *entry, request.output, request.tick);
-      return exporter.status();
+      return finish();
     }
 
     const fs::path folder = request.output;
-    std::error_code made;
-    fs::create_directories(folder, made);
-    if (made) throw FileError(Cat("cannot make the folder ", request.output, ": ", made.message()));
+    made.emplace(folder);
     // Mesh pointers that lead to one record: the mesh is written once, for
     // the first of them.
     std::map<int32_t, std::vector<int>> sharing;
@@ -195,7 +220,7 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
       const std::vector<int>& same = sharing[level.MeshPointerTable[static_cast<size_t>(i)]];
       if (same.front() != i) continue;
       const std::string name = FileStem("mesh", static_cast<uint32_t>(i)) + ".glb";
-      if (!exporter.Mesh(i, (folder / name).string())) return exporter.status();
+      if (!exporter.Mesh(i, (folder / name).string())) return finish();
       if (same.size() > 1 && exporter.written()) {
         out << "meshes ";
         for (size_t k = 0; k < same.size(); ++k) out << (k == 0 ? "" : ", ") << same[k];
@@ -214,14 +239,12 @@ int RunExport(const LevelData& level, int meshes, LevelTextures& textures,
       std::string stem = FileStem(entry.kind == ObjectKind::kModel ? "model" : "static", entry.id);
       // Two objects of one ID (no real level has them) get files of their own.
       if (!names.insert(stem).second) stem += "-" + std::to_string(i);
-      if (!exporter.Object(objects, entry, (folder / (stem + ".glb")).string())) {
-        return exporter.status();
-      }
+      if (!exporter.Object(objects, entry, (folder / (stem + ".glb")).string())) return finish();
     }
   } catch (const RunError& error) {
     exporter.Fail(error);
   }
-  return exporter.status();
+  return finish();
 }
 
 }  // namespace facetwell

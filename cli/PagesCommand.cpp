@@ -4,9 +4,12 @@
 #include <QImage>
 #include <QString>
 #include <cstdio>
+#include <optional>
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "paint/PagePicture.h"
+#include "paint/SavePicture.h"
 #include "render/PagePieces.h"
 
 namespace facetwell {
@@ -38,8 +41,11 @@ int RunPages(const LevelData& level, LevelTextures& textures, const std::string&
       if (const auto problem = PiecesProblem(pieces, level.fileName)) fail(problem->what());
     }
   }
-  if (!QDir().mkpath(QString::fromStdString(folder))) {
-    fail(Cat("File error: cannot make the folder ", folder));
+  std::optional<MadeFolders> made;
+  try {
+    made.emplace(folder);
+  } catch (const RunError& error) {
+    fail(error.what());
     return status;
   }
   for (int page = 0; page < level.pageCount; ++page) {
@@ -53,12 +59,15 @@ int RunPages(const LevelData& level, LevelTextures& textures, const std::string&
     const std::string path = QDir(QString::fromStdString(folder))
                                  .filePath(QString::fromStdString(PageFileName(page)))
                                  .toStdString();
-    if (!image.save(QString::fromStdString(path), "PNG")) {
-      fail(Cat("File error: cannot write ", path));
+    try {
+      SavePicture(image, QString::fromStdString(path));
+    } catch (const RunError& error) {
+      fail(error.what());
       continue;
     }
     out << path << '\n';
   }
+  if (status != 0) made->Discard();
   return status;
 }
 

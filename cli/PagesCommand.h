@@ -16,7 +16,9 @@ namespace facetwell {
 // pieces when `outlines` is set; prints one line per file written. A page
 // that cannot be read, pieces that cannot be shown (with `outlines`) and
 // files that cannot be written go to `err` in one message each, the rest
-// written. Gives the exit status: 0 when all went well, else 1.
+// written. Each file is written whole or not at all, and a folder it made
+// that holds nothing when it fails is removed again. Gives the exit status:
+// 0 when all went well, else 1.
 int RunPages(const LevelData& level, LevelTextures& textures, const std::string& folder,
              bool outlines, std::ostream& out, std::ostream& err);
 

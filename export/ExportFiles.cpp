@@ -6,9 +6,12 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <span>
 #include <system_error>
+#include <vector>
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "export/Gltf.h"
 
 namespace facetwell {
@@ -147,9 +150,16 @@ void ExportObj(const ExportModel& model, const std::string& objPath) {
   const std::string atlasPath = AtlasPathFor(objPath);
   const ObjFiles files = ModelToObj(model, std::filesystem::path(mtlPath).filename().string(),
                                     std::filesystem::path(atlasPath).filename().string());
-  WriteBytes(objPath, {files.obj.begin(), files.obj.end()});
-  WriteBytes(mtlPath, {files.mtl.begin(), files.mtl.end()});
-  if (!model.images.empty()) WriteBytes(atlasPath, PngBytes(model.images.front()));
+  auto bytesOf = [](const std::string& text) {
+    return std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  };
+  std::vector<FileContents> written{{objPath, bytesOf(files.obj)}, {mtlPath, bytesOf(files.mtl)}};
+  std::vector<uint8_t> atlas;
+  if (!model.images.empty()) {
+    atlas = PngBytes(model.images.front());
+    written.push_back({atlasPath, atlas});
+  }
+  WriteFilesWhole(written);
 }
 
 void ExportGlb(const ExportModel& model, const std::string& path) {

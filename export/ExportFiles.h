@@ -33,8 +33,9 @@ ObjFiles ModelToObj(const ExportModel& model, const std::string& mtlName,
 
 // Writes the OBJ file `objPath`, its MTL file and, when a face is textured,
 // the atlas's PNG file beside it.
-// Raises the file error naming the file that could not be written; the files
-// written before it stay.
+// The three are written together, whole or not at all (base/WholeFile.h):
+// raises the file error naming the file that could not be written and why,
+// and then none of them is written.
 void ExportObj(const ExportModel& model, const std::string& objPath);
 
 // Writes the model as a binary glTF file (.glb). Raises the file error naming

@@ -3,14 +3,11 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <limits>
 #include <sstream>
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 #include "export/Png.h"
 
 namespace facetwell {
@@ -292,21 +289,6 @@ void WriteModel(const tinygltf::Model& model, const std::string& name, std::ostr
   }
 }
 
-std::ofstream OpenOutput(const std::string& path) {
-  errno = 0;
-  std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
-  if (!out.is_open()) {
-    throw FileError(Cat("cannot write ", path, ": ",
-                        errno != 0 ? std::strerror(errno) : "cannot create the file"));
-  }
-  return out;
-}
-
-void CloseOutput(std::ofstream& out, const std::string& path) {
-  out.close();
-  if (out.fail()) throw FileError(Cat("cannot write ", path, ": the write failed"));
-}
-
 }  // namespace
 
 std::vector<uint8_t> GlbBytes(const FileScene& scene) {
@@ -317,19 +299,9 @@ std::vector<uint8_t> GlbBytes(const FileScene& scene) {
 }
 
 void WriteGlb(const FileScene& scene, const std::string& path) {
-  // Made before the file is opened, so that a scene that cannot be made
-  // leaves no file behind; then streamed straight into the file.
-  const tinygltf::Model model = ModelOf(scene);
-  std::ofstream out = OpenOutput(path);
-  WriteModel(model, scene.name, out);
-  CloseOutput(out, path);
-}
-
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-  std::ofstream out = OpenOutput(path);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  CloseOutput(out, path);
+  // Made whole in memory first: a scene that cannot be made leaves no file
+  // behind, and the file takes its name only once it is complete.
+  WriteFileWhole(path, GlbBytes(scene));
 }
 
 }  // namespace facetwell

@@ -15,13 +15,10 @@ namespace facetwell {
 // left out (glTF allows neither).
 std::vector<uint8_t> GlbBytes(const FileScene& scene);
 
-// Writes the .glb file of `scene` to `path`, as GlbBytes makes it. Raises
-// the file error naming the file when it cannot be written.
+// Writes the .glb file of `scene` to `path`, as GlbBytes makes it, whole or
+// not at all (base/WholeFile.h). Raises the file error naming the file and
+// the reason when it cannot be written.
 void WriteGlb(const FileScene& scene, const std::string& path);
-
-// Writes `bytes` to `path`. Raises the file error naming the file when it
-// cannot be written.
-void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 
 // The PNG file of an image (its `png` when it has one).
 std::vector<uint8_t> PngBytes(const FileImage& image);

@@ -1,3 +1,5 @@
+// facetwell-fuzzseeds --regressions DIR writes the inputs that were once slow
+// into DIR/rooms and DIR/export (kept in tests/fuzz/regressions).
 // facetwell-fuzzseeds DIR: writes the seed corpora of the fuzz targets into
 // DIR/read_level, DIR/open_and_draw, DIR/objects, DIR/palette_locator,
 // DIR/compressed_level, DIR/read_textures, DIR/export, DIR/animations and DIR/rooms, all made by
@@ -163,9 +165,35 @@ std::vector<uint8_t> LocatorSeed(int32_t size, uint8_t answer, const std::string
 
 }  // namespace
 
+// The inputs that were once slow, kept in the regressions (tests/fuzz/regressions):
+// a first-game level whose room holds thousands of static mesh instances
+// naming a mesh the level lacks (dropped one at a time, quadratic), and a
+// second-game level whose faces name, through one object texture, a page
+// far past its one page.
+bool WriteRegressions(const std::filesystem::path& dir) {
+  build::RoomLevel rooms = build::TwoRooms(32);
+  build::RoomContent& room = *rooms.rooms[0].content;
+  room.statics.assign(4000, build::StaticInstance{1536, -256, 2560, 0, 0, 99});
+  bool ok = Write(dir / "rooms" / "many-instances-of-a-missing-static-mesh",
+                  LevelSeed(0, build::BuildRoomLevel(rooms)));
+  build::Level level = TexturedLevel(45, 1);
+  level.tail->objectTextures[1].page = 19917;
+  build::Record faces;
+  faces.vertices = {{-20, -20, 0}, {20, -20, 0}, {20, 20, 0}, {-20, 20, 0}};
+  for (uint16_t i = 0; i < 300; ++i)
+    faces.rect1.push_back({0, 1, 2, 3, uint16_t(i % 6 == 0 ? 0 : 1)});
+  level.pointers.clear();
+  level.meshData = build::JoinRecords({build::BuildRecord(faces)}, &level.pointers);
+  ok &= Write(dir / "export" / "a-page-past-the-last-on-many-faces",
+              LevelSeed(1, build::BuildLevel(level)));
+  return ok;
+}
+
 int main(int argc, char* argv[]) {
+  if (argc == 3 && std::string(argv[1]) == "--regressions")
+    return WriteRegressions(argv[2]) ? 0 : 1;
   if (argc != 2) {
-    std::cerr << "Usage: facetwell-fuzzseeds DIR\n";
+    std::cerr << "Usage: facetwell-fuzzseeds DIR | --regressions DIR\n";
     return 2;
   }
   const std::filesystem::path dir = argv[1];

@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <span>
+#include <unordered_set>
 
 #include "base/Box.h"
 #include "base/ByteReader.h"
@@ -343,21 +345,32 @@ Room ReadXelaRoom(ByteReader& file, const RoomLayout& layout, int32_t index) {
 // Marks the first instance of each room that names a static mesh the level
 // lacks, and leaves it out of the room.
 void CheckInstances(LevelRooms& rooms) {
+  std::unordered_set<uint32_t> known;
+  for (const StaticMeshRef& mesh : rooms.staticMeshes) known.insert(mesh.id);
   for (Room& room : rooms.rooms) {
-    for (size_t i = 0; i < room.statics.size(); ++i) {
-      const StaticInstance& instance = room.statics[i];
-      const bool known =
-          std::any_of(rooms.staticMeshes.begin(), rooms.staticMeshes.end(),
-                      [&](const StaticMeshRef& s) { return s.id == instance.meshId; });
-      if (known) continue;
-      if (!room.damage) {
-        room.damage =
-            RangeError(Cat(rooms.fileName, ": room ", room.index, " at offset ", room.fileOffset,
-                           ": its static mesh instance ", i, " at offset ", instance.fileOffset,
-                           " names static mesh ", instance.meshId, ", which the level lacks"));
+    // One pass, keeping the order of the instances the level has: a damaged
+    // room may name missing meshes thousands of times, said once with a count.
+    size_t i = 0;
+    std::optional<std::string> first;
+    size_t more = 0;
+    std::erase_if(room.statics, [&](const StaticInstance& instance) {
+      const size_t at = i++;
+      if (known.contains(instance.meshId)) return false;
+      if (first) {
+        ++more;
+      } else {
+        first = Cat(rooms.fileName, ": room ", room.index, " at offset ", room.fileOffset,
+                    ": its static mesh instance ", at, " at offset ", instance.fileOffset,
+                    " names static mesh ", instance.meshId, ", which the level lacks");
       }
-      room.statics.erase(room.statics.begin() + static_cast<std::ptrdiff_t>(i));
-      --i;
+      return true;
+    });
+    if (first && !room.damage) {
+      room.damage =
+          RangeError(more == 0 ? *first
+                               : Cat(*first, ", and ", more,
+                                     more == 1 ? " more instance names a static mesh it lacks"
+                                               : " more instances name static meshes it lacks"));
     }
   }
 }

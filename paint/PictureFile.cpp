@@ -2,16 +2,17 @@
 
 #include <zlib.h>
 
-#include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <array>
 #include <cstdint>
 #include <future>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "base/Errors.h"
+#include "base/WholeFile.h"
 
 namespace facetwell {
 
@@ -149,11 +150,14 @@ QByteArray PicturePng(const QImage& picture) {
   return png;
 }
 
-bool SavePicturePng(const QImage& picture, const QString& fileName) {
-  if (picture.isNull()) return false;
+void SavePicturePng(const QImage& picture, const QString& fileName, std::string_view what) {
+  const std::string name = fileName.toStdString();
+  if (picture.isNull()) throw FileError(Cat("cannot write ", what, name, ": the picture is empty"));
   const QByteArray png = PicturePng(picture);
-  QFile file(fileName);
-  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(png) == png.size();
+  WriteFileWhole(name,
+                 std::span(reinterpret_cast<const uint8_t*>(png.constData()),
+                           static_cast<size_t>(png.size())),
+                 what);
 }
 
 }  // namespace facetwell

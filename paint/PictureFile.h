@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
+#include <string_view>
 
 namespace facetwell {
 
@@ -16,8 +17,10 @@ namespace facetwell {
 // null picture; raises the out-of-memory error when zlib fails.
 QByteArray PicturePng(const QImage& picture);
 
-// Writes PicturePng to the file `fileName`; whether the picture was written
-// whole (never for a null picture).
-bool SavePicturePng(const QImage& picture, const QString& fileName);
+// Writes PicturePng to the file `fileName`, whole or not at all (through
+// base/WholeFile.h). Raises the file error "cannot write FILE: REASON"
+// (`what`, such as "the picture to ", before FILE) when it cannot, and for a
+// null picture, leaving any file of that name as it was.
+void SavePicturePng(const QImage& picture, const QString& fileName, std::string_view what = {});
 
 }  // namespace facetwell

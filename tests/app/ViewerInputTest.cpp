@@ -5,6 +5,7 @@
 // "Save picture..." and "Export...".
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
@@ -16,7 +17,13 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
 
 #include "app/TForm1.h"
 #include "render/View3D.h"
@@ -526,6 +533,39 @@ TEST_F(ViewerInput, AFailedWriteIsReportedNamingTheFile) {
     EXPECT_TRUE(c.action->isEnabled());  // the mesh is still shown
   }
   EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// Save picture when the disk fills part of the way (a limit on the size of a
+// file, its signal ignored so that the write fails instead): the message
+// names the file and the reason, and the picture that was there stands.
+TEST_F(ViewerInput, APictureThatCannotBeWrittenWholeLeavesTheOldOne) {
+  OpenLevelWith({NearSquare()});
+  const std::filesystem::path shot = dir.path() / "shot.png";
+  std::ofstream(shot) << "the old picture";
+  auto Listing = [](const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
+  };
+  const std::set<std::string> listed = Listing(dir.path());
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  const rlimit small{512, before.rlim_max};
+  const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  dialogs.saveNames = {QString::fromStdString(shot.string())};
+  Ui(form).savePictureAction->trigger();
+  setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldHandler);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_EQ(dialogs.errors[0].toStdString(), "File error: cannot write the picture to " +
+                                                 shot.string() + ": " + std::strerror(EFBIG));
+  std::ifstream in(shot);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{}),
+            "the old picture");
+  EXPECT_EQ(Listing(dir.path()), listed);
 }
 
 }  // namespace

@@ -770,5 +770,51 @@ TEST(ExportLevel, ScaleMultipliesEveryPositionAndPlacement) {
   }
 }
 
+// One bad value that every file meets (an object texture naming a page far
+// past the level's pages) is said once, with the first file, and then
+// counted, not said again for each file; the files hold no more than the
+// whole level's, the faces of the bad piece white.
+TEST(ExportLevel, AProblemEveryFileMeetsIsSaidOnceWithACount) {
+  build::Level level = ExportLevel(45);
+  build::Record block;
+  block.vertices = {{0, 0, 0}, {50, 0, 0}, {50, 50, 0}, {0, 50, 0}};
+  block.rect1 = {{0, 1, 2, 3, 1}, {3, 2, 1, 0, 0}};
+  level.pointers.clear();
+  level.meshData = build::JoinRecords(
+      {build::BuildRecord(block), build::BuildRecord(block), build::BuildRecord(block)},
+      &level.pointers);
+  TempDir dir;
+  auto bytesWritten = [](const fs::path& folder) {
+    uintmax_t bytes = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) bytes += fs::file_size(entry.path());
+    return bytes;
+  };
+  const fs::path whole = dir.path() / "whole";
+  ASSERT_EQ(Export(dir.Write("whole.tr2", build::BuildLevel(level)),
+                   {0, {}, {}, true, whole.string(), false})
+                .status,
+            0);
+  level.tail->objectTextures[1].page = 19917;
+  const std::string file = dir.Write("bad-page.tr2", build::BuildLevel(level));
+  const fs::path folder = dir.path() / "all";
+  const Exported run = Export(file, {0, {}, {}, true, folder.string(), false});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_LE(bytesWritten(folder), bytesWritten(whole));
+  const std::string problem = "Range error: object texture 1 uses texture page 19917, but " + file +
+                              " has 2 texture pages (0 to 1)";
+  // Meshes 0 to 2, model 7 (meshes 0 and 1), model 9 and static mesh 12 (mesh 1).
+  const std::vector<std::string> err = Lines(run.err);
+  EXPECT_EQ(std::count_if(err.begin(), err.end(),
+                          [&](const std::string& line) { return line.ends_with(problem); }),
+            2)
+      << run.err;
+  EXPECT_NE(
+      run.err.find("facetwell-cli: " + (folder / "mesh-0000.glb").string() + ": " + problem + "\n"),
+      std::string::npos)
+      << run.err;
+  EXPECT_TRUE(run.err.ends_with("facetwell-cli: … and 5 more files: " + problem + "\n")) << run.err;
+  EXPECT_EQ(Lines(run.out).size(), 6u) << run.out;
+}
+
 }  // namespace
 }  // namespace facetwell

@@ -4,6 +4,7 @@
 #include <tiny_gltf.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "base/Errors.h"
 #include "export/Gltf.h"
@@ -171,11 +172,26 @@ TEST(Gltf, TheKhronosValidatorFindsNoErrors) {
 TEST(Gltf, AFileThatCannotBeWrittenIsAFileErrorNamingIt) {
   const std::string path = "/nonexistent-folder/out.glb";
   try {
-    WriteBytes(path, GlbBytes(TwoPartScene()));
+    WriteGlb(TwoPartScene(), path);
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_NE(std::string(error.what()).find("cannot write " + path), std::string::npos);
   }
+}
+
+// A file replaced is the same file to whoever named it: a link still links
+// to it, and it keeps its permissions.
+TEST(Gltf, AFileReplacedKeepsItsLinkAndItsPermissions) {
+  namespace fs = std::filesystem;
+  testing::TempDir dir;
+  const std::string target = dir.Write("scene.glb", std::vector<uint8_t>{'o', 'l', 'd'});
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write);
+  const fs::path link = dir.path() / "link.glb";
+  fs::create_symlink(target, link);
+  WriteGlb(TwoPartScene(), link.string());
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::file_size(target), GlbBytes(TwoPartScene()).size());
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace

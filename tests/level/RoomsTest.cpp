@@ -237,6 +237,40 @@ TEST(Rooms, ADamagedRoomIsMarkedWithWhatAndWhereAndTheOthersRead) {
   }
 }
 
+// Instances naming missing meshes among good ones are dropped together, the
+// good ones kept in their order, and the room names the first that was dropped.
+TEST(Rooms, InstancesOfMissingMeshesAreDroppedKeepingTheOthersInOrder) {
+  for (const int32_t kind : build::kRoomKinds) {
+    SCOPED_TRACE(kind);
+    build::RoomLevel plan = build::TwoRooms(kind);
+    std::vector<build::StaticInstance>& statics = plan.rooms[0].content->statics;
+    const build::StaticInstance good = statics[0];
+    statics.clear();
+    for (const uint16_t id : {7, 99, 7, 98, 99, 7}) {
+      statics.push_back(good);
+      statics.back().meshId = id;
+      statics.back().x = good.x + 100 * static_cast<int32_t>(statics.size());
+    }
+    const LevelRooms level = RoomsOf(plan);
+    const Room& room = level.rooms.at(0);
+    ASSERT_EQ(room.statics.size(), 3u);
+    const int32_t kept[] = {1, 3, 6};  // the places of the good ones, from 1
+    for (size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(room.statics[i].meshId, 7);
+      EXPECT_EQ(room.statics[i].x, good.x + 100 * kept[i]);
+    }
+    ASSERT_TRUE(room.damage);
+    EXPECT_NE(std::string(room.damage->what()).find("static mesh instance 1 at offset "),
+              std::string::npos)
+        << room.damage->what();
+    EXPECT_NE(std::string(room.damage->what())
+                  .find("names static mesh 99, which the level lacks, and 2 more instances name "
+                        "static meshes it lacks"),
+              std::string::npos)
+        << room.damage->what();
+  }
+}
+
 TEST(Rooms, ALevelThatEndsAtItsPointersHasRoomsWithoutItems) {
   build::Level level;
   level.version = 45;

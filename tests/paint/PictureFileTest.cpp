@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "base/Errors.h"
 #include "paint/PictureFile.h"
 
 namespace facetwell {
@@ -41,10 +44,12 @@ TEST(PictureFile, SavingWritesTheFileAndFailsForNoPictureOrNoFolder) {
   QTemporaryDir folder;
   const QString file = folder.filePath("picture.png");
   const QImage picture = Drawing(40, 30);
-  ASSERT_TRUE(SavePicturePng(picture, file));
+  SavePicturePng(picture, file);
   EXPECT_EQ(QImage(file).convertToFormat(QImage::Format_RGB32), picture);
-  EXPECT_FALSE(SavePicturePng(QImage(), folder.filePath("none.png")));
-  EXPECT_FALSE(SavePicturePng(picture, folder.filePath("missing/picture.png")));
+  EXPECT_THROW(SavePicturePng(QImage(), folder.filePath("none.png")), FileError);
+  EXPECT_FALSE(QFileInfo::exists(folder.filePath("none.png")));
+  EXPECT_THROW(SavePicturePng(picture, folder.filePath("missing/picture.png")), FileError);
+  EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{"picture.png"});
 }
 
 }  // namespace
