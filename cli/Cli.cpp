@@ -394,9 +394,10 @@ const std::vector<Command>& Commands() {
                   "into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb) and prints "
                   "each file's name (meshes that several entries share once, saying so; "
                   "meshes without faces not at all); a file that exists is replaced only "
-                  "with --force; --scale S multiplies every position by S (a number or a "
-                  "fraction such as 1/1024, which makes a sector of 1024 level units one "
-                  "metre)",
+                  "with --force; files are in metres (1/400 of a level unit), y up, a model "
+                  "facing +Z; --scale S multiplies every position and animated translation "
+                  "by S in place of 1/400 (a number or a fraction; 1 keeps the level's "
+                  "units)",
        .takesIndex = true,
        .options = {kObject, kStatic, kRoom, kLevel, kAll, kAnimation, kFrame, Required(kExportFile),
                    kExportScale, kForce},

@@ -194,6 +194,135 @@ void ScaleTranslation(PartMatrix& m, double scale) {
   for (size_t row = 0; row < 3; ++row) m[row][3] *= scale;
 }
 
+// How the file names a model: by the catalogue's name of its ID ("Wolf"),
+// else "model ID".
+std::string ModelName(const Scene& scene, LevelVersion version) {
+  const int32_t id = scene.nodes.empty() ? -1 : scene.nodes.front().objectId;
+  if (id >= 0) {
+    if (const std::optional<ObjectName> known = ObjectNameOf(version, id)) return std::string(known->name);
+  }
+  return id >= 0 ? Cat("model ", id) : scene.name;
+}
+
+// A joint of a model's rig by what it is: "Wolf part 3", "Lara joint 2",
+// "Lara hair 0".
+std::string JointName(const SceneNode& node, const std::string& model) {
+  switch (node.kind) {
+    case NodeKind::kJoint:
+      return Cat(model, " joint ", node.index);
+    case NodeKind::kHair:
+      return Cat(model, " hair ", node.index);
+    default:
+      return Cat(model, " part ", node.index);
+  }
+}
+
+// The joint (the node) that moves vertex `v` of `node`, node `own`: the part
+// it follows, as PlacementOfVertex places it, or its own node.
+size_t JointOfVertex(const Scene& scene, const SceneNode& node, size_t v, size_t own) {
+  const SceneShape& shape = scene.shapes[static_cast<size_t>(node.shape)];
+  if (v >= shape.follows.size() || shape.follows[v] < 0 || node.firstPart < 0) return own;
+  const size_t part = static_cast<size_t>(node.firstPart) + static_cast<size_t>(shape.follows[v]);
+  return part < scene.nodes.size() ? part : own;
+}
+
+// A placement (scaled) as the rigid glTF matrix of the export's axes, inverted.
+std::array<float, 16> InverseUpright(const PartMatrix& m) {
+  const std::array<float, 16> u = UprightMatrix(m);
+  std::array<float, 16> out{};
+  // The rotation transposed, the translation taken back through it.
+  for (size_t row = 0; row < 3; ++row) {
+    for (size_t column = 0; column < 3; ++column) out[column * 4 + row] = u[row * 4 + column];
+    out[12 + row] = -(u[row * 4] * u[12] + u[row * 4 + 1] * u[13] + u[row * 4 + 2] * u[14]);
+  }
+  out[15] = 1;
+  return out;
+}
+
+// A model with its animations as a rig: a joint per node of the scene (in
+// its order, placed as the scene places it), one mesh of every part's faces
+// where the scene puts them, each corner bound to the joint of its node (a
+// welded joint vertex to that of the part it follows), and an animation per
+// game animation moving the joints.
+FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
+                     const std::vector<ExportAnimation>& moves, std::optional<RunError>& problem) {
+  FileScene out;
+  out.name = name;
+  const std::string model = ModelName(scene, source.level.version);
+  FileSkin& skin = out.skins.emplace_back();
+  skin.name = model;
+  std::vector<PartToWrite> parts;
+  std::vector<size_t> nodeOfPart;
+  for (size_t i = 0; i < scene.nodes.size(); ++i) {
+    const SceneNode& node = scene.nodes[i];
+    PartMatrix local = node.local;
+    ScaleTranslation(local, source.scale);
+    PartMatrix placement = node.placement;
+    ScaleTranslation(placement, source.scale);
+    FileNode& joint = out.nodes.emplace_back();
+    joint.name = JointName(node, model);
+    joint.parent = node.parent;
+    joint.moved = true;
+    joint.translation = Upright({local[0][3], local[1][3], local[2][3]});
+    joint.rotation = UprightRotationOf(local);
+    skin.joints.push_back(static_cast<int>(i));
+    skin.inverseBinds.push_back(InverseUpright(placement));
+    if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
+      parts.push_back({joint.name, -1, IdentityMatrix(), IdentityMatrix(),
+                       &scene.shapes[static_cast<size_t>(node.shape)], nullptr});
+      nodeOfPart.push_back(i);
+    }
+  }
+  ExportModel written = ModelOfParts(model, parts, source);
+  if (written.textureProblem && !problem) problem = written.textureProblem;
+  out.images = std::move(written.images);
+  out.materials = std::move(written.materials);
+  FileMesh mesh;
+  mesh.name = model;
+  std::map<int, size_t> primitiveOf;  // material → primitive
+  for (size_t k = 0; k < written.parts.size(); ++k) {
+    ExportPart& part = written.parts[k];
+    const SceneNode& node = scene.nodes[nodeOfPart[k]];
+    // Each position where the scene puts it, bound to the joint that moves it.
+    part.joints.resize(part.positions.size());
+    for (size_t v = 0; v < part.positions.size(); ++v) {
+      const PartMatrix& at = PlacementOfVertex(scene, node, v);
+      const auto& p = part.positions[v];
+      std::array<double, 3> placed{};
+      for (size_t r = 0; r < 3; ++r) {
+        placed[r] = at[r][0] * p[0] + at[r][1] * p[1] + at[r][2] * p[2] + at[r][3] * source.scale;
+      }
+      part.positions[v] = placed;
+      part.joints[v] = static_cast<uint16_t>(JointOfVertex(scene, node, v, nodeOfPart[k]));
+    }
+    for (FilePrimitive& primitive : MeshOfPart(part).primitives) {
+      const auto [found, added] = primitiveOf.try_emplace(primitive.material, mesh.primitives.size());
+      if (added) {
+        mesh.primitives.push_back(std::move(primitive));
+        continue;
+      }
+      FilePrimitive& into = mesh.primitives[found->second];
+      const auto base = static_cast<uint32_t>(into.positions.size());
+      into.positions.insert(into.positions.end(), primitive.positions.begin(),
+                            primitive.positions.end());
+      into.normals.insert(into.normals.end(), primitive.normals.begin(), primitive.normals.end());
+      into.uvs.insert(into.uvs.end(), primitive.uvs.begin(), primitive.uvs.end());
+      into.joints.insert(into.joints.end(), primitive.joints.begin(), primitive.joints.end());
+      for (const uint32_t i : primitive.indices) into.indices.push_back(base + i);
+    }
+  }
+  FileNode& body = out.nodes.emplace_back();
+  body.name = model;
+  body.mesh = 0;
+  body.skin = 0;
+  out.meshes.push_back(std::move(mesh));
+  for (const ExportAnimation& animation : moves) {
+    FileAnimation& file = out.animations.emplace_back(FileAnimationOf(animation, scene.nodes.size()));
+    file.name = Cat(model, " ", animation.name);
+  }
+  return out;
+}
+
 }  // namespace
 
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
@@ -204,8 +333,13 @@ FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportS
   std::optional<RunError> problem;
   MeshWriter meshes(scene, name, source, out, problem);
   const std::vector<ExportAnimation> moves =
-      animations != nullptr ? ExportAnimationsOf(*animations) : std::vector<ExportAnimation>{};
+      animations != nullptr ? ExportAnimationsOf(*animations, source.scale) : std::vector<ExportAnimation>{};
   const bool animated = !moves.empty() && !scene.nodes.empty();
+  if (animated && !scene.mesh) {
+    FileScene rig = RigSceneOf(scene, name, source, moves, problem);
+    if (textureProblem != nullptr) *textureProblem = problem;
+    return rig;
+  }
   for (const SceneNode& node : scene.nodes) {
     FileNode file;
     file.name = FileName(node, name, source.level.version);

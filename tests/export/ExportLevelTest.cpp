@@ -294,7 +294,7 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtla
     const auto uvs =
         textured ? testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"))
                  : std::vector<float>();
-    const auto indices = testing::AccessorValues<uint32_t>(model, primitive.indices);
+    const auto indices = testing::IndexValues(model, primitive.indices);
     for (size_t i = 0; i + 2 < indices.size(); i += 3, ++triangles) {
       std::vector<float> corners;
       for (size_t k = 0; k < 3; ++k) {
@@ -649,7 +649,7 @@ TEST(ExportLevel, ObjGetsTheAtlasOfTheGltfFileAsOnePngBesideIt) {
   for (const tinygltf::Primitive& primitive : model.meshes.at(0).primitives) {
     if (primitive.attributes.count("TEXCOORD_0") == 0) continue;
     const auto uvs = testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"));
-    for (const uint32_t i : testing::AccessorValues<uint32_t>(model, primitive.indices)) {
+    for (const uint32_t i : testing::IndexValues(model, primitive.indices)) {
       fromGlb.insert({std::lround(uvs[2 * static_cast<size_t>(i)] * 1e5),
                       std::lround(uvs[2 * static_cast<size_t>(i) + 1] * 1e5)});
     }

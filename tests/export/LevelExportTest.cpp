@@ -185,7 +185,7 @@ Texel TexelInTheMiddle(const tinygltf::Model& model, const tinygltf::Node& node)
   const tinygltf::Primitive& primitive =
       model.meshes.at(static_cast<size_t>(node.mesh)).primitives.at(0);
   const auto uv = testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"));
-  const auto indices = testing::AccessorValues<uint32_t>(model, primitive.indices);
+  const auto indices = testing::IndexValues(model, primitive.indices);
   const tinygltf::Material& material = model.materials.at(static_cast<size_t>(primitive.material));
   const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
   const tinygltf::Image& image =
@@ -277,7 +277,7 @@ TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
     // Its edges stand 128 units to each side and 256 up.
     EXPECT_EQ((std::array<float, 4>{left, right, bottom, top}),
               (std::array<float, 4>{-128, 128, 0, 256}));
-    EXPECT_EQ(testing::AccessorValues<uint32_t>(model, quad.indices).size(), 6u);
+    EXPECT_EQ(testing::IndexValues(model, quad.indices).size(), 6u);
     if (testing::HaveGltfValidator()) {
       EXPECT_TRUE(testing::ValidatorAccepts({glb}));
     }
