@@ -14,6 +14,7 @@
 #include <string>
 #include <utility>
 
+#include "export/ExportModel.h"
 #include "cli/Cli.h"
 #include "level/LevelReader.h"
 #include "level/Textures.h"
@@ -259,8 +260,10 @@ TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
     // An item of a model, named as the model is: model 0 is the player in every kind.
     EXPECT_NE(NodeNamed(model, "item 0 (model 0: Player)"), nullptr);
     ASSERT_EQ(item.matrix.size(), 16u);
-    EXPECT_EQ((std::vector<double>{item.matrix[12], item.matrix[13], item.matrix[14]}),
-              (std::vector<double>{2048, 0, -3072}));
+    // At (2048, 0, 3072) in the level: upright and in metres.
+    EXPECT_NEAR(item.matrix[12], -2048 * kExportMetres, 1e-6);
+    EXPECT_NEAR(item.matrix[13], 0, 1e-6);
+    EXPECT_NEAR(item.matrix[14], 3072 * kExportMetres, 1e-6);
     const tinygltf::Primitive& quad =
         model.meshes.at(static_cast<size_t>(item.mesh)).primitives.at(0);
     const auto positions = testing::AccessorValues<float>(model, quad.attributes.at("POSITION"));
@@ -275,8 +278,10 @@ TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
                 (std::array<float, 3>{0, 0, 1}));
     }
     // Its edges stand 128 units to each side and 256 up.
-    EXPECT_EQ((std::array<float, 4>{left, right, bottom, top}),
-              (std::array<float, 4>{-128, 128, 0, 256}));
+    EXPECT_NEAR(left, -128 * kExportMetres, 1e-6);
+    EXPECT_NEAR(right, 128 * kExportMetres, 1e-6);
+    EXPECT_NEAR(bottom, 0, 1e-6);
+    EXPECT_NEAR(top, 256 * kExportMetres, 1e-6);
     EXPECT_EQ(testing::IndexValues(model, quad.indices).size(), 6u);
     if (testing::HaveGltfValidator()) {
       EXPECT_TRUE(testing::ValidatorAccepts({glb}));
