@@ -71,123 +71,96 @@ SpriteKey KeyOf(const SpriteTexture& t) {
   return {t.page, t.x, t.y, t.width, t.height, t.left, t.top, t.right, t.bottom};
 }
 
-// Writes the groups' meshes into one file scene as nodes first need them:
-// each group's export model (its parts its shapes, in their own
-// coordinates; one atlas), its images and textured materials named after
-// the group unless the scene has one group, the colour materials once each.
+// The level's light each node's vertices take where their shape carries
+// none: its own, else its nearest parent's; none in a scene without it.
+std::vector<std::optional<RoomLight>> NodeLights(const Scene& scene) {
+  std::vector<std::optional<RoomLight>> light(scene.nodes.size());
+  for (size_t i = 0; i < scene.nodes.size(); ++i) {
+    const SceneNode& node = scene.nodes[i];
+    light[i] = node.light;
+    if (!light[i] && node.parent >= 0 && static_cast<size_t>(node.parent) < i) {
+      light[i] = light[static_cast<size_t>(node.parent)];
+    }
+  }
+  return light;
+}
+
+// Writes the scene's meshes into one file scene as nodes first need them,
+// out of one export model of every shape and sprite quad the nodes draw (its
+// parts the shapes, in their own coordinates; one atlas for the file). A
+// shape drawn in a light of its node's gets a mesh per light, its vertices
+// coloured by it; the materials of a scene of the level's light are unlit.
 class MeshWriter {
  public:
   MeshWriter(const Scene& scene, const std::string& name, const ExportSource& source,
              FileScene& out, std::optional<RunError>& problem)
-      : scene_(scene),
-        source_(source),
-        out_(out),
-        problem_(problem),
-        meshOf_(scene.shapes.size(), -1),
-        shapeName_(scene.shapes.size()),
-        groupDone_(scene.groups.size(), 0) {
-    std::vector<uint8_t> groupUsed(scene.groups.size(), 0);
-    bool sprites = false;
+      : out_(out), partOf_(scene.shapes.size(), -1) {
+    std::vector<std::string> shapeName(scene.shapes.size());
+    std::vector<PartToWrite> parts;
+    std::vector<const SpriteTexture*> sprites;
     for (const SceneNode& node : scene.nodes) {
       if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
         const auto shape = static_cast<size_t>(node.shape);
-        if (shapeName_[shape].empty()) {
-          shapeName_[shape] = FileName(node, name, source.level.version);
+        if (partOf_[shape] < 0) {
+          partOf_[shape] = static_cast<int>(parts.size());
+          parts.push_back({FileName(node, name, source.level.version), -1, IdentityMatrix(),
+                           IdentityMatrix(), &scene.shapes[shape], nullptr});
         }
-        const auto group = static_cast<size_t>(scene.shapes[shape].group);
-        if (group < groupUsed.size()) groupUsed[group] = 1;
       }
-      if (node.sprite) {
-        sprites = true;
-        if (spriteOf_.try_emplace(KeyOf(*node.sprite), -1).second) {
-          spriteParts_.push_back(
-              {node.name, -1, IdentityMatrix(), IdentityMatrix(), nullptr, &*node.sprite});
-        }
+      if (node.sprite && spriteOf_.try_emplace(KeyOf(*node.sprite), -1).second) {
+        sprites.push_back(&*node.sprite);
       }
     }
-    const auto groups = std::count(groupUsed.begin(), groupUsed.end(), 1) + (sprites ? 1 : 0);
-    oneGroup_ = groups <= 1;
+    for (const SpriteTexture* sprite : sprites) {
+      spriteOf_[KeyOf(*sprite)] = static_cast<int>(parts.size());
+      parts.push_back({"sprite", -1, IdentityMatrix(), IdentityMatrix(), nullptr, sprite});
+    }
+    model_ = ModelOfParts(name, parts, source);
+    if (model_.textureProblem && !problem) problem = model_.textureProblem;
+    const bool lit = std::any_of(scene.nodes.begin(), scene.nodes.end(),
+                                 [](const SceneNode& n) { return n.light.has_value(); }) ||
+                     std::any_of(scene.shapes.begin(), scene.shapes.end(),
+                                 [](const SceneShape& s) { return !s.light.empty(); });
+    out_.images = model_.images;
+    for (FileMaterial material : model_.materials) {
+      if (lit) material.lighting = FileLighting::kUnlit;
+      out_.materials.push_back(std::move(material));
+    }
   }
 
-  // The file mesh of shape `shape`.
-  int OfShape(int32_t shape) {
-    const auto at = static_cast<size_t>(shape);
-    const auto group = static_cast<size_t>(scene_.shapes[at].group);
-    if (group < groupDone_.size() && groupDone_[group] == 0) {
-      groupDone_[group] = 1;
-      std::vector<PartToWrite> parts;
-      std::vector<int32_t> shapes;
-      for (size_t s = 0; s < scene_.shapes.size(); ++s) {
-        if (static_cast<size_t>(scene_.shapes[s].group) != group || shapeName_[s].empty()) continue;
-        parts.push_back(
-            {shapeName_[s], -1, IdentityMatrix(), IdentityMatrix(), &scene_.shapes[s], nullptr});
-        shapes.push_back(static_cast<int32_t>(s));
-      }
-      const std::vector<int> meshes = Add(scene_.groups[group], parts);
-      for (size_t k = 0; k < shapes.size(); ++k)
-        meshOf_[static_cast<size_t>(shapes[k])] = meshes[k];
+  // The file mesh of shape `shape` in `light` (where its shape has none of its own).
+  int OfShape(int32_t shape, const std::optional<RoomLight>& light) {
+    const int part = partOf_[static_cast<size_t>(shape)];
+    const ExportPart& written = model_.parts[static_cast<size_t>(part)];
+    const bool coloured = light && written.colours.empty();
+    const auto key = std::make_tuple(part, coloured, coloured ? *light : RoomLight{});
+    const auto [found, added] = meshOf_.try_emplace(key, static_cast<int>(out_.meshes.size()));
+    if (!added) return found->second;
+    if (!coloured) {
+      out_.meshes.push_back(MeshOfPart(written));
+    } else {
+      ExportPart lightened = written;
+      lightened.colours.assign(written.positions.size(), {(*light)[0], (*light)[1], (*light)[2], 1});
+      out_.meshes.push_back(MeshOfPart(lightened));
     }
-    return meshOf_[at];
+    return found->second;
   }
 
   // The file mesh of the quad of sprite texture `texture`.
   int OfSprite(const SpriteTexture& texture) {
-    if (!spritesDone_) {
-      spritesDone_ = true;
-      const std::vector<int> meshes = Add("sprites", spriteParts_);
-      for (size_t k = 0; k < spriteParts_.size(); ++k) {
-        spriteOf_[KeyOf(*spriteParts_[k].sprite)] = meshes[k];
-      }
-    }
-    return spriteOf_[KeyOf(texture)];
+    const int part = spriteOf_[KeyOf(texture)];
+    const auto [found, added] =
+        meshOf_.try_emplace(std::make_tuple(part, false, RoomLight{}), static_cast<int>(out_.meshes.size()));
+    if (added) out_.meshes.push_back(MeshOfPart(model_.parts[static_cast<size_t>(part)]));
+    return found->second;
   }
 
  private:
-  // Adds the export model of `parts`, made as group `group`; gives each part's mesh.
-  std::vector<int> Add(const std::string& group, const std::vector<PartToWrite>& parts) {
-    const ExportModel model = ModelOfParts(group, parts, source_);
-    if (model.textureProblem && !problem_) problem_ = model.textureProblem;
-    std::vector<int> image(model.images.size(), -1);
-    for (size_t i = 0; i < model.images.size(); ++i) {
-      image[i] = static_cast<int>(out_.images.size());
-      out_.images.push_back(model.images[i]);
-      if (!oneGroup_) out_.images.back().name = Cat(group, " ", model.images[i].name);
-    }
-    std::vector<int> material(model.materials.size(), 0);
-    for (size_t i = 0; i < model.materials.size(); ++i) {
-      FileMaterial copy = model.materials[i];
-      if (copy.image >= 0) {
-        copy.image = image.at(static_cast<size_t>(copy.image));
-        if (!oneGroup_) copy.name = Cat(group, " ", copy.name);
-      }
-      const auto [found, added] = materialOf_.try_emplace(copy.name, out_.materials.size());
-      if (added) out_.materials.push_back(copy);
-      material[i] = static_cast<int>(found->second);
-    }
-    std::vector<int> meshes;
-    for (const ExportPart& part : model.parts) {
-      FileMesh mesh = MeshOfPart(part);
-      for (FilePrimitive& primitive : mesh.primitives) {
-        primitive.material = material[static_cast<size_t>(primitive.material)];
-      }
-      meshes.push_back(static_cast<int>(out_.meshes.size()));
-      out_.meshes.push_back(std::move(mesh));
-    }
-    return meshes;
-  }
-
-  const Scene& scene_;
-  const ExportSource& source_;
   FileScene& out_;
-  std::optional<RunError>& problem_;
-  std::vector<int> meshOf_;               // by shape: its file mesh, once written
-  std::vector<std::string> shapeName_;    // by shape: the first node's name that draws it
-  std::vector<uint8_t> groupDone_;        // by group
-  std::vector<PartToWrite> spriteParts_;  // a quad per sprite texture, in the order of first use
-  std::map<SpriteKey, int> spriteOf_;     // → its file mesh
-  bool spritesDone_ = false;
-  bool oneGroup_ = true;
-  std::map<std::string, size_t> materialOf_;  // by name → the file's material
+  ExportModel model_;
+  std::vector<int> partOf_;            // by shape: its part of the model
+  std::map<SpriteKey, int> spriteOf_;  // → its part of the model
+  std::map<std::tuple<int, bool, RoomLight>, int> meshOf_;  // part, coloured, light → file mesh
 };
 
 void ScaleTranslation(PartMatrix& m, double scale) {
@@ -328,43 +301,48 @@ FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSo
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
                       const ModelAnimations* animations, std::optional<RunError>* textureProblem) {
   if (scene.mesh) CheckMesh(scene);
-  FileScene out;
-  out.name = name;
   std::optional<RunError> problem;
-  MeshWriter meshes(scene, name, source, out, problem);
-  const std::vector<ExportAnimation> moves =
-      animations != nullptr ? ExportAnimationsOf(*animations, source.scale) : std::vector<ExportAnimation>{};
-  const bool animated = !moves.empty() && !scene.nodes.empty();
-  if (animated && !scene.mesh) {
+  const std::vector<ExportAnimation> moves = animations != nullptr && !scene.mesh
+                                                 ? ExportAnimationsOf(*animations, source.scale)
+                                                 : std::vector<ExportAnimation>{};
+  if (!moves.empty() && !scene.nodes.empty()) {
     FileScene rig = RigSceneOf(scene, name, source, moves, problem);
     if (textureProblem != nullptr) *textureProblem = problem;
     return rig;
   }
-  for (const SceneNode& node : scene.nodes) {
+  FileScene out;
+  out.name = name;
+  MeshWriter meshes(scene, name, source, out, problem);
+  const std::vector<std::optional<RoomLight>> lights = NodeLights(scene);
+  bool alternates = false;
+  for (size_t i = 0; i < scene.nodes.size(); ++i) {
+    const SceneNode& node = scene.nodes[i];
     FileNode file;
     file.name = FileName(node, name, source.level.version);
     file.parent = node.parent;
     PartMatrix local = node.local;
     ScaleTranslation(local, source.scale);
     file.matrix = UprightMatrix(local);
-    if (animated) {
-      // glTF moves no node placed by a matrix.
-      file.moved = true;
-      file.translation = Upright({local[0][3], local[1][3], local[2][3]});
-      file.rotation = UprightRotationOf(local);
-    }
     if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
-      file.mesh = meshes.OfShape(node.shape);
+      file.mesh = meshes.OfShape(node.shape, lights[i]);
     } else if (node.sprite) {
       file.mesh = meshes.OfSprite(*node.sprite);
     }
     if (node.kind == NodeKind::kAlternateRoom) file.alternateOf = node.alternateOf;
     file.sprite = node.kind == NodeKind::kSprite;
     out.nodes.push_back(std::move(file));
+    if (node.parent < 0 && node.drawn[0] != node.drawn[1]) alternates = true;
   }
-  if (animated) {
-    for (const ExportAnimation& animation : moves) {
-      out.animations.push_back(FileAnimationOf(animation, scene.nodes.size()));
+  // The level as it starts in the first scene; with the alternate rooms in
+  // place of the rooms they stand in for in the second.
+  if (alternates) {
+    FileAlternateScene& second = out.alternates.emplace_back();
+    second.name = "alternate rooms";
+    for (size_t i = 0; i < scene.nodes.size(); ++i) {
+      const SceneNode& node = scene.nodes[i];
+      if (node.parent >= 0) continue;
+      if (node.drawn[0] || !node.drawn[1]) out.roots.push_back(static_cast<int>(i));
+      if (node.drawn[1] || !node.drawn[0]) second.roots.push_back(static_cast<int>(i));
     }
   }
   if (textureProblem != nullptr) *textureProblem = problem;
