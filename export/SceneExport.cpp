@@ -45,13 +45,50 @@ void CheckMesh(const Scene& scene) {
   }
 }
 
-// How the file names a node: a single mesh by the export's name, anything
-// else by its own; an item (of a model or a sprite sequence) with the
-// catalogue's name of what it places, where it has one: "item 3 (model 7:
-// Wolf)". Static meshes are numbered apart from the catalogue's entities, so
-// a static instance keeps its own name.
-std::string FileName(const SceneNode& node, const std::string& exportName, LevelVersion version) {
+// How the file names a model: by the catalogue's name of its ID ("Wolf"),
+// else "model ID".
+std::string ModelName(int32_t id, LevelVersion version) {
+  if (const std::optional<ObjectName> known = ObjectNameOf(version, id)) {
+    return std::string(known->name);
+  }
+  return Cat("model ", id);
+}
+std::string ModelName(const Scene& scene, LevelVersion version) {
+  const int32_t id = scene.nodes.empty() ? -1 : scene.nodes.front().objectId;
+  return id >= 0 ? ModelName(id, version) : scene.name;
+}
+
+// A joint of a model's rig by what it is: "Wolf part 3", "Lara joint 2",
+// "Lara hair 0".
+std::string JointName(const SceneNode& node, const std::string& model) {
+  switch (node.kind) {
+    case NodeKind::kJoint:
+      return Cat(model, " joint ", node.index);
+    case NodeKind::kHair:
+      return Cat(model, " hair ", node.index);
+    default:
+      return Cat(model, " part ", node.index);
+  }
+}
+
+// Whether `scene` is a static mesh's object (its part named by its own
+// number, never the catalogue's: AssembleParts names it "static ID").
+bool OfStatic(const Scene& scene) { return scene.name.starts_with("static "); }
+
+// How the file names a node: a single mesh by the export's name, a part of
+// a model after the model ("Wolf part 3", "model 7 part 3"), anything else
+// by its own; an item (of a model or a sprite sequence) with the catalogue's
+// name of what it places, where it has one: "item 3 (model 7: Wolf)". Static
+// meshes are numbered apart from the catalogue's entities, so a static
+// instance and a static's part (`staticParts`) keep their own names.
+std::string FileName(const SceneNode& node, const std::string& exportName, LevelVersion version,
+                     bool staticParts = false) {
   if (node.kind == NodeKind::kMesh) return exportName;
+  const bool part =
+      node.kind == NodeKind::kPart || node.kind == NodeKind::kJoint || node.kind == NodeKind::kHair;
+  if (part && !staticParts && node.objectId >= 0) {
+    return JointName(node, ModelName(node.objectId, version));
+  }
   const bool item =
       node.item >= 0 && (node.kind == NodeKind::kItem || node.kind == NodeKind::kSprite);
   if (!item || node.objectId < 0) return node.name;
@@ -103,7 +140,8 @@ class MeshWriter {
         const auto shape = static_cast<size_t>(node.shape);
         if (partOf_[shape] < 0) {
           partOf_[shape] = static_cast<int>(parts.size());
-          parts.push_back({FileName(node, name, source.level.version), -1, IdentityMatrix(),
+          parts.push_back({FileName(node, name, source.level.version, OfStatic(scene)), -1,
+                           IdentityMatrix(),
                            IdentityMatrix(), &scene.shapes[shape], nullptr});
         }
       }
@@ -165,29 +203,6 @@ class MeshWriter {
 
 void ScaleTranslation(PartMatrix& m, double scale) {
   for (size_t row = 0; row < 3; ++row) m[row][3] *= scale;
-}
-
-// How the file names a model: by the catalogue's name of its ID ("Wolf"),
-// else "model ID".
-std::string ModelName(const Scene& scene, LevelVersion version) {
-  const int32_t id = scene.nodes.empty() ? -1 : scene.nodes.front().objectId;
-  if (id >= 0) {
-    if (const std::optional<ObjectName> known = ObjectNameOf(version, id)) return std::string(known->name);
-  }
-  return id >= 0 ? Cat("model ", id) : scene.name;
-}
-
-// A joint of a model's rig by what it is: "Wolf part 3", "Lara joint 2",
-// "Lara hair 0".
-std::string JointName(const SceneNode& node, const std::string& model) {
-  switch (node.kind) {
-    case NodeKind::kJoint:
-      return Cat(model, " joint ", node.index);
-    case NodeKind::kHair:
-      return Cat(model, " hair ", node.index);
-    default:
-      return Cat(model, " part ", node.index);
-  }
 }
 
 // The joint (the node) that moves vertex `v` of `node`, node `own`: the part
@@ -318,7 +333,7 @@ FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportS
   for (size_t i = 0; i < scene.nodes.size(); ++i) {
     const SceneNode& node = scene.nodes[i];
     FileNode file;
-    file.name = FileName(node, name, source.level.version);
+    file.name = FileName(node, name, source.level.version, OfStatic(scene));
     file.parent = node.parent;
     PartMatrix local = node.local;
     ScaleTranslation(local, source.scale);
@@ -358,7 +373,7 @@ ExportModel ExportModelOf(const Scene& scene, const std::string& name, const Exp
     const bool shape = node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size();
     if (!shape && !node.sprite) continue;
     PartToWrite part;
-    part.name = FileName(node, name, source.level.version);
+    part.name = FileName(node, name, source.level.version, OfStatic(scene));
     part.parent = node.parent >= 0 ? partOf[static_cast<size_t>(node.parent)] : -1;
     part.local = node.local;
     part.placement = node.placement;
