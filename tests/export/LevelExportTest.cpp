@@ -1,8 +1,9 @@
 // The rooms and the whole level written as binary glTF by `export --room`
 // and `export --level`, read back with tinygltf: a node per room with its
 // triangles (two per quadrilateral) and its light as COLOR_0, its static
-// instances as child nodes sharing one mesh, alternate rooms marked, items
-// as node trees; each room's texels from its own atlas; and the Khronos
+// instances as child nodes sharing one mesh, alternate rooms marked and in
+// a second scene, items as node trees, everything in the level's light and
+// unlit; each room's texels from the level's one atlas; and the Khronos
 // validator's verdict.
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
@@ -124,6 +125,99 @@ TEST(LevelExport, EachRoomIsANodeWithItsTrianglesLightAndSharedStaticInstances) 
   }
 }
 
+// The colours of every corner a node's mesh draws, as normalised bytes
+// (red, green, blue), checked to be written so.
+std::vector<std::array<uint8_t, 3>> ColoursOf(const tinygltf::Model& model,
+                                              const tinygltf::Node& node) {
+  std::vector<std::array<uint8_t, 3>> colours;
+  for (const tinygltf::Primitive& primitive :
+       model.meshes.at(static_cast<size_t>(node.mesh)).primitives) {
+    const auto found = primitive.attributes.find("COLOR_0");
+    if (found == primitive.attributes.end()) {
+      ADD_FAILURE() << node.name << " has no COLOR_0";
+      continue;
+    }
+    const tinygltf::Accessor& accessor = model.accessors.at(static_cast<size_t>(found->second));
+    EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) << node.name;
+    EXPECT_TRUE(accessor.normalized) << node.name;
+    const std::vector<uint8_t> bytes = testing::AccessorValues<uint8_t>(model, found->second);
+    for (const uint32_t i : testing::IndexValues(model, primitive.indices)) {
+      colours.push_back({bytes.at(4 * i), bytes.at(4 * i + 1), bytes.at(4 * i + 2)});
+    }
+  }
+  return colours;
+}
+
+// The whole level as the game lights it: rooms, each static instance in its
+// own light and the items' models carry their light as byte colours, every
+// material is unlit; the first scene is the level as it starts, the second
+// ("alternate rooms") shows the alternate in place of the room it stands in
+// for.
+TEST(LevelExport, TheLevelIsLitAsTheGameLightsItAndItsAlternatesAreASceneOfTheirOwn) {
+  testing::TempDir dir;
+  for (const int32_t kind : build::kRoomKinds) {
+    SCOPED_TRACE(kind);
+    build::RoomLevel plan = TwoInstances(kind);
+    plan.rooms[0].content->statics[1].light = 0x0FFF;
+    const std::string level = dir.Write("lit" + std::to_string(kind), build::BuildRoomLevel(plan));
+    const std::string glb = (dir.path() / ("lit" + std::to_string(kind) + ".glb")).string();
+    ASSERT_EQ(Export({"export", level, "--level", "-o", glb}), kCliOk);
+    const tinygltf::Model model = ReadGlb(glb);
+
+    const tinygltf::Node* room0 = NodeNamed(model, "room 0");
+    ASSERT_TRUE(room0 != nullptr);
+    EXPECT_FALSE(ColoursOf(model, *room0).empty());
+    // Each static instance in one light of its own, the two in lights apart.
+    ASSERT_EQ(room0->children.size(), 2u);
+    std::array<std::array<uint8_t, 3>, 2> instanceLight{};
+    for (size_t k = 0; k < 2; ++k) {
+      const tinygltf::Node& instance = model.nodes.at(static_cast<size_t>(room0->children[k]));
+      const auto colours = ColoursOf(model, instance);
+      ASSERT_FALSE(colours.empty());
+      EXPECT_TRUE(std::all_of(colours.begin(), colours.end(),
+                              [&](const auto& c) { return c == colours.front(); }));
+      instanceLight[k] = colours.front();
+    }
+    EXPECT_NE(instanceLight[0], instanceLight[1]);
+    // The player's parts under its item, in the item's light.
+    const tinygltf::Node* item = NodeNamed(model, "item 0 (model 0: Player)");
+    ASSERT_TRUE(item != nullptr);
+    ASSERT_FALSE(item->children.empty());
+    EXPECT_FALSE(
+        ColoursOf(model, model.nodes.at(static_cast<size_t>(item->children.front()))).empty());
+
+    // Baked light: no material is lit again.
+    ASSERT_FALSE(model.materials.empty());
+    for (const tinygltf::Material& material : model.materials) {
+      EXPECT_TRUE(material.extensions.count("KHR_materials_unlit")) << material.name;
+    }
+    EXPECT_NE(std::find(model.extensionsUsed.begin(), model.extensionsUsed.end(),
+                        "KHR_materials_unlit"),
+              model.extensionsUsed.end());
+
+    // Room 0 in the first scene, room 1 (its alternate) in the second, the
+    // items in both.
+    ASSERT_EQ(model.scenes.size(), 2u);
+    EXPECT_EQ(model.defaultScene, 0);
+    EXPECT_EQ(model.scenes[1].name, "alternate rooms");
+    std::array<std::vector<std::string>, 2> roots;
+    for (size_t s = 0; s < 2; ++s) {
+      for (const int node : model.scenes[s].nodes) {
+        roots[s].push_back(model.nodes.at(static_cast<size_t>(node)).name);
+      }
+    }
+    auto holds = [](const std::vector<std::string>& names, const std::string& name) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(holds(roots[0], "room 0") && !holds(roots[0], "room 1"));
+    EXPECT_TRUE(holds(roots[1], "room 1") && !holds(roots[1], "room 0"));
+    EXPECT_TRUE(holds(roots[0], item->name) && holds(roots[1], item->name));
+    if (testing::HaveGltfValidator()) {
+      EXPECT_TRUE(testing::ValidatorAccepts({glb}));
+    }
+  }
+}
+
 TEST(LevelExport, OneRoomAloneAndTheErrorsOfAChoiceThatCannotBeWritten) {
   testing::TempDir dir;
   const std::string level = dir.Write("rooms.tr2", build::BuildRoomLevel(TwoInstances(45)));
@@ -203,9 +297,9 @@ Texel TexelInTheMiddle(const tinygltf::Model& model, const tinygltf::Node& node)
          c.at(at + 2);
 }
 
-// Each room's atlas holds the pieces of that room at the places its texture
-// coordinates reach, though every room's atlas is called "atlas".
-TEST(LevelExport, EachRoomsTexturesComeFromItsOwnAtlas) {
+// The level's one atlas holds the pieces of each room at the places its
+// texture coordinates reach.
+TEST(LevelExport, EachRoomsTexturesComeFromTheLevelsOneAtlas) {
   testing::TempDir dir;
   const std::string level = dir.Write("pages.tr2", build::BuildLevel(TwoRoomsOnTwoPages()));
   const std::string glb = (dir.path() / "level.glb").string();
@@ -217,6 +311,7 @@ TEST(LevelExport, EachRoomsTexturesComeFromItsOwnAtlas) {
   textures.Load(read.level, std::array<uint16_t, 2>{0, 1});
   const std::array<Texel, 2> pageTexel{textures.Page(0)[0], textures.Page(1)[0]};
   ASSERT_NE(pageTexel[0], pageTexel[1]);
+  EXPECT_EQ(model.images.size(), 1u);
   for (size_t r = 0; r < 2; ++r) {
     SCOPED_TRACE(r);
     const tinygltf::Node* room = NodeNamed(model, "room " + std::to_string(r));
