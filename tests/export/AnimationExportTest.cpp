@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -338,6 +340,66 @@ TEST(AnimationExport, ADamagedAnimationIsLeftOutAndAOneTickAnimationHasOneKey) {
   EXPECT_EQ(nine.animations[0].channels.size(), 2u);
   EXPECT_EQ(AccessorValues<float>(nine, nine.animations[0].samplers[0].input),
             std::vector<float>{0});
+}
+
+// What `assimp info FILE` says of a file: the number after `label` at the
+// start of a line ("Animations:"), and each mesh's bones ("    0 (name):
+// [vertices / bones / faces | ...]").
+struct AssimpInfo {
+  int meshes = -1;
+  int animations = -1;
+  std::vector<int> bones;  // per mesh
+};
+AssimpInfo ReadWithAssimp(const std::string& file) {
+  AssimpInfo info;
+#ifdef FACETWELL_ASSIMP
+  FILE* pipe = popen(("'" + std::string(FACETWELL_ASSIMP) + "' info '" + file + "' 2>&1").c_str(), "r");
+  if (pipe == nullptr) return info;
+  std::string text;
+  std::array<char, 4096> chunk{};
+  while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr) text += chunk.data();
+  EXPECT_EQ(pclose(pipe), 0) << text;
+  std::istringstream lines(text);
+  std::string line;
+  bool listing = false;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("Meshes:  (name)")) listing = true;
+    else if (line.starts_with("Meshes:")) info.meshes = std::stoi(line.substr(7));
+    else if (line.starts_with("Animations:")) info.animations = std::stoi(line.substr(11));
+    else if (listing && line.find(": [") != std::string::npos) {
+      const size_t slash = line.find(" / ");
+      info.bones.push_back(std::stoi(line.substr(slash + 3)));
+    } else if (listing && line.empty()) {
+      listing = false;
+    }
+  }
+#else
+  (void)file;
+#endif
+  return info;
+}
+
+// Imported by assimp, as a 3D package takes it: the model is one skinned
+// mesh (a mesh per material, each bound to bones of the rig) with one
+// animation per game animation.
+TEST(AnimationExport, AssimpImportsOneRigWithAnAnimationPerGameAnimation) {
+#ifndef FACETWELL_ASSIMP
+  GTEST_SKIP() << "no assimp (scripts install assimp-utils)";
+#endif
+  TempDir dir;
+  for (const AnimatedVersion& v : AnimatedVersions()) {
+    SCOPED_TRACE(v.name);
+    const Written w = Write(dir, v);
+    const AssimpInfo info = ReadWithAssimp(w.glb);
+    ASSERT_EQ(w.gltf.meshes.size(), 1u);
+    EXPECT_EQ(info.meshes, static_cast<int>(w.gltf.meshes[0].primitives.size()));
+    EXPECT_EQ(info.animations, 2);
+    ASSERT_EQ(info.bones.size(), w.gltf.meshes[0].primitives.size());
+    for (const int bones : info.bones) {
+      EXPECT_GT(bones, 0);
+      EXPECT_LE(bones, static_cast<int>(w.gltf.skins.at(0).joints.size()));
+    }
+  }
 }
 
 TEST(AnimationExport, TheValidatorPassesTheAnimatedModelOfEveryVersion) {
