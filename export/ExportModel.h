@@ -17,7 +17,8 @@
 // the textured view's 1-2-3 and 1-3-4, reversed), a triangle as 1, 3, 2.
 //
 // Materials: a textured face shows its piece of its texture page. The pieces
-// a model's faces use are packed into one image of its own, the atlas: each
+// a model's faces use (a file's: a model, a room or the whole level) are
+// packed into one image of its own, the atlas: each
 // piece once however many faces use it, with a texel of padding around it
 // that repeats the piece's edge (so nearest-texel sampling at a piece's edge
 // never reaches a neighbour), and the faces' texture coordinates point into
@@ -31,9 +32,10 @@
 // of its colour word). A textured face whose
 // texture cannot be had is white ("missing_texture"), as in the textured view.
 //
-// Scale: every position (a part's own, and where a part is placed) is
-// multiplied by the source's scale; 1 keeps the level's units (1024 to a
-// sector).
+// Scale: every position (a part's own, and where a part is placed) and every
+// animated translation is multiplied by the source's scale: kExportMetres
+// (metres) unless the user asks for another; 1 keeps the level's units (1024
+// to a sector).
 #pragma once
 
 #include <array>

@@ -251,6 +251,12 @@ std::vector<int> AddMeshes(const FileScene& scene, tinygltf::Model& model, Buffe
     const bool textured = any([](const FilePrimitive& p) { return !p.uvs.empty(); });
     const bool coloured = any([](const FilePrimitive& p) { return !p.colours.empty(); });
     const bool skinned = any([](const FilePrimitive& p) { return !p.joints.empty(); });
+    // Unlit materials take no normals, and without them a viewer makes the
+    // flat normals the file would hold: a mesh drawn unlit leaves them out.
+    const bool lit = any([&](const FilePrimitive& p) {
+      return p.material < 0 || static_cast<size_t>(p.material) >= scene.materials.size() ||
+             scene.materials[static_cast<size_t>(p.material)].lighting == FileLighting::kLit;
+    });
     std::vector<std::array<float, 3>> positions, normals;
     std::vector<std::array<float, 2>> uvs;
     std::vector<std::array<uint8_t, 4>> colours;
@@ -284,7 +290,7 @@ std::vector<int> AddMeshes(const FileScene& scene, tinygltf::Model& model, Buffe
     if (coloured) colours.resize(positions.size(), {255, 255, 255, 255});
     if (skinned) joints.resize(positions.size(), {0, 0, 0, 0});
     const int position = buffer.Floats(positions, TINYGLTF_TYPE_VEC3, Kind::kPositions, true);
-    const int normal = buffer.Floats(normals, TINYGLTF_TYPE_VEC3, Kind::kNormals);
+    const int normal = lit ? buffer.Floats(normals, TINYGLTF_TYPE_VEC3, Kind::kNormals) : -1;
     const int uv = textured ? buffer.Floats(uvs, TINYGLTF_TYPE_VEC2, Kind::kUvs) : -1;
     const int colour = coloured ? buffer.Vec4(colours, Kind::kColours, true) : -1;
     int joint = -1, weight = -1;
@@ -303,7 +309,7 @@ std::vector<int> AddMeshes(const FileScene& scene, tinygltf::Model& model, Buffe
         part.mode = TINYGLTF_MODE_TRIANGLES;
         part.material = primitive.material;
         part.attributes["POSITION"] = position;
-        part.attributes["NORMAL"] = normal;
+        if (lit) part.attributes["NORMAL"] = normal;
         if (!primitive.uvs.empty()) part.attributes["TEXCOORD_0"] = uv;
         if (coloured) part.attributes["COLOR_0"] = colour;
         if (skinned) {

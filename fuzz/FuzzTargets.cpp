@@ -136,7 +136,9 @@ void CheckGlb(const std::vector<uint8_t>& glb) {
   for (const tinygltf::Mesh& mesh : model.meshes) {
     for (const tinygltf::Primitive& primitive : mesh.primitives) {
       const std::vector<float> positions = floats(primitive.attributes.at("POSITION"), 3);
-      if (floats(primitive.attributes.at("NORMAL"), 3).size() != positions.size()) {
+      // Normals for every position, but for a mesh drawn unlit (the level's light), which has none.
+      const auto normals = primitive.attributes.find("NORMAL");
+      if (normals != primitive.attributes.end() && floats(normals->second, 3).size() != positions.size()) {
         __builtin_trap();
       }
       for (float value : positions) {

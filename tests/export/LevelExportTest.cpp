@@ -362,15 +362,22 @@ TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
     const tinygltf::Primitive& quad =
         model.meshes.at(static_cast<size_t>(item.mesh)).primitives.at(0);
     const auto positions = testing::AccessorValues<float>(model, quad.attributes.at("POSITION"));
-    const auto normals = testing::AccessorValues<float>(model, quad.attributes.at("NORMAL"));
+    // Drawn unlit, in the level's light: no normals, so its facing is its
+    // triangles' winding (counter-clockwise seen from +Z).
+    EXPECT_EQ(quad.attributes.count("NORMAL"), 0u);
     ASSERT_EQ(positions.size(), 12u);  // four corners
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
     for (size_t c = 0; c < 4; ++c) {
       left = std::min(left, positions[3 * c]), right = std::max(right, positions[3 * c]);
       bottom = std::min(bottom, positions[3 * c + 1]), top = std::max(top, positions[3 * c + 1]);
       EXPECT_EQ(positions[3 * c + 2], 0);
-      EXPECT_EQ((std::array<float, 3>{normals[3 * c], normals[3 * c + 1], normals[3 * c + 2]}),
-                (std::array<float, 3>{0, 0, 1}));
+    }
+    const std::vector<uint32_t> corners = testing::IndexValues(model, quad.indices);
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+      auto at = [&](size_t k) { return &positions.at(3 * corners[t + k]); };
+      const float z = (at(1)[0] - at(0)[0]) * (at(2)[1] - at(0)[1]) -
+                      (at(1)[1] - at(0)[1]) * (at(2)[0] - at(0)[0]);
+      EXPECT_GT(z, 0) << "triangle " << t / 3;
     }
     // Its edges stand 128 units to each side and 256 up.
     EXPECT_NEAR(left, -128 * kExportMetres, 1e-6);
