@@ -90,10 +90,9 @@ Dialogs::ExportChoice QtDialogs::ExportFileName(QWidget* parent, const QString& 
   // Qt's own dialog, which takes a field of ours.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   PrepareSave(dialog, suggested, filter);
-  auto* exportScale =
-      new QLineEdit(QString::fromUtf8(kExportMetresText.data(),
-                                      static_cast<qsizetype>(kExportMetresText.size())),
-                    &dialog);
+  auto* exportScale = new QLineEdit(
+      QString::fromUtf8(kExportMetresText.data(), static_cast<qsizetype>(kExportMetresText.size())),
+      &dialog);
   exportScale->setObjectName(QStringLiteral("exportScale"));
   exportScale->setToolTip(
       QStringLiteral("Every position and animated translation is multiplied by this. 1/400 "

@@ -19,9 +19,9 @@ struct ExportRequest {
   int index = 0;
   std::optional<uint32_t> modelId;
   std::optional<uint32_t> staticId;
-  bool all = false;    // every mesh and object, into the folder `output`
-  std::string output;  // the file (.glb or .obj), or the folder for `all`
-  bool force = false;  // replace files that exist
+  bool all = false;              // every mesh and object, into the folder `output`
+  std::string output;            // the file (.glb or .obj), or the folder for `all`
+  bool force = false;            // replace files that exist
   double scale = kExportMetres;  // every position and animated translation multiplied by it
   // A model written posed at this tick of one of its animations, as the
   // window shows it there; none: in its rest pose.

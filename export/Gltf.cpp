@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -247,7 +247,9 @@ uint8_t ColourByte(float c) {
 std::vector<int> AddMeshes(const FileScene& scene, tinygltf::Model& model, BufferWriter& buffer) {
   std::vector<int> index;
   for (const FileMesh& mesh : scene.meshes) {
-    auto any = [&](auto has) { return std::any_of(mesh.primitives.begin(), mesh.primitives.end(), has); };
+    auto any = [&](auto has) {
+      return std::any_of(mesh.primitives.begin(), mesh.primitives.end(), has);
+    };
     const bool textured = any([](const FilePrimitive& p) { return !p.uvs.empty(); });
     const bool coloured = any([](const FilePrimitive& p) { return !p.colours.empty(); });
     const bool skinned = any([](const FilePrimitive& p) { return !p.joints.empty(); });
@@ -268,7 +270,8 @@ std::vector<int> AddMeshes(const FileScene& scene, tinygltf::Model& model, Buffe
       if (coloured) {
         colours.resize(base, {255, 255, 255, 255});
         for (const auto& c : primitive.colours) {
-          colours.push_back({ColourByte(c[0]), ColourByte(c[1]), ColourByte(c[2]), ColourByte(c[3])});
+          colours.push_back(
+              {ColourByte(c[0]), ColourByte(c[1]), ColourByte(c[2]), ColourByte(c[3])});
         }
       }
       if (skinned) {

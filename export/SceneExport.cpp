@@ -141,8 +141,7 @@ class MeshWriter {
         if (partOf_[shape] < 0) {
           partOf_[shape] = static_cast<int>(parts.size());
           parts.push_back({FileName(node, name, source.level.version, OfStatic(scene)), -1,
-                           IdentityMatrix(),
-                           IdentityMatrix(), &scene.shapes[shape], nullptr});
+                           IdentityMatrix(), IdentityMatrix(), &scene.shapes[shape], nullptr});
         }
       }
       if (node.sprite && spriteOf_.try_emplace(KeyOf(*node.sprite), -1).second) {
@@ -178,7 +177,8 @@ class MeshWriter {
       out_.meshes.push_back(MeshOfPart(written));
     } else {
       ExportPart lightened = written;
-      lightened.colours.assign(written.positions.size(), {(*light)[0], (*light)[1], (*light)[2], 1});
+      lightened.colours.assign(written.positions.size(),
+                               {(*light)[0], (*light)[1], (*light)[2], 1});
       out_.meshes.push_back(MeshOfPart(lightened));
     }
     return found->second;
@@ -187,8 +187,8 @@ class MeshWriter {
   // The file mesh of the quad of sprite texture `texture`.
   int OfSprite(const SpriteTexture& texture) {
     const int part = spriteOf_[KeyOf(texture)];
-    const auto [found, added] =
-        meshOf_.try_emplace(std::make_tuple(part, false, RoomLight{}), static_cast<int>(out_.meshes.size()));
+    const auto [found, added] = meshOf_.try_emplace(std::make_tuple(part, false, RoomLight{}),
+                                                    static_cast<int>(out_.meshes.size()));
     if (added) out_.meshes.push_back(MeshOfPart(model_.parts[static_cast<size_t>(part)]));
     return found->second;
   }
@@ -196,8 +196,8 @@ class MeshWriter {
  private:
   FileScene& out_;
   ExportModel model_;
-  std::vector<int> partOf_;            // by shape: its part of the model
-  std::map<SpriteKey, int> spriteOf_;  // → its part of the model
+  std::vector<int> partOf_;                                 // by shape: its part of the model
+  std::map<SpriteKey, int> spriteOf_;                       // → its part of the model
   std::map<std::tuple<int, bool, RoomLight>, int> meshOf_;  // part, coloured, light → file mesh
 };
 
@@ -284,7 +284,8 @@ FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSo
       part.joints[v] = static_cast<uint16_t>(JointOfVertex(scene, node, v, nodeOfPart[k]));
     }
     for (FilePrimitive& primitive : MeshOfPart(part).primitives) {
-      const auto [found, added] = primitiveOf.try_emplace(primitive.material, mesh.primitives.size());
+      const auto [found, added] =
+          primitiveOf.try_emplace(primitive.material, mesh.primitives.size());
       if (added) {
         mesh.primitives.push_back(std::move(primitive));
         continue;
@@ -305,7 +306,8 @@ FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSo
   body.skin = 0;
   out.meshes.push_back(std::move(mesh));
   for (const ExportAnimation& animation : moves) {
-    FileAnimation& file = out.animations.emplace_back(FileAnimationOf(animation, scene.nodes.size()));
+    FileAnimation& file =
+        out.animations.emplace_back(FileAnimationOf(animation, scene.nodes.size()));
     file.name = Cat(model, " ", animation.name);
   }
   return out;

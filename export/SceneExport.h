@@ -42,11 +42,10 @@ namespace facetwell {
 
 // The glTF scene of `scene`, named `name` (a single mesh's node and mesh take
 // that name too); a model's rig with the undamaged animations of
-// `animations` when given and there are any. The first textured face whose texture could not be had (it
-// is written white) is kept in `textureProblem` when given. Raises, for a
-// single mesh, the range error for a count beyond what a mesh holds or a
-// corner that names no vertex of the mesh; the file error when the textures
-// cannot be read.
+// `animations` when given and there are any. The first textured face whose texture could not be had
+// (it is written white) is kept in `textureProblem` when given. Raises, for a single mesh, the
+// range error for a count beyond what a mesh holds or a corner that names no vertex of the mesh;
+// the file error when the textures cannot be read.
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
                       const ModelAnimations* animations = nullptr,
                       std::optional<RunError>* textureProblem = nullptr);

@@ -138,7 +138,8 @@ void CheckGlb(const std::vector<uint8_t>& glb) {
       const std::vector<float> positions = floats(primitive.attributes.at("POSITION"), 3);
       // Normals for every position, but for a mesh drawn unlit (the level's light), which has none.
       const auto normals = primitive.attributes.find("NORMAL");
-      if (normals != primitive.attributes.end() && floats(normals->second, 3).size() != positions.size()) {
+      if (normals != primitive.attributes.end() &&
+          floats(normals->second, 3).size() != positions.size()) {
         __builtin_trap();
       }
       for (float value : positions) {
@@ -152,7 +153,8 @@ void CheckGlb(const std::vector<uint8_t>& glb) {
       const auto& data = model.buffers.at(static_cast<size_t>(view.buffer)).data;
       // 16-bit indices, or 32-bit for a mesh of 65,536 vertices or more.
       const bool narrow = indices.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
-      if (!narrow && indices.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) __builtin_trap();
+      if (!narrow && indices.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+        __builtin_trap();
       const size_t width = narrow ? 2 : 4;
       for (size_t i = 0; i < indices.count; ++i) {
         uint32_t index = 0;

@@ -168,8 +168,7 @@ Matrix Upright(const Matrix& m) {
   Matrix out{};
   for (size_t row = 0; row < 3; ++row) {
     for (size_t column = 0; column < 4; ++column) {
-      out[row][column] =
-          kS[row] * m[row][column] * (column < 3 ? kS[column] : kExportMetres);
+      out[row][column] = kS[row] * m[row][column] * (column < 3 ? kS[column] : kExportMetres);
     }
   }
   return out;
@@ -220,7 +219,8 @@ std::vector<std::array<double, 3>> Skinned(const tinygltf::Model& gltf,
   const std::vector<float> binds = AccessorValues<float>(gltf, skin.inverseBindMatrices);
   EXPECT_EQ(binds.size(), 16 * skin.joints.size());
   std::vector<std::array<double, 3>> corners;
-  for (const tinygltf::Primitive& primitive : gltf.meshes.at(static_cast<size_t>(body.mesh)).primitives) {
+  for (const tinygltf::Primitive& primitive :
+       gltf.meshes.at(static_cast<size_t>(body.mesh)).primitives) {
     const std::vector<float> positions =
         AccessorValues<float>(gltf, primitive.attributes.at("POSITION"));
     const std::vector<uint16_t> joints =
@@ -228,14 +228,15 @@ std::vector<std::array<double, 3>> Skinned(const tinygltf::Model& gltf,
     const std::vector<uint8_t> weights =
         AccessorValues<uint8_t>(gltf, primitive.attributes.at("WEIGHTS_0"));
     for (const uint32_t i : testing::IndexValues(gltf, primitive.indices)) {
-      EXPECT_EQ(weights.at(4 * i) + weights.at(4 * i + 1) + weights.at(4 * i + 2) +
-                    weights.at(4 * i + 3),
-                255);  // normalised: a weight of 1 in all
+      EXPECT_EQ(
+          weights.at(4 * i) + weights.at(4 * i + 1) + weights.at(4 * i + 2) + weights.at(4 * i + 3),
+          255);  // normalised: a weight of 1 in all
       const auto joint = static_cast<size_t>(joints.at(4 * i));
       const auto node = static_cast<size_t>(skin.joints.at(joint));
       const Matrix bind = OfColumns(&binds.at(16 * joint));
-      corners.push_back(Apply(Multiply(world.at(node), bind),
-                              {positions.at(3 * i), positions.at(3 * i + 1), positions.at(3 * i + 2)}));
+      corners.push_back(
+          Apply(Multiply(world.at(node), bind),
+                {positions.at(3 * i), positions.at(3 * i + 1), positions.at(3 * i + 2)}));
     }
   }
   return corners;
@@ -279,6 +280,11 @@ TEST(AnimationExport, EveryTickSampledFromTheFileIsThePoseOfThatTickInEveryVersi
     SCOPED_TRACE(v.name);
     const Written w = Write(dir, v);
     ASSERT_EQ(w.gltf.animations.size(), 2u);
+    // A buffer view per kind of data (positions, normals, texture
+    // coordinates, joints, weights, indices, animations, inverse bind
+    // matrices) and the atlas, however many animations and accessors.
+    EXPECT_LE(w.gltf.bufferViews.size(), 9u);
+    EXPECT_GT(w.gltf.accessors.size(), w.gltf.bufferViews.size());
     for (size_t a = 0; a < 2; ++a) {
       const tinygltf::Animation& animation = w.gltf.animations[a];
       const Animation& source = w.model.animations.at(a);
@@ -353,7 +359,8 @@ struct AssimpInfo {
 AssimpInfo ReadWithAssimp(const std::string& file) {
   AssimpInfo info;
 #ifdef FACETWELL_ASSIMP
-  FILE* pipe = popen(("'" + std::string(FACETWELL_ASSIMP) + "' info '" + file + "' 2>&1").c_str(), "r");
+  FILE* pipe =
+      popen(("'" + std::string(FACETWELL_ASSIMP) + "' info '" + file + "' 2>&1").c_str(), "r");
   if (pipe == nullptr) return info;
   std::string text;
   std::array<char, 4096> chunk{};
@@ -363,9 +370,12 @@ AssimpInfo ReadWithAssimp(const std::string& file) {
   std::string line;
   bool listing = false;
   while (std::getline(lines, line)) {
-    if (line.starts_with("Meshes:  (name)")) listing = true;
-    else if (line.starts_with("Meshes:")) info.meshes = std::stoi(line.substr(7));
-    else if (line.starts_with("Animations:")) info.animations = std::stoi(line.substr(11));
+    if (line.starts_with("Meshes:  (name)"))
+      listing = true;
+    else if (line.starts_with("Meshes:"))
+      info.meshes = std::stoi(line.substr(7));
+    else if (line.starts_with("Animations:"))
+      info.animations = std::stoi(line.substr(11));
     else if (listing && line.find(": [") != std::string::npos) {
       const size_t slash = line.find(" / ");
       info.bones.push_back(std::stoi(line.substr(slash + 3)));

@@ -15,8 +15,8 @@
 #include <string>
 #include <utility>
 
-#include "export/ExportModel.h"
 #include "cli/Cli.h"
+#include "export/ExportModel.h"
 #include "level/LevelReader.h"
 #include "level/Textures.h"
 #include "tests/export/AccessorValues.h"
@@ -191,9 +191,9 @@ TEST(LevelExport, TheLevelIsLitAsTheGameLightsItAndItsAlternatesAreASceneOfTheir
     for (const tinygltf::Material& material : model.materials) {
       EXPECT_TRUE(material.extensions.count("KHR_materials_unlit")) << material.name;
     }
-    EXPECT_NE(std::find(model.extensionsUsed.begin(), model.extensionsUsed.end(),
-                        "KHR_materials_unlit"),
-              model.extensionsUsed.end());
+    EXPECT_NE(
+        std::find(model.extensionsUsed.begin(), model.extensionsUsed.end(), "KHR_materials_unlit"),
+        model.extensionsUsed.end());
 
     // Room 0 in the first scene, room 1 (its alternate) in the second, the
     // items in both.

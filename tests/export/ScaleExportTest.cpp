@@ -91,8 +91,10 @@ std::vector<std::pair<std::string, std::vector<double>>> LengthsOf(const fs::pat
   std::vector<std::pair<std::string, std::vector<double>>> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
     const std::string extension = entry.path().extension().string();
-    if (extension == ".glb") files.emplace_back(entry.path().filename(), LengthsOfGlb(entry.path()));
-    if (extension == ".obj") files.emplace_back(entry.path().filename(), LengthsOfObj(entry.path()));
+    if (extension == ".glb")
+      files.emplace_back(entry.path().filename(), LengthsOfGlb(entry.path()));
+    if (extension == ".obj")
+      files.emplace_back(entry.path().filename(), LengthsOfObj(entry.path()));
   }
   std::sort(files.begin(), files.end());
   return files;
@@ -120,8 +122,7 @@ fs::path ExportAt(const testing::TempDir& dir, const std::string& level,
 
 TEST(ScaleExport, EveryKindIsInMetresAndScaleMultipliesEveryLengthItWrites) {
   testing::TempDir dir;
-  const std::string rooms =
-      dir.Write("rooms.tr2", build::BuildRoomLevel(build::TwoRooms(45)));
+  const std::string rooms = dir.Write("rooms.tr2", build::BuildRoomLevel(build::TwoRooms(45)));
   const testing::AnimatedVersion animated = testing::AnimatedVersions()[1];
   const std::string models =
       dir.Write(testing::AnimatedFileName(animated), testing::AnimatedLevelBytes(animated));
@@ -158,7 +159,8 @@ TEST(ScaleExport, EveryKindIsInMetresAndScaleMultipliesEveryLengthItWrites) {
         const std::vector<double>& level = units[f].second;
         ASSERT_EQ(scaled[f].second.size(), level.size());
         for (size_t i = 0; i < level.size(); ++i) {
-          EXPECT_NEAR(scaled[f].second[i], level[i] * factor, 1e-5 * std::abs(level[i] * factor) + 1e-9)
+          EXPECT_NEAR(scaled[f].second[i], level[i] * factor,
+                      1e-5 * std::abs(level[i] * factor) + 1e-9)
               << "length " << i;
           moved = moved || level[i] != 0;
         }
