@@ -227,7 +227,7 @@ std::vector<std::array<double, 3>> Skinned(const tinygltf::Model& gltf,
         AccessorValues<uint16_t>(gltf, primitive.attributes.at("JOINTS_0"));
     const std::vector<uint8_t> weights =
         AccessorValues<uint8_t>(gltf, primitive.attributes.at("WEIGHTS_0"));
-    for (const uint32_t i : testing::IndexValues(gltf, primitive.indices)) {
+    for (const size_t i : testing::IndexValues(gltf, primitive.indices)) {
       EXPECT_EQ(
           weights.at(4 * i) + weights.at(4 * i + 1) + weights.at(4 * i + 2) + weights.at(4 * i + 3),
           255);  // normalised: a weight of 1 in all

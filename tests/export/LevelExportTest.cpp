@@ -141,7 +141,7 @@ std::vector<std::array<uint8_t, 3>> ColoursOf(const tinygltf::Model& model,
     EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) << node.name;
     EXPECT_TRUE(accessor.normalized) << node.name;
     const std::vector<uint8_t> bytes = testing::AccessorValues<uint8_t>(model, found->second);
-    for (const uint32_t i : testing::IndexValues(model, primitive.indices)) {
+    for (const size_t i : testing::IndexValues(model, primitive.indices)) {
       colours.push_back({bytes.at(4 * i), bytes.at(4 * i + 1), bytes.at(4 * i + 2)});
     }
   }
@@ -374,7 +374,7 @@ TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
     }
     const std::vector<uint32_t> corners = testing::IndexValues(model, quad.indices);
     for (size_t t = 0; t + 2 < corners.size(); t += 3) {
-      auto at = [&](size_t k) { return &positions.at(3 * corners[t + k]); };
+      auto at = [&](size_t k) { return &positions.at(3 * size_t{corners[t + k]}); };
       const float z = (at(1)[0] - at(0)[0]) * (at(2)[1] - at(0)[1]) -
                       (at(1)[1] - at(0)[1]) * (at(2)[0] - at(0)[0]);
       EXPECT_GT(z, 0) << "triangle " << t / 3;

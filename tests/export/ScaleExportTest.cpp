@@ -106,7 +106,7 @@ std::vector<std::pair<std::string, std::vector<double>>> LengthsOf(const fs::pat
 fs::path ExportAt(const testing::TempDir& dir, const std::string& level,
                   const std::vector<std::string>& args, const std::string& out,
                   const std::string& scale, const std::string& folderName) {
-  const fs::path folder = dir.path() / folderName;
+  fs::path folder = dir.path() / folderName;
   fs::remove_all(folder);
   fs::create_directories(folder);
   std::vector<std::string> command = {"export", level};
