@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QStyle>
 
+#include "export/ExportModel.h"
+
 namespace facetwell {
 
 QString QtDialogs::OpenFileName(QWidget* parent, const QString& folder, const QString& filter) {
@@ -88,11 +90,14 @@ Dialogs::ExportChoice QtDialogs::ExportFileName(QWidget* parent, const QString& 
   // Qt's own dialog, which takes a field of ours.
   dialog.setOption(QFileDialog::DontUseNativeDialog);
   PrepareSave(dialog, suggested, filter);
-  auto* exportScale = new QLineEdit(QStringLiteral("1"), &dialog);
+  auto* exportScale = new QLineEdit(
+      QString::fromUtf8(kExportMetresText.data(), static_cast<qsizetype>(kExportMetresText.size())),
+      &dialog);
   exportScale->setObjectName(QStringLiteral("exportScale"));
   exportScale->setToolTip(
-      QStringLiteral("Every position is multiplied by this. A sector is 1024 level units: "
-                     "1/1024 (0.0009765625) makes it one metre."));
+      QStringLiteral("Every position and animated translation is multiplied by this. 1/400 "
+                     "gives metres (a sector of 1024 level units is 2.56 m); 1 keeps the "
+                     "level's units."));
   if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
     const int row = grid->rowCount();
     grid->addWidget(new QLabel(QStringLiteral("Scale:"), &dialog), row, 0);

@@ -28,8 +28,8 @@ class Dialogs {
   // the scale every position is multiplied by, as typed ("1" unless
   // changed). Dialogs without a scale field ask SaveFileName and give "1".
   struct ExportChoice {
-    QString fileName;  // empty when cancelled
-    QString scale = QStringLiteral("1");
+    QString fileName;                         // empty when cancelled
+    QString scale = QStringLiteral("1/400");  // metres, as the Scale field starts
   };
   virtual ExportChoice ExportFileName(QWidget* parent, const QString& suggested,
                                       const QString& filter) {

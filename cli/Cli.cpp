@@ -388,18 +388,21 @@ const std::vector<Command>& Commands() {
       {.name = "export",
        .summary = "writes what the window shows as binary glTF, or as OBJ with MTL and PNG",
        .details = "mesh INDEX (default 0), the model or the static mesh of that ID, by the "
-                  "name's extension; a model's glTF holds its animations (\"animation A\"), "
+                  "name's extension; a model's glTF is a rig with an animation per game "
+                  "animation (\"NAME animation A\"), "
                   "its OBJ the pose shown, with --anim and --frame the pose of tick T of its "
                   "animation A; --room R writes room R with its static meshes and sprites, "
-                  "--level every room (alternate rooms marked), every item's model and every "
-                  "sprite, a node each, as binary glTF (OUT.glb); the window's File > Export "
+                  "--level every room (its alternates in a second scene), every item's model "
+                  "and every sprite, a node each, lit by vertex colours, as binary glTF "
+                  "(OUT.glb); the window's File > Export "
                   "writes the same files; --all writes every mesh and object "
                   "into DIR (mesh-NNNN.glb, model-NNNN.glb, static-NNNN.glb) and prints "
                   "each file's name (meshes that several entries share once, saying so; "
                   "meshes without faces not at all); a file that exists is replaced only "
-                  "with --force; --scale S multiplies every position by S (a number or a "
-                  "fraction such as 1/1024, which makes a sector of 1024 level units one "
-                  "metre)",
+                  "with --force; files are in metres (1/400 of a level unit), y up, a model "
+                  "facing +Z; --scale S multiplies every position and animated translation "
+                  "by S in place of 1/400 (a number or a fraction; 1 keeps the level's "
+                  "units)",
        .takesIndex = true,
        .options = {kObject, kStatic, kRoom, kLevel, kAll, kAnimation, kFrame, Required(kExportFile),
                    kExportScale, kForce},

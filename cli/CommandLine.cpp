@@ -186,8 +186,9 @@ const OptionSpec kOptions[] = {
     {.id = OptionId::kExportScale,
      .name = "--scale",
      .value = "S",
-     .help = "multiplies every position by S, a number or a fraction above 0 "
-             "(default 1; 1/1024 makes a sector of 1024 level units a metre)",
+     .help = "multiplies every position and animated translation by S, a number or a "
+             "fraction above 0 (default 1/400: metres, a sector of 1024 level units 2.56 m; "
+             "1 keeps the level's units)",
      .take =
          [](CliOptions& options, const std::string& v) {
            const std::optional<double> factor = ScaleOfText(v);

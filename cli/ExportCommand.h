@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 
+#include "export/ExportModel.h"
 #include "level/LevelData.h"
 #include "level/Textures.h"
 #include "mesh/ModelPose.h"
@@ -18,10 +19,10 @@ struct ExportRequest {
   int index = 0;
   std::optional<uint32_t> modelId;
   std::optional<uint32_t> staticId;
-  bool all = false;    // every mesh and object, into the folder `output`
-  std::string output;  // the file (.glb or .obj), or the folder for `all`
-  bool force = false;  // replace files that exist
-  double scale = 1;    // every position multiplied by it (1 / 1024: a sector a metre)
+  bool all = false;              // every mesh and object, into the folder `output`
+  std::string output;            // the file (.glb or .obj), or the folder for `all`
+  bool force = false;            // replace files that exist
+  double scale = kExportMetres;  // every position and animated translation multiplied by it
   // A model written posed at this tick of one of its animations, as the
   // window shows it there; none: in its rest pose.
   std::optional<AnimationTick> tick = std::nullopt;

@@ -112,32 +112,43 @@ ObjFiles ModelToObj(const ExportModel& model, const std::string& mtlName,
         placed[row] = part.placement[row][0] * p[0] + part.placement[row][1] * p[1] +
                       part.placement[row][2] * p[2] + part.placement[row][3];
       }
-      obj += "v " + Coordinate(placed[0]) + " " + Coordinate(-placed[1]) + " " +
-             Coordinate(-placed[2]) + "\n";
+      obj += "v " + Coordinate(-placed[0]) + " " + Coordinate(-placed[1]) + " " +
+             Coordinate(placed[2]) + "\n";
     }
-    int material = -1;
-    for (const ExportFace& face : part.faces) {
-      const int corners = CornerCount(face.kind);
-      if (face.textured) {
-        for (int k = 0; k < corners; ++k) {
-          const auto& uv = face.uv[static_cast<size_t>(k)];
-          obj += "vt " + Decimal(uv[0]) + " " + Decimal(1.0f - uv[1]) + "\n";
+    // Faces with texture coordinates and faces without in groups apart (the
+    // textured first), so that no reader takes a group for untextured.
+    const bool textured = std::any_of(part.faces.begin(), part.faces.end(),
+                                      [](const ExportFace& f) { return f.textured; });
+    const bool untextured = std::any_of(part.faces.begin(), part.faces.end(),
+                                        [](const ExportFace& f) { return !f.textured; });
+    for (const bool withUvs : {true, false}) {
+      if (!(withUvs ? textured : untextured)) continue;
+      obj += "g " + part.name + (withUvs || !textured ? "" : " untextured") + "\n";
+      int material = -1;
+      for (const ExportFace& face : part.faces) {
+        if (face.textured != withUvs) continue;
+        const int corners = CornerCount(face.kind);
+        if (face.textured) {
+          for (int k = 0; k < corners; ++k) {
+            const auto& uv = face.uv[static_cast<size_t>(k)];
+            obj += "vt " + Decimal(uv[0]) + " " + Decimal(1.0f - uv[1]) + "\n";
+          }
         }
+        if (face.material != material) {
+          material = face.material;
+          obj += "usemtl " + model.materials[static_cast<size_t>(material)].name + "\n";
+        }
+        // Corner 1 first, then the others backwards: counter-clockwise.
+        obj += "f";
+        for (int k = 0; k < corners; ++k) {
+          const int corner = k == 0 ? 0 : corners - k;
+          obj += " " + std::to_string(
+                           base + static_cast<size_t>(face.corner[static_cast<size_t>(corner)]));
+          if (face.textured) obj += "/" + std::to_string(uvBase + static_cast<size_t>(corner));
+        }
+        obj += "\n";
+        if (face.textured) uvBase += static_cast<size_t>(corners);
       }
-      if (face.material != material) {
-        material = face.material;
-        obj += "usemtl " + model.materials[static_cast<size_t>(material)].name + "\n";
-      }
-      // Corner 1 first, then the others backwards: counter-clockwise.
-      obj += "f";
-      for (int k = 0; k < corners; ++k) {
-        const int corner = k == 0 ? 0 : corners - k;
-        obj += " " +
-               std::to_string(base + static_cast<size_t>(face.corner[static_cast<size_t>(corner)]));
-        if (face.textured) obj += "/" + std::to_string(uvBase + static_cast<size_t>(corner));
-      }
-      obj += "\n";
-      if (face.textured) uvBase += static_cast<size_t>(corners);
     }
     base += part.positions.size();
   }

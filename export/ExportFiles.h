@@ -1,7 +1,9 @@
 // Writing an export model to files: binary glTF (.glb), or a Wavefront OBJ file, with its MTL
 // material file and the PNG file of its atlas beside it, for other 3D tools. The axes, the
 // winding and the materials are the export model's (ExportModel.h). OBJ keeps no tree of parts:
-// each part is an object ("o") of its own, its positions placed where the whole puts them.
+// each part is an object ("o") of its own, its positions placed where the whole puts them, its
+// faces with texture coordinates in a group ("g NAME") and its faces without them in another
+// ("g NAME untextured" beside textured ones), so that readers show the textures.
 // Positions are shared by the faces of a part, as the mesh shares its vertices; texture coordinates
 // are given per textured face corner ("vt", v pointing up as OBJ takes it). Numbers are written
 // in the fewest digits that read back to the same value, without an exponent.

@@ -296,14 +296,14 @@ std::optional<std::array<float, 3>> Normal(const std::array<float, 3>& a,
 
 }  // namespace
 
-// The export's axes: half a turn about x.
+// The export's axes: half a turn about z.
 std::array<float, 3> Upright(const Vec3& p) {
-  return {static_cast<float>(p[0]), static_cast<float>(-p[1]), static_cast<float>(-p[2])};
+  return {static_cast<float>(-p[0]), static_cast<float>(-p[1]), static_cast<float>(p[2])};
 }
 
-// A placement upright, column-major: S · m · S with S the half turn about x.
+// A placement upright, column-major: S · m · S with S the half turn about z.
 std::array<float, 16> UprightMatrix(const PartMatrix& m) {
-  constexpr std::array<double, 3> kS = {1, -1, -1};
+  constexpr std::array<double, 3> kS = {-1, -1, 1};
   std::array<float, 16> out{};
   for (size_t row = 0; row < 3; ++row) {
     for (size_t column = 0; column < 3; ++column) {
@@ -338,10 +338,10 @@ Quaternion QuaternionOfMatrix(const PartMatrix& m) {
   return {q.w / length, q.x / length, q.y / length, q.z / length};
 }
 
-// A rotation upright, in glTF's order (x, y, z, w): the half turn about x
-// takes (w, x, y, z) to (w, x, -y, -z).
+// A rotation upright, in glTF's order (x, y, z, w): the half turn about z
+// takes (w, x, y, z) to (w, -x, -y, z).
 std::array<float, 4> UprightRotation(const Quaternion& q) {
-  return {static_cast<float>(q.x), static_cast<float>(-q.y), static_cast<float>(-q.z),
+  return {static_cast<float>(-q.x), static_cast<float>(-q.y), static_cast<float>(q.z),
           static_cast<float>(q.w)};
 }
 
@@ -363,10 +363,9 @@ void AddFace(const ExportPart& part, const ExportFace& face, FilePrimitive& prim
     primitive.positions.push_back(at[static_cast<size_t>(k)]);
     primitive.normals.push_back(normal.value_or(std::array<float, 3>{0, 1, 0}));
     if (face.textured) primitive.uvs.push_back(face.uv[order[static_cast<size_t>(k)]]);
-    if (!part.colours.empty()) {
-      primitive.colours.push_back(
-          part.colours[static_cast<size_t>(face.corner[order[static_cast<size_t>(k)]])]);
-    }
+    const auto vertex = static_cast<size_t>(face.corner[order[static_cast<size_t>(k)]]);
+    if (!part.colours.empty()) primitive.colours.push_back(part.colours[vertex]);
+    if (!part.joints.empty()) primitive.joints.push_back(part.joints[vertex]);
   }
   for (uint32_t t = 1; t + 1 < static_cast<uint32_t>(corners); ++t) {
     primitive.indices.insert(primitive.indices.end(), {first, first + t, first + t + 1});
@@ -376,7 +375,8 @@ void AddFace(const ExportPart& part, const ExportFace& face, FilePrimitive& prim
 // A sprite's quad about its place (its sprite texture's edges, or a square
 // of kSpriteUnits per texel of its longer side standing on its place, as the
 // views stand it): top left, top right, bottom right, bottom left, in the
-// plane z = 0 of the level, so that its front faces the export's +Z.
+// plane z = 0 of the level, its x mirrored, so that upright its front faces
+// the export's +Z with its left edge at the export's -X.
 std::vector<std::array<double, 3>> SpriteQuad(const SpriteTexture& texture, double scale) {
   constexpr double kSpriteUnits = 4;
   double left = texture.left, top = texture.top, right = texture.right, bottom = texture.bottom;
@@ -384,10 +384,10 @@ std::vector<std::array<double, 3>> SpriteQuad(const SpriteTexture& texture, doub
     const double side = kSpriteUnits * std::max(texture.Columns(), texture.Rows());
     left = -side / 2, top = -side, right = side / 2, bottom = 0;
   }
-  return {{left * scale, top * scale, 0},
-          {right * scale, top * scale, 0},
-          {right * scale, bottom * scale, 0},
-          {left * scale, bottom * scale, 0}};
+  return {{-left * scale, top * scale, 0},
+          {-right * scale, top * scale, 0},
+          {-right * scale, bottom * scale, 0},
+          {-left * scale, bottom * scale, 0}};
 }
 
 void ScaleTranslation(PartMatrix& m, double scale) {
@@ -477,33 +477,67 @@ ExportModel ModelOfParts(const std::string& name, const std::vector<PartToWrite>
   return model;
 }
 
-std::vector<ExportAnimation> ExportAnimationsOf(const ModelAnimations& animations) {
+std::vector<ExportAnimation> ExportAnimationsOf(const ModelAnimations& animations, double scale) {
   std::vector<ExportAnimation> all;
   for (const Animation& animation : animations.animations) {
     if (animation.damage || animation.keyframeCount <= 0) continue;
     ExportAnimation& out = all.emplace_back();
     out.name = Cat("animation ", animation.index);
-    const auto count = static_cast<size_t>(animation.keyframeCount);
+    const int64_t rate = std::max<int64_t>(1, animation.record.rate);
+    const int64_t length =
+        std::max<int64_t>(0, int64_t{animation.record.lastTick} - animation.record.firstTick);
+    // The keyframes at or before the last tick, then, when the last keyframe
+    // lies past it, the last tick itself, sampled between the two keyframes
+    // about it.
+    const int64_t stored = std::min(animation.keyframeCount, length / rate + 1);
+    const bool between = length % rate != 0 && stored < animation.keyframeCount;
+    const auto count = static_cast<size_t>(stored + (between ? 1 : 0));
     out.times.reserve(count);
     out.rootOffsets.reserve(count);
     out.rotations.reserve(count);
-    for (int64_t k = 0; k < animation.keyframeCount; ++k) {
-      const Keyframe key = animations.KeyframeOf(animation, k);
-      out.times.push_back(static_cast<float>(static_cast<double>(k * animation.record.rate) /
-                                             kExportTicksPerSecond));
-      out.rootOffsets.push_back({static_cast<double>(key.rootOffset[0]),
-                                 static_cast<double>(key.rootOffset[1]),
-                                 static_cast<double>(key.rootOffset[2])});
-      std::vector<Quaternion>& rotations = out.rotations.emplace_back();
+    auto add = [&](int64_t tick, const std::array<double, 3>& offset,
+                   std::vector<Quaternion> rotations) {
+      out.times.push_back(static_cast<float>(static_cast<double>(tick) / kExportTicksPerSecond));
+      out.rootOffsets.push_back({offset[0] * scale, offset[1] * scale, offset[2] * scale});
+      out.rotations.push_back(std::move(rotations));
+    };
+    auto offsetOf = [](const Keyframe& key) {
+      return std::array<double, 3>{static_cast<double>(key.rootOffset[0]),
+                                   static_cast<double>(key.rootOffset[1]),
+                                   static_cast<double>(key.rootOffset[2])};
+    };
+    auto rotationsOf = [](const Keyframe& key) {
+      std::vector<Quaternion> rotations;
       rotations.reserve(key.angles.size());
       for (const auto& angles : key.angles) rotations.push_back(QuaternionOfAngles(angles));
+      return rotations;
+    };
+    for (int64_t k = 0; k < stored; ++k) {
+      const Keyframe key = animations.KeyframeOf(animation, k);
+      add(k * rate, offsetOf(key), rotationsOf(key));
+    }
+    if (between) {
+      const std::vector<Quaternion> from = out.rotations.back();
+      const std::array<double, 3> start = offsetOf(animations.KeyframeOf(animation, stored - 1));
+      const Keyframe next = animations.KeyframeOf(animation, stored);
+      const double t = static_cast<double>(length % rate) / static_cast<double>(rate);
+      const std::array<double, 3> end = offsetOf(next);
+      const std::vector<Quaternion> to = rotationsOf(next);
+      std::vector<Quaternion> rotations;
+      for (size_t part = 0; part < std::min(from.size(), to.size()); ++part) {
+        rotations.push_back(Slerp(from[part], to[part], t));
+      }
+      add(length,
+          {start[0] + t * (end[0] - start[0]), start[1] + t * (end[1] - start[1]),
+           start[2] + t * (end[2] - start[2])},
+          std::move(rotations));
     }
   }
   return all;
 }
 
-void AddAnimations(const ModelAnimations& animations, ExportModel& model) {
-  std::vector<ExportAnimation> all = ExportAnimationsOf(animations);
+void AddAnimations(const ModelAnimations& animations, double scale, ExportModel& model) {
+  std::vector<ExportAnimation> all = ExportAnimationsOf(animations, scale);
   model.animations.insert(model.animations.end(), std::make_move_iterator(all.begin()),
                           std::make_move_iterator(all.end()));
 }
@@ -544,7 +578,7 @@ FileMesh MeshOfPart(const ExportPart& part) {
   std::map<int, size_t> primitiveOf;  // material → primitive
   for (const ExportFace& face : part.faces) {
     const auto [found, added] = primitiveOf.try_emplace(face.material, mesh.primitives.size());
-    if (added) mesh.primitives.push_back(FilePrimitive{face.material, {}, {}, {}, {}});
+    if (added) mesh.primitives.push_back(FilePrimitive{face.material, {}, {}, {}, {}, {}, {}});
     AddFace(part, face, mesh.primitives[found->second]);
   }
   return mesh;

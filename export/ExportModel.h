@@ -4,10 +4,11 @@
 // texture pages they show (scene/Scene.h holds what is written; SceneExport.h
 // writes a scene). The glTF and OBJ writers both start from it.
 //
-// Axes: the levels' y runs downward and their z away from the eye; other 3D
-// tools expect y up. The writers put a position (x, y, z) as (x, -y, -z):
-// turned half a turn about x, so the mesh stands upright and is not
-// mirrored. A part's placement is turned the same way.
+// Axes: the levels' y runs downward, and a model's front (where it walks)
+// is its +z; glTF takes y up and a model's front along +Z. The writers put a
+// position (x, y, z) as (-x, -y, z): turned half a turn about z, so the mesh
+// stands upright, faces +Z and is not mirrored. A part's placement is turned
+// the same way, a rotation (w, x, y, z) becoming (w, -x, -y, z).
 //
 // Winding: the viewer shows a face whose corners 1, 2, 3 run clockwise on the
 // screen; the files take faces whose corners run counter-clockwise seen from
@@ -16,7 +17,8 @@
 // the textured view's 1-2-3 and 1-3-4, reversed), a triangle as 1, 3, 2.
 //
 // Materials: a textured face shows its piece of its texture page. The pieces
-// a model's faces use are packed into one image of its own, the atlas: each
+// a model's faces use (a file's: a model, a room or the whole level) are
+// packed into one image of its own, the atlas: each
 // piece once however many faces use it, with a texel of padding around it
 // that repeats the piece's edge (so nearest-texel sampling at a piece's edge
 // never reaches a neighbour), and the faces' texture coordinates point into
@@ -30,9 +32,10 @@
 // of its colour word). A textured face whose
 // texture cannot be had is white ("missing_texture"), as in the textured view.
 //
-// Scale: every position (a part's own, and where a part is placed) is
-// multiplied by the source's scale; 1 keeps the level's units (1024 to a
-// sector).
+// Scale: every position (a part's own, and where a part is placed) and every
+// animated translation is multiplied by the source's scale: kExportMetres
+// (metres) unless the user asks for another; 1 keeps the level's units (1024
+// to a sector).
 #pragma once
 
 #include <array>
@@ -85,11 +88,16 @@ struct ExportPart {
   // The level's light of each position (red, green, blue, 1) where the
   // geometry carries one and the part is a room's own; none otherwise.
   std::vector<std::array<float, 4>> colours;
+  // A skinned mesh's: the joint each position follows, one per position; or none.
+  std::vector<uint16_t> joints;
 };
 
-// An animation of a model as the export writes it: a key per keyframe, at
-// k × rate ticks of 1/30 s, with the root's offset and each part's rotation
-// (relative to its parent), in the level's axes.
+// An animation of a model as the export writes it: a key per keyframe at or
+// before its last tick E, at k × rate ticks of 1/30 s from its first S, and,
+// when its last keyframe lies past E, a last key at E sampled between the
+// keyframes about it (so that the clip lasts (E − S) / 30 s exactly); each
+// key with the root's offset (times the export's scale) and each part's
+// rotation (relative to its parent), in the level's axes.
 struct ExportAnimation {
   std::string name;  // "animation A"
   std::vector<float> times;
@@ -109,6 +117,12 @@ struct ExportModel {
   // Written only to glTF; OBJ keeps the pose of the parts.
   std::vector<ExportAnimation> animations;
 };
+
+// The scale every export is written at unless another is asked for: metres,
+// a level unit 1/400 m (a sector of 1024 units 2.56 m, the player about
+// 1.7 m tall); as a person writes it in the scale field.
+constexpr double kExportMetres = 1.0 / 400;
+constexpr std::string_view kExportMetresText = "1/400";
 
 // What an export takes besides the scene: the level (its palette and
 // version), its textures, loaded for the faces written, and the factor every
@@ -145,10 +159,10 @@ ExportModel ModelOfParts(const std::string& name, const std::vector<PartToWrite>
                          const ExportSource& source);
 
 // The undamaged animations of `animations` as the export writes them (per
-// keyframe the root's offset and each part's rotation). Raises nothing.
-std::vector<ExportAnimation> ExportAnimationsOf(const ModelAnimations& animations);
-// Adds ExportAnimationsOf(animations) to `model`.
-void AddAnimations(const ModelAnimations& animations, ExportModel& model);
+// key the root's offset times `scale` and each part's rotation). Raises nothing.
+std::vector<ExportAnimation> ExportAnimationsOf(const ModelAnimations& animations, double scale);
+// Adds ExportAnimationsOf(animations, scale) to `model`.
+void AddAnimations(const ModelAnimations& animations, double scale, ExportModel& model);
 
 // A placement in the level's axes as a glTF matrix in the export's axes.
 std::array<float, 16> UprightMatrix(const PartMatrix& m);

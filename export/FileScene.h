@@ -29,11 +29,17 @@ enum class FileAlpha {
   kBlend,  // texels are blended with what lies behind
 };
 
+// How a material is lit: by the viewer's lights, or not at all, showing its
+// colour (and vertex colours: the level's baked light) as it is
+// (KHR_materials_unlit).
+enum class FileLighting { kLit, kUnlit };
+
 struct FileMaterial {
   std::string name;
   int image = -1;                              // the texture's image, or none
   std::array<float, 4> colour = {1, 1, 1, 1};  // multiplies the texture (linear 0..1)
   FileAlpha alpha = FileAlpha::kOpaque;
+  FileLighting lighting = FileLighting::kLit;
 };
 
 // Triangles of one material. Every face has corners of its own, so that it
@@ -45,6 +51,9 @@ struct FilePrimitive {
   std::vector<std::array<float, 2>> uvs;           // one per position, or none
   std::vector<uint32_t> indices;                   // three per triangle
   std::vector<std::array<float, 4>> colours = {};  // one per position (COLOR_0), or none
+  // A skinned mesh's: the joint (FileScene::skins) each position follows
+  // with all its weight, one per position; or none.
+  std::vector<uint16_t> joints = {};
 };
 
 struct FileMesh {
@@ -67,6 +76,23 @@ struct FileNode {
   int alternateOf = -1;
   // A sprite's quad, which a viewer turns to the eye (glTF extras).
   bool sprite = false;
+  int skin = -1;  // the skin its mesh is bound by, or none
+};
+
+// The joints a skinned mesh follows (nodes of the file, parents first) and
+// each joint's inverse bind matrix (column-major): what takes a position
+// of the mesh as it is written into that joint's frame.
+struct FileSkin {
+  std::string name;
+  std::vector<int> joints;
+  std::vector<std::array<float, 16>> inverseBinds;
+};
+
+// A further scene of the file: its own root nodes, shown in place of the
+// first scene's (glTF scenes after the default one).
+struct FileAlternateScene {
+  std::string name;
+  std::vector<int> roots;
 };
 
 // What one channel of an animation moves: a node's translation, a vector
@@ -92,6 +118,10 @@ struct FileScene {
   std::vector<FileMesh> meshes;
   std::vector<FileNode> nodes;
   std::vector<FileAnimation> animations;
+  std::vector<FileSkin> skins;
+  // The default scene's root nodes; when empty, every node without a parent.
+  std::vector<int> roots;
+  std::vector<FileAlternateScene> alternates;
 };
 
 }  // namespace facetwell

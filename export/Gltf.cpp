@@ -3,6 +3,8 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 #include <sstream>
 
@@ -17,68 +19,156 @@ namespace {
 constexpr int kArrayBuffer = TINYGLTF_TARGET_ARRAY_BUFFER;
 constexpr int kElementArrayBuffer = TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER;
 
-// Appends views of bytes and accessors over them to the model's one buffer.
+// The kinds of data the buffer holds, a buffer view each: every accessor of
+// a kind lies in its kind's view, one after the other.
+enum class Kind : uint8_t {
+  kPositions,
+  kNormals,
+  kUvs,
+  kColours,
+  kJoints,
+  kWeights,
+  kIndices,
+  kAnimation,     // key times and values
+  kInverseBinds,  // skins' matrices
+};
+constexpr size_t kKinds = 9;
+
+struct KindInfo {
+  int target;  // the view's target, 0 for none
+  int stride;  // the bytes of one vertex in a view of vertex data; 0 for none
+};
+constexpr std::array<KindInfo, kKinds> kKindInfo = {{
+    {kArrayBuffer, 12},
+    {kArrayBuffer, 12},
+    {kArrayBuffer, 8},
+    {kArrayBuffer, 4},
+    {kArrayBuffer, 8},
+    {kArrayBuffer, 4},
+    {kElementArrayBuffer, 0},
+    {0, 0},
+    {0, 0},
+}};
+
+// Gathers the accessors' bytes by kind and writes them into the model's one
+// buffer as a view per kind (an image a view of its own), once all are known.
 class BufferWriter {
  public:
-  explicit BufferWriter(tinygltf::Model& model) : model_(model) { model_.buffers.emplace_back(); }
+  explicit BufferWriter(tinygltf::Model& model) : model_(model) {}
 
-  // A view of `size` bytes, 4-byte aligned as every accessor needs; target 0 for none.
-  int View(const void* bytes, size_t size, int target) {
-    std::vector<unsigned char>& data = model_.buffers[0].data;
-    data.resize((data.size() + 3) & ~size_t{3}, 0);
-    tinygltf::BufferView view;
-    view.buffer = 0;
-    view.byteOffset = data.size();
-    view.byteLength = size;
-    view.target = target;
+  // A view of its own of `size` bytes (an image's).
+  int View(const void* bytes, size_t size) {
     const auto* first = static_cast<const unsigned char*>(bytes);
-    data.insert(data.end(), first, first + size);
-    model_.bufferViews.push_back(view);
-    return static_cast<int>(model_.bufferViews.size()) - 1;
+    images_.emplace_back(first, first + size);
+    model_.bufferViews.emplace_back();
+    imageViews_.push_back(static_cast<int>(model_.bufferViews.size()) - 1);
+    return imageViews_.back();
   }
 
-  // An accessor of `values`, vectors of `Components` floats in a view of
-  // their own, with their bounds when `bounds` is asked (POSITION needs them).
-  // Animation data takes `target` 0: its views are no vertex buffers.
+  // An accessor of `values`, vectors of `Components` floats, with their
+  // bounds when `bounds` is asked (POSITION and animation input need them).
   template <size_t Components>
-  int Floats(const std::vector<std::array<float, Components>>& values, int type, bool bounds,
-             int target = kArrayBuffer) {
-    tinygltf::Accessor accessor;
-    accessor.bufferView = View(values.data(), values.size() * sizeof(values[0]), target);
-    accessor.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-    accessor.count = values.size();
-    accessor.type = type;
+  int Floats(const std::vector<std::array<float, Components>>& values, int type, Kind kind,
+             bool bounds = false) {
+    const int accessor = Add(kind, values.data(), values.size() * sizeof(values[0]),
+                             TINYGLTF_COMPONENT_TYPE_FLOAT, values.size(), type);
     if (bounds) {
-      accessor.minValues.assign(Components, std::numeric_limits<double>::max());
-      accessor.maxValues.assign(Components, std::numeric_limits<double>::lowest());
+      tinygltf::Accessor& entry = model_.accessors.back();
+      entry.minValues.assign(Components, std::numeric_limits<double>::max());
+      entry.maxValues.assign(Components, std::numeric_limits<double>::lowest());
       for (const auto& value : values) {
         for (size_t c = 0; c < Components; ++c) {
-          accessor.minValues[c] = std::min<double>(accessor.minValues[c], value[c]);
-          accessor.maxValues[c] = std::max<double>(accessor.maxValues[c], value[c]);
+          entry.minValues[c] = std::min<double>(entry.minValues[c], value[c]);
+          entry.maxValues[c] = std::max<double>(entry.maxValues[c], value[c]);
         }
       }
     }
-    return Add(std::move(accessor));
+    return accessor;
   }
 
-  // An accessor of `count` indices from index `first` of the index view `view`.
-  int Indices(int view, size_t first, size_t count) {
-    tinygltf::Accessor accessor;
-    accessor.bufferView = view;
-    accessor.byteOffset = first * sizeof(uint32_t);
-    accessor.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
-    accessor.count = count;
-    accessor.type = TINYGLTF_TYPE_SCALAR;
-    return Add(std::move(accessor));
+  // An accessor of vectors of 4 unsigned bytes (`normalized`: read as 0 to 1)
+  // or 4 unsigned shorts.
+  template <typename T>
+  int Vec4(const std::vector<std::array<T, 4>>& values, Kind kind, bool normalized) {
+    static_assert(sizeof(T) == 1 || sizeof(T) == 2);
+    const int accessor = Add(kind, values.data(), values.size() * sizeof(values[0]),
+                             sizeof(T) == 1 ? TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE
+                                            : TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT,
+                             values.size(), TINYGLTF_TYPE_VEC4);
+    model_.accessors.back().normalized = normalized;
+    return accessor;
+  }
+
+  // An accessor of `indices`: 16-bit when every one is below 65,536, else 32-bit.
+  int Indices(const std::vector<uint32_t>& indices) {
+    const uint32_t most = indices.empty() ? 0 : *std::max_element(indices.begin(), indices.end());
+    if (most <= 0xFFFF) {
+      const std::vector<uint16_t> narrow(indices.begin(), indices.end());
+      return Add(Kind::kIndices, narrow.data(), narrow.size() * sizeof(uint16_t),
+                 TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT, narrow.size(), TINYGLTF_TYPE_SCALAR);
+    }
+    return Add(Kind::kIndices, indices.data(), indices.size() * sizeof(uint32_t),
+               TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT, indices.size(), TINYGLTF_TYPE_SCALAR);
+  }
+
+  // Writes the buffer: each kind's bytes, then each image's, a view each,
+  // 4-byte aligned; points every accessor into its view.
+  void Finish() {
+    std::vector<unsigned char> data;
+    std::array<int, kKinds> viewOf{};
+    for (size_t k = 0; k < kKinds; ++k) {
+      viewOf[k] = -1;
+      if (bytes_[k].empty()) continue;
+      tinygltf::BufferView view;
+      view.buffer = 0;
+      view.byteOffset = data.size();
+      view.byteLength = bytes_[k].size();
+      view.target = kKindInfo[k].target;
+      view.byteStride = static_cast<size_t>(kKindInfo[k].stride);
+      data.insert(data.end(), bytes_[k].begin(), bytes_[k].end());
+      data.resize((data.size() + 3) & ~size_t{3}, 0);
+      model_.bufferViews.push_back(view);
+      viewOf[k] = static_cast<int>(model_.bufferViews.size()) - 1;
+    }
+    for (size_t i = 0; i < images_.size(); ++i) {
+      tinygltf::BufferView& view = model_.bufferViews[static_cast<size_t>(imageViews_[i])];
+      view.buffer = 0;
+      view.byteOffset = data.size();
+      view.byteLength = images_[i].size();
+      data.insert(data.end(), images_[i].begin(), images_[i].end());
+      data.resize((data.size() + 3) & ~size_t{3}, 0);
+    }
+    for (size_t a = 0; a < kindOf_.size(); ++a) {
+      model_.accessors[a].bufferView = viewOf[static_cast<size_t>(kindOf_[a])];
+    }
+    if (!data.empty()) {
+      model_.buffers.emplace_back();
+      model_.buffers[0].data = std::move(data);
+    }
   }
 
  private:
-  int Add(tinygltf::Accessor accessor) {
+  int Add(Kind kind, const void* bytes, size_t size, int componentType, size_t count, int type) {
+    std::vector<unsigned char>& data = bytes_[static_cast<size_t>(kind)];
+    // Each accessor starts at a multiple of its component's size (4 at most).
+    data.resize((data.size() + 3) & ~size_t{3}, 0);
+    tinygltf::Accessor accessor;
+    accessor.byteOffset = data.size();
+    accessor.componentType = componentType;
+    accessor.count = count;
+    accessor.type = type;
+    const auto* first = static_cast<const unsigned char*>(bytes);
+    data.insert(data.end(), first, first + size);
     model_.accessors.push_back(std::move(accessor));
+    kindOf_.push_back(kind);
     return static_cast<int>(model_.accessors.size()) - 1;
   }
 
   tinygltf::Model& model_;
+  std::array<std::vector<unsigned char>, kKinds> bytes_;
+  std::vector<Kind> kindOf_;  // by accessor
+  std::vector<std::vector<unsigned char>> images_;
+  std::vector<int> imageViews_;
 };
 
 const char* AlphaModeName(FileAlpha alpha) {
@@ -107,6 +197,7 @@ void AddImagesAndMaterials(const FileScene& scene, tinygltf::Model& model, Buffe
   nearest.wrapS = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
   nearest.wrapT = TINYGLTF_TEXTURE_WRAP_CLAMP_TO_EDGE;
   if (!scene.images.empty()) model.samplers.push_back(nearest);
+  bool unlit = false;
   for (const FileImage& image : scene.images) {
     std::vector<uint8_t> encoded;
     if (!image.png) encoded = PngBytes(image);
@@ -114,7 +205,7 @@ void AddImagesAndMaterials(const FileScene& scene, tinygltf::Model& model, Buffe
     tinygltf::Image entry;
     entry.name = image.name;
     entry.mimeType = "image/png";
-    entry.bufferView = buffer.View(png.data(), png.size(), 0);
+    entry.bufferView = buffer.View(png.data(), png.size());
     model.images.push_back(entry);
     tinygltf::Texture texture;
     texture.sampler = 0;
@@ -131,8 +222,18 @@ void AddImagesAndMaterials(const FileScene& scene, tinygltf::Model& model, Buffe
     entry.pbrMetallicRoughness.roughnessFactor = 1.0;
     entry.alphaMode = AlphaModeName(material.alpha);
     if (material.alpha == FileAlpha::kMask) entry.alphaCutoff = 0.5;
+    if (material.lighting == FileLighting::kUnlit) {
+      entry.extensions["KHR_materials_unlit"] = tinygltf::Value(tinygltf::Value::Object());
+      unlit = true;
+    }
     model.materials.push_back(std::move(entry));
   }
+  if (unlit) model.extensionsUsed.emplace_back("KHR_materials_unlit");
+}
+
+// A colour of 0 to 1 as a normalised byte.
+uint8_t ColourByte(float c) {
+  return static_cast<uint8_t>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255.0f));
 }
 
 // The scene's meshes without their empty primitives; gives each scene mesh's
@@ -143,56 +244,84 @@ void AddImagesAndMaterials(const FileScene& scene, tinygltf::Model& model, Buffe
 std::vector<int> AddMeshes(const FileScene& scene, tinygltf::Model& model, BufferWriter& buffer) {
   std::vector<int> index;
   for (const FileMesh& mesh : scene.meshes) {
-    const bool textured = std::any_of(mesh.primitives.begin(), mesh.primitives.end(),
-                                      [](const FilePrimitive& p) { return !p.uvs.empty(); });
+    auto any = [&](auto has) {
+      return std::any_of(mesh.primitives.begin(), mesh.primitives.end(), has);
+    };
+    const bool textured = any([](const FilePrimitive& p) { return !p.uvs.empty(); });
+    const bool coloured = any([](const FilePrimitive& p) { return !p.colours.empty(); });
+    const bool skinned = any([](const FilePrimitive& p) { return !p.joints.empty(); });
+    // Unlit materials take no normals, and without them a viewer makes the
+    // flat normals the file would hold: a mesh drawn unlit leaves them out.
+    const bool lit = any([&](const FilePrimitive& p) {
+      return p.material < 0 || static_cast<size_t>(p.material) >= scene.materials.size() ||
+             scene.materials[static_cast<size_t>(p.material)].lighting == FileLighting::kLit;
+    });
     std::vector<std::array<float, 3>> positions, normals;
     std::vector<std::array<float, 2>> uvs;
-    std::vector<std::array<float, 4>> colours;
+    std::vector<std::array<uint8_t, 4>> colours;
+    std::vector<std::array<uint16_t, 4>> joints;
     std::vector<uint32_t> indices;
-    const bool coloured = std::any_of(mesh.primitives.begin(), mesh.primitives.end(),
-                                      [](const FilePrimitive& p) { return !p.colours.empty(); });
     for (const FilePrimitive& primitive : mesh.primitives) {
       const auto base = static_cast<uint32_t>(positions.size());
       // Corners without a light of their own are white.
       if (coloured) {
-        colours.resize(base, {1, 1, 1, 1});
-        colours.insert(colours.end(), primitive.colours.begin(), primitive.colours.end());
+        colours.resize(base, {255, 255, 255, 255});
+        for (const auto& c : primitive.colours) {
+          colours.push_back(
+              {ColourByte(c[0]), ColourByte(c[1]), ColourByte(c[2]), ColourByte(c[3])});
+        }
+      }
+      if (skinned) {
+        joints.resize(base, {0, 0, 0, 0});
+        for (const uint16_t joint : primitive.joints) joints.push_back({joint, 0, 0, 0});
       }
       positions.insert(positions.end(), primitive.positions.begin(), primitive.positions.end());
       normals.insert(normals.end(), primitive.normals.begin(), primitive.normals.end());
       // Corners of coloured faces take (0, 0): their materials read no texture.
       if (textured) uvs.resize(base, {0, 0});
       uvs.insert(uvs.end(), primitive.uvs.begin(), primitive.uvs.end());
-      for (const uint32_t i : primitive.indices) indices.push_back(base + i);
     }
-    if (indices.empty()) {
+    const bool anyIndices = any([](const FilePrimitive& p) { return !p.indices.empty(); });
+    if (!anyIndices) {
       index.push_back(-1);
       continue;
     }
     if (textured) uvs.resize(positions.size(), {0, 0});
-    if (coloured) colours.resize(positions.size(), {1, 1, 1, 1});
-    const int position = buffer.Floats(positions, TINYGLTF_TYPE_VEC3, true);
-    const int normal = buffer.Floats(normals, TINYGLTF_TYPE_VEC3, false);
-    const int uv = textured ? buffer.Floats(uvs, TINYGLTF_TYPE_VEC2, false) : -1;
-    const int colour = coloured ? buffer.Floats(colours, TINYGLTF_TYPE_VEC4, false) : -1;
-    const int indexView =
-        buffer.View(indices.data(), indices.size() * sizeof(indices[0]), kElementArrayBuffer);
+    if (coloured) colours.resize(positions.size(), {255, 255, 255, 255});
+    if (skinned) joints.resize(positions.size(), {0, 0, 0, 0});
+    const int position = buffer.Floats(positions, TINYGLTF_TYPE_VEC3, Kind::kPositions, true);
+    const int normal = lit ? buffer.Floats(normals, TINYGLTF_TYPE_VEC3, Kind::kNormals) : -1;
+    const int uv = textured ? buffer.Floats(uvs, TINYGLTF_TYPE_VEC2, Kind::kUvs) : -1;
+    const int colour = coloured ? buffer.Vec4(colours, Kind::kColours, true) : -1;
+    int joint = -1, weight = -1;
+    if (skinned) {
+      joint = buffer.Vec4(joints, Kind::kJoints, false);
+      // Every position follows its one joint with all its weight.
+      weight = buffer.Vec4(std::vector<std::array<uint8_t, 4>>(positions.size(), {255, 0, 0, 0}),
+                           Kind::kWeights, true);
+    }
     tinygltf::Mesh entry;
     entry.name = mesh.name;
-    size_t corner = 0;
+    uint32_t base = 0;
     for (const FilePrimitive& primitive : mesh.primitives) {
       if (!primitive.indices.empty()) {
         tinygltf::Primitive part;
         part.mode = TINYGLTF_MODE_TRIANGLES;
         part.material = primitive.material;
         part.attributes["POSITION"] = position;
-        part.attributes["NORMAL"] = normal;
+        if (lit) part.attributes["NORMAL"] = normal;
         if (!primitive.uvs.empty()) part.attributes["TEXCOORD_0"] = uv;
         if (coloured) part.attributes["COLOR_0"] = colour;
-        part.indices = buffer.Indices(indexView, corner, primitive.indices.size());
+        if (skinned) {
+          part.attributes["JOINTS_0"] = joint;
+          part.attributes["WEIGHTS_0"] = weight;
+        }
+        indices.clear();
+        for (const uint32_t i : primitive.indices) indices.push_back(base + i);
+        part.indices = buffer.Indices(indices);
         entry.primitives.push_back(std::move(part));
       }
-      corner += primitive.indices.size();
+      base += static_cast<uint32_t>(primitive.positions.size());
     }
     model.meshes.push_back(std::move(entry));
     index.push_back(static_cast<int>(model.meshes.size()) - 1);
@@ -208,6 +337,7 @@ void AddNodes(const FileScene& scene, const std::vector<int>& meshIndex, tinyglt
     tinygltf::Node entry;
     entry.name = node.name;
     if (node.mesh >= 0) entry.mesh = meshIndex[static_cast<size_t>(node.mesh)];
+    if (entry.mesh >= 0) entry.skin = node.skin;
     if (node.moved) {
       entry.translation.assign(node.translation.begin(), node.translation.end());
       entry.rotation.assign(node.rotation.begin(), node.rotation.end());
@@ -220,13 +350,32 @@ void AddNodes(const FileScene& scene, const std::vector<int>& meshIndex, tinyglt
     if (!extras.empty()) entry.extras = tinygltf::Value(extras);
     model.nodes.push_back(entry);
     if (node.parent < 0) {
-      root.nodes.push_back(static_cast<int>(i));
+      if (scene.roots.empty()) root.nodes.push_back(static_cast<int>(i));
     } else {
       model.nodes[static_cast<size_t>(node.parent)].children.push_back(static_cast<int>(i));
     }
   }
+  if (!scene.roots.empty()) root.nodes = scene.roots;
   model.scenes.push_back(root);
+  for (const FileAlternateScene& alternate : scene.alternates) {
+    tinygltf::Scene further;
+    further.name = alternate.name;
+    further.nodes = alternate.roots;
+    model.scenes.push_back(std::move(further));
+  }
   model.defaultScene = 0;
+}
+
+void AddSkins(const FileScene& scene, tinygltf::Model& model, BufferWriter& buffer) {
+  for (const FileSkin& skin : scene.skins) {
+    tinygltf::Skin entry;
+    entry.name = skin.name;
+    entry.joints = skin.joints;
+    if (!skin.joints.empty()) entry.skeleton = skin.joints.front();
+    entry.inverseBindMatrices =
+        buffer.Floats(skin.inverseBinds, TINYGLTF_TYPE_MAT4, Kind::kInverseBinds);
+    model.skins.push_back(std::move(entry));
+  }
 }
 
 // The scene's animations: per animation one accessor of key times, shared
@@ -238,15 +387,16 @@ void AddAnimations(const FileScene& scene, tinygltf::Model& model, BufferWriter&
     times.reserve(animation.times.size());
     for (const float time : animation.times) times.push_back({time});
     // An animation's input needs its bounds.
-    const int input = buffer.Floats(times, TINYGLTF_TYPE_SCALAR, true, 0);
+    const int input = buffer.Floats(times, TINYGLTF_TYPE_SCALAR, Kind::kAnimation, true);
     tinygltf::Animation entry;
     entry.name = animation.name;
     for (const FileChannel& channel : animation.channels) {
       const bool rotation = !channel.rotations.empty();
       tinygltf::AnimationSampler sampler;
       sampler.input = input;
-      sampler.output = rotation ? buffer.Floats(channel.rotations, TINYGLTF_TYPE_VEC4, false, 0)
-                                : buffer.Floats(channel.translations, TINYGLTF_TYPE_VEC3, false, 0);
+      sampler.output =
+          rotation ? buffer.Floats(channel.rotations, TINYGLTF_TYPE_VEC4, Kind::kAnimation)
+                   : buffer.Floats(channel.translations, TINYGLTF_TYPE_VEC3, Kind::kAnimation);
       sampler.interpolation = "LINEAR";
       entry.samplers.push_back(std::move(sampler));
       tinygltf::AnimationChannel target;
@@ -276,9 +426,10 @@ tinygltf::Model ModelOf(const FileScene& scene) {
   AddImagesAndMaterials(scene, model, buffer);
   const std::vector<int> meshIndex = AddMeshes(scene, model, buffer);
   AddNodes(scene, meshIndex, model);
+  AddSkins(scene, model, buffer);
   AddAnimations(scene, model, buffer);
-  // Every scene has something in its buffer; an empty buffer is no valid glTF.
-  if (model.buffers[0].data.empty()) model.buffers.clear();
+  // An empty buffer is no valid glTF: a scene with nothing in it has none.
+  buffer.Finish();
   return model;
 }
 

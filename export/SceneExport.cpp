@@ -45,13 +45,50 @@ void CheckMesh(const Scene& scene) {
   }
 }
 
-// How the file names a node: a single mesh by the export's name, anything
-// else by its own; an item (of a model or a sprite sequence) with the
-// catalogue's name of what it places, where it has one: "item 3 (model 7:
-// Wolf)". Static meshes are numbered apart from the catalogue's entities, so
-// a static instance keeps its own name.
-std::string FileName(const SceneNode& node, const std::string& exportName, LevelVersion version) {
+// How the file names a model: by the catalogue's name of its ID ("Wolf"),
+// else "model ID".
+std::string ModelName(int32_t id, LevelVersion version) {
+  if (const std::optional<ObjectName> known = ObjectNameOf(version, id)) {
+    return std::string(known->name);
+  }
+  return Cat("model ", id);
+}
+std::string ModelName(const Scene& scene, LevelVersion version) {
+  const int32_t id = scene.nodes.empty() ? -1 : scene.nodes.front().objectId;
+  return id >= 0 ? ModelName(id, version) : scene.name;
+}
+
+// A joint of a model's rig by what it is: "Wolf part 3", "Lara joint 2",
+// "Lara hair 0".
+std::string JointName(const SceneNode& node, const std::string& model) {
+  switch (node.kind) {
+    case NodeKind::kJoint:
+      return Cat(model, " joint ", node.index);
+    case NodeKind::kHair:
+      return Cat(model, " hair ", node.index);
+    default:
+      return Cat(model, " part ", node.index);
+  }
+}
+
+// Whether `scene` is a static mesh's object (its part named by its own
+// number, never the catalogue's: AssembleParts names it "static ID").
+bool OfStatic(const Scene& scene) { return scene.name.starts_with("static "); }
+
+// How the file names a node: a single mesh by the export's name, a part of
+// a model after the model ("Wolf part 3", "model 7 part 3"), anything else
+// by its own; an item (of a model or a sprite sequence) with the catalogue's
+// name of what it places, where it has one: "item 3 (model 7: Wolf)". Static
+// meshes are numbered apart from the catalogue's entities, so a static
+// instance and a static's part (`staticParts`) keep their own names.
+std::string FileName(const SceneNode& node, const std::string& exportName, LevelVersion version,
+                     bool staticParts = false) {
   if (node.kind == NodeKind::kMesh) return exportName;
+  const bool part =
+      node.kind == NodeKind::kPart || node.kind == NodeKind::kJoint || node.kind == NodeKind::kHair;
+  if (part && !staticParts && node.objectId >= 0) {
+    return JointName(node, ModelName(node.objectId, version));
+  }
   const bool item =
       node.item >= 0 && (node.kind == NodeKind::kItem || node.kind == NodeKind::kSprite);
   if (!item || node.objectId < 0) return node.name;
@@ -71,127 +108,209 @@ SpriteKey KeyOf(const SpriteTexture& t) {
   return {t.page, t.x, t.y, t.width, t.height, t.left, t.top, t.right, t.bottom};
 }
 
-// Writes the groups' meshes into one file scene as nodes first need them:
-// each group's export model (its parts its shapes, in their own
-// coordinates; one atlas), its images and textured materials named after
-// the group unless the scene has one group, the colour materials once each.
+// The level's light each node's vertices take where their shape carries
+// none: its own, else its nearest parent's; none in a scene without it.
+std::vector<std::optional<RoomLight>> NodeLights(const Scene& scene) {
+  std::vector<std::optional<RoomLight>> light(scene.nodes.size());
+  for (size_t i = 0; i < scene.nodes.size(); ++i) {
+    const SceneNode& node = scene.nodes[i];
+    light[i] = node.light;
+    if (!light[i] && node.parent >= 0 && static_cast<size_t>(node.parent) < i) {
+      light[i] = light[static_cast<size_t>(node.parent)];
+    }
+  }
+  return light;
+}
+
+// Writes the scene's meshes into one file scene as nodes first need them,
+// out of one export model of every shape and sprite quad the nodes draw (its
+// parts the shapes, in their own coordinates; one atlas for the file). A
+// shape drawn in a light of its node's gets a mesh per light, its vertices
+// coloured by it; the materials of a scene of the level's light are unlit.
 class MeshWriter {
  public:
   MeshWriter(const Scene& scene, const std::string& name, const ExportSource& source,
              FileScene& out, std::optional<RunError>& problem)
-      : scene_(scene),
-        source_(source),
-        out_(out),
-        problem_(problem),
-        meshOf_(scene.shapes.size(), -1),
-        shapeName_(scene.shapes.size()),
-        groupDone_(scene.groups.size(), 0) {
-    std::vector<uint8_t> groupUsed(scene.groups.size(), 0);
-    bool sprites = false;
+      : out_(out), partOf_(scene.shapes.size(), -1) {
+    std::vector<std::string> shapeName(scene.shapes.size());
+    std::vector<PartToWrite> parts;
+    std::vector<const SpriteTexture*> sprites;
     for (const SceneNode& node : scene.nodes) {
       if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
         const auto shape = static_cast<size_t>(node.shape);
-        if (shapeName_[shape].empty()) {
-          shapeName_[shape] = FileName(node, name, source.level.version);
+        if (partOf_[shape] < 0) {
+          partOf_[shape] = static_cast<int>(parts.size());
+          parts.push_back({FileName(node, name, source.level.version, OfStatic(scene)), -1,
+                           IdentityMatrix(), IdentityMatrix(), &scene.shapes[shape], nullptr});
         }
-        const auto group = static_cast<size_t>(scene.shapes[shape].group);
-        if (group < groupUsed.size()) groupUsed[group] = 1;
       }
-      if (node.sprite) {
-        sprites = true;
-        if (spriteOf_.try_emplace(KeyOf(*node.sprite), -1).second) {
-          spriteParts_.push_back(
-              {node.name, -1, IdentityMatrix(), IdentityMatrix(), nullptr, &*node.sprite});
-        }
+      if (node.sprite && spriteOf_.try_emplace(KeyOf(*node.sprite), -1).second) {
+        sprites.push_back(&*node.sprite);
       }
     }
-    const auto groups = std::count(groupUsed.begin(), groupUsed.end(), 1) + (sprites ? 1 : 0);
-    oneGroup_ = groups <= 1;
+    for (const SpriteTexture* sprite : sprites) {
+      spriteOf_[KeyOf(*sprite)] = static_cast<int>(parts.size());
+      parts.push_back({"sprite", -1, IdentityMatrix(), IdentityMatrix(), nullptr, sprite});
+    }
+    model_ = ModelOfParts(name, parts, source);
+    if (model_.textureProblem && !problem) problem = model_.textureProblem;
+    const bool lit = std::any_of(scene.nodes.begin(), scene.nodes.end(),
+                                 [](const SceneNode& n) { return n.light.has_value(); }) ||
+                     std::any_of(scene.shapes.begin(), scene.shapes.end(),
+                                 [](const SceneShape& s) { return !s.light.empty(); });
+    out_.images = model_.images;
+    for (FileMaterial material : model_.materials) {
+      if (lit) material.lighting = FileLighting::kUnlit;
+      out_.materials.push_back(std::move(material));
+    }
   }
 
-  // The file mesh of shape `shape`.
-  int OfShape(int32_t shape) {
-    const auto at = static_cast<size_t>(shape);
-    const auto group = static_cast<size_t>(scene_.shapes[at].group);
-    if (group < groupDone_.size() && groupDone_[group] == 0) {
-      groupDone_[group] = 1;
-      std::vector<PartToWrite> parts;
-      std::vector<int32_t> shapes;
-      for (size_t s = 0; s < scene_.shapes.size(); ++s) {
-        if (static_cast<size_t>(scene_.shapes[s].group) != group || shapeName_[s].empty()) continue;
-        parts.push_back(
-            {shapeName_[s], -1, IdentityMatrix(), IdentityMatrix(), &scene_.shapes[s], nullptr});
-        shapes.push_back(static_cast<int32_t>(s));
-      }
-      const std::vector<int> meshes = Add(scene_.groups[group], parts);
-      for (size_t k = 0; k < shapes.size(); ++k)
-        meshOf_[static_cast<size_t>(shapes[k])] = meshes[k];
+  // The file mesh of shape `shape` in `light` (where its shape has none of its own).
+  int OfShape(int32_t shape, const std::optional<RoomLight>& light) {
+    const int part = partOf_[static_cast<size_t>(shape)];
+    const ExportPart& written = model_.parts[static_cast<size_t>(part)];
+    const bool coloured = light && written.colours.empty();
+    const auto key = std::make_tuple(part, coloured, coloured ? *light : RoomLight{});
+    const auto [found, added] = meshOf_.try_emplace(key, static_cast<int>(out_.meshes.size()));
+    if (!added) return found->second;
+    if (!coloured) {
+      out_.meshes.push_back(MeshOfPart(written));
+    } else {
+      ExportPart lightened = written;
+      lightened.colours.assign(written.positions.size(),
+                               {(*light)[0], (*light)[1], (*light)[2], 1});
+      out_.meshes.push_back(MeshOfPart(lightened));
     }
-    return meshOf_[at];
+    return found->second;
   }
 
   // The file mesh of the quad of sprite texture `texture`.
   int OfSprite(const SpriteTexture& texture) {
-    if (!spritesDone_) {
-      spritesDone_ = true;
-      const std::vector<int> meshes = Add("sprites", spriteParts_);
-      for (size_t k = 0; k < spriteParts_.size(); ++k) {
-        spriteOf_[KeyOf(*spriteParts_[k].sprite)] = meshes[k];
-      }
-    }
-    return spriteOf_[KeyOf(texture)];
+    const int part = spriteOf_[KeyOf(texture)];
+    const auto [found, added] = meshOf_.try_emplace(std::make_tuple(part, false, RoomLight{}),
+                                                    static_cast<int>(out_.meshes.size()));
+    if (added) out_.meshes.push_back(MeshOfPart(model_.parts[static_cast<size_t>(part)]));
+    return found->second;
   }
 
  private:
-  // Adds the export model of `parts`, made as group `group`; gives each part's mesh.
-  std::vector<int> Add(const std::string& group, const std::vector<PartToWrite>& parts) {
-    const ExportModel model = ModelOfParts(group, parts, source_);
-    if (model.textureProblem && !problem_) problem_ = model.textureProblem;
-    std::vector<int> image(model.images.size(), -1);
-    for (size_t i = 0; i < model.images.size(); ++i) {
-      image[i] = static_cast<int>(out_.images.size());
-      out_.images.push_back(model.images[i]);
-      if (!oneGroup_) out_.images.back().name = Cat(group, " ", model.images[i].name);
-    }
-    std::vector<int> material(model.materials.size(), 0);
-    for (size_t i = 0; i < model.materials.size(); ++i) {
-      FileMaterial copy = model.materials[i];
-      if (copy.image >= 0) {
-        copy.image = image.at(static_cast<size_t>(copy.image));
-        if (!oneGroup_) copy.name = Cat(group, " ", copy.name);
-      }
-      const auto [found, added] = materialOf_.try_emplace(copy.name, out_.materials.size());
-      if (added) out_.materials.push_back(copy);
-      material[i] = static_cast<int>(found->second);
-    }
-    std::vector<int> meshes;
-    for (const ExportPart& part : model.parts) {
-      FileMesh mesh = MeshOfPart(part);
-      for (FilePrimitive& primitive : mesh.primitives) {
-        primitive.material = material[static_cast<size_t>(primitive.material)];
-      }
-      meshes.push_back(static_cast<int>(out_.meshes.size()));
-      out_.meshes.push_back(std::move(mesh));
-    }
-    return meshes;
-  }
-
-  const Scene& scene_;
-  const ExportSource& source_;
   FileScene& out_;
-  std::optional<RunError>& problem_;
-  std::vector<int> meshOf_;               // by shape: its file mesh, once written
-  std::vector<std::string> shapeName_;    // by shape: the first node's name that draws it
-  std::vector<uint8_t> groupDone_;        // by group
-  std::vector<PartToWrite> spriteParts_;  // a quad per sprite texture, in the order of first use
-  std::map<SpriteKey, int> spriteOf_;     // → its file mesh
-  bool spritesDone_ = false;
-  bool oneGroup_ = true;
-  std::map<std::string, size_t> materialOf_;  // by name → the file's material
+  ExportModel model_;
+  std::vector<int> partOf_;                                 // by shape: its part of the model
+  std::map<SpriteKey, int> spriteOf_;                       // → its part of the model
+  std::map<std::tuple<int, bool, RoomLight>, int> meshOf_;  // part, coloured, light → file mesh
 };
 
 void ScaleTranslation(PartMatrix& m, double scale) {
   for (size_t row = 0; row < 3; ++row) m[row][3] *= scale;
+}
+
+// The joint (the node) that moves vertex `v` of `node`, node `own`: the part
+// it follows, as PlacementOfVertex places it, or its own node.
+size_t JointOfVertex(const Scene& scene, const SceneNode& node, size_t v, size_t own) {
+  const SceneShape& shape = scene.shapes[static_cast<size_t>(node.shape)];
+  if (v >= shape.follows.size() || shape.follows[v] < 0 || node.firstPart < 0) return own;
+  const size_t part = static_cast<size_t>(node.firstPart) + static_cast<size_t>(shape.follows[v]);
+  return part < scene.nodes.size() ? part : own;
+}
+
+// A placement (scaled) as the rigid glTF matrix of the export's axes, inverted.
+std::array<float, 16> InverseUpright(const PartMatrix& m) {
+  const std::array<float, 16> u = UprightMatrix(m);
+  std::array<float, 16> out{};
+  // The rotation transposed, the translation taken back through it.
+  for (size_t row = 0; row < 3; ++row) {
+    for (size_t column = 0; column < 3; ++column) out[column * 4 + row] = u[row * 4 + column];
+    out[12 + row] = -(u[row * 4] * u[12] + u[row * 4 + 1] * u[13] + u[row * 4 + 2] * u[14]);
+  }
+  out[15] = 1;
+  return out;
+}
+
+// A model with its animations as a rig: a joint per node of the scene (in
+// its order, placed as the scene places it), one mesh of every part's faces
+// where the scene puts them, each corner bound to the joint of its node (a
+// welded joint vertex to that of the part it follows), and an animation per
+// game animation moving the joints.
+FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
+                     const std::vector<ExportAnimation>& moves, std::optional<RunError>& problem) {
+  FileScene out;
+  out.name = name;
+  const std::string model = ModelName(scene, source.level.version);
+  FileSkin& skin = out.skins.emplace_back();
+  skin.name = model;
+  std::vector<PartToWrite> parts;
+  std::vector<size_t> nodeOfPart;
+  for (size_t i = 0; i < scene.nodes.size(); ++i) {
+    const SceneNode& node = scene.nodes[i];
+    PartMatrix local = node.local;
+    ScaleTranslation(local, source.scale);
+    PartMatrix placement = node.placement;
+    ScaleTranslation(placement, source.scale);
+    FileNode& joint = out.nodes.emplace_back();
+    joint.name = JointName(node, model);
+    joint.parent = node.parent;
+    joint.moved = true;
+    joint.translation = Upright({local[0][3], local[1][3], local[2][3]});
+    joint.rotation = UprightRotationOf(local);
+    skin.joints.push_back(static_cast<int>(i));
+    skin.inverseBinds.push_back(InverseUpright(placement));
+    if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
+      parts.push_back({joint.name, -1, IdentityMatrix(), IdentityMatrix(),
+                       &scene.shapes[static_cast<size_t>(node.shape)], nullptr});
+      nodeOfPart.push_back(i);
+    }
+  }
+  ExportModel written = ModelOfParts(model, parts, source);
+  if (written.textureProblem && !problem) problem = written.textureProblem;
+  out.images = std::move(written.images);
+  out.materials = std::move(written.materials);
+  FileMesh mesh;
+  mesh.name = model;
+  std::map<int, size_t> primitiveOf;  // material → primitive
+  for (size_t k = 0; k < written.parts.size(); ++k) {
+    ExportPart& part = written.parts[k];
+    const SceneNode& node = scene.nodes[nodeOfPart[k]];
+    // Each position where the scene puts it, bound to the joint that moves it.
+    part.joints.resize(part.positions.size());
+    for (size_t v = 0; v < part.positions.size(); ++v) {
+      const PartMatrix& at = PlacementOfVertex(scene, node, v);
+      const auto& p = part.positions[v];
+      std::array<double, 3> placed{};
+      for (size_t r = 0; r < 3; ++r) {
+        placed[r] = at[r][0] * p[0] + at[r][1] * p[1] + at[r][2] * p[2] + at[r][3] * source.scale;
+      }
+      part.positions[v] = placed;
+      part.joints[v] = static_cast<uint16_t>(JointOfVertex(scene, node, v, nodeOfPart[k]));
+    }
+    for (FilePrimitive& primitive : MeshOfPart(part).primitives) {
+      const auto [found, added] =
+          primitiveOf.try_emplace(primitive.material, mesh.primitives.size());
+      if (added) {
+        mesh.primitives.push_back(std::move(primitive));
+        continue;
+      }
+      FilePrimitive& into = mesh.primitives[found->second];
+      const auto base = static_cast<uint32_t>(into.positions.size());
+      into.positions.insert(into.positions.end(), primitive.positions.begin(),
+                            primitive.positions.end());
+      into.normals.insert(into.normals.end(), primitive.normals.begin(), primitive.normals.end());
+      into.uvs.insert(into.uvs.end(), primitive.uvs.begin(), primitive.uvs.end());
+      into.joints.insert(into.joints.end(), primitive.joints.begin(), primitive.joints.end());
+      for (const uint32_t i : primitive.indices) into.indices.push_back(base + i);
+    }
+  }
+  FileNode& body = out.nodes.emplace_back();
+  body.name = model;
+  body.mesh = 0;
+  body.skin = 0;
+  out.meshes.push_back(std::move(mesh));
+  for (const ExportAnimation& animation : moves) {
+    FileAnimation& file =
+        out.animations.emplace_back(FileAnimationOf(animation, scene.nodes.size()));
+    file.name = Cat(model, " ", animation.name);
+  }
+  return out;
 }
 
 }  // namespace
@@ -199,38 +318,48 @@ void ScaleTranslation(PartMatrix& m, double scale) {
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
                       const ModelAnimations* animations, std::optional<RunError>* textureProblem) {
   if (scene.mesh) CheckMesh(scene);
+  std::optional<RunError> problem;
+  const std::vector<ExportAnimation> moves = animations != nullptr && !scene.mesh
+                                                 ? ExportAnimationsOf(*animations, source.scale)
+                                                 : std::vector<ExportAnimation>{};
+  if (!moves.empty() && !scene.nodes.empty()) {
+    FileScene rig = RigSceneOf(scene, name, source, moves, problem);
+    if (textureProblem != nullptr) *textureProblem = problem;
+    return rig;
+  }
   FileScene out;
   out.name = name;
-  std::optional<RunError> problem;
   MeshWriter meshes(scene, name, source, out, problem);
-  const std::vector<ExportAnimation> moves =
-      animations != nullptr ? ExportAnimationsOf(*animations) : std::vector<ExportAnimation>{};
-  const bool animated = !moves.empty() && !scene.nodes.empty();
-  for (const SceneNode& node : scene.nodes) {
+  const std::vector<std::optional<RoomLight>> lights = NodeLights(scene);
+  bool alternates = false;
+  for (size_t i = 0; i < scene.nodes.size(); ++i) {
+    const SceneNode& node = scene.nodes[i];
     FileNode file;
-    file.name = FileName(node, name, source.level.version);
+    file.name = FileName(node, name, source.level.version, OfStatic(scene));
     file.parent = node.parent;
     PartMatrix local = node.local;
     ScaleTranslation(local, source.scale);
     file.matrix = UprightMatrix(local);
-    if (animated) {
-      // glTF moves no node placed by a matrix.
-      file.moved = true;
-      file.translation = Upright({local[0][3], local[1][3], local[2][3]});
-      file.rotation = UprightRotationOf(local);
-    }
     if (node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size()) {
-      file.mesh = meshes.OfShape(node.shape);
+      file.mesh = meshes.OfShape(node.shape, lights[i]);
     } else if (node.sprite) {
       file.mesh = meshes.OfSprite(*node.sprite);
     }
     if (node.kind == NodeKind::kAlternateRoom) file.alternateOf = node.alternateOf;
     file.sprite = node.kind == NodeKind::kSprite;
     out.nodes.push_back(std::move(file));
+    if (node.parent < 0 && node.drawn[0] != node.drawn[1]) alternates = true;
   }
-  if (animated) {
-    for (const ExportAnimation& animation : moves) {
-      out.animations.push_back(FileAnimationOf(animation, scene.nodes.size()));
+  // The level as it starts in the first scene; with the alternate rooms in
+  // place of the rooms they stand in for in the second.
+  if (alternates) {
+    FileAlternateScene& second = out.alternates.emplace_back();
+    second.name = "alternate rooms";
+    for (size_t i = 0; i < scene.nodes.size(); ++i) {
+      const SceneNode& node = scene.nodes[i];
+      if (node.parent >= 0) continue;
+      if (node.drawn[0] || !node.drawn[1]) out.roots.push_back(static_cast<int>(i));
+      if (node.drawn[1] || !node.drawn[0]) second.roots.push_back(static_cast<int>(i));
     }
   }
   if (textureProblem != nullptr) *textureProblem = problem;
@@ -246,7 +375,7 @@ ExportModel ExportModelOf(const Scene& scene, const std::string& name, const Exp
     const bool shape = node.shape >= 0 && static_cast<size_t>(node.shape) < scene.shapes.size();
     if (!shape && !node.sprite) continue;
     PartToWrite part;
-    part.name = FileName(node, name, source.level.version);
+    part.name = FileName(node, name, source.level.version, OfStatic(scene));
     part.parent = node.parent >= 0 ? partOf[static_cast<size_t>(node.parent)] : -1;
     part.local = node.local;
     part.placement = node.placement;

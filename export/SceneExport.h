@@ -3,20 +3,30 @@
 // File › Export and the command line's export both come here, so the same
 // scene gives the same bytes.
 //
-// glTF is written node for node: each node of the scene a node of the file
-// with its name (an item or a static mesh instance with the name of what it
-// places, where the object catalogue has one: "item 3 (model 7: Wolf)",
-// "static 191: Plant 1"), its parent and its placement relative to its parent, each
-// shape one mesh shared by every node that draws it (every instance of a
+// glTF is written node for node, in metres (the source's scale) and glTF's
+// axes (ExportModel.h): each node of the scene a node of the file with its
+// name (a part of a model after its model, "Wolf part 3", "model 7 part 3";
+// an item with the name of what it places, where the object catalogue has
+// one: "item 3 (model 7: Wolf)"; a static mesh instance by its number alone,
+// "static 20", static meshes being numbered apart from the catalogue), its
+// parent and its placement relative to its parent, each shape one mesh
+// shared by every node that draws it in the same light (every instance of a
 // static mesh, every item of a model), its faces as ExportModel.h writes
-// them; a room that stands in for another marked in its extras
-// ({"alternateOf": R}); a sprite an upright quad of its piece facing +Z,
-// marked {"sprite": true}; a single mesh under the export's name. Each of
-// the scene's groups (a room's own faces, a static mesh, a model, the
-// sprites) has an atlas of its own, named "atlas" in a scene of one group
-// and after its group ("room 3 atlas") otherwise. A model's animations, when
-// given, move its part nodes. OBJ keeps no tree: each node that draws is an
-// object of its own, placed where the scene puts it, all in one atlas.
+// them. The level's light (a room's own vertices', a static instance's, an
+// item's) is written as vertex colours and the materials of such a scene are
+// unlit. Rooms that stand in for others are marked in their extras
+// ({"alternateOf": R}); when the level has some, the first scene is the
+// level as it starts and a second, "alternate rooms", shows each in place of
+// the room it stands in for. A sprite is an upright quad of its piece facing
+// +Z, marked {"sprite": true}; a single mesh takes the export's name. The
+// whole file has one atlas. A model with animations is a rig: a joint per
+// node of its scene ("Wolf part 3", in the mesh tree's order, placed as the
+// scene places them), one mesh ("Wolf") of every part's faces skinned to
+// them (each corner bound with weight 1 to its node's joint, a welded joint
+// vertex to the joint of the part it follows), inverse bind matrices, and an
+// animation per undamaged game animation ("Wolf animation A") moving the
+// joints. OBJ keeps no tree: each node that draws is an object of its own,
+// placed where the scene puts it, all in one atlas.
 #pragma once
 
 #include <optional>
@@ -31,12 +41,11 @@
 namespace facetwell {
 
 // The glTF scene of `scene`, named `name` (a single mesh's node and mesh take
-// that name too), with the undamaged animations of `animations` when given
-// (a model's). The first textured face whose texture could not be had (it
-// is written white) is kept in `textureProblem` when given. Raises, for a
-// single mesh, the range error for a count beyond what a mesh holds or a
-// corner that names no vertex of the mesh; the file error when the textures
-// cannot be read.
+// that name too); a model's rig with the undamaged animations of
+// `animations` when given and there are any. The first textured face whose texture could not be had
+// (it is written white) is kept in `textureProblem` when given. Raises, for a single mesh, the
+// range error for a count beyond what a mesh holds or a corner that names no vertex of the mesh;
+// the file error when the textures cannot be read.
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
                       const ModelAnimations* animations = nullptr,
                       std::optional<RunError>* textureProblem = nullptr);

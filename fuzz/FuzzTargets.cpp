@@ -136,7 +136,10 @@ void CheckGlb(const std::vector<uint8_t>& glb) {
   for (const tinygltf::Mesh& mesh : model.meshes) {
     for (const tinygltf::Primitive& primitive : mesh.primitives) {
       const std::vector<float> positions = floats(primitive.attributes.at("POSITION"), 3);
-      if (floats(primitive.attributes.at("NORMAL"), 3).size() != positions.size()) {
+      // Normals for every position, but for a mesh drawn unlit (the level's light), which has none.
+      const auto normals = primitive.attributes.find("NORMAL");
+      if (normals != primitive.attributes.end() &&
+          floats(normals->second, 3).size() != positions.size()) {
         __builtin_trap();
       }
       for (float value : positions) {
@@ -148,11 +151,24 @@ void CheckGlb(const std::vector<uint8_t>& glb) {
       const tinygltf::BufferView& view =
           model.bufferViews.at(static_cast<size_t>(indices.bufferView));
       const auto& data = model.buffers.at(static_cast<size_t>(view.buffer)).data;
+      // 16-bit indices, or 32-bit for a mesh of 65,536 vertices or more.
+      const bool narrow = indices.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+      if (!narrow && indices.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+        __builtin_trap();
+      const size_t width = narrow ? 2 : 4;
       for (size_t i = 0; i < indices.count; ++i) {
         uint32_t index = 0;
-        const size_t at = view.byteOffset + indices.byteOffset + 4 * i;
-        if (at + 4 > data.size()) __builtin_trap();
-        std::memcpy(&index, data.data() + at, 4);
+        const size_t at = view.byteOffset + indices.byteOffset + width * i;
+        if (at + width > view.byteOffset + view.byteLength || at + width > data.size()) {
+          __builtin_trap();
+        }
+        if (narrow) {
+          uint16_t small = 0;
+          std::memcpy(&small, data.data() + at, 2);
+          index = small;
+        } else {
+          std::memcpy(&index, data.data() + at, 4);
+        }
         if (index >= positions.size() / 3) __builtin_trap();
       }
     }

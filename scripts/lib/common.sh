@@ -12,11 +12,12 @@ RUN_PACKAGES=(
 
 # What building, testing and running need: the above, the test and benchmark
 # libraries, the desktop tools the install tests use (desktop-file-validate,
-# update-mime-database) and dpkg-shlibdeps for `cpack -G DEB`.
+# update-mime-database), dpkg-shlibdeps for `cpack -G DEB` and assimp (a
+# glTF importer the export tests read the rigs back with).
 BASE_PACKAGES=(
   "${RUN_PACKAGES[@]}"
   libgtest-dev libgmock-dev libbenchmark-dev
-  desktop-file-utils shared-mime-info dpkg-dev
+  desktop-file-utils shared-mime-info dpkg-dev assimp-utils
 )
 
 # ensure_packages PACKAGE...: installs those not installed yet (with sudo when not root).

@@ -164,11 +164,12 @@ TEST_F(AnimationWindowTest, ExportWritesTheModelsAnimationsIntoItsGltfOnly) {
     Ui(form).exportAction->trigger();
   }
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
-  // The file's JSON names each animation written: the damaged one is left out.
+  // The file's JSON names each animation written after its model: the
+  // damaged one is left out.
   std::ifstream in(glb, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(bytes.find("\"animation 0\""), std::string::npos);
-  EXPECT_EQ(bytes.find("\"animation 1\""), std::string::npos);
+  EXPECT_NE(bytes.find(" animation 0\""), std::string::npos);
+  EXPECT_EQ(bytes.find(" animation 1\""), std::string::npos);
   EXPECT_NE(bytes.find("\"animations\""), std::string::npos);
   std::ifstream objIn(obj);
   const std::string text((std::istreambuf_iterator<char>(objIn)), std::istreambuf_iterator<char>());

@@ -32,12 +32,14 @@ std::string Bytes(const fs::path& path) {
 class ExportWindowTest : public testing::WindowTest {
  protected:
   // Exports what the window shows as `file` in a folder of its own, with the
-  // Export dialog's scale `scale`; gives the folder.
+  // Export dialog's scale `scale` (empty: the field as the dialog fills it);
+  // gives the folder.
   fs::path ExportShown(const std::string& file, const std::string& scale) {
     fs::path folder = dir.path() / "window";
     fs::create_directories(folder);
     dialogs.saveNames = {QString::fromStdString((folder / file).string())};
-    dialogs.exportScales = {QString::fromStdString(scale)};
+    dialogs.exportScales.clear();
+    if (!scale.empty()) dialogs.exportScales = {QString::fromStdString(scale)};
     Ui(form).exportAction->trigger();
     return folder;
   }
@@ -72,13 +74,13 @@ TEST_F(ExportWindowTest, FileExportWritesTheBytesTheCommandLineWritesForWhatIsSh
     std::function<void(TForm1&)> show;
     std::vector<std::string> options;  // after export FILE, before -o
     const char* file;
-    const char* scale;
+    const char* scale;  // "": the dialog's and the command's own (metres)
     // The rooms of the two-room level have no object textures: their faces
     // are written white and the window says so once the file is written.
     bool textureMessage = false;
   };
   const Case cases[] = {
-      {"mesh 2", sample, [](TForm1& f) { f.ChooseMesh(2); }, {"2"}, "mesh.glb", "1"},
+      {"mesh 2", sample, [](TForm1& f) { f.ChooseMesh(2); }, {"2"}, "mesh.glb", ""},
       {"mesh 2 as OBJ", sample, [](TForm1& f) { f.ChooseMesh(2); }, {"2"}, "mesh.obj", "1"},
       {"static 20",
        sample,
@@ -91,7 +93,7 @@ TEST_F(ExportWindowTest, FileExportWritesTheBytesTheCommandLineWritesForWhatIsSh
        ModelAtTickTwo,
        {"--object", "0", "--anim", "0", "--frame", "2"},
        "model.glb",
-       "1"},
+       ""},
       {"model 0 at tick 2 as OBJ",
        sample,
        ModelAtTickTwo,
@@ -118,7 +120,7 @@ TEST_F(ExportWindowTest, FileExportWritesTheBytesTheCommandLineWritesForWhatIsSh
        },
        {"--level"},
        "level.glb",
-       "1",
+       "",
        true},
       {"room 1, the alternate",
        rooms,
@@ -146,7 +148,8 @@ TEST_F(ExportWindowTest, FileExportWritesTheBytesTheCommandLineWritesForWhatIsSh
     fs::create_directories(cli);
     std::vector<std::string> args = {"export", c.level};
     args.insert(args.end(), c.options.begin(), c.options.end());
-    args.insert(args.end(), {"-o", (cli / c.file).string(), "--scale", c.scale});
+    args.insert(args.end(), {"-o", (cli / c.file).string()});
+    if (*c.scale != '\0') args.insert(args.end(), {"--scale", c.scale});
     std::ostringstream out, err;
     ASSERT_EQ(RunCli(args, out, err), kCliOk) << err.str();
     ExpectSameFiles(window, cli);

@@ -483,7 +483,8 @@ TEST_F(ViewerInput, ExportWritesGltfOrObjByTheChosenFileType) {
   const QString text = QString::fromUtf8(obj.readAll());
   EXPECT_TRUE(text.contains("mtllib square.mtl\n"));
   EXPECT_TRUE(text.contains("o level-mesh0\n"));
-  EXPECT_TRUE(text.contains("v -20 20 60\n"));
+  // (-20, -20, -60) upright, in metres as the Scale field starts.
+  EXPECT_TRUE(text.contains("v 0.05 0.05 -0.15\n")) << text.toStdString();
   EXPECT_TRUE(text.contains("usemtl palette_5\nf 1 4 3 2\n"));
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "square.mtl"));
 }
@@ -501,7 +502,7 @@ TEST_F(ViewerInput, ExportMultipliesThePositionsByTheScaleField) {
   ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
   QFile obj(QString::fromStdString(quarter.string()));
   ASSERT_TRUE(obj.open(QIODevice::ReadOnly));
-  EXPECT_TRUE(QString::fromUtf8(obj.readAll()).contains("v -5 5 15\n"));  // -20 20 60 at 1
+  EXPECT_TRUE(QString::fromUtf8(obj.readAll()).contains("v 5 5 -15\n"));  // 20 20 -60 at 1
 
   Ui(form).exportAction->trigger();
   ASSERT_EQ(dialogs.errors.size(), 1);

@@ -79,7 +79,8 @@ TEST(CommandLine, ACommandsHelpGivesItsUsageAndItsOptionsOnly) {
       << pose.out;
   // export's --scale is its own, not render's.
   const CliRun exporting = Cli({"export", "--help"});
-  EXPECT_TRUE(Has(exporting.out, "multiplies every position by S")) << exporting.out;
+  EXPECT_TRUE(Has(exporting.out, "--scale S                  multiplies every position"))
+      << exporting.out;
   EXPECT_FALSE(Has(exporting.out, "scale box"));
 }
 

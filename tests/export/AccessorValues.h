@@ -5,6 +5,7 @@
 
 #include <tiny_gltf.h>
 
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -29,6 +30,17 @@ std::vector<T> AccessorValues(const tinygltf::Model& model, int index) {
     std::memcpy(values.data() + i * components, data.data() + at, element);
   }
   return values;
+}
+
+// The indices of an index accessor, 16-bit or 32-bit, as numbers.
+inline std::vector<uint32_t> IndexValues(const tinygltf::Model& model, int index) {
+  const tinygltf::Accessor& accessor = model.accessors.at(static_cast<size_t>(index));
+  if (accessor.componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT) {
+    const std::vector<uint16_t> narrow = AccessorValues<uint16_t>(model, index);
+    return {narrow.begin(), narrow.end()};
+  }
+  EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT) << "accessor " << index;
+  return AccessorValues<uint32_t>(model, index);
 }
 
 }  // namespace facetwell::testing

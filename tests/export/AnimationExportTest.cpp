@@ -1,13 +1,17 @@
-// A model's animations in its binary glTF, as facetwell-cli export writes
-// them for the animated level of every version: read back with tinygltf and
-// sampled at every tick as a glTF viewer samples (linear offsets, spherical
-// rotations between the stored quaternions), the node tree gives each part
-// the placement PoseAt gives it; the nodes at rest are keyframe 0; a damaged
-// animation is left out; the validator passes the files.
+// A model's rig in its binary glTF, as facetwell-cli export writes it for
+// the animated level of every version, in metres: read back with tinygltf
+// and sampled at every tick as a glTF viewer samples (linear offsets,
+// spherical rotations between the stored quaternions), the joints get the
+// placement PoseAt gives each part, and the skinned mesh lies where the
+// assembly puts the posed vertices; each clip ends at its last tick; the
+// joints at rest are keyframe 0; a damaged animation is left out; the
+// validator passes the files.
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -71,6 +75,12 @@ Written Write(
 }
 
 Matrix Multiply(const Matrix& a, const Matrix& b) { return Compose(a, b); }
+
+// How the file names model 0: by the catalogue, else "model 0".
+std::string ModelName(const Written& w) {
+  const ObjectEntry& entry = w.objects.list.at(0);
+  return entry.known ? std::string(entry.known->name) : "model 0";
+}
 
 // A node's placement from a translation and a quaternion (x, y, z, w).
 Matrix Trs(const std::array<double, 3>& t, const std::array<double, 4>& q) {
@@ -151,28 +161,109 @@ std::vector<Matrix> World(const tinygltf::Model& gltf, const std::vector<NodeTrs
   return world;
 }
 
-// Where the level's placement `m` lies in the export's axes: S · m · S, S the half turn about x.
+// Where the level's placement `m` lies in the export's axes, in metres:
+// S · m · S, S the half turn about z, its translation times the scale.
 Matrix Upright(const Matrix& m) {
-  constexpr std::array<double, 3> kS = {1, -1, -1};
+  constexpr std::array<double, 3> kS = {-1, -1, 1};
   Matrix out{};
   for (size_t row = 0; row < 3; ++row) {
     for (size_t column = 0; column < 4; ++column) {
-      out[row][column] = kS[row] * m[row][column] * (column < 3 ? kS[column] : 1);
+      out[row][column] = kS[row] * m[row][column] * (column < 3 ? kS[column] : kExportMetres);
     }
   }
   return out;
 }
 
+// The joints (the file's first nodes, one per part) are placed as the parts
+// of `object`; the node after them draws the skinned mesh.
 void ExpectPlacements(const std::vector<Matrix>& world, const AssembledObject& object) {
   ASSERT_TRUE(object.Complete());
-  ASSERT_EQ(world.size(), object.parts.size());
-  for (size_t part = 0; part < world.size(); ++part) {
+  ASSERT_EQ(world.size(), object.parts.size() + 1);
+  for (size_t part = 0; part < object.parts.size(); ++part) {
     const Matrix expected = Upright(object.parts[part].matrix);
     for (size_t row = 0; row < 3; ++row) {
       for (size_t column = 0; column < 4; ++column) {
-        EXPECT_NEAR(world[part][row][column], expected[row][column], column < 3 ? 1e-4 : 1e-2)
+        EXPECT_NEAR(world[part][row][column], expected[row][column],
+                    column < 3 ? 1e-4 : 1e-2 * kExportMetres)
             << "part " << part << ", row " << row << ", column " << column;
       }
+    }
+  }
+}
+
+// A column-major glTF matrix as rows of a 3 × 4 one.
+Matrix OfColumns(const float* m) {
+  Matrix out{};
+  for (size_t row = 0; row < 3; ++row) {
+    for (size_t column = 0; column < 4; ++column) out[row][column] = m[column * 4 + row];
+  }
+  return out;
+}
+
+std::array<double, 3> Apply(const Matrix& m, const std::array<double, 3>& p) {
+  std::array<double, 3> out{};
+  for (size_t row = 0; row < 3; ++row) {
+    out[row] = m[row][0] * p[0] + m[row][1] * p[1] + m[row][2] * p[2] + m[row][3];
+  }
+  return out;
+}
+
+// The skinned mesh as a viewer poses it by the joints' placements `world`:
+// each corner by its joint's placement and inverse bind matrix, checked to
+// follow one joint with all its weight.
+std::vector<std::array<double, 3>> Skinned(const tinygltf::Model& gltf,
+                                           const std::vector<Matrix>& world) {
+  const tinygltf::Node& body = gltf.nodes.back();
+  EXPECT_EQ(body.skin, 0);
+  const tinygltf::Skin& skin = gltf.skins.at(0);
+  const std::vector<float> binds = AccessorValues<float>(gltf, skin.inverseBindMatrices);
+  EXPECT_EQ(binds.size(), 16 * skin.joints.size());
+  std::vector<std::array<double, 3>> corners;
+  for (const tinygltf::Primitive& primitive :
+       gltf.meshes.at(static_cast<size_t>(body.mesh)).primitives) {
+    const std::vector<float> positions =
+        AccessorValues<float>(gltf, primitive.attributes.at("POSITION"));
+    const std::vector<uint16_t> joints =
+        AccessorValues<uint16_t>(gltf, primitive.attributes.at("JOINTS_0"));
+    const std::vector<uint8_t> weights =
+        AccessorValues<uint8_t>(gltf, primitive.attributes.at("WEIGHTS_0"));
+    for (const size_t i : testing::IndexValues(gltf, primitive.indices)) {
+      EXPECT_EQ(
+          weights.at(4 * i) + weights.at(4 * i + 1) + weights.at(4 * i + 2) + weights.at(4 * i + 3),
+          255);  // normalised: a weight of 1 in all
+      const auto joint = static_cast<size_t>(joints.at(4 * i));
+      const auto node = static_cast<size_t>(skin.joints.at(joint));
+      const Matrix bind = OfColumns(&binds.at(16 * joint));
+      corners.push_back(
+          Apply(Multiply(world.at(node), bind),
+                {positions.at(3 * i), positions.at(3 * i + 1), positions.at(3 * i + 2)}));
+    }
+  }
+  return corners;
+}
+
+// Every corner of the skinned mesh lies on a vertex of `object` (upright, in
+// metres), and every vertex a face of `object` uses is one.
+void ExpectSkinnedOn(const std::vector<std::array<double, 3>>& corners,
+                     const AssembledObject& object) {
+  std::vector<std::array<double, 3>> vertices;
+  std::vector<bool> met(object.vertices.size(), false);
+  for (const ObjectVertex& v : object.vertices) {
+    vertices.push_back({-v.x * kExportMetres, -v.y * kExportMetres, v.z * kExportMetres});
+  }
+  for (const auto& corner : corners) {
+    bool found = false;
+    for (size_t v = 0; v < vertices.size() && !found; ++v) {
+      found = std::abs(corner[0] - vertices[v][0]) < 1e-4 &&
+              std::abs(corner[1] - vertices[v][1]) < 1e-4 &&
+              std::abs(corner[2] - vertices[v][2]) < 1e-4;
+      if (found) met[v] = true;
+    }
+    EXPECT_TRUE(found) << corner[0] << ", " << corner[1] << ", " << corner[2];
+  }
+  for (const ObjectFace& face : object.faces) {
+    for (int c = 0; c < face.corners(); ++c) {
+      EXPECT_TRUE(met.at(static_cast<size_t>(face.corner[static_cast<size_t>(c)])));
     }
   }
 }
@@ -189,25 +280,34 @@ TEST(AnimationExport, EveryTickSampledFromTheFileIsThePoseOfThatTickInEveryVersi
     SCOPED_TRACE(v.name);
     const Written w = Write(dir, v);
     ASSERT_EQ(w.gltf.animations.size(), 2u);
+    // A buffer view per kind of data (positions, normals, texture
+    // coordinates, joints, weights, indices, animations, inverse bind
+    // matrices) and the atlas, however many animations and accessors.
+    EXPECT_LE(w.gltf.bufferViews.size(), 9u);
+    EXPECT_GT(w.gltf.accessors.size(), w.gltf.bufferViews.size());
     for (size_t a = 0; a < 2; ++a) {
       const tinygltf::Animation& animation = w.gltf.animations[a];
       const Animation& source = w.model.animations.at(a);
       const AnimationRecord& r = source.record;
       SCOPED_TRACE(animation.name);
-      EXPECT_EQ(animation.name, Cat("animation ", source.index));
-      // The root's translation and both parts' rotations, all on keys k × R / 30 s.
+      EXPECT_EQ(animation.name, Cat(ModelName(w), " animation ", source.index));
+      // The root's translation and both parts' rotations, on keys k × R / 30 s
+      // up to the last tick, the last key on the last tick.
       ASSERT_EQ(animation.channels.size(), 3u);
       const std::vector<float> times =
           AccessorValues<float>(w.gltf, animation.samplers.at(0).input);
-      ASSERT_EQ(static_cast<int64_t>(times.size()), source.keyframeCount);
-      for (size_t k = 0; k < times.size(); ++k) {
+      ASSERT_FALSE(times.empty());
+      EXPECT_EQ(times.back(), static_cast<float>((r.lastTick - r.firstTick) / 30.0));
+      for (size_t k = 0; k + 1 < times.size(); ++k) {
         EXPECT_FLOAT_EQ(times[k], static_cast<float>(k * r.rate / 30.0));
       }
       for (int32_t tick = r.firstTick; tick <= r.lastTick; ++tick) {
         SCOPED_TRACE(::testing::Message() << "tick " << tick);
         const std::vector<Matrix> world =
             World(w.gltf, Sample(w.gltf, animation, (tick - r.firstTick) / 30.0));
-        ExpectPlacements(world, Posed(w, {source.index, tick}));
+        const AssembledObject posed = Posed(w, {source.index, tick});
+        ExpectPlacements(world, posed);
+        ExpectSkinnedOn(Skinned(w.gltf, world), posed);
       }
     }
   }
@@ -231,7 +331,7 @@ TEST(AnimationExport, ADamagedAnimationIsLeftOutAndAOneTickAnimationHasOneKey) {
   const Written w =
       Write(dir, AnimatedVersions()[2], [](AnimatedTail& t) { t.animations[0].rate = 0; });
   ASSERT_EQ(w.gltf.animations.size(), 1u);
-  EXPECT_EQ(w.gltf.animations[0].name, "animation 1");
+  EXPECT_EQ(w.gltf.animations[0].name, Cat(ModelName(w), " animation 1"));
   // Model 9 and its one-tick animation: one key, the root's translation and its one rotation.
   LevelTextures textures;
   std::ostringstream out, err;
@@ -246,6 +346,70 @@ TEST(AnimationExport, ADamagedAnimationIsLeftOutAndAOneTickAnimationHasOneKey) {
   EXPECT_EQ(nine.animations[0].channels.size(), 2u);
   EXPECT_EQ(AccessorValues<float>(nine, nine.animations[0].samplers[0].input),
             std::vector<float>{0});
+}
+
+// What `assimp info FILE` says of a file: the number after `label` at the
+// start of a line ("Animations:"), and each mesh's bones ("    0 (name):
+// [vertices / bones / faces | ...]").
+struct AssimpInfo {
+  int meshes = -1;
+  int animations = -1;
+  std::vector<int> bones;  // per mesh
+};
+AssimpInfo ReadWithAssimp(const std::string& file) {
+  AssimpInfo info;
+#ifdef FACETWELL_ASSIMP
+  FILE* pipe =
+      popen(("'" + std::string(FACETWELL_ASSIMP) + "' info '" + file + "' 2>&1").c_str(), "r");
+  if (pipe == nullptr) return info;
+  std::string text;
+  std::array<char, 4096> chunk{};
+  while (fgets(chunk.data(), static_cast<int>(chunk.size()), pipe) != nullptr) text += chunk.data();
+  EXPECT_EQ(pclose(pipe), 0) << text;
+  std::istringstream lines(text);
+  std::string line;
+  bool listing = false;
+  while (std::getline(lines, line)) {
+    if (line.starts_with("Meshes:  (name)"))
+      listing = true;
+    else if (line.starts_with("Meshes:"))
+      info.meshes = std::stoi(line.substr(7));
+    else if (line.starts_with("Animations:"))
+      info.animations = std::stoi(line.substr(11));
+    else if (listing && line.find(": [") != std::string::npos) {
+      const size_t slash = line.find(" / ");
+      info.bones.push_back(std::stoi(line.substr(slash + 3)));
+    } else if (listing && line.empty()) {
+      listing = false;
+    }
+  }
+#else
+  (void)file;
+#endif
+  return info;
+}
+
+// Imported by assimp, as a 3D package takes it: the model is one skinned
+// mesh (a mesh per material, each bound to bones of the rig) with one
+// animation per game animation.
+TEST(AnimationExport, AssimpImportsOneRigWithAnAnimationPerGameAnimation) {
+#ifndef FACETWELL_ASSIMP
+  GTEST_SKIP() << "no assimp (scripts install assimp-utils)";
+#endif
+  TempDir dir;
+  for (const AnimatedVersion& v : AnimatedVersions()) {
+    SCOPED_TRACE(v.name);
+    const Written w = Write(dir, v);
+    const AssimpInfo info = ReadWithAssimp(w.glb);
+    ASSERT_EQ(w.gltf.meshes.size(), 1u);
+    EXPECT_EQ(info.meshes, static_cast<int>(w.gltf.meshes[0].primitives.size()));
+    EXPECT_EQ(info.animations, 2);
+    ASSERT_EQ(info.bones.size(), w.gltf.meshes[0].primitives.size());
+    for (const int bones : info.bones) {
+      EXPECT_GT(bones, 0);
+      EXPECT_LE(bones, static_cast<int>(w.gltf.skins.at(0).joints.size()));
+    }
+  }
 }
 
 TEST(AnimationExport, TheValidatorPassesTheAnimatedModelOfEveryVersion) {

@@ -266,7 +266,10 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtla
       size_t n = 0;
       for (const size_t k : {size_t{0}, t + 1, t}) {
         const MeshVertex& v = mesh.vertices[static_cast<size_t>(face.vertex[k])];
-        positions.insert(positions.end(), {float(v.x), float(-v.y), float(-v.z)});
+        // Upright (half a turn about z) and in metres, as written by default.
+        positions.insert(positions.end(), {float(-(double(v.x) * kExportMetres)),
+                                           float(-(double(v.y) * kExportMetres)),
+                                           float(double(v.z) * kExportMetres)});
         if (lookup.found()) {
           triangle.uv[n] = {TexelEdge(lookup.texture->corners[k].u),
                             TexelEdge(lookup.texture->corners[k].v)};
@@ -294,7 +297,7 @@ TEST(ExportLevel, AMeshReadBackHoldsTheFacesTheViewsDrawWithTheirTexelsInOneAtla
     const auto uvs =
         textured ? testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"))
                  : std::vector<float>();
-    const auto indices = testing::AccessorValues<uint32_t>(model, primitive.indices);
+    const auto indices = testing::IndexValues(model, primitive.indices);
     for (size_t i = 0; i + 2 < indices.size(); i += 3, ++triangles) {
       std::vector<float> corners;
       for (size_t k = 0; k < 3; ++k) {
@@ -550,23 +553,23 @@ TEST(ExportLevel, AnObjectIsATreeOfPartsEachPlacedByItsRestPose) {
   EXPECT_EQ(model.scenes[0].nodes, (std::vector<int>{0}));
   EXPECT_EQ(model.scenes[0].name, "model 7: Player: grenade launcher animation");
   EXPECT_EQ(model.nodes[0].children, (std::vector<int>{1}));
-  // The root: moved by the frame's offset (5, -10, 0), turned a quarter turn
-  // about y.
+  // The root: moved by the frame's offset (5, -10, 0), upright (-5, 10, 0),
+  // in metres; turned a quarter turn about y.
   ASSERT_EQ(model.nodes[0].matrix.size(), 16u);
   const std::vector<double> root = model.nodes[0].matrix;
-  EXPECT_NEAR(root[12], 5, 1e-5);
-  EXPECT_NEAR(root[13], 10, 1e-5);
-  EXPECT_NEAR(root[14], 0, 1e-5);
+  EXPECT_NEAR(root[12], -5 * kExportMetres, 1e-7);
+  EXPECT_NEAR(root[13], 10 * kExportMetres, 1e-7);
+  EXPECT_NEAR(root[14], 0, 1e-7);
   // In the level a quarter turn about y takes z to x and x to -z; upright,
-  // with z's sign changed, it takes z to -x and x to z.
+  // with the signs of x and y changed, it takes z to -x and x to z.
   EXPECT_NEAR(root[8], -1, 1e-5);
   EXPECT_NEAR(root[2], 1, 1e-5);
   // The second part, relative to the root: moved by the tree's (0, -60, 10).
   const std::vector<double> arm = model.nodes[1].matrix;
   ASSERT_EQ(arm.size(), 16u);
-  EXPECT_NEAR(arm[12], 0, 1e-5);
-  EXPECT_NEAR(arm[13], 60, 1e-5);
-  EXPECT_NEAR(arm[14], -10, 1e-5);
+  EXPECT_NEAR(arm[12], 0, 1e-7);
+  EXPECT_NEAR(arm[13], 60 * kExportMetres, 1e-7);
+  EXPECT_NEAR(arm[14], 10 * kExportMetres, 1e-7);
 }
 
 TEST(ExportLevel, FilesThatExistAreReplacedOnlyWithForce) {
@@ -649,7 +652,7 @@ TEST(ExportLevel, ObjGetsTheAtlasOfTheGltfFileAsOnePngBesideIt) {
   for (const tinygltf::Primitive& primitive : model.meshes.at(0).primitives) {
     if (primitive.attributes.count("TEXCOORD_0") == 0) continue;
     const auto uvs = testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"));
-    for (const uint32_t i : testing::AccessorValues<uint32_t>(model, primitive.indices)) {
+    for (const uint32_t i : testing::IndexValues(model, primitive.indices)) {
       fromGlb.insert({std::lround(uvs[2 * static_cast<size_t>(i)] * 1e5),
                       std::lround(uvs[2 * static_cast<size_t>(i) + 1] * 1e5)});
     }

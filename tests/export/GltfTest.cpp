@@ -67,7 +67,7 @@ std::vector<float> Corners(const tinygltf::Model& model, const tinygltf::Primiti
   const std::vector<float> values =
       AccessorValues<float>(model, primitive.attributes.at(attribute));
   std::vector<float> corners;
-  for (const uint32_t index : AccessorValues<uint32_t>(model, primitive.indices)) {
+  for (const uint32_t index : testing::IndexValues(model, primitive.indices)) {
     for (size_t c = 0; c < Components; ++c) corners.push_back(values.at(index * Components + c));
   }
   return corners;

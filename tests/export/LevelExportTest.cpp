@@ -1,8 +1,9 @@
 // The rooms and the whole level written as binary glTF by `export --room`
 // and `export --level`, read back with tinygltf: a node per room with its
 // triangles (two per quadrilateral) and its light as COLOR_0, its static
-// instances as child nodes sharing one mesh, alternate rooms marked, items
-// as node trees; each room's texels from its own atlas; and the Khronos
+// instances as child nodes sharing one mesh, alternate rooms marked and in
+// a second scene, items as node trees, everything in the level's light and
+// unlit; each room's texels from the level's one atlas; and the Khronos
 // validator's verdict.
 #include <gtest/gtest.h>
 #include <tiny_gltf.h>
@@ -15,6 +16,7 @@
 #include <utility>
 
 #include "cli/Cli.h"
+#include "export/ExportModel.h"
 #include "level/LevelReader.h"
 #include "level/Textures.h"
 #include "tests/export/AccessorValues.h"
@@ -123,6 +125,99 @@ TEST(LevelExport, EachRoomIsANodeWithItsTrianglesLightAndSharedStaticInstances) 
   }
 }
 
+// The colours of every corner a node's mesh draws, as normalised bytes
+// (red, green, blue), checked to be written so.
+std::vector<std::array<uint8_t, 3>> ColoursOf(const tinygltf::Model& model,
+                                              const tinygltf::Node& node) {
+  std::vector<std::array<uint8_t, 3>> colours;
+  for (const tinygltf::Primitive& primitive :
+       model.meshes.at(static_cast<size_t>(node.mesh)).primitives) {
+    const auto found = primitive.attributes.find("COLOR_0");
+    if (found == primitive.attributes.end()) {
+      ADD_FAILURE() << node.name << " has no COLOR_0";
+      continue;
+    }
+    const tinygltf::Accessor& accessor = model.accessors.at(static_cast<size_t>(found->second));
+    EXPECT_EQ(accessor.componentType, TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE) << node.name;
+    EXPECT_TRUE(accessor.normalized) << node.name;
+    const std::vector<uint8_t> bytes = testing::AccessorValues<uint8_t>(model, found->second);
+    for (const size_t i : testing::IndexValues(model, primitive.indices)) {
+      colours.push_back({bytes.at(4 * i), bytes.at(4 * i + 1), bytes.at(4 * i + 2)});
+    }
+  }
+  return colours;
+}
+
+// The whole level as the game lights it: rooms, each static instance in its
+// own light and the items' models carry their light as byte colours, every
+// material is unlit; the first scene is the level as it starts, the second
+// ("alternate rooms") shows the alternate in place of the room it stands in
+// for.
+TEST(LevelExport, TheLevelIsLitAsTheGameLightsItAndItsAlternatesAreASceneOfTheirOwn) {
+  testing::TempDir dir;
+  for (const int32_t kind : build::kRoomKinds) {
+    SCOPED_TRACE(kind);
+    build::RoomLevel plan = TwoInstances(kind);
+    plan.rooms[0].content->statics[1].light = 0x0FFF;
+    const std::string level = dir.Write("lit" + std::to_string(kind), build::BuildRoomLevel(plan));
+    const std::string glb = (dir.path() / ("lit" + std::to_string(kind) + ".glb")).string();
+    ASSERT_EQ(Export({"export", level, "--level", "-o", glb}), kCliOk);
+    const tinygltf::Model model = ReadGlb(glb);
+
+    const tinygltf::Node* room0 = NodeNamed(model, "room 0");
+    ASSERT_TRUE(room0 != nullptr);
+    EXPECT_FALSE(ColoursOf(model, *room0).empty());
+    // Each static instance in one light of its own, the two in lights apart.
+    ASSERT_EQ(room0->children.size(), 2u);
+    std::array<std::array<uint8_t, 3>, 2> instanceLight{};
+    for (size_t k = 0; k < 2; ++k) {
+      const tinygltf::Node& instance = model.nodes.at(static_cast<size_t>(room0->children[k]));
+      const auto colours = ColoursOf(model, instance);
+      ASSERT_FALSE(colours.empty());
+      EXPECT_TRUE(std::all_of(colours.begin(), colours.end(),
+                              [&](const auto& c) { return c == colours.front(); }));
+      instanceLight[k] = colours.front();
+    }
+    EXPECT_NE(instanceLight[0], instanceLight[1]);
+    // The player's parts under its item, in the item's light.
+    const tinygltf::Node* item = NodeNamed(model, "item 0 (model 0: Player)");
+    ASSERT_TRUE(item != nullptr);
+    ASSERT_FALSE(item->children.empty());
+    EXPECT_FALSE(
+        ColoursOf(model, model.nodes.at(static_cast<size_t>(item->children.front()))).empty());
+
+    // Baked light: no material is lit again.
+    ASSERT_FALSE(model.materials.empty());
+    for (const tinygltf::Material& material : model.materials) {
+      EXPECT_TRUE(material.extensions.count("KHR_materials_unlit")) << material.name;
+    }
+    EXPECT_NE(
+        std::find(model.extensionsUsed.begin(), model.extensionsUsed.end(), "KHR_materials_unlit"),
+        model.extensionsUsed.end());
+
+    // Room 0 in the first scene, room 1 (its alternate) in the second, the
+    // items in both.
+    ASSERT_EQ(model.scenes.size(), 2u);
+    EXPECT_EQ(model.defaultScene, 0);
+    EXPECT_EQ(model.scenes[1].name, "alternate rooms");
+    std::array<std::vector<std::string>, 2> roots;
+    for (size_t s = 0; s < 2; ++s) {
+      for (const int node : model.scenes[s].nodes) {
+        roots[s].push_back(model.nodes.at(static_cast<size_t>(node)).name);
+      }
+    }
+    auto holds = [](const std::vector<std::string>& names, const std::string& name) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    EXPECT_TRUE(holds(roots[0], "room 0") && !holds(roots[0], "room 1"));
+    EXPECT_TRUE(holds(roots[1], "room 1") && !holds(roots[1], "room 0"));
+    EXPECT_TRUE(holds(roots[0], item->name) && holds(roots[1], item->name));
+    if (testing::HaveGltfValidator()) {
+      EXPECT_TRUE(testing::ValidatorAccepts({glb}));
+    }
+  }
+}
+
 TEST(LevelExport, OneRoomAloneAndTheErrorsOfAChoiceThatCannotBeWritten) {
   testing::TempDir dir;
   const std::string level = dir.Write("rooms.tr2", build::BuildRoomLevel(TwoInstances(45)));
@@ -185,7 +280,7 @@ Texel TexelInTheMiddle(const tinygltf::Model& model, const tinygltf::Node& node)
   const tinygltf::Primitive& primitive =
       model.meshes.at(static_cast<size_t>(node.mesh)).primitives.at(0);
   const auto uv = testing::AccessorValues<float>(model, primitive.attributes.at("TEXCOORD_0"));
-  const auto indices = testing::AccessorValues<uint32_t>(model, primitive.indices);
+  const auto indices = testing::IndexValues(model, primitive.indices);
   const tinygltf::Material& material = model.materials.at(static_cast<size_t>(primitive.material));
   const int texture = material.pbrMetallicRoughness.baseColorTexture.index;
   const tinygltf::Image& image =
@@ -202,9 +297,9 @@ Texel TexelInTheMiddle(const tinygltf::Model& model, const tinygltf::Node& node)
          c.at(at + 2);
 }
 
-// Each room's atlas holds the pieces of that room at the places its texture
-// coordinates reach, though every room's atlas is called "atlas".
-TEST(LevelExport, EachRoomsTexturesComeFromItsOwnAtlas) {
+// The level's one atlas holds the pieces of each room at the places its
+// texture coordinates reach.
+TEST(LevelExport, EachRoomsTexturesComeFromTheLevelsOneAtlas) {
   testing::TempDir dir;
   const std::string level = dir.Write("pages.tr2", build::BuildLevel(TwoRoomsOnTwoPages()));
   const std::string glb = (dir.path() / "level.glb").string();
@@ -216,6 +311,7 @@ TEST(LevelExport, EachRoomsTexturesComeFromItsOwnAtlas) {
   textures.Load(read.level, std::array<uint16_t, 2>{0, 1});
   const std::array<Texel, 2> pageTexel{textures.Page(0)[0], textures.Page(1)[0]};
   ASSERT_NE(pageTexel[0], pageTexel[1]);
+  EXPECT_EQ(model.images.size(), 1u);
   for (size_t r = 0; r < 2; ++r) {
     SCOPED_TRACE(r);
     const tinygltf::Node* room = NodeNamed(model, "room " + std::to_string(r));
@@ -259,25 +355,36 @@ TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
     // An item of a model, named as the model is: model 0 is the player in every kind.
     EXPECT_NE(NodeNamed(model, "item 0 (model 0: Player)"), nullptr);
     ASSERT_EQ(item.matrix.size(), 16u);
-    EXPECT_EQ((std::vector<double>{item.matrix[12], item.matrix[13], item.matrix[14]}),
-              (std::vector<double>{2048, 0, -3072}));
+    // At (2048, 0, 3072) in the level: upright and in metres.
+    EXPECT_NEAR(item.matrix[12], -2048 * kExportMetres, 1e-6);
+    EXPECT_NEAR(item.matrix[13], 0, 1e-6);
+    EXPECT_NEAR(item.matrix[14], 3072 * kExportMetres, 1e-6);
     const tinygltf::Primitive& quad =
         model.meshes.at(static_cast<size_t>(item.mesh)).primitives.at(0);
     const auto positions = testing::AccessorValues<float>(model, quad.attributes.at("POSITION"));
-    const auto normals = testing::AccessorValues<float>(model, quad.attributes.at("NORMAL"));
+    // Drawn unlit, in the level's light: no normals, so its facing is its
+    // triangles' winding (counter-clockwise seen from +Z).
+    EXPECT_EQ(quad.attributes.count("NORMAL"), 0u);
     ASSERT_EQ(positions.size(), 12u);  // four corners
     float left = 1e9f, right = -1e9f, bottom = 1e9f, top = -1e9f;
     for (size_t c = 0; c < 4; ++c) {
       left = std::min(left, positions[3 * c]), right = std::max(right, positions[3 * c]);
       bottom = std::min(bottom, positions[3 * c + 1]), top = std::max(top, positions[3 * c + 1]);
       EXPECT_EQ(positions[3 * c + 2], 0);
-      EXPECT_EQ((std::array<float, 3>{normals[3 * c], normals[3 * c + 1], normals[3 * c + 2]}),
-                (std::array<float, 3>{0, 0, 1}));
+    }
+    const std::vector<uint32_t> corners = testing::IndexValues(model, quad.indices);
+    for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+      auto at = [&](size_t k) { return &positions.at(3 * size_t{corners[t + k]}); };
+      const float z = (at(1)[0] - at(0)[0]) * (at(2)[1] - at(0)[1]) -
+                      (at(1)[1] - at(0)[1]) * (at(2)[0] - at(0)[0]);
+      EXPECT_GT(z, 0) << "triangle " << t / 3;
     }
     // Its edges stand 128 units to each side and 256 up.
-    EXPECT_EQ((std::array<float, 4>{left, right, bottom, top}),
-              (std::array<float, 4>{-128, 128, 0, 256}));
-    EXPECT_EQ(testing::AccessorValues<uint32_t>(model, quad.indices).size(), 6u);
+    EXPECT_NEAR(left, -128 * kExportMetres, 1e-6);
+    EXPECT_NEAR(right, 128 * kExportMetres, 1e-6);
+    EXPECT_NEAR(bottom, 0, 1e-6);
+    EXPECT_NEAR(top, 256 * kExportMetres, 1e-6);
+    EXPECT_EQ(testing::IndexValues(model, quad.indices).size(), 6u);
     if (testing::HaveGltfValidator()) {
       EXPECT_TRUE(testing::ValidatorAccepts({glb}));
     }

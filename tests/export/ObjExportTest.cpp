@@ -42,6 +42,7 @@ struct ObjFace {
   std::vector<int> corners;  // 1-based, as written
   std::vector<int> uvs;      // 1-based, as written; none for a face without
   std::string material;
+  std::string group;  // the "g" it follows
 };
 
 struct ObjModel {
@@ -62,7 +63,7 @@ std::string ReadText(const std::filesystem::path& path) {
 ObjModel ParseObj(const std::string& text) {
   ObjModel model;
   std::istringstream lines(text);
-  std::string line, material;
+  std::string line, material, group;
   while (std::getline(lines, line)) {
     std::istringstream words(line);
     std::string keyword;
@@ -83,8 +84,10 @@ ObjModel ParseObj(const std::string& text) {
       model.uvs.push_back(uv);
     } else if (keyword == "usemtl") {
       words >> material;
+    } else if (keyword == "g") {
+      std::getline(words >> std::ws, group);
     } else if (keyword == "f") {
-      ObjFace face{{}, {}, material};
+      ObjFace face{{}, {}, material, group};
       std::string corner;
       while (words >> corner) {
         const size_t slash = corner.find('/');
@@ -235,12 +238,13 @@ TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesMaterialsAndTextur
     EXPECT_EQ(model.mtllib, "mesh" + std::to_string(index) + ".mtl");
     EXPECT_EQ(model.object, "demo-mesh" + std::to_string(index));
 
-    // Vertices, turned half a turn about x: y up, not mirrored.
+    // Vertices, turned half a turn about z: y up, the front along +z, not
+    // mirrored (ExportShown takes the scale it is given: 1).
     ASSERT_EQ(model.vertices.size(), static_cast<size_t>(mesh.vertexCount));
     for (int i = 0; i < mesh.vertexCount; ++i) {
       const MeshVertex& v = mesh.vertices[static_cast<size_t>(i)];
       EXPECT_EQ(model.vertices[static_cast<size_t>(i)],
-                (Vec{double(v.x), -double(v.y), -double(v.z)}))
+                (Vec{-double(v.x), -double(v.y), double(v.z)}))
           << "vertex " << i;
     }
 
@@ -289,6 +293,11 @@ TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesMaterialsAndTextur
       }
     }
     EXPECT_EQ(usedColours, wantedColours);
+    // Faces with texture coordinates and faces without never share a group.
+    std::map<std::string, std::set<bool>> uvsOfGroup;
+    for (const ObjFace& face : model.faces) uvsOfGroup[face.group].insert(!face.uvs.empty());
+    for (const auto& [group, kinds] : uvsOfGroup) EXPECT_EQ(kinds.size(), 1u) << group;
+    EXPECT_EQ(uvsOfGroup.size(), textured > 0 && textured < expected.size() ? 2u : 1u);
     EXPECT_EQ(textured, static_cast<size_t>(std::max(0, int{mesh.rect1Count}) +
                                             std::max(0, int{mesh.tri1Count})));
 
@@ -300,7 +309,9 @@ TEST_F(SampleLevelExport, EveryMeshReadsBackToItsVerticesFacesMaterialsAndTextur
 
 TEST(ObjExport, AFaceTheViewerShowsFacesTheObjViewer) {
   // Corners 1, 2, 3 clockwise on the screen at angles 0: the 3D view paints
-  // it. In OBJ space the viewer looks along -z, so its normal must have z > 0.
+  // it, looking along the level's +z at what stands behind a model. In OBJ
+  // space, a model's front along +z, that face looks along -z: its normal
+  // has z < 0 (an OBJ viewer's default eye, at +z, sees the front).
   CurrentMesh mesh;
   const int16_t a = AddVertex(mesh, 0, 0, 0);
   const int16_t b = AddVertex(mesh, 100, 0, 0);
@@ -314,7 +325,7 @@ TEST(ObjExport, AFaceTheViewerShowsFacesTheObjViewer) {
     const Vec& p0 = model.vertices[size_t(face.corners[0] - 1)];
     const Vec normal = Cross(Sub(model.vertices[size_t(face.corners[1] - 1)], p0),
                              Sub(model.vertices[size_t(face.corners[2] - 1)], p0));
-    EXPECT_GT(normal[2], 0);
+    EXPECT_LT(normal[2], 0);
   }
 }
 
@@ -327,10 +338,10 @@ TEST(ObjExport, ACoordinateBeyondAWholeNumbersRangeIsWrittenAsADecimal) {
   part.name = "far";
   part.positions = {{1e30, -6.49037e32, 0}, {12, 0.25, -9.3e18}};
   const std::string text = ModelToObj(model, "far.mtl", "far_atlas.png").obj;
-  EXPECT_NE(text.find("\nv 12 -0.25 9300000000000000000\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nv -12 -0.25 -9300000000000000000\n"), std::string::npos) << text;
   const ObjModel obj = ParseObj(text);
   ASSERT_EQ(obj.vertices.size(), 2u);
-  EXPECT_EQ(obj.vertices[0], (Vec{1e30, 6.49037e32, 0}));  // y and z turned upright
+  EXPECT_EQ(obj.vertices[0], (Vec{-1e30, 6.49037e32, 0}));  // x and y turned upright
 }
 
 TEST(ObjExport, OnlyTheSlotsTheCountsMakeValidAreWritten) {

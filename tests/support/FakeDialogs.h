@@ -43,7 +43,7 @@ class FakeDialogs : public Dialogs {
 
   QStringList fileNames;     // the answers of the open dialog, in turn; empty cancels
   QStringList saveNames;     // the answers of the save dialog, in turn; empty cancels
-  QStringList exportScales;  // the Export dialog's Scale field, in turn; "1" when none is left
+  QStringList exportScales;  // the Export dialog's Scale field, in turn; its start when none left
   QStringList errors;
   int openDialogs = 0;
   QString openFolder;  // where the last open dialog started

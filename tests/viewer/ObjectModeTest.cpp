@@ -216,8 +216,11 @@ TEST(ObjectMode, ExportWritesTheObjectShownWithItsParts) {
   std::ifstream file(path);
   std::stringstream text;
   text << file.rdbuf();
-  EXPECT_NE(text.str().find("o part_0_mesh_0"), std::string::npos) << text.str();
-  EXPECT_NE(text.str().find("o part_1_mesh_1"), std::string::npos) << text.str();
+  // Each part named after its model, as the catalogue names model 3.
+  EXPECT_NE(text.str().find("o Player: shotgun animation part 0\n"), std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find("o Player: shotgun animation part 1\n"), std::string::npos)
+      << text.str();
 }
 
 TEST(ObjectMode, ALevelWhoseObjectsCannotBeReadOpensWithAnEmptyListAndANote) {
