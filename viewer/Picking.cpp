@@ -118,8 +118,8 @@ Picked PickedOf(const PixelHit& hit, const PickedSource& source) {
     case NodeKind::kItem: {
       picked.part = drew.index;
       picked.objectId = drew.objectId;
-      picked.object = source.shownObject == ObjectKind::kStatic ? PickedObject::kStatic
-                                                                : PickedObject::kModel;
+      picked.object =
+          source.shownObject == ObjectKind::kStatic ? PickedObject::kStatic : PickedObject::kModel;
       if (const int32_t above = ItemAbove(scene, node); above >= 0) {
         const SceneNode& item = scene.nodes[static_cast<size_t>(above)];
         picked.selects = above;
@@ -170,15 +170,17 @@ std::string PickedDescription(const Picked& picked) {
       thing = Cat("static ", picked.objectId, room);
       break;
     case NodeKind::kSprite:
-      if (picked.item >= 0) return Cat("item ", picked.item, ": ", ObjectOf(picked, false), room, place);
+      if (picked.item >= 0)
+        return Cat("item ", picked.item, ": ", ObjectOf(picked, false), room, place);
       return Cat("room ", picked.room, " sprite ", picked.instance);
     default:
       if (ItemPart(picked)) {
         return Cat("item ", picked.item, ": ", ObjectOf(picked, false), room, place, "; ",
                    PartOf(picked), ", ", face);
       }
-      thing = picked.object == PickedObject::kStatic ? ObjectOf(picked, false)
-                                                     : Cat(PartOf(picked), " of ", ObjectOf(picked, false));
+      thing = picked.object == PickedObject::kStatic
+                  ? ObjectOf(picked, false)
+                  : Cat(PartOf(picked), " of ", ObjectOf(picked, false));
       break;
   }
   return face.empty() ? thing : Cat(thing, "; ", face);
@@ -187,9 +189,9 @@ std::string PickedDescription(const Picked& picked) {
 std::string PickedLine(const Picked& picked) {
   if (!picked.hit) return "nothing";
   const std::string at = Cat(" at ", Xyz(picked.point));
-  const std::string face =
-      picked.face ? Cat(" face ", picked.faceNumber, " (", KindOf(picked), ", ", PaintOf(picked), ")")
-                  : "";
+  const std::string face = picked.face ? Cat(" face ", picked.faceNumber, " (", KindOf(picked),
+                                             ", ", PaintOf(picked), ")")
+                                       : "";
   const std::string room = Cat(" in room ", picked.room);
   switch (picked.kind) {
     case NodeKind::kMesh:

@@ -26,7 +26,7 @@ namespace facetwell {
 enum class PickedObject : uint8_t { kNone, kModel, kStatic, kSpriteSequence };
 
 struct Picked {
-  bool hit = false;  // nothing else is set without
+  bool hit = false;                 // nothing else is set without
   NodeKind kind = NodeKind::kMesh;  // the node that drew it
   int32_t node = -1;                // that node of the scene
   // The node a click selects: an item for the parts of its model, else `node`.
