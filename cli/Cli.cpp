@@ -300,11 +300,11 @@ void CheckPick(CliOptions& options) {
   }
 }
 
-// What the picture render would draw shows at the pixel --at: its line.
+// What the picture render would draw shows at the pixel --at: its line,
+// also after an error once something was drawn (render saves what was drawn
+// then); no line when nothing was.
 int ReportPick(CommandRun& run, int status) {
-  if (status != kCliOk) return status;
-  PictureCanvas& canvas = run.canvas;
-  if (canvas.Picture().isNull()) canvas.RepaintShape();
+  if (status != kCliOk && run.canvas.Picture().isNull()) return status;
   const std::array<int32_t, 2> at = *run.options.at;
   run.out << PickedLine(run.form.PickAt(at[0], at[1])) << '\n';
   return status;
