@@ -78,5 +78,76 @@ TEST(Picking, EveryNodeOfALevelIsNamedInTheWindowsWordsAndThePickLine) {
   }
 }
 
+TEST(Picking, ALookupFindsWhateverThePictureShowsAndDrawsNothing) {
+  for (const ViewMode mode : {ViewMode::k3D, ViewMode::kTextured}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    LevelPicture picture(build::BuildSampleLevel(), mode);
+    int repaints = 0;
+    picture.canvas.SetRepaintHandler([&] { ++repaints; });
+    const QImage drawn = picture.canvas.Picture().copy();
+    int hits = 0;
+    // Inside the area's one-pixel outline.
+    for (int y = 1; y < 199; y += 3) {
+      for (int x = 1; x < 319; x += 3) {
+        const Picked picked = picture.form.PickAt(x, y);
+        hits += picked.hit ? 1 : 0;
+        // Whatever is drawn is found; a face may be shaded to the area's grey.
+        if (drawn.pixelColor(x, y) != QColor(0xDA, 0xDA, 0xDA)) {
+          ASSERT_TRUE(picked.hit) << x << "," << y;
+        }
+      }
+    }
+    EXPECT_GT(hits, 100);
+    EXPECT_EQ(repaints, 0);
+    EXPECT_FALSE(picture.form.PickAt(-1, 5).hit);
+    EXPECT_FALSE(picture.form.PickAt(320, 5).hit);
+  }
+}
+
+TEST(Picking, TheNextPictureOutlinesTheSelectionAndShowingAnotherThingClearsIt) {
+  const QColor outline(255, 255, 0);
+  auto outlined = [&](const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) count += image.pixelColor(x, y) == outline ? 1 : 0;
+    }
+    return count;
+  };
+  for (const ViewMode mode : {ViewMode::k3D, ViewMode::kThreeSides}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    LevelPicture picture(build::BuildSampleLevel(), mode);
+    EXPECT_EQ(outlined(picture.canvas.Picture()), 0);
+    // A click on the player's item selects the item, outlined with its model.
+    const Picked picked =
+        picture.form.PickAt(mode == ViewMode::k3D ? 126 : 78, mode == ViewMode::k3D ? 72 : 42);
+    ASSERT_EQ(picked.item, 0);
+    ASSERT_NE(picked.selects, picked.node);
+    picture.form.SetSelection(picked.selects);
+    EXPECT_EQ(outlined(picture.canvas.Picture()), 0);  // drawn from the next picture on
+    picture.form.DrawCurrentView();
+    const QImage selected = picture.canvas.Picture().copy();
+    EXPECT_GT(outlined(selected), 20);
+    // Only about the item: the yellow lies within the model's pixels and next to them.
+    int far = 0;
+    for (int y = 0; y < selected.height(); ++y) {
+      for (int x = 0; x < selected.width(); ++x) {
+        if (selected.pixelColor(x, y) != outline) continue;
+        bool near = false;
+        for (int dy = -2; dy <= 2 && !near; ++dy) {
+          for (int dx = -2; dx <= 2 && !near; ++dx) {
+            near = picture.form.PickAt(x + dx, y + dy).item == 0;
+          }
+        }
+        far += near ? 0 : 1;
+      }
+    }
+    EXPECT_EQ(far, 0);
+    // Another entry of the object list: no selection.
+    picture.controls.objectSelected = 0;
+    picture.form.ShowSelectedObject();
+    EXPECT_EQ(picture.form.Selection(), -1);
+  }
+}
+
 }  // namespace
 }  // namespace facetwell
