@@ -6,6 +6,9 @@
 // flying inside it; and export --level of it as the command runs it.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -19,9 +22,11 @@
 #include "render/FlyCamera.h"
 #include "render/Geometry.h"
 #include "render/GeometryView.h"
+#include "render/Picking.h"
 #include "scene/Flatten.h"
 #include "scene/SceneBuild.h"
 #include "tools/RoomLevel.h"
+#include "viewer/Picking.h"
 
 namespace facetwell::bench {
 namespace {
@@ -104,10 +109,15 @@ FlyCamera InsideTheLevel(const LevelRooms& rooms) {
   return camera;
 }
 
+// How a picture of the whole level is drawn: as the window draws it,
+// recording which face drew each pixel (for pointing at it), or without.
+enum class Recorded : bool { kNo, kYes };
+
 // One redraw of the whole level in "3D textured" shaded by its own light, as
 // the window draws it (DrawGeometry, the textures read by the first redraw),
 // from above at three-quarters as FrameFromAbove frames it, or from inside.
-void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bool flying) {
+void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bool flying,
+                      Recorded recorded = Recorded::kYes) {
   const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
   const WholeLevelShown shown = ShowWholeLevel(file.path());
   if (!shown.problem.empty()) {
@@ -119,11 +129,13 @@ void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bo
   PictureCanvas canvas([&] { return shape; });
   FaceList faces;
   LevelTextures textures;
+  PictureRecord record;
   const FlyCamera camera =
       flying ? InsideTheLevel(shown.rooms) : FrameFromAbove(shown.built.object.vertices, shape);
   DrawSettings settings = TexturedSettings(shown.read.level, textures);
   settings.view.camera = &camera;
   settings.levelLight = true;
+  if (recorded == Recorded::kYes) settings.marks.record = &record;
   DrawGeometry(geometry, settings, shape, faces, canvas);  // the first redraw reads the pages
   for (auto _ : state) {
     DrawGeometry(geometry, settings, shape, faces, canvas);
@@ -144,6 +156,111 @@ BENCHMARK_CAPTURE(WholeLevelRedraw, large, 1920, 1080, false)
 BENCHMARK_CAPTURE(WholeLevelRedraw, flying, 1920, 1080, true)
     ->Name(kWholeLevelFlying)
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeLevelRedraw, flying4k, 3840, 2160, true)
+    ->Name(kWholeLevelFlying4K)
+    ->Unit(benchmark::kMillisecond);
+// The cost of the identities: the same redraw without them.
+BENCHMARK_CAPTURE(WholeLevelRedraw, unrecorded, 1920, 1080, true, Recorded::kNo)
+    ->Name("WholeLevelFlying/1920x1080/unrecorded")
+    ->Unit(benchmark::kMillisecond);
+
+// The camera `step` of `steps` of a flight through the level: from the
+// camera of InsideTheLevel along its row, turning left and right and
+// looking up and down as it goes.
+FlyCamera AlongTheFlight(const LevelRooms& rooms, int step, int steps) {
+  FlyCamera camera = InsideTheLevel(rooms);
+  const double part = static_cast<double>(step) / steps;
+  camera.x += part * 1024.0 * 2 * (kWholeLevelAcross - 1);
+  camera.yaw += 60.0 * std::sin(part * 6.283185307179586 * 3);
+  camera.pitch += 20.0 * std::sin(part * 6.283185307179586 * 2);
+  return camera;
+}
+
+// Flying through the whole level at 1920 x 1080 as the window draws it: a
+// redraw per camera of a flight of 240, each timed; the counters give the
+// median and the 99th percentile of the redraws, in milliseconds.
+void BM_WholeLevelFlight(benchmark::State& state) {
+  const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
+  const WholeLevelShown shown = ShowWholeLevel(file.path());
+  if (!shown.problem.empty()) {
+    state.SkipWithError(shown.problem.c_str());
+    return;
+  }
+  constexpr int kSteps = 240;
+  const Geometry geometry = GeometryOf(shown.built);
+  const ShapeBounds shape{0, 48, 1920, 1080};
+  PictureCanvas canvas([&] { return shape; });
+  FaceList faces;
+  LevelTextures textures;
+  PictureRecord record;
+  FlyCamera camera = AlongTheFlight(shown.rooms, 0, kSteps);
+  DrawSettings settings = TexturedSettings(shown.read.level, textures);
+  settings.view.camera = &camera;
+  settings.levelLight = true;
+  settings.marks.record = &record;
+  DrawGeometry(geometry, settings, shape, faces, canvas);  // the first redraw reads the pages
+  std::vector<double> redraws;
+  int step = 0;
+  for (auto _ : state) {
+    camera = AlongTheFlight(shown.rooms, step, kSteps);
+    step = (step + 1) % kSteps;
+    const auto start = std::chrono::steady_clock::now();
+    DrawGeometry(geometry, settings, shape, faces, canvas);
+    benchmark::DoNotOptimize(canvas.Picture().constBits());
+    redraws.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(redraws.begin(), redraws.end());
+  auto at = [&](double share) {
+    return redraws[std::min(redraws.size() - 1, static_cast<size_t>(share * redraws.size()))];
+  };
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["bound_ms"] = 20;
+}
+BENCHMARK(BM_WholeLevelFlight)
+    ->Name(kWholeLevelFlight)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(480);
+
+// Hovering over the picture of the whole level flown through: what lies at
+// a pixel, looked up in what the picture recorded and named as the window
+// names it (the status bar's words), without drawing again; per pixel.
+void BM_HoverLookup(benchmark::State& state) {
+  const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
+  const WholeLevelShown shown = ShowWholeLevel(file.path());
+  if (!shown.problem.empty()) {
+    state.SkipWithError(shown.problem.c_str());
+    return;
+  }
+  const Geometry geometry = GeometryOf(shown.built);
+  const ShapeBounds shape{0, 48, 1920, 1080};
+  PictureCanvas canvas([&] { return shape; });
+  FaceList faces;
+  LevelTextures textures;
+  PictureRecord record;
+  const FlyCamera camera = InsideTheLevel(shown.rooms);
+  DrawSettings settings = TexturedSettings(shown.read.level, textures);
+  settings.view.camera = &camera;
+  settings.levelLight = true;
+  settings.marks.record = &record;
+  DrawGeometry(geometry, settings, shape, faces, canvas);
+  const PickedSource source{shown.scene, geometry, shown.read.level.version, std::nullopt};
+  int32_t x = 0, y = 0;
+  size_t hits = 0;
+  for (auto _ : state) {
+    const Picked picked = PickedOf(HitAt(record, geometry, x, y), source);
+    const std::string words = PickedDescription(picked);
+    benchmark::DoNotOptimize(words.data());
+    hits += picked.hit ? 1 : 0;
+    x = (x + 37) % shape.width;
+    y = (y + 23) % shape.height;
+  }
+  state.counters["hit_share"] =
+      static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_HoverLookup)->Name(kHoverLookup)->Unit(benchmark::kMicrosecond);
 
 // The whole level chosen from the object list, once its rooms are read: its
 // scene made (every room, static mesh instance and item) and flattened for
