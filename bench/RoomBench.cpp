@@ -220,7 +220,8 @@ void BM_WholeLevelFlight(benchmark::State& state) {
   }
   std::sort(redraws.begin(), redraws.end());
   auto at = [&](double share) {
-    return redraws[std::min(redraws.size() - 1, static_cast<size_t>(share * redraws.size()))];
+    return redraws[std::min(redraws.size() - 1,
+                            static_cast<size_t>(share * static_cast<double>(redraws.size())))];
   };
   state.counters["median_ms"] = at(0.5);
   state.counters["p99_ms"] = at(0.99);

@@ -67,8 +67,8 @@ ObjectVertex PointOnFace(const PictureRecord& record, const Geometry& geometry,
   size_t bestTriangle = 0;
   for (size_t t = 0; t < (face.corners() == 4 ? 2u : 1u); ++t) {
     const auto& [i, j, k] = triangles[t];
-    const std::optional<OnTriangle> on = Meet(ray, OfView(view[corner[i]]), OfView(view[corner[j]]),
-                                              OfView(view[corner[k]]));
+    const std::optional<OnTriangle> on =
+        Meet(ray, OfView(view[corner[i]]), OfView(view[corner[j]]), OfView(view[corner[k]]));
     auto least = [](const OnTriangle& o) {
       return std::min({o.weight[0], o.weight[1], o.weight[2]});
     };
@@ -326,7 +326,8 @@ void Outline3D(const Outline& outline, const Geometry& geometry, const FaceList&
     const auto at = static_cast<size_t>(sprite.vertex);
     if (sprite.vertex < 0 || at >= frame.vertices.size()) continue;
     const SpriteStand stand = StandOf(sprite.texture, frame.vertices[at], frame);
-    for (size_t k = 0; k < 4; ++k) DrawEdge(frame, stand.corners[k], stand.corners[(k + 1) % 4], canvas);
+    for (size_t k = 0; k < 4; ++k)
+      DrawEdge(frame, stand.corners[k], stand.corners[(k + 1) % 4], canvas);
   }
 }
 
@@ -358,10 +359,14 @@ void MarkLine(IdentityBuffer& ids, double ratio, const ShapeBounds& area, Point 
   const auto endY = static_cast<int64_t>(std::lround(y0 + t1 * dy));
   // Each of the area's pixels on the line covers ratio × ratio pixels of the picture.
   auto mark = [&](int64_t x, int64_t y) {
-    const auto left = static_cast<int32_t>(std::floor(x * ratio));
-    const auto top = static_cast<int32_t>(std::floor(y * ratio));
-    const auto right = std::min(ids.width, std::max(left + 1, static_cast<int32_t>(std::floor((x + 1) * ratio))));
-    const auto bottom = std::min(ids.height, std::max(top + 1, static_cast<int32_t>(std::floor((y + 1) * ratio))));
+    const auto left = static_cast<int32_t>(std::floor(static_cast<double>(x) * ratio));
+    const auto top = static_cast<int32_t>(std::floor(static_cast<double>(y) * ratio));
+    const auto right = std::min(
+        ids.width,
+        std::max(left + 1, static_cast<int32_t>(std::floor(static_cast<double>(x + 1) * ratio))));
+    const auto bottom = std::min(
+        ids.height,
+        std::max(top + 1, static_cast<int32_t>(std::floor(static_cast<double>(y + 1) * ratio))));
     for (int32_t row = std::max(0, top); row < bottom; ++row) {
       for (int32_t column = std::max(0, left); column < right; ++column) {
         ids.row(row)[column] = identity;

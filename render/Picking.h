@@ -28,7 +28,7 @@ struct PictureRecord {
   ShapeBounds area;
   double ratio = 1.0;  // the picture's pixels per pixel of the area, each way
   IdentityBuffer ids;
-  size_t faces = 0;    // the geometry's faces and sprites when it was drawn
+  size_t faces = 0;  // the geometry's faces and sprites when it was drawn
   size_t sprites = 0;
   // The 3D modes: the build's projected vertices, the area's centre and the
   // focal length, and the level's directions of the view's three axes.
@@ -70,9 +70,9 @@ struct PictureMarks {
 struct PixelHit {
   enum class What : uint8_t { kNothing, kFace, kSprite };
   What what = What::kNothing;
-  size_t index = 0;       // the face's index in the geometry's faces, or the sprite's
-  ObjectVertex point{};   // where the pixel's line of sight meets it, the geometry's coordinates
-  int side = -1;          // "3 sides": the view it lies in, 0 to 2 (A, B, C)
+  size_t index = 0;      // the face's index in the geometry's faces, or the sprite's
+  ObjectVertex point{};  // where the pixel's line of sight meets it, the geometry's coordinates
+  int side = -1;         // "3 sides": the view it lies in, 0 to 2 (A, B, C)
 };
 
 // In "3 sides" a line is taken within this many pixels of the area of the

@@ -389,12 +389,12 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
                                             rowCentre, planes, paint);
         break;
       case TexelBlend::kSeeThrough:
-        TexturedSpanOf<TexelBlend::kSeeThrough>(paint.lit, depthTest, row, depthRow, idRow, first, last,
-                                                rowCentre, planes, paint);
+        TexturedSpanOf<TexelBlend::kSeeThrough>(paint.lit, depthTest, row, depthRow, idRow, first,
+                                                last, rowCentre, planes, paint);
         break;
       case TexelBlend::kAdditive:
-        TexturedSpanOf<TexelBlend::kAdditive>(paint.lit, depthTest, row, depthRow, idRow, first, last,
-                                              rowCentre, planes, paint);
+        TexturedSpanOf<TexelBlend::kAdditive>(paint.lit, depthTest, row, depthRow, idRow, first,
+                                              last, rowCentre, planes, paint);
         break;
     }
   }

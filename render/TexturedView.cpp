@@ -456,7 +456,8 @@ void MarkOutlined(const FaceList& faces, const ShapeBounds& shape, Canvas& canva
     RasterPaint paint;
     paint.identity = FaceIdentity(static_cast<size_t>(entry.face));
     FillTriangle(sized, {corner[0], corner[1], corner[2]}, paint, nullptr, {}, &ids);
-    if (corners == 4) FillTriangle(sized, {corner[0], corner[2], corner[3]}, paint, nullptr, {}, &ids);
+    if (corners == 4)
+      FillTriangle(sized, {corner[0], corner[2], corner[3]}, paint, nullptr, {}, &ids);
   }
 }
 
