@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "base/Errors.h"
+#include "paint/PictureFile.h"
 
 namespace facetwell {
 
@@ -42,7 +43,7 @@ void DrawingArea::SavePicture(const QString& fileName) {
       static_cast<int>(std::lround(96 * picture.devicePixelRatio() * kInchesPerMetre));
   picture.setDotsPerMeterX(dotsPerMetre);
   picture.setDotsPerMeterY(dotsPerMetre);
-  if (picture.isNull() || !picture.save(fileName, "PNG")) {
+  if (!SavePicturePng(picture, fileName)) {
     throw FileError(Cat("cannot write the picture to ", fileName.toStdString(),
                         picture.isNull() ? ": the drawing area is empty" : ""));
   }

@@ -197,6 +197,8 @@ void TForm1::FormResize() {
 }
 
 void TForm1::ComboBox3Change() {
+  // An object, a room or the whole level stays framed in the new mode.
+  form_.KeepFramed();
   if (UsesScale(ViewMode())) {
     viewControls_->ShowControlsOf(ViewMode());
     QCoreApplication::processEvents();

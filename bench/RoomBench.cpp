@@ -5,6 +5,7 @@
 // light, framed from above as its first showing frames it and from a camera
 // flying inside it; and export --level of it as the command runs it.
 #include <benchmark/benchmark.h>
+#include <QBuffer>
 
 #include <algorithm>
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "level/Objects.h"
 #include "level/Rooms.h"
 #include "paint/PictureCanvas.h"
+#include "paint/PictureFile.h"
 #include "render/FlyCamera.h"
 #include "render/Geometry.h"
 #include "render/GeometryView.h"
@@ -177,6 +179,10 @@ BENCHMARK_CAPTURE(WholeLevelRedraw, large, 1920, 1080, false)
 BENCHMARK_CAPTURE(WholeLevelRedraw, flying, 1920, 1080, true)
     ->Name(kWholeLevelFlying)
     ->Unit(benchmark::kMillisecond);
+// As `render --level --view textured --size 3840x2160` draws it.
+BENCHMARK_CAPTURE(WholeLevelRedraw, picture, 3840, 2160, false)
+    ->Name("WholeLevel/3840x2160")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WholeLevelRedraw, flying4k, 3840, 2160, true)
     ->Name(kWholeLevelFlying4K)
     ->Unit(benchmark::kMillisecond);
@@ -256,6 +262,34 @@ void BM_HoverLookup(benchmark::State& state) {
       static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_HoverLookup)->Name(kHoverLookup)->Unit(benchmark::kMicrosecond);
+
+// That picture saved as PNG into memory, as `render` saves it (fast = 1) or
+// as QImage::save saves it by default (fast = 0).
+void BM_SaveWholeLevelPicture(benchmark::State& state) {
+  WholeLevelPicture picture(3840, 2160, Recorded::kNo);
+  if (!picture.Whole(state)) return;
+  picture.camera = FrameFromAbove(picture.shown.built.object.vertices, picture.shape);
+  picture.Redraw();
+  qsizetype bytes = 0;
+  const QImage& image = picture.canvas.Picture();
+  for (auto _ : state) {
+    if (state.range(0) != 0) {
+      bytes = PicturePng(image).size();
+    } else {
+      QBuffer png;
+      png.open(QIODevice::WriteOnly);
+      if (!image.save(&png, "PNG")) state.SkipWithError("the picture was not written");
+      bytes = png.size();
+    }
+  }
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SaveWholeLevelPicture)
+    ->Name("WholeLevel/3840x2160/save")
+    ->ArgName("fast")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond);
 
 // The whole level chosen from the object list, once its rooms are read: its
 // scene made (every room, static mesh instance and item) and flattened for

@@ -18,6 +18,7 @@
 #include "mesh/ModelPose.h"
 #include "mesh/ObjectAssembly.h"
 #include "paint/PictureCanvas.h"
+#include "paint/PictureFile.h"
 #include "render/ViewMode.h"
 #include "scene/SceneBuild.h"
 #include "viewer/HeadlessControls.h"
@@ -284,7 +285,7 @@ int Render(CommandRun& run) {
 int ReportRender(CommandRun& run, int status) {
   PictureCanvas& canvas = run.canvas;
   if (canvas.Picture().isNull()) canvas.RepaintShape();  // nothing drawn: the empty area
-  if (!canvas.Picture().save(QString::fromStdString(run.options.output), "PNG")) {
+  if (!SavePicturePng(canvas.Picture(), QString::fromStdString(run.options.output))) {
     run.err << "facetwell-cli: File error: cannot write " << run.options.output << '\n';
     return kCliError;
   }

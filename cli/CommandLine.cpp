@@ -171,8 +171,8 @@ const OptionSpec kOptions[] = {
     {.id = OptionId::kScaleEntry,
      .name = "--scale",
      .value = "S",
-     .help = "a scale of the scale box: N or 1:N for 1:N (1 to 25), 2:1, 4:1, 8:1 "
-             "(default 1:1)",
+     .help = "a scale of the scale box: N or 1:N for 1:N (1 to 25, 50, 100, 200, 500, "
+             "750, 1000, 1500, 2000, 3000, 4000, 5000), 2:1, 4:1, 8:1 (default 1:1)",
      .take =
          [](CliOptions& options, const std::string& v) {
            const auto index = ScaleIndexOfText(v);

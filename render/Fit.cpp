@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "render/ThreeSideView.h"
 
@@ -101,6 +102,60 @@ bool Projected(std::span<const ViewVertex> vertices, const CentreRoom& room) {
   return std::all_of(vertices.begin(), vertices.end(), [&](const ViewVertex& v) {
     return v.sx >= -room.left && v.sx <= room.right && v.sy >= -room.up && v.sy <= room.down;
   });
+}
+
+// A position in view space, before the distance is added: across, down and
+// its depth from the centre.
+struct Turned {
+  double x, y, z;
+};
+
+// Along one axis of the view (`across`: Turned::x or Turned::y), the eye
+// moved across by a sees u - a at depth z + D, drawn f (u - a) / (z + D)
+// from the middle. The picture lies inside the room on both sides (`before`
+// and `after`, over the focal length: a slope each) when
+//   a + after D >= u - after z  and  -a + before D >= -u - before z
+// for every position, so the smallest D at which some a holds it is where
+// both bounds are tight: the distance of a picture touching both sides.
+double TightDistance(std::span<const Turned> turned, double Turned::*across, double before,
+                     double after) {
+  double right = std::numeric_limits<double>::lowest(), left = right;
+  for (const Turned& t : turned) {
+    right = std::max(right, t.*across - after * t.z);
+    left = std::max(left, -(t.*across) - before * t.z);
+  }
+  return (right + left) / (before + after);
+}
+
+// The shift a across one axis at which the picture seen from distance D is
+// centred: the largest (u - a) / (z + D) and the smallest as far from the
+// middle. Their sum falls as a grows (every depth is at least 1 at the
+// distances asked), from at least 0 at the smallest u to at most 0 at the
+// largest, so a bisection finds it.
+double CentringShift(std::span<const Turned> turned, double Turned::*across, double distance) {
+  std::vector<double> weight(turned.size());
+  double low = std::numeric_limits<double>::max(), high = std::numeric_limits<double>::lowest();
+  for (size_t i = 0; i < turned.size(); ++i) {
+    weight[i] = 1 / std::max(turned[i].z + distance, 1.0);
+    low = std::min(low, turned[i].*across);
+    high = std::max(high, turned[i].*across);
+  }
+  auto sum = [&](double a) {
+    double most = std::numeric_limits<double>::lowest(), least = std::numeric_limits<double>::max();
+    for (size_t i = 0; i < turned.size(); ++i) {
+      const double drawn = (turned[i].*across - a) * weight[i];
+      most = std::max(most, drawn);
+      least = std::min(least, drawn);
+    }
+    return most + least;
+  };
+  // To well under a unit: model coordinates stay within a few million.
+  constexpr int kHalvings = 48;
+  for (int i = 0; i < kHalvings && low < high; ++i) {
+    const double middle = low + (high - low) / 2;
+    (sum(middle) > 0 ? low : high) = middle;
+  }
+  return low + (high - low) / 2;
 }
 
 }  // namespace
@@ -213,45 +268,63 @@ int32_t FitZoom(const ShapeBounds& area) {
 std::optional<ViewSettings> FitView3D(std::span<const ObjectVertex> positions,
                                       const ViewSettings& settings, const ShapeBounds& area,
                                       int margin) {
+  const auto room = CentreRoomOf(area, margin);
+  if (positions.empty() || !room) return std::nullopt;
   ViewSettings fitted = settings;
-  fitted.centre = BoxCentre(positions);
+  const ObjectVertex middle = BoxCentre(positions);
+  fitted.centre = middle;
   fitted.zoom = FitZoom(area);
-  std::vector<ViewVertex> projected(positions.size());
-  // Each round fits the distance, then moves the centre across the view by
-  // the picture's offset from the middle, at the centre's depth.
-  constexpr int kRounds = 4;
+  // The positions in view space about the middle of their box. The eye is
+  // moved across the view (the centre with it, at the same depth) and away
+  // from it, never along the positions' depths, so these are turned once.
+  std::vector<Turned> turned(positions.size());
+  const ViewTurn turn(fitted);
+  std::transform(positions.begin(), positions.end(), turned.begin(), [&](const ObjectVertex& p) {
+    const ViewVertex v = turn(p);
+    return Turned{v.vx, v.vy, v.vz};
+  });
+  // The distance at which the picture fills the room across or down, or the
+  // nearest position lies at depth 1.
+  const double focal = FocalLength(fitted, area);
+  double nearest = std::numeric_limits<double>::max();
+  for (const Turned& t : turned) nearest = std::min(nearest, t.z);
+  const double tight =
+      std::max({TightDistance(turned, &Turned::x, static_cast<double>(room->left) / focal,
+                              static_cast<double>(room->right) / focal),
+                TightDistance(turned, &Turned::y, static_cast<double>(room->up) / focal,
+                              static_cast<double>(room->down) / focal),
+                1 - nearest});
+  // Centred at the distance the picture needs, then at the whole distance
+  // the views' own arithmetic finds for that centre, then that found again.
+  auto centreAt = [&](double distance) {
+    const ObjectVertex shift =
+        ViewTurn(fitted).Back(CentringShift(turned, &Turned::x, distance),
+                              CentringShift(turned, &Turned::y, distance), 0);
+    fitted.centre = {middle.x + shift.x, middle.y + shift.y, middle.z + shift.z};
+  };
+  centreAt(std::min<double>(tight, kLargestDistance));
   int32_t needed = 0;
+  constexpr int kRounds = 2;
   for (int round = 0;; ++round) {
     const std::optional<int32_t> distance = FitDistance(positions, fitted, area, margin);
     if (!distance) return std::nullopt;
     needed = *distance;
     fitted.distance = std::clamp(needed, 0, kLargestDistance);
     if (round == kRounds) break;
-    ProjectPositions(positions, fitted, area, projected);
-    int64_t left = INT64_MAX, right = INT64_MIN, top = INT64_MAX, bottom = INT64_MIN;
-    for (const ViewVertex& v : projected) {
-      left = std::min<int64_t>(left, v.sx), right = std::max<int64_t>(right, v.sx);
-      top = std::min<int64_t>(top, v.sy), bottom = std::max<int64_t>(bottom, v.sy);
-    }
-    const double across = static_cast<double>(left + right) / 2;
-    const double down = static_cast<double>(top + bottom) / 2;
-    if (std::abs(across) <= 0.5 && std::abs(down) <= 0.5) break;
-    const double units = std::max(fitted.distance, 1) / FocalLength(fitted, area);
-    const ObjectVertex offset = ViewTurn(fitted).Back(across * units, down * units, 0);
-    fitted.centre = {fitted.centre.x + offset.x, fitted.centre.y + offset.y,
-                     fitted.centre.z + offset.z};
+    centreAt(fitted.distance);
   }
   if (needed <= kLargestDistance) return fitted;
   // Too large to see through the usual field from within the range: the
-  // farthest eye, and the widest field that holds the picture from there.
+  // farthest eye, and the widest field that holds the picture from there
+  // (the centring at a distance does not depend on the field).
   int32_t low = 1, high = fitted.zoom;
   while (low < high) {
-    const int32_t middle = low + (high - low + 1) / 2;
-    fitted.zoom = middle;
+    const int32_t middleZoom = low + (high - low + 1) / 2;
+    fitted.zoom = middleZoom;
     if (View3DFits(positions, fitted, area, margin)) {
-      low = middle;
+      low = middleZoom;
     } else {
-      high = middle - 1;
+      high = middleZoom - 1;
     }
   }
   fitted.zoom = low;

@@ -59,13 +59,15 @@ std::optional<int32_t> FitDistance(std::span<const ObjectVertex> positions,
 int32_t FitZoom(const ShapeBounds& area);
 
 // The 3D view framed at the angles of `settings`: the zoom of FitZoom, the
-// centre of the box of `positions` moved across the view until the picture
-// lies in the middle of the area (perspective draws the near side larger),
-// and the smallest distance at which the view fits (FitDistance), the eye
-// outside the box. When that distance lies
-// beyond the distance field's range (kLargestDistance), the distance is the
-// largest and the zoom the largest at which the view fits there (at least
-// 1). Nothing where FitDistance gives nothing.
+// centre moved across the view from the middle of the box of `positions` to
+// where the picture itself lies in the middle of the area (perspective draws
+// the near side larger, so a thing whose near and far sides lie apart across
+// the view has its picture's middle far from its box's), and the smallest
+// distance at which the view fits there (FitDistance), no position nearer
+// than depth 1. When that distance lies beyond the distance field's range
+// (kLargestDistance), the distance is the largest and the zoom the largest
+// at which the view fits there (at least 1). Nothing where FitDistance gives
+// nothing.
 std::optional<ViewSettings> FitView3D(std::span<const ObjectVertex> positions,
                                       const ViewSettings& settings, const ShapeBounds& area,
                                       int margin = kFitMargin);

@@ -1,6 +1,7 @@
 // The scales of the three-side view, as the scale box lists them: "1:1" to
 // "1:25" (entry N divides by N), then the enlarging "2:1", "4:1", "8:1", then
-// the reducing "1:50" to "1:500" for meshes that "1:25" cannot hold. A scale
+// the reducing "1:50" to "1:500" for meshes that "1:25" cannot hold, and
+// after them "1:750" to "1:5000" for whole levels. A scale
 // either divides the model's coordinates or multiplies them, never by an
 // index's arithmetic.
 #pragma once
@@ -29,7 +30,7 @@ struct ScaleEntry {
 
 // The scale box's entries, in its order.
 std::span<const ScaleEntry> ScaleEntries();
-inline constexpr int kScaleCount = 32;
+inline constexpr int kScaleCount = 39;
 
 // The scale of entry `index`; no scale (divisor 0) for -1 or any index
 // outside the list, as when the box has no entry selected.

@@ -56,11 +56,18 @@ void MainForm::OpenLevel(const std::string& fileName,
   LevelRead read = ReadLevel(fileName, origin);
   if (read.error) Raise(*read.error);
   if (!KnownVersion(read.version)) throw FileError(UnknownVersionMessage(read));
+  const Framing framing = FramingOfFirstMesh();
   ShowLevel(std::move(read));
   // A damaged object section never fails the open: the object list says why
   // it is empty (its note), and the mesh list works as before.
   ShowObjects();
-  ShowSelectedMesh();
+  ShowSelectedMesh(framing);
+}
+
+Framing MainForm::FramingOfFirstMesh() const {
+  // The controls framed an object, a room or the whole level: about the
+  // origin at their distance a mesh would be a dot, or lie out of sight.
+  return ObjectShown() || SceneShown() ? Framing::kFit : Framing::kAsSet;
 }
 
 LevelRead MainForm::ReadLevel(const std::string& fileName,
@@ -158,6 +165,7 @@ bool SameVertex(const ObjectVertex& a, const ObjectVertex& b) {
 
 bool MainForm::ApplyFit() {
   const ViewFit fit = FitView();
+  framedMode_ = controls_.ViewMode();
   bool changed = false;
   if (fit.centre) homeCentre_ = *fit.centre;
   if (fit.centre && !SameVertex(*fit.centre, centre_)) {
@@ -185,6 +193,16 @@ void MainForm::FrameChoice(Framing framing) {
   } else {
     centre_ = homeCentre_ = {};
   }
+}
+
+bool MainForm::KeepFramed() {
+  const ViewMode mode = controls_.ViewMode();
+  // The 3D modes frame alike; "3 sides" centres the box, the 3D modes the picture.
+  const bool sameFraming = UsesScale(mode) == UsesScale(framedMode_) &&
+                           UsesViewControls(mode) == UsesViewControls(framedMode_);
+  const bool framed = ObjectShown() || SceneShown() || (MeshShown() && fitEachMesh_);
+  if (sameFraming || !framed) return false;
+  return ApplyFit();
 }
 
 bool MainForm::CentreAgain() {

@@ -95,11 +95,13 @@ class MainForm {
   // File/Open once the dialog has returned `fileName`: reads the level whole
   // first, and only a complete read changes what is shown (ShowLevel), after
   // which the object list is filled (ShowObjects) and the first mesh is
-  // selected (ShowSelectedMesh). A read that fails, or a file of an unknown
-  // version, raises its error with nothing changed. A level whose first mesh
-  // fails to decode has opened: the error is raised after the level is
-  // shown. Objects that cannot be read leave the object list empty with a
-  // note saying why; they raise nothing.
+  // selected (ShowSelectedMesh), framed when framing each mesh or when an
+  // object, a room or the whole level was shown (FramingOfFirstMesh). A read
+  // that fails, or a file of an unknown version, raises its error with
+  // nothing changed. A level whose first mesh fails to decode has opened:
+  // the error is raised after the level is shown. Objects that cannot be
+  // read leave the object list empty with a note saying why; they raise
+  // nothing.
   void OpenLevel(const std::string& fileName);
   // The same with the bytes from `origin` in place of the file's.
   void OpenLevel(const std::string& fileName, const std::shared_ptr<const ByteOrigin>& origin);
@@ -194,6 +196,14 @@ class MainForm {
   // quietly, the controls to FitView; whether any of them changed. Draws
   // nothing.
   bool ApplyFit();
+  // The view mode has changed: when it moved between "3 sides" and the 3D
+  // modes since the last fit (the one centres the box, the others the
+  // picture in perspective), an object, a room or the whole level shown,
+  // and a mesh while framing each mesh, is framed for it again (ApplyFit);
+  // whether anything changed. A mesh keeps the controls as they are
+  // otherwise. Draws nothing; the whole level's flying camera stays where
+  // it is.
+  bool KeepFramed();
   // The model point drawn at the middle of the area in every mode, which the
   // 3D view turns about; the origin at start.
   const ObjectVertex& ViewCentre() const { return centre_; }
@@ -302,6 +312,11 @@ class MainForm {
   // Frames what was just chosen when asked or when framing each mesh; else
   // centres the view on the model's origin.
   void FrameChoice(Framing framing);
+  // How the first mesh of a level opened is framed: fitted when an object, a
+  // room or the whole level is shown, whose controls would show it as a
+  // dot; else as framing each mesh says.
+  Framing FramingOfFirstMesh() const;
+  ViewMode framedMode_ = ViewMode::kNone;  // the view mode of the last fit
   ObjectVertex centre_{};
   ObjectVertex homeCentre_{};  // where CentreAgain puts the centre
 

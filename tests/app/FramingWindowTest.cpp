@@ -225,6 +225,25 @@ TEST_F(Framing, ChoosingAnObjectOrABrowserCellFitsItAndTheMeshListKeepsFitEachMe
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
+TEST_F(Framing, AnObjectStaysFramedAcrossViewModesAndTheNextLevelOpensFramed) {
+  Open(testing::FarBoxLevel(), "far.tr2");  // a box far from its origin, as mesh 0 and static 4
+  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  Choose(Ui(form).objectList, 0);  // in "3 sides"
+  EXPECT_TRUE(ThreeSidesFramed(false));
+  Choose(Ui(form).ComboBox3, 1);
+  EXPECT_TRUE(View3DFramed());
+  SaveIfFailed(Picture(), "3d");
+  Choose(Ui(form).ComboBox3, 0);
+  EXPECT_TRUE(ThreeSidesFramed(false));
+  Choose(Ui(form).ComboBox3, 1);
+  // The level opened again, as Next level would: its first mesh framed
+  // rather than a dot about its origin.
+  Open(testing::FarBoxLevel(), "far.tr2");
+  EXPECT_TRUE(View3DFramed());
+  SaveIfFailed(Picture(), "opened");
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+}
+
 TEST_F(Framing, FitWaitsForAMesh) {
   EXPECT_FALSE(Ui(form).fitAction->isEnabled());
   QTest::keyClick(form.get(), Qt::Key_F);

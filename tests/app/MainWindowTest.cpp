@@ -83,7 +83,8 @@ TEST_F(MainWindow, StartsWithTheControlsInTheirFirstState) {
   EXPECT_EQ(Ui(form).ListBox2->geometry(),
             QRect(std::max(288, Ui(form).Button1->geometry().right() + 4), 0, 209, 41));
   EXPECT_EQ(Ui(form).SpinEdit4->geometry(), QRect(216, 24, 65, 22));
-  // "1:1" to "1:25" at their places, then the enlarging and the further reducing scales.
+  // "1:1" to "1:25" at their places, then the enlarging and the further
+  // reducing scales, and after them those of whole levels, smaller in turn.
   QStringList scales;
   for (int n = 1; n <= 25; ++n) scales.append(QStringLiteral("1:%1").arg(n));
   scales << "2:1"
@@ -92,7 +93,14 @@ TEST_F(MainWindow, StartsWithTheControlsInTheirFirstState) {
          << "1:50"
          << "1:100"
          << "1:200"
-         << "1:500";
+         << "1:500"
+         << "1:750"
+         << "1:1000"
+         << "1:1500"
+         << "1:2000"
+         << "1:3000"
+         << "1:4000"
+         << "1:5000";
   QStringList items;
   for (int i = 0; i < Ui(form).ComboBox2->count(); ++i)
     items.append(Ui(form).ComboBox2->itemText(i));

@@ -147,6 +147,7 @@ TEST_F(CliAgainstWindow, RenderDrawsTheDrawingAreaAsTheWindowDoes) {
       {{}, 0, "1:1", {0, 0, 0, 200}, false},
       {{"--scale", "2"}, 0, "1:2", {0, 0, 0, 200}, false},
       {{"--scale", "4:1"}, 0, "4:1", {0, 0, 0, 200}, false},
+      {{"--scale", "1:5000"}, 0, "1:5000", {0, 0, 0, 200}, false},
       {{"--view", "3d", "--angles", "0,180,0", "--distance", "150"},
        1,
        "1:1",

@@ -25,19 +25,19 @@ TEST(PickCli, PrintsTheLineOfWhatRenderDrawsAtThePixel) {
     std::string line;
   } cases[] = {
       {{"2", "--view", "3d", "--fit", "--at", "156,6"},
-       "mesh 2 face 6 (rect1, piece 37) at -1 -30 -25"},
+       "mesh 2 face 6 (rect1, piece 37) at -1 -29 -26"},
       {{"2", "--fit", "--at", "66,30"}, "mesh 2 face 5 (rect1, piece 36) at -28 -27 0"},
       {{"--object", "0", "--view", "3d", "--fit", "--at", "120,96"},
        "model 0 \"Player\" part 2 face 30 (rect2, colour 94) at -2 -10 47"},
       {{"--object", "0", "--fit", "--at", "72,18"},
        "model 0 \"Player\" part 1 face 6 (tri1, piece 29) at -24 -140 -10"},
       {{"--static", "20", "--view", "textured", "--fit", "--at", "138,6"},
-       "static 20 face 29 (rect2, colour 119) at -16 -38 -26"},
+       "static 20 face 29 (rect2, colour 119) at -18 -35 -27"},
       {{"--level", "--view", "3d", "--at", "126,72"},
        "item 0 model 0 \"Player\" in room 0 at 4077 -434 3799"},
       {{"--level", "--at", "60,48"}, "static 20 instance 0 in room 0 at 3627 -306 3865"},
       {{"--room", "0", "--view", "3d", "--angles", "30,45,0", "--fit", "--at", "160,100"},
-       "room 0 face 8 (quadrilateral, piece 8) at 3923 0 3133"},
+       "room 0 face 8 (quadrilateral, piece 8) at 3932 0 3128"},
       {{"--level", "--view", "3d", "--at", "0,0"}, "nothing"},
   };
   for (const Case& c : cases) {

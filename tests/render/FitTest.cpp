@@ -83,7 +83,9 @@ TEST(Fit, ChoosesTheLargestScaleAtWhichTheThreeViewsStayInTheirQuarters) {
       {"wide", Box(4000, 10, 10), kUsualArea, "1:24"},
       {"huge", Box(32000, 32000, 32000), kUsualArea, "1:500"},
       {"elsewhere", Box(100, 100, 100), {30, 60, 900, 700}, "1:1"},
-      {"too large for any", Box(32767, 32767, 32767), {0, 48, 320, 160}, "1:500"},
+      {"largest in a small area", Box(32767, 32767, 32767), {0, 48, 320, 160}, "1:1000"},
+      {"a whole level", {{-60000, -20000, -60000}, {60000, 0, 60000}}, kUsualArea, "1:1000"},
+      {"too large for any", {{-1e6F, 0, 0}, {1e6F, 0, 0}}, kUsualArea, "1:5000"},
       {"no positions", {}, kUsualArea, "none"},
       {"negative height", Box(1, 1, 1), {0, 48, 689, -20}, "none"},
       {"no room for the margins", Box(1, 1, 1), {0, 48, 12, 300}, "none"},
@@ -127,6 +129,51 @@ TEST(Fit, TheDistanceFitsTheTurnedMeshAndNoNearerOneDoes) {
   }
   EXPECT_EQ(FitDistance({}, {}, kUsualArea), std::nullopt);
   EXPECT_EQ(FitDistance(Box(1, 1, 1), {}, {0, 48, 8, 8}), std::nullopt);
+}
+
+// Things whose near and far sides lie apart across the view, where
+// perspective puts the picture's middle far from the box's: the 3D fit
+// centres the picture itself, fills the area across or down and fits.
+TEST(Fit, TheThreeDFitCentresThePictureOfAThingDeepInTheView) {
+  struct Case {
+    const char* what;
+    std::vector<ObjectVertex> positions;
+    ViewSettings angles;
+  } cases[] = {
+      {"a box far from its origin", Box(500, 300, 300), {20, 35, 0, 200}},
+      {"a wedge: wide near, narrow and aside far",
+       {{-400, -100, -3000}, {400, -100, -3000}, {-400, 100, -3000}, {3000, 1200, 3000}},
+       {0, 0, 0, 200}},
+      {"a beam running away to the upper left",
+       {{0, 0, -2000}, {50, 0, -2000}, {-2500, -900, 2500}, {-2450, -900, 2500}},
+       {0, 0, 0, 200}},
+      {"the same beam turned",
+       {{0, 0, -2000}, {50, 0, -2000}, {-2500, -900, 2500}},
+       {10, 20, 0, 200}},
+  };
+  for (const ShapeBounds& area : {kUsualArea, ShapeBounds{0, 48, 1920, 1080}}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << c.what << " in " << area.width << "x" << area.height);
+      std::vector<ObjectVertex> far = c.positions;
+      for (ObjectVertex& p : far) p = {p.x - 16000, p.y + 5000, p.z + 900};
+      const std::optional<ViewSettings> fitted = FitView3D(far, c.angles, area);
+      ASSERT_TRUE(fitted);
+      ASSERT_TRUE(View3DFits(far, *fitted, area));
+      std::vector<ViewVertex> drawn(far.size());
+      ProjectPositions(far, *fitted, area, drawn);
+      const auto [left, right] = std::minmax_element(drawn.begin(), drawn.end(),
+                                                     [](auto& a, auto& b) { return a.sx < b.sx; });
+      const auto [top, bottom] = std::minmax_element(drawn.begin(), drawn.end(),
+                                                     [](auto& a, auto& b) { return a.sy < b.sy; });
+      EXPECT_LE(std::abs(left->sx + right->sx), 2) << left->sx << " to " << right->sx;
+      EXPECT_LE(std::abs(top->sy + bottom->sy), 2) << top->sy << " to " << bottom->sy;
+      // Near the eye a unit of distance is several pixels of the picture.
+      const int across = area.width - 2 * kFitMargin, down = area.height - 2 * kFitMargin;
+      EXPECT_TRUE(20 * (right->sx - left->sx) >= 19 * across ||
+                  20 * (bottom->sy - top->sy) >= 19 * down)
+          << right->sx - left->sx << " x " << bottom->sy - top->sy;
+    }
+  }
 }
 
 TEST(Fit, TheFittedThreeSideAndThreeDPicturesStayInsideTheArea) {

@@ -27,6 +27,7 @@ TEST(Scale, EntriesOneToTwentyFiveDivideByTheirNumberAndTheRestSayWhatTheyDo) {
   EXPECT_EQ(ScaleAt(IndexOf("2:1")), (SideScale{1, 2}));
   EXPECT_EQ(ScaleAt(IndexOf("8:1")), (SideScale{1, 8}));
   EXPECT_EQ(ScaleAt(IndexOf("1:500")), (SideScale{500, 1}));
+  EXPECT_EQ(ScaleAt(IndexOf("1:5000")), (SideScale{5000, 1}));
   // No entry is no scale: the divisor 0 the three-side view reports.
   EXPECT_EQ(ScaleAt(-1).divisor, 0);
   EXPECT_EQ(ScaleAt(kScaleCount).divisor, 0);
@@ -64,9 +65,10 @@ TEST(Scale, StepsGoByTheSizeOfThePictureAndStopAtTheEnds) {
     int steps;
     const char* want;
   } cases[] = {
-      {"1:1", 1, "2:1"},    {"2:1", 1, "4:1"},      {"8:1", 1, "8:1"},   {"8:1", -3, "1:1"},
-      {"1:2", -23, "1:25"}, {"1:25", -1, "1:50"},   {"1:50", 1, "1:25"}, {"1:500", -1, "1:500"},
-      {"1:5", 100, "8:1"},  {"1:5", -100, "1:500"}, {"1:5", 0, "1:5"},
+      {"1:1", 1, "2:1"},     {"2:1", 1, "4:1"},        {"8:1", 1, "8:1"},   {"8:1", -3, "1:1"},
+      {"1:2", -23, "1:25"},  {"1:25", -1, "1:50"},     {"1:50", 1, "1:25"}, {"1:500", -1, "1:750"},
+      {"1:750", 1, "1:500"}, {"1:5000", -1, "1:5000"}, {"1:5", 100, "8:1"}, {"1:5", -100, "1:5000"},
+      {"1:5", 0, "1:5"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScaleEntries()[static_cast<size_t>(SteppedScaleIndex(IndexOf(c.from), c.steps))].text,

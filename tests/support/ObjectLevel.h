@@ -153,15 +153,22 @@ inline std::vector<uint8_t> SquareObjectLevel(int32_t version, uint16_t firstMes
   return ObjectLevelBytes(version, {left, right, both}, tail);
 }
 
-// A closed box of six coloured quadrilaterals from `low` to `high`, each seen
-// from outside with its corners clockwise.
-inline build::Record BoxRecord(std::array<int16_t, 3> low, std::array<int16_t, 3> high) {
+// A closed six-sided solid of coloured quadrilaterals, each seen from
+// outside with its corners clockwise: its side at z = low[2] the rectangle
+// from `low` to `high` in x and y, its side at z = high[2] the rectangle
+// from `farLow` to `farHigh` (x, y), which keeps it convex.
+inline build::Record SlantedBoxRecord(std::array<int16_t, 3> low, std::array<int16_t, 3> high,
+                                      std::array<int16_t, 2> farLow,
+                                      std::array<int16_t, 2> farHigh) {
   build::Record record;
   for (const int sx : {0, 1}) {
     for (const int sy : {0, 1}) {
       for (const int sz : {0, 1}) {
+        const std::array<int16_t, 2> lowXY = sz ? farLow : std::array<int16_t, 2>{low[0], low[1]};
+        const std::array<int16_t, 2> highXY =
+            sz ? farHigh : std::array<int16_t, 2>{high[0], high[1]};
         record.vertices.push_back(
-            {sx ? high[0] : low[0], sy ? high[1] : low[1], sz ? high[2] : low[2]});
+            {sx ? highXY[0] : lowXY[0], sy ? highXY[1] : lowXY[1], sz ? high[2] : low[2]});
       }
     }
   }
@@ -177,15 +184,30 @@ inline build::Record BoxRecord(std::array<int16_t, 3> low, std::array<int16_t, 3
   return record;
 }
 
+// A closed box of six coloured quadrilaterals from `low` to `high`, each seen
+// from outside with its corners clockwise.
+inline build::Record BoxRecord(std::array<int16_t, 3> low, std::array<int16_t, 3> high) {
+  return SlantedBoxRecord(low, high, {low[0], low[1]}, {high[0], high[1]});
+}
+
 // A level whose mesh 0 is a box far from its origin (its box starts at
-// x = -16535), shown as a static object too ("static 4: mesh 0").
-inline std::vector<uint8_t> FarBoxLevel() {
+// x = -16535), or `box`, shown as a static object too ("static 4: mesh 0").
+inline std::vector<uint8_t> FarBoxLevel(
+    const build::Record& box = BoxRecord({-16535, -3000, 900}, {-15535, -2400, 1500})) {
   build::Tail tail;
   tail.animations = 1;
   tail.staticMeshes = {{4, 0, {}, 0}};
   tail.boxes = 1;
   tail.entities = 1;
-  return ObjectLevelBytes(45, {BoxRecord({-16535, -3000, 900}, {-15535, -2400, 1500})}, tail);
+  return ObjectLevelBytes(45, {box}, tail);
+}
+
+// The same with a solid far from its origin whose far side, 5,000 units
+// deep, is small and off to the side of its near one: perspective puts its
+// picture's middle far from its box's.
+inline std::vector<uint8_t> FarSlantedLevel() {
+  return FarBoxLevel(SlantedBoxRecord({-16535, -3000, 900}, {-15535, -2400, 5900}, {-13000, -1000},
+                                      {-12800, -900}));
 }
 
 }  // namespace facetwell::testing

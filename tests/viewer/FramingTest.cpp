@@ -23,6 +23,7 @@
 #include "tests/support/ImageCheck.h"
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/TestMesh.h"
+#include "tools/RoomLevel.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
 #include "viewer/Thumbnails.h"
@@ -63,6 +64,10 @@ struct Viewer {
   MainForm form;
 };
 
+bool SameVertex(const ObjectVertex& a, const ObjectVertex& b) {
+  return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
 // The box of the pixels inside `within` (picture coordinates) that are
 // `colour`, or (when `colour` is none) that are neither grey nor black.
 QRect Painted(const QImage& image, const QRect& within, std::optional<Color> colour = {}) {
@@ -78,9 +83,9 @@ QRect Painted(const QImage& image, const QRect& within, std::optional<Color> col
 }
 
 // Whether `box` lies centred in `room` within 3 pixels, off its edges by the
-// margin less one (outlines are a pixel wide), and fills at least half of
-// its width or height.
-::testing::AssertionResult CentredIn(const QRect& box, const QRect& room) {
+// margin less one (outlines are a pixel wide), and (when it `fills`) fills
+// at least half of its width or height.
+::testing::AssertionResult CentredIn(const QRect& box, const QRect& room, bool fills = true) {
   if (box.isEmpty()) return ::testing::AssertionFailure() << "nothing painted";
   const QPointF off = QRectF(box).center() - QRectF(room).center();
   if (std::abs(off.x()) > 3 || std::abs(off.y()) > 3) {
@@ -91,16 +96,19 @@ QRect Painted(const QImage& image, const QRect& within, std::optional<Color> col
     return ::testing::AssertionFailure() << "inside the margin: " << box.x() << "," << box.y()
                                          << " " << box.width() << "x" << box.height();
   }
-  if (2 * box.width() < room.width() && 2 * box.height() < room.height()) {
+  if (fills && 2 * box.width() < room.width() && 2 * box.height() < room.height()) {
     return ::testing::AssertionFailure() << "small: " << box.width() << "x" << box.height();
   }
   return ::testing::AssertionSuccess();
 }
 
-// Whether each of the three side views lies centred in its quarter.
+// Whether each of the three side views lies centred in its quarter, and one
+// of them at least fills half of its room (a long thing is small across its
+// length).
 ::testing::AssertionResult SidesCentred(const QImage& image) {
   const int w = image.width(), h = image.height();
   const int cx = w / 2, cy = h / 2;
+  bool fills = false;
   // Views A, B and C; each quarter without the dividers and the outline.
   const QRect quarters[] = {QRect(QPoint(1, 1), QPoint(cx - 1, cy - 1)),
                             QRect(QPoint(cx + 1, 1), QPoint(w - 2, cy - 1)),
@@ -113,34 +121,42 @@ QRect Painted(const QImage& image, const QRect& within, std::optional<Color> col
     const int rx = std::min(ox - quarter.left(), quarter.right() - ox) + 1;
     const int ry = std::min(oy - quarter.top(), quarter.bottom() - oy) + 1;
     const QRect room(ox - rx, oy - ry, 2 * rx + 1, 2 * ry + 1);
-    auto centred = CentredIn(Painted(image, quarter, kRed), room);
+    const QRect painted = Painted(image, quarter, kRed);
+    auto centred = CentredIn(painted, room, false);
     if (!centred) return centred << " (view at " << ox << ", " << oy << ")";
+    fills = fills || CentredIn(painted, room);
   }
+  if (!fills) return ::testing::AssertionFailure() << "every view is small";
   return ::testing::AssertionSuccess();
 }
 
 TEST(Framing, FitCentresAMeshAndAnObjectFarFromTheirOriginsInEveryMode) {
   struct Case {
+    bool slanted;  // the box, or the solid whose far side lies off to the side
     bool object;
     ViewMode mode;
     ShapeBounds area;
   };
   std::vector<Case> cases;
-  for (const bool object : {false, true}) {
-    for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
-      for (const ShapeBounds& area : {kUsualArea, kLargeArea})
-        cases.push_back({object, mode, area});
+  for (const bool slanted : {false, true}) {
+    for (const bool object : {false, true}) {
+      for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
+        for (const ShapeBounds& area : {kUsualArea, kLargeArea})
+          cases.push_back({slanted, object, mode, area});
+      }
     }
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
-                 << (c.object ? "object" : "mesh") << " in mode " << static_cast<int>(c.mode)
-                 << " in " << c.area.width << "x" << c.area.height);
+                 << (c.slanted ? "slanted " : "") << (c.object ? "object" : "mesh") << " in mode "
+                 << static_cast<int>(c.mode) << " in " << c.area.width << "x" << c.area.height);
     Viewer viewer;
     viewer.controls.shape = c.area;
     viewer.controls.viewMode = c.mode;
+    // A mesh is seen as it comes, along z; an object is turned to face the user.
     viewer.controls.angles = {20, 35, 0};
-    viewer.Open(testing::FarBoxLevel());
+    if (c.slanted) viewer.controls.angles = {0, 0, 0};
+    viewer.Open(c.slanted ? testing::FarSlantedLevel() : testing::FarBoxLevel());
     viewer.Choose(c.object);
     const QImage picture = viewer.Picture();
     if (c.mode == ViewMode::kThreeSides) {
@@ -204,6 +220,107 @@ TEST(Framing, ThePictureFollowsAPanAndZeroZeroZeroCentresItAgain) {
     EXPECT_NEAR(back.x(), before.x(), 1);
     EXPECT_NEAR(back.y(), before.y(), 1);
     EXPECT_FALSE(viewer.form.CentreAgain());  // there already
+  }
+}
+
+// The view as it stood last: a mesh, an object, a room or the whole level of
+// two rooms, shown as the window shows each choice.
+enum class Shown : uint8_t { kNothing, kMesh, kObject, kRoom, kLevel };
+
+void ShowFromTwoRooms(Viewer& viewer, Shown shown) {
+  if (shown == Shown::kNothing) return;
+  viewer.form.OpenLevel("rooms.tr2",
+                        std::make_shared<MemoryOrigin>(build::BuildRoomLevel(build::TwoRooms(45))));
+  const int items = static_cast<int>(viewer.controls.objectItems.size());
+  const auto error = ErrorOf([&] {
+    if (shown == Shown::kObject) viewer.Choose(true);
+    if (shown == Shown::kRoom || shown == Shown::kLevel) {
+      viewer.controls.objectSelected = items - (shown == Shown::kRoom ? 2 : 3);
+      viewer.form.ShowSelectedObject(Framing::kFit);
+    }
+  });
+  ASSERT_FALSE(error) << error->what();
+}
+
+TEST(Framing, ALevelOpenedShowsItsFirstMeshFramedAfterAnObjectARoomOrTheWholeLevel) {
+  struct Case {
+    Shown before;
+    bool fitEachMesh;
+    bool framed;
+  } cases[] = {
+      {Shown::kNothing, false, false}, {Shown::kMesh, false, false}, {Shown::kObject, false, true},
+      {Shown::kRoom, false, true},     {Shown::kLevel, false, true}, {Shown::kNothing, true, true},
+      {Shown::kMesh, true, true},      {Shown::kLevel, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "after " << static_cast<int>(c.before)
+                                      << (c.fitEachMesh ? ", fitting each mesh" : ""));
+    Viewer viewer;
+    viewer.controls.viewMode = ViewMode::k3D;
+    viewer.form.SetFitEachMesh(c.fitEachMesh);
+    ShowFromTwoRooms(viewer, c.before);
+    viewer.Open(testing::FarBoxLevel());  // File › Open, Next or Previous level, a recent level
+    const QImage picture = viewer.Picture();
+    EXPECT_EQ(static_cast<bool>(CentredIn(Painted(picture, picture.rect().adjusted(1, 1, -1, -1)),
+                                          picture.rect())),
+              c.framed);
+    if (!c.framed) {
+      EXPECT_TRUE(SameVertex(viewer.form.ViewCentre(), {}));  // about its origin
+    }
+    EXPECT_EQ(viewer.form.ApplyFit(), !c.framed);  // Fit has nothing left to do
+    SaveIfFailed(picture, "opened");
+  }
+}
+
+TEST(Framing, SwitchingTheViewModeKeepsAnObjectARoomOrTheWholeLevelFramed) {
+  struct Case {
+    Shown shown;
+    bool fitEachMesh;
+    ViewMode from, to;
+    bool framed;  // framed anew for the mode switched to; else left as it was
+  } cases[] = {
+      {Shown::kObject, false, ViewMode::kThreeSides, ViewMode::k3D, true},
+      {Shown::kObject, false, ViewMode::k3D, ViewMode::kThreeSides, true},
+      {Shown::kObject, false, ViewMode::kThreeSides, ViewMode::kTextured, true},
+      {Shown::kObject, false, ViewMode::k3D, ViewMode::kTextured, false},  // framed alike
+      {Shown::kRoom, false, ViewMode::kThreeSides, ViewMode::k3D, true},
+      {Shown::kLevel, false, ViewMode::k3D, ViewMode::kThreeSides, true},
+      {Shown::kMesh, true, ViewMode::kThreeSides, ViewMode::k3D, true},
+      {Shown::kMesh, false, ViewMode::kThreeSides, ViewMode::k3D, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "shown " << static_cast<int>(c.shown) << " from mode "
+                 << static_cast<int>(c.from) << " to " << static_cast<int>(c.to));
+    Viewer viewer;
+    viewer.controls.viewMode = c.from;
+    viewer.form.SetFitEachMesh(c.fitEachMesh);
+    if (c.shown == Shown::kMesh || c.shown == Shown::kObject) {
+      viewer.Open(testing::FarSlantedLevel());
+      // An object is fitted when chosen, as the window chooses objects.
+      const bool object = c.shown == Shown::kObject;
+      viewer.Choose(object, object ? Framing::kFit : Framing::kAsSet);
+    } else {
+      ShowFromTwoRooms(viewer, c.shown);
+    }
+    const ObjectVertex centre = viewer.form.ViewCentre();
+    const int32_t distance = viewer.controls.distance;
+    viewer.controls.viewMode = c.to;
+    EXPECT_EQ(viewer.form.KeepFramed(), c.framed);
+    viewer.form.DrawCurrentView();
+    if (c.framed) {
+      EXPECT_FALSE(viewer.form.ApplyFit());  // as Fit frames it in this mode
+    } else {
+      EXPECT_TRUE(SameVertex(viewer.form.ViewCentre(), centre));
+      EXPECT_EQ(viewer.controls.distance, distance);
+    }
+    if (c.shown != Shown::kObject) continue;
+    const QImage picture = viewer.Picture();
+    EXPECT_TRUE(
+        c.to == ViewMode::kThreeSides
+            ? SidesCentred(picture)
+            : CentredIn(Painted(picture, picture.rect().adjusted(1, 1, -1, -1)), picture.rect()));
+    SaveIfFailed(picture, "switched");
   }
 }
 

@@ -1,0 +1,159 @@
+#include "paint/PictureFile.h"
+
+#include <zlib.h>
+
+#include <QFile>
+#include <QThread>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <vector>
+
+#include "base/Errors.h"
+
+namespace facetwell {
+
+namespace {
+
+constexpr int kMostBands = 8;
+constexpr int kFewestRowsInABand = 64;
+constexpr uint8_t kFilterUp = 2;  // each byte less the one above it
+
+void AppendBigEndian(QByteArray& out, uint32_t value) {
+  const std::array<char, 4> bytes = {static_cast<char>(value >> 24), static_cast<char>(value >> 16),
+                                     static_cast<char>(value >> 8), static_cast<char>(value)};
+  out.append(bytes.data(), bytes.size());
+}
+
+void AppendChunk(QByteArray& out, const char* type, const QByteArray& data) {
+  AppendBigEndian(out, static_cast<uint32_t>(data.size()));
+  const qsizetype start = out.size();
+  out.append(type, 4);
+  out.append(data);
+  AppendBigEndian(
+      out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.constData() + start),
+                                       static_cast<uInt>(out.size() - start))));
+}
+
+// Rows [first, last) of an RGB32 picture, each its filter byte and its red,
+// green and blue bytes filtered Up, packed as raw deflate data: flushed to a
+// byte's end, so that the next band's data can follow, or finished when the
+// band is the last.
+struct Band {
+  std::vector<uint8_t> packed;
+  uLong adler = 0;  // of the filtered bytes
+  uLong size = 0;   // of the filtered bytes
+};
+
+// Row `y` of an RGB32 picture as its filter byte and its red, green and
+// blue bytes, each less the one above it (none above the first row).
+void FilterRow(const QImage& picture, int y, uint8_t* out) {
+  const auto* pixels = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+  const auto* above = y > 0 ? reinterpret_cast<const QRgb*>(picture.constScanLine(y - 1)) : nullptr;
+  const int width = picture.width();
+  *out++ = kFilterUp;
+  for (int x = 0; x < width; ++x) {
+    const QRgb up = above ? above[x] : 0;
+    *out++ = static_cast<uint8_t>(qRed(pixels[x]) - qRed(up));
+    *out++ = static_cast<uint8_t>(qGreen(pixels[x]) - qGreen(up));
+    *out++ = static_cast<uint8_t>(qBlue(pixels[x]) - qBlue(up));
+  }
+}
+
+Band PackBand(const QImage& picture, int first, int last, bool final) {
+  const size_t rowSize = 1 + 3 * static_cast<size_t>(picture.width());
+  // Rows go to zlib a few at a time, some 64 KB.
+  const int rowsAtOnce = static_cast<int>(std::max<size_t>(1, (size_t{64} << 10) / rowSize));
+  std::vector<uint8_t> filtered(rowSize * static_cast<size_t>(rowsAtOnce));
+  z_stream stream{};
+  // Runs only, in a fraction of the time of any level's search for repeats:
+  // the file of a detailed drawing as small as at zlib's default level, of a
+  // plain one half as large again at most.
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) {
+    throw OutOfMemoryError("cannot start packing the picture");
+  }
+  const auto end = [](z_stream* s) { deflateEnd(s); };
+  const std::unique_ptr<z_stream, decltype(end)> ending(&stream, end);
+  Band band;
+  band.adler = adler32(0, nullptr, 0);
+  // A picture packs to a small part of its size; the room grows when not.
+  band.packed.resize(rowSize * static_cast<size_t>(last - first) / 16 + 4096);
+  size_t used = 0;
+  for (int y = first; y < last; y += rowsAtOnce) {
+    const int rows = std::min(rowsAtOnce, last - y);
+    for (int i = 0; i < rows; ++i) FilterRow(picture, y + i, filtered.data() + rowSize * i);
+    const auto size = static_cast<uInt>(rowSize * static_cast<size_t>(rows));
+    band.adler = adler32(band.adler, filtered.data(), size);
+    band.size += size;
+    stream.next_in = filtered.data();
+    stream.avail_in = size;
+    const int flush = y + rows < last ? Z_NO_FLUSH : final ? Z_FINISH : Z_SYNC_FLUSH;
+    do {
+      if (used == band.packed.size()) band.packed.resize(2 * used);
+      stream.next_out = band.packed.data() + used;
+      stream.avail_out = static_cast<uInt>(band.packed.size() - used);
+      if (deflate(&stream, flush) == Z_STREAM_ERROR)
+        throw OutOfMemoryError("cannot pack the picture");
+      used = band.packed.size() - stream.avail_out;
+    } while (stream.avail_out == 0);
+  }
+  band.packed.resize(used);
+  return band;
+}
+
+}  // namespace
+
+QByteArray PicturePng(const QImage& picture) {
+  if (picture.isNull()) return {};
+  const QImage rgb = picture.format() == QImage::Format_RGB32
+                         ? picture
+                         : picture.convertToFormat(QImage::Format_RGB32);
+  const int height = rgb.height();
+  const int bands =
+      std::clamp(std::min(QThread::idealThreadCount(), height / kFewestRowsInABand), 1, kMostBands);
+  std::vector<std::future<Band>> packing;
+  for (int i = 0; i < bands; ++i) {
+    const int first = height * i / bands;
+    const int last = height * (i + 1) / bands;
+    packing.push_back(
+        std::async(std::launch::async, PackBand, std::cref(rgb), first, last, i + 1 == bands));
+  }
+
+  QByteArray png("\x89PNG\r\n\x1a\n", 8);
+  QByteArray header;
+  AppendBigEndian(header, static_cast<uint32_t>(rgb.width()));
+  AppendBigEndian(header, static_cast<uint32_t>(height));
+  header.append("\x08\x02\x00\x00\x00",
+                5);  // 8 bits, red-green-blue, deflate, filtered, not interlaced
+  AppendChunk(png, "IHDR", header);
+  if (rgb.dotsPerMeterX() > 0 && rgb.dotsPerMeterY() > 0) {
+    QByteArray density;
+    AppendBigEndian(density, static_cast<uint32_t>(rgb.dotsPerMeterX()));
+    AppendBigEndian(density, static_cast<uint32_t>(rgb.dotsPerMeterY()));
+    density.append('\x01');  // per metre
+    AppendChunk(png, "pHYs", density);
+  }
+  QByteArray data("\x78\x01", 2);  // deflate, a 32 KB window, packed fast
+  uLong adler = adler32(0, nullptr, 0);
+  for (std::future<Band>& part : packing) {
+    const Band band = part.get();
+    data.append(reinterpret_cast<const char*>(band.packed.data()),
+                static_cast<qsizetype>(band.packed.size()));
+    adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size));
+  }
+  AppendBigEndian(data, static_cast<uint32_t>(adler));
+  AppendChunk(png, "IDAT", data);
+  AppendChunk(png, "IEND", {});
+  return png;
+}
+
+bool SavePicturePng(const QImage& picture, const QString& fileName) {
+  if (picture.isNull()) return false;
+  const QByteArray png = PicturePng(picture);
+  QFile file(fileName);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(png) == png.size();
+}
+
+}  // namespace facetwell
