@@ -8,6 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <QBuffer>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -22,9 +25,11 @@
 #include "render/FlyCamera.h"
 #include "render/Geometry.h"
 #include "render/GeometryView.h"
+#include "render/Picking.h"
 #include "scene/Flatten.h"
 #include "scene/SceneBuild.h"
 #include "tools/RoomLevel.h"
+#include "viewer/Picking.h"
 
 namespace facetwell::bench {
 namespace {
@@ -138,36 +143,64 @@ FlyCamera InsideTheLevel(const LevelRooms& rooms) {
   return camera;
 }
 
-// One redraw of the whole level in "3D textured" shaded by its own light, as
-// the window draws it (DrawGeometry, the textures read by the first redraw),
-// from above at three-quarters as FrameFromAbove frames it, or from inside.
-void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bool flying) {
-  const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
-  const WholeLevelShown shown = ShowWholeLevel(file.path());
-  if (!shown.problem.empty()) {
-    state.SkipWithError(shown.problem.c_str());
-    return;
+// How a picture of the whole level is drawn: as the window draws it,
+// recording which face drew each pixel (for pointing at it), or without.
+enum class Recorded : bool { kNo, kYes };
+
+// The whole level of `WholeLevel()` as the window shows it in "3D textured"
+// shaded by its own light, drawn through DrawGeometry into a picture of
+// `width` × `height` from `camera`, the textures read by a first redraw
+// (not timed).
+struct WholeLevelPicture {
+  WholeLevelPicture(int32_t width, int32_t height, Recorded recorded)
+      : file(WholeLevel(), "whole.tr2"),
+        shown(ShowWholeLevel(file.path())),
+        shape{0, 48, width, height},
+        canvas([this] { return shape; }) {
+    if (!shown.problem.empty()) return;
+    geometry = GeometryOf(shown.built);
+    settings = TexturedSettings(shown.read.level, textures);
+    settings.view.camera = &camera;
+    settings.levelLight = true;
+    if (recorded == Recorded::kYes) settings.marks.record = &record;
   }
-  const Geometry geometry = GeometryOf(shown.built);
-  const ShapeBounds shape{0, 48, width, height};
-  PictureCanvas canvas([&] { return shape; });
-  FaceList faces;
-  LevelTextures textures;
-  const FlyCamera camera =
-      flying ? InsideTheLevel(shown.rooms) : FrameFromAbove(shown.built.object.vertices, shape);
-  DrawSettings settings = TexturedSettings(shown.read.level, textures);
-  settings.view.camera = &camera;
-  settings.levelLight = true;
-  DrawGeometry(geometry, settings, shape, faces, canvas);  // the first redraw reads the pages
-  for (auto _ : state) {
+  // False, having said why, when the level is not whole.
+  bool Whole(benchmark::State& state) const {
+    if (shown.problem.empty()) return true;
+    state.SkipWithError(shown.problem.c_str());
+    return false;
+  }
+  void Redraw() {
     DrawGeometry(geometry, settings, shape, faces, canvas);
     benchmark::DoNotOptimize(canvas.Picture().constBits());
   }
-  state.counters["vertices"] = static_cast<double>(geometry.vertices.size());
-  state.counters["faces"] = static_cast<double>(geometry.faces.size());
-  state.counters["faces_drawn"] = faces.count();
-  state.counters["rooms"] = shown.built.counts.rooms;
-  state.counters["items"] = shown.built.counts.items;
+  LevelFileOnDisk file;
+  WholeLevelShown shown;
+  const ShapeBounds shape;
+  PictureCanvas canvas;
+  Geometry geometry;
+  FaceList faces;
+  LevelTextures textures;
+  PictureRecord record;
+  FlyCamera camera;
+  DrawSettings settings;
+};
+
+// One redraw of the whole level, from above at three-quarters as
+// FrameFromAbove frames it, or from inside.
+void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bool flying,
+                      Recorded recorded = Recorded::kYes) {
+  WholeLevelPicture picture(width, height, recorded);
+  if (!picture.Whole(state)) return;
+  picture.camera = flying ? InsideTheLevel(picture.shown.rooms)
+                          : FrameFromAbove(picture.shown.built.object.vertices, picture.shape);
+  picture.Redraw();  // the first redraw reads the pages
+  for (auto _ : state) picture.Redraw();
+  state.counters["vertices"] = static_cast<double>(picture.geometry.vertices.size());
+  state.counters["faces"] = static_cast<double>(picture.geometry.faces.size());
+  state.counters["faces_drawn"] = picture.faces.count();
+  state.counters["rooms"] = picture.shown.built.counts.rooms;
+  state.counters["items"] = picture.shown.built.counts.items;
 }
 BENCHMARK_CAPTURE(WholeLevelRedraw, small, 1280, 720, false)
     ->Name(kWholeLevelSmall)
@@ -182,34 +215,102 @@ BENCHMARK_CAPTURE(WholeLevelRedraw, flying, 1920, 1080, true)
 BENCHMARK_CAPTURE(WholeLevelRedraw, picture, 3840, 2160, false)
     ->Name("WholeLevel/3840x2160")
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeLevelRedraw, flying4k, 3840, 2160, true)
+    ->Name(kWholeLevelFlying4K)
+    ->Unit(benchmark::kMillisecond);
+// The cost of the identities: the same redraw without them.
+BENCHMARK_CAPTURE(WholeLevelRedraw, unrecorded, 1920, 1080, true, Recorded::kNo)
+    ->Name("WholeLevelFlying/1920x1080/unrecorded")
+    ->Unit(benchmark::kMillisecond);
+
+// The camera `step` of `steps` of a flight through the level: from the
+// camera of InsideTheLevel along its row, turning left and right and
+// looking up and down as it goes.
+FlyCamera AlongTheFlight(const LevelRooms& rooms, int step, int steps) {
+  FlyCamera camera = InsideTheLevel(rooms);
+  const double part = static_cast<double>(step) / steps;
+  constexpr double kTurn = 6.283185307179586;
+  camera.x += part * 1024.0 * 2 * (kWholeLevelAcross - 1);
+  camera.yaw += 60.0 * std::sin(part * kTurn * 3);
+  camera.pitch += 20.0 * std::sin(part * kTurn * 2);
+  return camera;
+}
+
+// Flying through the whole level at 1920 x 1080 as the window draws it: a
+// redraw per camera of a flight of 240, each timed; the counters give the
+// median and the 99th percentile of the redraws, in milliseconds.
+void BM_WholeLevelFlight(benchmark::State& state) {
+  constexpr int kSteps = 240;
+  WholeLevelPicture picture(1920, 1080, Recorded::kYes);
+  if (!picture.Whole(state)) return;
+  picture.camera = AlongTheFlight(picture.shown.rooms, 0, kSteps);
+  picture.Redraw();  // the first redraw reads the pages
+  std::vector<double> redraws;
+  int step = 0;
+  for (auto _ : state) {
+    picture.camera = AlongTheFlight(picture.shown.rooms, step, kSteps);
+    step = (step + 1) % kSteps;
+    const auto start = std::chrono::steady_clock::now();
+    picture.Redraw();
+    redraws.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
+  std::sort(redraws.begin(), redraws.end());
+  auto at = [&](double share) {
+    return redraws[std::min(redraws.size() - 1,
+                            static_cast<size_t>(share * static_cast<double>(redraws.size())))];
+  };
+  state.counters["median_ms"] = at(0.5);
+  state.counters["p99_ms"] = at(0.99);
+  state.counters["bound_ms"] = 20;
+}
+BENCHMARK(BM_WholeLevelFlight)
+    ->Name(kWholeLevelFlight)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(480);
+
+// Hovering over the picture of the whole level flown through: what lies at
+// a pixel, looked up in what the picture recorded and named as the window
+// names it (the status bar's words), without drawing again; per pixel.
+void BM_HoverLookup(benchmark::State& state) {
+  WholeLevelPicture picture(1920, 1080, Recorded::kYes);
+  if (!picture.Whole(state)) return;
+  picture.camera = InsideTheLevel(picture.shown.rooms);
+  picture.Redraw();
+  const PickedSource source{picture.shown.scene, picture.geometry, picture.shown.read.level.version,
+                            std::nullopt};
+  int32_t x = 0, y = 0;
+  size_t hits = 0;
+  for (auto _ : state) {
+    const Picked picked = PickedOf(HitAt(picture.record, picture.geometry, x, y), source);
+    const std::string words = PickedDescription(picked);
+    benchmark::DoNotOptimize(words.data());
+    hits += picked.hit ? 1 : 0;
+    x = (x + 37) % picture.shape.width;
+    y = (y + 23) % picture.shape.height;
+  }
+  state.counters["hit_share"] =
+      static_cast<double>(hits) / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+BENCHMARK(BM_HoverLookup)->Name(kHoverLookup)->Unit(benchmark::kMicrosecond);
 
 // That picture saved as PNG into memory, as `render` saves it (fast = 1) or
 // as QImage::save saves it by default (fast = 0).
 void BM_SaveWholeLevelPicture(benchmark::State& state) {
-  const LevelFileOnDisk file(WholeLevel(), "whole.tr2");
-  const WholeLevelShown shown = ShowWholeLevel(file.path());
-  if (!shown.problem.empty()) {
-    state.SkipWithError(shown.problem.c_str());
-    return;
-  }
-  const ShapeBounds shape{0, 48, 3840, 2160};
-  PictureCanvas canvas([&] { return shape; });
-  FaceList faces;
-  LevelTextures textures;
-  const FlyCamera camera = FrameFromAbove(shown.built.object.vertices, shape);
-  DrawSettings settings = TexturedSettings(shown.read.level, textures);
-  settings.view.camera = &camera;
-  settings.levelLight = true;
-  DrawGeometry(GeometryOf(shown.built), settings, shape, faces, canvas);
+  WholeLevelPicture picture(3840, 2160, Recorded::kNo);
+  if (!picture.Whole(state)) return;
+  picture.camera = FrameFromAbove(picture.shown.built.object.vertices, picture.shape);
+  picture.Redraw();
   qsizetype bytes = 0;
-  const QImage& picture = canvas.Picture();
+  const QImage& image = picture.canvas.Picture();
   for (auto _ : state) {
     if (state.range(0) != 0) {
-      bytes = PicturePng(picture).size();
+      bytes = PicturePng(image).size();
     } else {
       QBuffer png;
       png.open(QIODevice::WriteOnly);
-      if (!picture.save(&png, "PNG")) state.SkipWithError("the picture was not written");
+      if (!image.save(&png, "PNG")) state.SkipWithError("the picture was not written");
       bytes = png.size();
     }
   }

@@ -42,6 +42,11 @@ inline constexpr char kTexturesWindow[] = "OpenTexturesWindow/pages:13";
 inline constexpr char kWholeLevelSmall[] = "WholeLevel/1280x720";
 inline constexpr char kWholeLevelLarge[] = "WholeLevel/1920x1080";
 inline constexpr char kWholeLevelFlying[] = "WholeLevelFlying/1920x1080";
+inline constexpr char kWholeLevelFlying4K[] = "WholeLevelFlying/3840x2160";
+inline constexpr char kWholeLevelFlight[] = "WholeLevelFlight/1920x1080";
+// Its run's name, with its fixed count of redraws.
+inline constexpr char kWholeLevelFlightRun[] = "WholeLevelFlight/1920x1080/iterations:480";
+inline constexpr char kHoverLookup[] = "HoverLookup";
 inline constexpr char kExportLevel[] = "ExportLevel";
 inline constexpr char kPlayerBody[] = "PlayerFrame/extras:0";
 inline constexpr char kPlayerWhole[] = "PlayerFrame/extras:1";

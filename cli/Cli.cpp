@@ -23,6 +23,7 @@
 #include "scene/SceneBuild.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
+#include "viewer/Picking.h"
 
 namespace facetwell {
 
@@ -293,6 +294,25 @@ int ReportRender(CommandRun& run, int status) {
   return status;
 }
 
+void CheckPick(CliOptions& options) {
+  CheckRender(options);
+  const std::array<int32_t, 2> at = *options.at;
+  if (at[0] < 0 || at[1] < 0 || at[0] >= options.width || at[1] >= options.height) {
+    throw UsageError{Cat("--at ", at[0], ",", at[1], " is outside the picture: X is from 0 to ",
+                         options.width - 1, " and Y from 0 to ", options.height - 1)};
+  }
+}
+
+// What the picture render would draw shows at the pixel --at: its line,
+// also after an error once something was drawn (render saves what was drawn
+// then); no line when nothing was.
+int ReportPick(CommandRun& run, int status) {
+  if (status != kCliOk && run.canvas.Picture().isNull()) return status;
+  const std::array<int32_t, 2> at = *run.options.at;
+  run.out << PickedLine(run.form.PickAt(at[0], at[1])) << '\n';
+  return status;
+}
+
 void CheckExport(CliOptions& options) {
   if ((options.room || options.level) && !options.output.ends_with(".glb")) {
     throw UsageError{"export with --room or --level writes binary glTF: -o OUT.glb"};
@@ -385,6 +405,21 @@ const std::vector<Command>& Commands() {
        .check = CheckRender,
        .run = Render,
        .report = ReportRender},
+      {.name = "pick",
+       .summary = "prints what render with the same choices draws at pixel X,Y",
+       .details = "\"room R face F (KIND, piece P) at X Y Z\", \"static ID instance I in room "
+                  "R at X Y Z\", \"item K model ID \"NAME\" in room R at X Y Z\" (a sprite's "
+                  "item: \"sprite sequence ID\"), \"room R sprite S at X Y Z\", \"model ID part P "
+                  "face F (KIND, piece P) at X Y Z\", \"mesh N face F (KIND, piece P) at X Y Z\" "
+                  "with the point of the level hit, in whole units (a coloured face says "
+                  "\"colour C\" for its piece; a name where the level's objects name the ID); "
+                  "\"nothing\" for the background",
+       .takesIndex = true,
+       .options = {kObject, kStatic, kRoom, kLevel, Required(kAt), kAnimation, kFrame, kView,
+                   kScaleEntry, kAngles, kDistance, kSize, kFit},
+       .check = CheckPick,
+       .run = Render,
+       .report = ReportPick},
       {.name = "export",
        .summary = "writes what the window shows as binary glTF, or as OBJ with MTL and PNG",
        .details = "mesh INDEX (default 0), the model or the static mesh of that ID, by the "

@@ -246,6 +246,15 @@ const OptionSpec kOptions[] = {
      .value = nullptr,
      .help = "draws the outlines of the pieces on the pages",
      .take = [](CliOptions& options, const std::string&) { options.outlines = true; }},
+    {.id = OptionId::kAt,
+     .name = "--at",
+     .value = "X,Y",
+     .help = "the pixel of the drawing area, from its top left corner (0,0)",
+     .take =
+         [](CliOptions& options, const std::string& v) {
+           const auto at = ParseList(v, ',', 2, "--at");
+           options.at = {at[0], at[1]};
+         }},
 };
 
 const OptionSpec& Spec(OptionId id) {

@@ -48,6 +48,8 @@ struct CliOptions {
   uint8_t titleVariant = 0;
   ExportRequest exportRequest;  // export's --all, --force and --scale, then what it writes
   bool outlines = false;        // pages: the pieces' outlines on the pictures
+  // pick's --at X,Y: the pixel of the drawing area looked at, from its top left corner.
+  std::optional<std::array<int32_t, 2>> at;
 };
 
 // A command line the tool cannot run; `message` says what is wrong with it.
@@ -80,6 +82,7 @@ enum class OptionId {
   kFit,
   kForce,
   kOutlines,
+  kAt,  // pick's pixel
 };
 
 // An option a command takes, and whether it must be given. Not explicit: the

@@ -30,6 +30,7 @@
 #include "render/Geometry.h"
 #include "render/GeometryView.h"
 #include "render/PagePieces.h"
+#include "render/Picking.h"
 #include "render/Scale.h"
 #include "render/TexturedView.h"
 #include "render/ThreeSideView.h"
@@ -40,6 +41,7 @@
 #include "viewer/BrowserCells.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
+#include "viewer/Picking.h"
 
 namespace facetwell::fuzz {
 
@@ -247,6 +249,35 @@ int ReadLevelTarget(const uint8_t* data, size_t size) {
   return 0;
 }
 
+namespace {
+
+// Looks up a grid of pixels of the picture `record` holds (and a few past
+// its edges): each hit is a face or sprite of `geometry`.
+void PickAround(const PictureRecord& record, const Geometry& geometry, const ShapeBounds& shape) {
+  for (int32_t y = -1; y <= shape.height; y += 5) {
+    for (int32_t x = -1; x <= shape.width; x += 5) {
+      const PixelHit hit = HitAt(record, geometry, x, y);
+      if (hit.what == PixelHit::What::kFace && hit.index >= geometry.faces.size()) __builtin_trap();
+      if (hit.what == PixelHit::What::kSprite && hit.index >= geometry.sprites.size()) {
+        __builtin_trap();
+      }
+    }
+  }
+}
+
+// Every part and sprite of `geometry`, for a picture to outline.
+Outline OutlineOfAll(const Geometry& geometry) {
+  Outline outline;
+  for (size_t p = 0; p < geometry.parts.size(); ++p)
+    outline.parts.push_back(static_cast<int32_t>(p));
+  for (size_t s = 0; s < geometry.sprites.size(); ++s) {
+    outline.sprites.push_back(static_cast<int32_t>(s));
+  }
+  return outline;
+}
+
+}  // namespace
+
 int OpenAndDrawTarget(const uint8_t* data, size_t size) {
   const std::vector<uint8_t> file = WithVersion(data, size);
   const ShapeBounds shape{0, 48, 96, 64};
@@ -287,6 +318,29 @@ int OpenAndDrawTarget(const uint8_t* data, size_t size) {
       const TexturedScene scene{geometry, state.level.LevelPalette, state.textures};
       DrawTextured(scene, settings, shape, state.faces, canvas);
     } catch (const RunError&) {
+    }
+  }
+  // The window's path: each mesh shown in each mode, looked up at pixels of
+  // its picture and named; what is found is that mesh.
+  for (int i = 0; i < static_cast<int>(controls.meshItems.size()); ++i) {
+    controls.meshSelected = i;
+    for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
+      controls.viewMode = mode;
+      try {
+        form.ShowSelectedMesh();
+        form.SetSelection(0);
+        form.DrawCurrentView();
+      } catch (const RunError&) {
+      }
+      for (int32_t y = 0; y < shape.height; y += 7) {
+        for (int32_t x = 0; x < shape.width; x += 7) {
+          const Picked picked = form.PickAt(x, y);
+          if (picked.hit && (picked.kind != NodeKind::kMesh || picked.mesh != i)) __builtin_trap();
+          if (PickedLine(picked).empty() || PickedDescription(picked).empty() == picked.hit) {
+            __builtin_trap();
+          }
+        }
+      }
     }
   }
   return 0;
@@ -380,12 +434,16 @@ void DrawObjectInEveryMode(const AssembledObject& object, const LevelData& level
   } catch (const RunError&) {
   }
   CheckMemoryBound(textures, level, size);
+  PictureRecord record;
+  const Outline outline = OutlineOfAll(geometry);
+  settings.marks = {&record, &outline};
   for (const ViewMode mode : {ViewMode::kThreeSides, ViewMode::k3D, ViewMode::kTextured}) {
     settings.mode = mode;
     try {
       DrawGeometry(geometry, settings, shape, faces, canvas);
     } catch (const RunError&) {
     }
+    PickAround(record, geometry, shape);
   }
 }
 
@@ -558,10 +616,15 @@ void DrawSmall(const FlatScene& geometry, const LevelData& level) {
   settings.mode = ViewMode::k3D;
   settings.view.distance = 4096;
   settings.palette = &level.LevelPalette;
+  const Geometry drawn = GeometryOf(geometry);
+  PictureRecord record;
+  const Outline outline = OutlineOfAll(drawn);
+  settings.marks = {&record, &outline};
   try {
-    DrawGeometry(GeometryOf(geometry), settings, shape, faces, canvas);
+    DrawGeometry(drawn, settings, shape, faces, canvas);
   } catch (const RunError&) {
   }
+  PickAround(record, drawn, shape);
 }
 
 }  // namespace

@@ -24,12 +24,14 @@ struct FaceEntry {
   int32_t x4 = 0, y4 = 0, z4 = 0;  // quadrilaterals only
   float depth = 0;                 // the 3D view's sort key
   int16_t surface = 0;             // the face's texture or colour word, unchanged
-  // Written by the 3D views' builds for the textured view, read by nothing
-  // else: the face's number in its kind's list (of its mesh, or of its
-  // part's mesh), the part it came from (objects), and its corners' indices
-  // into the build's vertex table.
+  // Written by the builds for the painting, the outline and the identity of
+  // each pixel: the face's number in its kind's list (of its mesh, or of its
+  // part's mesh), the part it came from (objects), its index in the
+  // geometry's faces, and (the 3D views) its corners' indices into the
+  // build's vertex table.
   int32_t number = 0;
   int32_t part = 0;
+  int32_t face = 0;
   std::array<int32_t, 4> vertex{};
 };
 

@@ -10,12 +10,14 @@ void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const 
   static const Palette kNoPalette{};
   static const LevelTextures kNoTextures;
   const Palette& palette = settings.palette != nullptr ? *settings.palette : kNoPalette;
+  const PictureMarks* marks = &settings.marks;
+  if (settings.marks.record != nullptr) settings.marks.record->Invalidate();
   switch (settings.mode) {
     case ViewMode::kThreeSides:
-      DrawThreeSides(geometry, settings.scale, area, faces, canvas, settings.view.centre);
+      DrawThreeSides(geometry, settings.scale, area, faces, canvas, settings.view.centre, marks);
       return;
     case ViewMode::k3D:
-      Draw3D(geometry, palette, settings.view, area, faces, canvas);
+      Draw3D(geometry, palette, settings.view, area, faces, canvas, marks);
       return;
     case ViewMode::kTextured: {
       if (settings.textures != nullptr && settings.level != nullptr) {
@@ -24,7 +26,7 @@ void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const 
         } catch (const RunError&) {
           // The file's error comes first; the picture is the 3D view's.
           try {
-            Draw3D(geometry, palette, settings.view, area, faces, canvas);
+            Draw3D(geometry, palette, settings.view, area, faces, canvas, marks);
           } catch (const RunError&) {
           }
           throw;
@@ -33,7 +35,7 @@ void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const 
       const TexturedScene scene{geometry, palette,
                                 settings.textures != nullptr ? *settings.textures : kNoTextures,
                                 settings.levelLight};
-      DrawTextured(scene, settings.view, area, faces, canvas);
+      DrawTextured(scene, settings.view, area, faces, canvas, marks);
       return;
     }
     case ViewMode::kNone:

@@ -9,6 +9,7 @@
 #include "render/Canvas.h"
 #include "render/FaceList.h"
 #include "render/Geometry.h"
+#include "render/Picking.h"
 #include "render/Scale.h"
 #include "render/View3D.h"
 #include "render/ViewMode.h"
@@ -29,6 +30,9 @@ struct DrawSettings {
   // "3D textured": shade by the geometry's own light (Geometry::light), where
   // it has one, in place of the light at the eye.
   bool levelLight = true;
+  // Every mode: what is recorded of the picture for pointing at it, and the
+  // outline drawn over it (render/Picking.h); none by default.
+  PictureMarks marks;
 };
 
 // Draws `geometry` into `area` of `canvas` in the mode of `settings`, with

@@ -15,6 +15,7 @@
 namespace facetwell {
 
 struct Geometry;
+struct IdentityBuffer;
 struct TexturedScene;
 struct ViewFrame;
 
@@ -24,14 +25,16 @@ class PaintOrder {
   // "3D view": the built faces (sorted far to near) in white and palette
   // colours: far to near as outlined polygons through the canvas; through
   // the depth buffer filled without outlines, shaded by the light at the
-  // eye, the sprites white.
+  // eye, the sprites white. With `ids`, which face or sprite shows at each
+  // pixel of the picture (sized to it).
   virtual void Paint3D(const Geometry& geometry, const FaceList& faces, const ViewFrame& frame,
-                       const ShapeBounds& shape, const Palette& palette, Canvas& canvas) const = 0;
+                       const ShapeBounds& shape, const Palette& palette, Canvas& canvas,
+                       IdentityBuffer* ids) const = 0;
   // "3D textured": the built faces with their pieces of the texture pages,
-  // and the sprites. Raises nothing.
+  // and the sprites, with `ids` as above. Raises nothing.
   virtual void PaintTextured(const TexturedScene& scene, const FaceList& faces,
-                             const ViewFrame& frame, const ShapeBounds& shape,
-                             Canvas& canvas) const = 0;
+                             const ViewFrame& frame, const ShapeBounds& shape, Canvas& canvas,
+                             IdentityBuffer* ids) const = 0;
 };
 
 const PaintOrder& PaintOrderOf(DrawOrder order);

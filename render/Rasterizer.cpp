@@ -140,9 +140,9 @@ struct SpanFollow {
   void Step() { w += dw, r += dr, g += dg, b += db; }
 };
 
-template <TexelBlend kBlend, bool kLit, bool kDepth>
-void TexturedSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double centreY,
-                  const SpanPlanes& planes, const RasterPaint& paint) {
+template <TexelBlend kBlend, bool kLit, bool kDepth, bool kIds>
+void TexturedSpan(Pixel* row, float* depthRow, uint32_t* idRow, int32_t from, int32_t to,
+                  double centreY, const SpanPlanes& planes, const RasterPaint& paint) {
   const Plane& dW = planes.w;
   const Plane& dU = planes.u;
   const Plane& dV = planes.v;
@@ -166,6 +166,7 @@ void TexturedSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double 
   // Kept apart from the pixels written, which the compiler cannot tell from them.
   const Texel* const page = paint.page;
   const int32_t shade = paint.shade;
+  const uint32_t identity = paint.identity;
   [[maybe_unused]] SpanFollow follow(planes, startX, centreY);
   int32_t u = 0, v = 0;
   place(from, u, v);
@@ -198,13 +199,18 @@ void TexturedSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double 
         if constexpr (kBlend == TexelBlend::kOpaque) {
           pixel = shaded();
           if constexpr (kDepth) depthRow[x] = nearness;
+          if constexpr (kIds) idRow[x] = identity;
         } else if constexpr (kBlend == TexelBlend::kSeeThrough) {
           if ((texel & kOpaque) != 0) {
             pixel = shaded();
             if constexpr (kDepth) depthRow[x] = nearness;
+            if constexpr (kIds) idRow[x] = identity;
           }
         } else {
-          if ((texel & kOpaque) != 0) pixel = AddSaturated(pixel, shaded());
+          if ((texel & kOpaque) != 0) {
+            pixel = AddSaturated(pixel, shaded());
+            if constexpr (kIds) idRow[x] = identity;
+          }
         }
       }
       if constexpr (kLit || kDepth) follow.Step();
@@ -216,23 +222,38 @@ void TexturedSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double 
   }
 }
 
-template <TexelBlend kBlend>
-void TexturedSpanOf(bool lit, bool depth, Pixel* row, float* depthRow, int32_t from, int32_t to,
-                    double centreY, const SpanPlanes& planes, const RasterPaint& paint) {
+template <TexelBlend kBlend, bool kIds>
+void TexturedSpanOf(bool lit, bool depth, Pixel* row, float* depthRow, uint32_t* idRow,
+                    int32_t from, int32_t to, double centreY, const SpanPlanes& planes,
+                    const RasterPaint& paint) {
   if (lit && depth) {
-    TexturedSpan<kBlend, true, true>(row, depthRow, from, to, centreY, planes, paint);
+    TexturedSpan<kBlend, true, true, kIds>(row, depthRow, idRow, from, to, centreY, planes, paint);
   } else if (lit) {
-    TexturedSpan<kBlend, true, false>(row, depthRow, from, to, centreY, planes, paint);
+    TexturedSpan<kBlend, true, false, kIds>(row, depthRow, idRow, from, to, centreY, planes, paint);
   } else if (depth) {
-    TexturedSpan<kBlend, false, true>(row, depthRow, from, to, centreY, planes, paint);
+    TexturedSpan<kBlend, false, true, kIds>(row, depthRow, idRow, from, to, centreY, planes, paint);
   } else {
-    TexturedSpan<kBlend, false, false>(row, depthRow, from, to, centreY, planes, paint);
+    TexturedSpan<kBlend, false, false, kIds>(row, depthRow, idRow, from, to, centreY, planes,
+                                             paint);
+  }
+}
+
+template <TexelBlend kBlend>
+void TexturedSpanOf(bool lit, bool depth, Pixel* row, float* depthRow, uint32_t* idRow,
+                    int32_t from, int32_t to, double centreY, const SpanPlanes& planes,
+                    const RasterPaint& paint) {
+  if (idRow != nullptr) {
+    TexturedSpanOf<kBlend, true>(lit, depth, row, depthRow, idRow, from, to, centreY, planes,
+                                 paint);
+  } else {
+    TexturedSpanOf<kBlend, false>(lit, depth, row, depthRow, idRow, from, to, centreY, planes,
+                                  paint);
   }
 }
 
 // A span of one colour, lit by the corners' light or tested against the depth.
-void FlatSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double centreY,
-              const SpanPlanes& planes, const RasterPaint& paint) {
+void FlatSpan(Pixel* row, float* depthRow, uint32_t* idRow, int32_t from, int32_t to,
+              double centreY, const SpanPlanes& planes, const RasterPaint& paint) {
   SpanFollow follow(planes, from + 0.5, centreY);
   const Pixel flat = ShadePixel(paint.colour, paint.shade);
   for (int32_t x = from; x <= to; ++x, follow.Step()) {
@@ -244,11 +265,12 @@ void FlatSpan(Pixel* row, float* depthRow, int32_t from, int32_t to, double cent
     row[x] = paint.lit ? ShadePixel(paint.colour, LightLevel(follow.r), LightLevel(follow.g),
                                     LightLevel(follow.b))
                        : flat;
+    if (idRow != nullptr) idRow[x] = paint.identity;
   }
 }
 
 void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterPaint& paint,
-                 DepthBuffer* depth, RowShare share) {
+                 DepthBuffer* depth, RowShare share, IdentityBuffer* ids) {
   std::array<int64_t, 3> X{}, Y{};
   auto snap = [&] {
     for (size_t i = 0; i < 3; ++i) {
@@ -341,31 +363,38 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
       }
     }
     if (from > to) continue;
-    Pixel* row = target.row(static_cast<int32_t>(y));
     float* depthRow = depth != nullptr ? depth->row(static_cast<int32_t>(y)) : nullptr;
+    uint32_t* idRow = ids != nullptr ? ids->row(static_cast<int32_t>(y)) : nullptr;
     const auto first = static_cast<int32_t>(from), last = static_cast<int32_t>(to);
+    if (target.pixels == nullptr) {
+      // Only the identities: a flat triangle another surface paints.
+      std::fill(idRow + first, idRow + last + 1, paint.identity);
+      continue;
+    }
+    Pixel* row = target.row(static_cast<int32_t>(y));
     const double rowCentre = static_cast<double>(y) + 0.5;
     if (!textured) {
       if (!paint.lit && depthRow == nullptr) {
         std::fill(row + first, row + last + 1, flat);
+        if (idRow != nullptr) std::fill(idRow + first, idRow + last + 1, paint.identity);
       } else {
-        FlatSpan(row, depthRow, first, last, rowCentre, planes, paint);
+        FlatSpan(row, depthRow, idRow, first, last, rowCentre, planes, paint);
       }
       continue;
     }
     const bool depthTest = depthRow != nullptr;
     switch (paint.blend) {
       case TexelBlend::kOpaque:
-        TexturedSpanOf<TexelBlend::kOpaque>(paint.lit, depthTest, row, depthRow, first, last,
+        TexturedSpanOf<TexelBlend::kOpaque>(paint.lit, depthTest, row, depthRow, idRow, first, last,
                                             rowCentre, planes, paint);
         break;
       case TexelBlend::kSeeThrough:
-        TexturedSpanOf<TexelBlend::kSeeThrough>(paint.lit, depthTest, row, depthRow, first, last,
-                                                rowCentre, planes, paint);
+        TexturedSpanOf<TexelBlend::kSeeThrough>(paint.lit, depthTest, row, depthRow, idRow, first,
+                                                last, rowCentre, planes, paint);
         break;
       case TexelBlend::kAdditive:
-        TexturedSpanOf<TexelBlend::kAdditive>(paint.lit, depthTest, row, depthRow, first, last,
-                                              rowCentre, planes, paint);
+        TexturedSpanOf<TexelBlend::kAdditive>(paint.lit, depthTest, row, depthRow, idRow, first,
+                                              last, rowCentre, planes, paint);
         break;
     }
   }
@@ -374,8 +403,13 @@ void FillSnapped(const PixelView& target, std::array<Vertex, 3> v, const RasterP
 }  // namespace
 
 void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& corners,
-                  const RasterPaint& paint, DepthBuffer* depth, RowShare share) {
-  if (target.empty()) return;
+                  const RasterPaint& paint, DepthBuffer* depth, RowShare share,
+                  IdentityBuffer* ids) {
+  if (ids != nullptr && (ids->width < target.width || ids->height < target.height)) {
+    ids = nullptr;  // a buffer of another picture: no identities rather than a stray write
+  }
+  if (target.width <= 0 || target.height <= 0) return;
+  if (target.pixels == nullptr && (ids == nullptr || paint.page != nullptr)) return;
   if (share.count > 1) {
     // A triangle within one stripe of another painter's is no work of this one.
     const double low = std::min({corners[0].y, corners[1].y, corners[2].y});
@@ -416,7 +450,7 @@ void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& co
   }
   // The clipped polygon is convex: a fan of triangles from its first corner.
   for (size_t i = 1; i + 1 < static_cast<size_t>(count); ++i) {
-    FillSnapped(target, {polygon[0], polygon[i], polygon[i + 1]}, paint, depth, share);
+    FillSnapped(target, {polygon[0], polygon[i], polygon[i + 1]}, paint, depth, share, ids);
   }
 }
 

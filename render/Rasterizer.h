@@ -9,7 +9,9 @@
 // how many are drawn.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -46,8 +48,46 @@ struct DepthBuffer {
     height = h;
     nearness.assign(static_cast<size_t>(w > 0 && h > 0 ? int64_t{w} * h : 0), 0.0f);
   }
+  // Sizes it, keeping whatever it held: for painters that clear their own rows.
+  void Size(int32_t w, int32_t h) {
+    width = w;
+    height = h;
+    nearness.resize(static_cast<size_t>(w > 0 && h > 0 ? int64_t{w} * h : 0));
+  }
   [[nodiscard]] float* row(int32_t y) {
     return nearness.data() + static_cast<ptrdiff_t>(y) * width;
+  }
+};
+
+// Which thing drew each pixel painted so far, one 32-bit identity per pixel
+// beside the picture (and its depth): nothing (0), face `f` of the geometry
+// drawn (f + 1), or its sprite `s` (kSpriteDrew | s). A pixel's identity is
+// that of the last triangle to change it, so that it names what shows there.
+inline constexpr uint32_t kDrewNothing = 0;
+inline constexpr uint32_t kSpriteDrew = 0x80000000u;
+inline constexpr uint32_t FaceIdentity(size_t face) { return static_cast<uint32_t>(face) + 1; }
+inline constexpr uint32_t SpriteIdentity(size_t sprite) {
+  return kSpriteDrew | static_cast<uint32_t>(sprite);
+}
+
+struct IdentityBuffer {
+  int32_t width = 0;
+  int32_t height = 0;
+  std::vector<uint32_t> ids;
+  // Sizes it to `w` × `h` pixels, each kDrewNothing.
+  void Reset(int32_t w, int32_t h) {
+    Size(w, h);
+    std::fill(ids.begin(), ids.end(), kDrewNothing);
+  }
+  // Sizes it, keeping whatever it held: for painters that clear their own rows.
+  void Size(int32_t w, int32_t h) {
+    width = std::max(w, 0);
+    height = std::max(h, 0);
+    ids.resize(static_cast<size_t>(int64_t{width} * height));
+  }
+  [[nodiscard]] uint32_t* row(int32_t y) { return ids.data() + static_cast<ptrdiff_t>(y) * width; }
+  [[nodiscard]] uint32_t At(int32_t x, int32_t y) const {
+    return ids[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
   }
 };
 
@@ -87,14 +127,20 @@ struct RasterPaint {
   int32_t shade = 256;  // 256ths of each colour channel kept, 0 to 256
   // Shaded by the corners' light (RasterCorner::light) in place of `shade`.
   bool lit = false;
+  // Written into the identity buffer beside each pixel the triangle changes.
+  uint32_t identity = kDrewNothing;
 };
 
 // Fills the triangle into `target`, either way round, on the rows `share`
 // gives (all of them by default). With `depth` (sized as the target), only
 // the pixels nearer than what it holds are painted, and it keeps their depth
-// (additive texels leave it as it was).
+// (additive texels leave it as it was). With `ids` (sized as the target),
+// every pixel it changes takes `paint.identity`; a target without pixels
+// (only its size) then gets only the identities of a flat triangle, for a
+// picture that another surface paints.
 void FillTriangle(const PixelView& target, const std::array<RasterCorner, 3>& corners,
-                  const RasterPaint& paint, DepthBuffer* depth = nullptr, RowShare share = {});
+                  const RasterPaint& paint, DepthBuffer* depth = nullptr, RowShare share = {},
+                  IdentityBuffer* ids = nullptr);
 
 // A colour scaled by `shade` 256ths, channel by channel; the top byte 0xFF.
 inline Pixel ShadePixel(uint32_t colour, int32_t shade) {

@@ -9,7 +9,9 @@
 #include "render/DrawRules.h"
 #include "render/PaintOrder.h"
 #include "render/PaintThreads.h"
+#include "render/Picking.h"
 #include "render/Rasterizer.h"
+#include "render/SpriteStand.h"
 
 namespace facetwell {
 
@@ -106,10 +108,11 @@ int32_t FaceShade(const std::array<const ViewVertex*, 4>& corner, int corners) {
 namespace {
 
 // The depth buffer of the scenes painted on this thread, kept between
-// pictures so that its memory is not taken again each time.
+// pictures so that its memory is not taken again each time; the painters
+// clear the rows they paint.
 DepthBuffer& SceneDepth(const PixelView& view) {
   thread_local DepthBuffer depth;
-  depth.Reset(view.width, view.height);
+  depth.Size(view.width, view.height);
   return depth;
 }
 
@@ -184,35 +187,20 @@ std::array<ViewCorner, 4> CutAtNear(const std::array<ViewCorner, 3>& in, double 
   return out;
 }
 
-// Where a sprite's edges stand from its place, level units: the sprite
-// texture's own, or, where they make no rectangle, a square of kSpriteUnits
-// per texel of its longer side standing on its place.
-struct SpriteEdges {
-  double left, top, right, bottom;
-};
-constexpr double kSpriteUnits = 4;
-
-SpriteEdges EdgesOf(const SpriteTexture& texture) {
-  if (texture.left < texture.right && texture.top < texture.bottom) {
-    auto units = [](int16_t value) { return static_cast<double>(value); };
-    return {units(texture.left), units(texture.top), units(texture.right), units(texture.bottom)};
-  }
-  const double side = kSpriteUnits * std::max(texture.Columns(), texture.Rows());
-  return {-side / 2, -side, side / 2, 0};
-}
-
 // Paints the built faces from far to near as the level shows them, each
 // face's corners taken from the frame's vertices, on the rows of `share`.
 class FacePainter {
  public:
   FacePainter(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
-              const TexturedScene& scene, bool flat, const PixelView& view, DepthBuffer* depth)
+              const TexturedScene& scene, bool flat, const PixelView& view, DepthBuffer* depth,
+              IdentityBuffer* ids)
       : faces_(faces),
         frame_(frame),
         scene_(scene),
         flat_(flat),
         view_(view),
         depth_(depth),
+        ids_(ids),
         lit_(!flat && scene.levelLight && !scene.geometry.light.empty()),
         centreX_(static_cast<double>(frame.cx - int64_t{shape.left})),
         centreY_(static_cast<double>(frame.cy - int64_t{shape.top})) {
@@ -231,6 +219,7 @@ class FacePainter {
 
   // Every face in the list's order (far to near), each over those before it; then the sprites.
   void PaintInListOrder(RowShare share) const {
+    ClearOwnRows(share);
     for (int position = 1; position <= faces_.count(); ++position) {
       PaintFace(faces_[position], Pass::kEvery, share);
     }
@@ -242,6 +231,7 @@ class FacePainter {
   // fetched; then the faces that show what is behind them, from far to
   // near; then the sprites.
   void PaintThroughDepth(RowShare share) const {
+    ClearOwnRows(share);
     for (int position = faces_.count(); position >= 1; --position) {
       if (opaque_[static_cast<size_t>(position)] != 0) {
         PaintFace(faces_[position], Pass::kOpaque, share);
@@ -258,8 +248,21 @@ class FacePainter {
  private:
   enum class Pass { kEvery, kOpaque, kBlended };
 
+  // The depth and the identities of the rows this painter owns, emptied
+  // before it paints them.
+  void ClearOwnRows(RowShare share) const {
+    if (depth_ == nullptr && ids_ == nullptr) return;
+    for (int64_t y = share.NextOwned(0); y < view_.height; y = share.NextOwned(y + 1)) {
+      const auto row = static_cast<int32_t>(y);
+      const auto width = static_cast<size_t>(view_.width);
+      if (depth_ != nullptr) std::fill_n(depth_->row(row), width, 0.0f);
+      if (ids_ != nullptr) std::fill_n(ids_->row(row), width, kDrewNothing);
+    }
+  }
+
   void PaintSprites(RowShare share) const {
-    for (const PlacedSprite& sprite : scene_.geometry.sprites) PaintSprite(sprite, share);
+    const std::span<const PlacedSprite> sprites = scene_.geometry.sprites;
+    for (size_t s = 0; s < sprites.size(); ++s) PaintSprite(sprites[s], s, share);
   }
 
   void PaintFace(const FaceEntry& entry, Pass pass, RowShare share) const {
@@ -279,6 +282,7 @@ class FacePainter {
     RasterPaint paint;
     if (!lit_) paint.shade = FaceShade(vertex, corners);
     paint.lit = lit_;
+    paint.identity = FaceIdentity(static_cast<size_t>(entry.face));
     if (flat_) {
       paint.colour =
           IsTextured(entry.kind) ? PixelOf(kWhite) : PalettePixel(scene_.palette, entry.surface);
@@ -327,46 +331,40 @@ class FacePainter {
       const std::array<ViewCorner, 4> kept = CutAtNear(triangle, cut, count);
       for (size_t i = 1; i + 1 < static_cast<size_t>(count); ++i) {
         FillTriangle(view_, {Raster(kept[0]), Raster(kept[i]), Raster(kept[i + 1])}, paint, depth_,
-                     share);
+                     share, ids_);
       }
       return;
     }
     FillTriangle(view_, {Raster(triangle[0]), Raster(triangle[1]), Raster(triangle[2])}, paint,
-                 depth_, share);
+                 depth_, share, ids_);
   }
 
   // Stands the sprite upright at its vertex, turned to the eye: its edges
   // along the level's vertical and across the view, its transparent texels
   // showing what is behind.
-  void PaintSprite(const PlacedSprite& sprite, RowShare share) const {
+  void PaintSprite(const PlacedSprite& sprite, size_t index, RowShare share) const {
     const auto at = static_cast<size_t>(sprite.vertex);
     if (at >= frame_.vertices.size()) return;
-    const ViewVertex& place = frame_.vertices[at];
-    const std::array<double, 3>& down = frame_.down;
-    // Across the view: the vertical turned a quarter about the line of sight.
-    std::array<double, 3> across{down[1], -down[0], 0};
-    const double length = std::hypot(across[0], across[1]);
-    across = length > 1e-6 ? std::array<double, 3>{across[0] / length, across[1] / length, 0}
-                           : std::array<double, 3>{1, 0, 0};
-    const SpriteEdges edges = EdgesOf(sprite.texture);
+    const SpriteStand stand = StandOf(sprite.texture, frame_.vertices[at], frame_);
     const double u0 = sprite.texture.x, v0 = sprite.texture.y;
     const double u1 = u0 + sprite.texture.Columns(), v1 = v0 + sprite.texture.Rows();
-    auto corner = [&](double side, double height, double u, double v) {
+    auto corner = [&](size_t k, double u, double v) {
       ViewCorner c;
-      c.x = place.vx + across[0] * side + down[0] * height;
-      c.y = place.vy + across[1] * side + down[1] * height;
-      c.z = place.vz + across[2] * side + down[2] * height;
+      c.x = stand.corners[k][0];
+      c.y = stand.corners[k][1];
+      c.z = stand.corners[k][2];
       c.u = u;
       c.v = v;
       if (lit_) c.light = LightAt(at);
       return c;
     };
-    const ViewCorner topLeft = corner(edges.left, edges.top, u0, v0);
-    const ViewCorner topRight = corner(edges.right, edges.top, u1, v0);
-    const ViewCorner bottomRight = corner(edges.right, edges.bottom, u1, v1);
-    const ViewCorner bottomLeft = corner(edges.left, edges.bottom, u0, v1);
+    const ViewCorner topLeft = corner(0, u0, v0);
+    const ViewCorner topRight = corner(1, u1, v0);
+    const ViewCorner bottomRight = corner(2, u1, v1);
+    const ViewCorner bottomLeft = corner(3, u0, v1);
     RasterPaint paint;
     paint.lit = lit_;
+    paint.identity = SpriteIdentity(index);
     const Texel* page = flat_ ? nullptr : scene_.textures.Page(sprite.texture.page);
     if (page == nullptr) {
       paint.colour = PixelOf(kWhite);
@@ -409,6 +407,7 @@ class FacePainter {
   bool flat_;
   PixelView view_;
   DepthBuffer* depth_;
+  IdentityBuffer* ids_;
   std::vector<uint8_t> opaque_;  // by position in the face list, with the depth buffer
   bool lit_;
   // The 3D view's centre, in the picture's pixels from the area's corner.
@@ -419,11 +418,12 @@ class FacePainter {
 // depth buffer of this thread's scenes given to it when `throughDepth`.
 void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const ShapeBounds& shape,
                         const TexturedScene& scene, bool flat, Canvas& canvas, bool throughDepth,
-                        void (FacePainter::*paint)(RowShare) const) {
+                        IdentityBuffer* ids, void (FacePainter::*paint)(RowShare) const) {
   const PixelView view = canvas.Pixels();
   if (view.empty()) return;
   DepthBuffer* depth = throughDepth ? &SceneDepth(view) : nullptr;
-  const FacePainter painter(faces, frame, shape, scene, flat, view, depth);
+  if (ids != nullptr) ids->Size(view.width, view.height);
+  const FacePainter painter(faces, frame, shape, scene, flat, view, depth, ids);
   const int32_t painters = Painters(faces, shape, view);
   if (painters == 1) {
     (painter.*paint)({});
@@ -434,6 +434,31 @@ void PaintTexturedFaces(const FaceList& faces, const ViewFrame& frame, const Sha
   PaintThreads::Shared().Run(painters, [&painter, paint, painters](int32_t index) {
     (painter.*paint)({index, painters});
   });
+}
+
+// Marks the pixels each polygon fills with its face's identity, later ones
+// over earlier ones, as the canvas paints them.
+void MarkOutlined(const FaceList& faces, const ShapeBounds& shape, Canvas& canvas,
+                  IdentityBuffer& ids) {
+  const PixelView picture = canvas.Pixels();
+  ids.Reset(picture.width, picture.height);
+  if (picture.empty()) return;
+  const PixelView sized{nullptr, picture.width, picture.height, picture.width, picture.ratio};
+  for (int position = 1; position <= faces.count(); ++position) {
+    const FaceEntry& entry = faces[position];
+    std::array<RasterCorner, 4> corner{};
+    const int corners = CornerCount(entry.kind);
+    for (int k = 1; k <= corners; ++k) {
+      RasterCorner& c = corner[static_cast<size_t>(k - 1)];
+      c.x = picture.ratio * (static_cast<double>(CornerX(entry, k)) - shape.left);
+      c.y = picture.ratio * (static_cast<double>(CornerY(entry, k)) - shape.top);
+    }
+    RasterPaint paint;
+    paint.identity = FaceIdentity(static_cast<size_t>(entry.face));
+    FillTriangle(sized, {corner[0], corner[1], corner[2]}, paint, nullptr, {}, &ids);
+    if (corners == 4)
+      FillTriangle(sized, {corner[0], corner[2], corner[3]}, paint, nullptr, {}, &ids);
+  }
 }
 
 // Outlined polygons from far to near: black outlines, textured faces white,
@@ -457,13 +482,14 @@ void PaintOutlined(const FaceList& faces, const Palette& palette, Canvas& canvas
 // The painter's order: a single mesh or object.
 class FarToNear final : public PaintOrder {
  public:
-  void Paint3D(const Geometry&, const FaceList& faces, const ViewFrame&, const ShapeBounds&,
-               const Palette& palette, Canvas& canvas) const override {
+  void Paint3D(const Geometry&, const FaceList& faces, const ViewFrame&, const ShapeBounds& shape,
+               const Palette& palette, Canvas& canvas, IdentityBuffer* ids) const override {
     PaintOutlined(faces, palette, canvas);
+    if (ids != nullptr) MarkOutlined(faces, shape, canvas, *ids);
   }
   void PaintTextured(const TexturedScene& scene, const FaceList& faces, const ViewFrame& frame,
-                     const ShapeBounds& shape, Canvas& canvas) const override {
-    PaintTexturedFaces(faces, frame, shape, scene, false, canvas, false,
+                     const ShapeBounds& shape, Canvas& canvas, IdentityBuffer* ids) const override {
+    PaintTexturedFaces(faces, frame, shape, scene, false, canvas, false, ids,
                        &FacePainter::PaintInListOrder);
   }
 };
@@ -472,18 +498,19 @@ class FarToNear final : public PaintOrder {
 class ThroughDepth final : public PaintOrder {
  public:
   void Paint3D(const Geometry& geometry, const FaceList& faces, const ViewFrame& frame,
-               const ShapeBounds& shape, const Palette& palette, Canvas& canvas) const override {
+               const ShapeBounds& shape, const Palette& palette, Canvas& canvas,
+               IdentityBuffer* ids) const override {
     static const LevelTextures kNoTextures;
     // Only the geometry's sprites count here: no light, no textures.
     Geometry flat;
     flat.sprites = geometry.sprites;
     const TexturedScene scene{flat, palette, kNoTextures, false};
-    PaintTexturedFaces(faces, frame, shape, scene, true, canvas, true,
+    PaintTexturedFaces(faces, frame, shape, scene, true, canvas, true, ids,
                        &FacePainter::PaintThroughDepth);
   }
   void PaintTextured(const TexturedScene& scene, const FaceList& faces, const ViewFrame& frame,
-                     const ShapeBounds& shape, Canvas& canvas) const override {
-    PaintTexturedFaces(faces, frame, shape, scene, false, canvas, true,
+                     const ShapeBounds& shape, Canvas& canvas, IdentityBuffer* ids) const override {
+    PaintTexturedFaces(faces, frame, shape, scene, false, canvas, true, ids,
                        &FacePainter::PaintThroughDepth);
   }
 };
@@ -498,12 +525,19 @@ const PaintOrder& PaintOrderOf(DrawOrder order) {
 }
 
 void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
-                  const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
+                  const ShapeBounds& shape, FaceList& faces, Canvas& canvas,
+                  const PictureMarks* marks) {
+  PictureRecord* record = marks != nullptr ? marks->record : nullptr;
+  if (record != nullptr) record->Invalidate();
   canvas.RepaintShape();
   View3DBuild build;
   BuildView3D(scene.geometry, settings, shape, faces, build);
   const std::optional<RunError> problem = FirstTextureProblem(scene);
-  OrderOf(scene.geometry).PaintTextured(scene, faces, build.Frame(), shape, canvas);
+  OrderOf(scene.geometry)
+      .PaintTextured(scene, faces, build.Frame(), shape, canvas,
+                     record != nullptr ? &record->ids : nullptr);
+  FinishPicture(ViewMode::kTextured, scene.geometry, settings, shape, faces, std::move(build),
+                canvas, marks);
   if (problem) Raise(*problem);
 }
 

@@ -66,7 +66,9 @@ inline double TexelEdge(uint16_t word) { return (word >> 8) + ((word & 0xFF) >= 
 // face (drawn or not: a mesh's rect1, then tri1, by number; an object's part by part) gives its
 // range or file error, naming the mesh or the object, the part and its mesh, the face and the
 // value.
+// With `marks`, as Draw3D.
 void DrawTextured(const TexturedScene& scene, const ViewSettings& settings,
-                  const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
+                  const ShapeBounds& shape, FaceList& faces, Canvas& canvas,
+                  const PictureMarks* marks = nullptr);
 
 }  // namespace facetwell

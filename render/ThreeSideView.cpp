@@ -6,6 +6,7 @@
 #include "base/Checked.h"
 #include "base/Errors.h"
 #include "render/DrawRules.h"
+#include "render/Picking.h"
 
 namespace facetwell {
 
@@ -52,12 +53,17 @@ void AppendFace(const Geometry& geometry, const DrawRules& rules, const ObjectFa
     CornerZ(entry, k) = rules.SideCoordinate(vertex.z, centre[2], scale);
   }
   entry.surface = face.surface;
+  entry.number = face.number;
+  entry.part = face.part;
+  entry.face = static_cast<int32_t>(&face - geometry.faces.data());
 }
 
 // The three-side view: repaints the area, draws the dividing lines, lets
-// `fill` build the face list, then draws every face in each view.
+// `fill` build the face list, then draws every face in each view; with
+// `marks`, records each line's pixels and outlines a selection over it all.
 template <class Fill>
-void DrawSides(const ShapeBounds& shape, FaceList& faces, Canvas& canvas, Fill&& fill) {
+void DrawSides(const ShapeBounds& shape, FaceList& faces, Canvas& canvas, const PictureMarks* marks,
+               Fill&& fill) {
   canvas.RepaintShape();
 
   const int32_t left = shape.left;
@@ -77,6 +83,15 @@ void DrawSides(const ShapeBounds& shape, FaceList& faces, Canvas& canvas, Fill&&
     return Cat("the bottom edge of the drawing area (top ", top, " plus height ", height, ")");
   });
 
+  PictureRecord* record = marks != nullptr ? marks->record : nullptr;
+  double ratio = 1;
+  if (record != nullptr) {
+    const PixelView picture = canvas.Pixels();
+    ratio = picture.ratio;
+    record->ratio = ratio;
+    record->ids.Reset(picture.width, picture.height);
+  }
+
   canvas.SetPenColor(kBlack);
   canvas.MoveTo(left, cy);
   canvas.LineTo(right, cy);
@@ -87,7 +102,9 @@ void DrawSides(const ShapeBounds& shape, FaceList& faces, Canvas& canvas, Fill&&
 
   fill();
 
-  for (const SideView& view : kViews) {
+  std::array<Point, kSideViews> origins;
+  for (int side = 0; side < kSideViews; ++side) {
+    const SideView& view = kViews[static_cast<size_t>(side)];
     const int32_t ox = Fit32(left + view.quartersAcross * Shifted(width, 2), [&] {
       return Cat("the origin of view ", view.name, " (left ", left, " plus ", view.quartersAcross,
                  " quarters of the width ", width, ")");
@@ -96,28 +113,51 @@ void DrawSides(const ShapeBounds& shape, FaceList& faces, Canvas& canvas, Fill&&
       return Cat("the origin of view ", view.name, " (top ", top, " plus ", view.quartersDown,
                  " quarters of the height ", height, ")");
     });
+    origins[static_cast<size_t>(side)] = {ox, oy};
+  }
+  // One face in one view: its outline from corner 1 round to corner 1.
+  auto draw = [&](const FaceEntry& entry, int position, int side, bool marked) {
+    const SideView& view = kViews[static_cast<size_t>(side)];
+    const Point origin = origins[static_cast<size_t>(side)];
+    auto at = [&](int k) {
+      const std::array<int32_t, 3> model = {CornerX(entry, k), CornerY(entry, k),
+                                            CornerZ(entry, k)};
+      auto place = [&](int32_t from, int axis, const char* direction) {
+        return Fit32(int64_t{from} + model[static_cast<size_t>(axis)], [&] {
+          return Cat(direction, " coordinate of corner ", k, " of face ", position, " in view ",
+                     view.name);
+        });
+      };
+      return Point{place(origin.x, view.across, "the across"),
+                   place(origin.y, view.down, "the down")};
+    };
+    const uint32_t identity = SideIdentity(static_cast<size_t>(entry.face), side);
+    const Point first = at(1);
+    Point from = first;
+    canvas.MoveTo(first.x, first.y);
+    const int corners = CornerCount(entry.kind);
+    for (int k = 2; k <= corners + 1; ++k) {
+      const Point corner = k <= corners ? at(k) : first;
+      canvas.LineTo(corner.x, corner.y);
+      if (marked) MarkLine(record->ids, ratio, shape, from, corner, identity);
+      from = corner;
+    }
+  };
+  for (int side = 0; side < kSideViews; ++side) {
     for (int position = 1; position <= faces.count(); ++position) {
       const FaceEntry& entry = faces[position];
       canvas.SetPenColor(IsTextured(entry.kind) ? kBlack : kRed);
-      auto at = [&](int k) {
-        const std::array<int32_t, 3> model = {CornerX(entry, k), CornerY(entry, k),
-                                              CornerZ(entry, k)};
-        auto place = [&](int32_t origin, int axis, const char* direction) {
-          return Fit32(int64_t{origin} + model[static_cast<size_t>(axis)], [&] {
-            return Cat(direction, " coordinate of corner ", k, " of face ", position, " in view ",
-                       view.name);
-          });
-        };
-        return Point{place(ox, view.across, "the across"), place(oy, view.down, "the down")};
-      };
-      const Point first = at(1);
-      canvas.MoveTo(first.x, first.y);
-      const int corners = CornerCount(entry.kind);
-      for (int k = 2; k <= corners; ++k) {
-        const Point corner = at(k);
-        canvas.LineTo(corner.x, corner.y);
+      draw(entry, position, side, record != nullptr);
+    }
+  }
+  const Outline* outline = marks != nullptr ? marks->outline : nullptr;
+  if (outline != nullptr) {
+    canvas.SetPenColor(outline->colour);
+    for (int side = 0; side < kSideViews; ++side) {
+      for (int position = 1; position <= faces.count(); ++position) {
+        const FaceEntry& entry = faces[position];
+        if (outline->HasPart(entry.part)) draw(entry, position, side, false);
       }
-      canvas.LineTo(first.x, first.y);
     }
   }
 }
@@ -141,17 +181,39 @@ int32_t ScaledWholeUnits(int64_t coordinate, const SideScale& scale) {
 }
 
 void DrawThreeSides(const Geometry& geometry, const SideScale& scale, const ShapeBounds& shape,
-                    FaceList& faces, Canvas& canvas, const ObjectVertex& centre) {
+                    FaceList& faces, Canvas& canvas, const ObjectVertex& centre,
+                    const PictureMarks* marks) {
+  PictureRecord* record = marks != nullptr ? marks->record : nullptr;
+  if (record != nullptr) record->Invalidate();
   const DrawRules& rules = RulesOf(geometry);
   rules.CheckBeforeDrawing(geometry);
   const std::array<int64_t, 3> middle = {WholeUnits(centre.x), WholeUnits(centre.y),
                                          WholeUnits(centre.z)};
-  DrawSides(shape, faces, canvas, [&] {
+  DrawSides(shape, faces, canvas, marks, [&] {
     faces.Reset(rules.FaceLimit());
     ForEachWalkedFace(geometry, [&](const ObjectFace& face) {
       AppendFace(geometry, rules, face, scale, middle, faces);
     });
   });
+  if (record != nullptr) {
+    record->mode = ViewMode::kThreeSides;
+    record->area = shape;
+    record->faces = geometry.faces.size();
+    record->sprites = geometry.sprites.size();
+    record->scale = scale;
+    record->middle = middle;
+  }
+}
+
+std::array<int, 2> SideAxes(int side) {
+  const SideView& view = kViews[static_cast<size_t>(side) % kViews.size()];
+  return {view.across, view.down};
+}
+
+std::array<int64_t, 2> SideOrigin(int side, const ShapeBounds& shape) {
+  const SideView& view = kViews[static_cast<size_t>(side) % kViews.size()];
+  return {shape.left + view.quartersAcross * Shifted(shape.width, 2),
+          shape.top + view.quartersDown * Shifted(shape.height, 2)};
 }
 
 }  // namespace facetwell

@@ -11,6 +11,7 @@
 #include "level/LevelLayout.h"
 #include "render/DrawRules.h"
 #include "render/PaintOrder.h"
+#include "render/Picking.h"
 
 namespace facetwell {
 
@@ -74,6 +75,7 @@ void AppendFace(const Geometry& geometry, const DrawRules& rules, const View3DBu
   entry.surface = face.surface;
   entry.number = face.number;
   entry.part = face.part;
+  entry.face = static_cast<int32_t>(&face - geometry.faces.data());
   entry.vertex = face.corner;
 }
 
@@ -215,11 +217,26 @@ void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const S
 }
 
 void Draw3D(const Geometry& geometry, const Palette& palette, const ViewSettings& settings,
-            const ShapeBounds& shape, FaceList& faces, Canvas& canvas) {
+            const ShapeBounds& shape, FaceList& faces, Canvas& canvas, const PictureMarks* marks) {
+  PictureRecord* record = marks != nullptr ? marks->record : nullptr;
+  if (record != nullptr) record->Invalidate();
   canvas.RepaintShape();
   View3DBuild build;
   BuildView3D(geometry, settings, shape, faces, build);
-  OrderOf(geometry).Paint3D(geometry, faces, build.Frame(), shape, palette, canvas);
+  OrderOf(geometry).Paint3D(geometry, faces, build.Frame(), shape, palette, canvas,
+                            record != nullptr ? &record->ids : nullptr);
+  FinishPicture(ViewMode::k3D, geometry, settings, shape, faces, std::move(build), canvas, marks);
+}
+
+void FinishPicture(ViewMode mode, const Geometry& geometry, const ViewSettings& settings,
+                   const ShapeBounds& shape, const FaceList& faces, View3DBuild&& build,
+                   Canvas& canvas, const PictureMarks* marks) {
+  if (marks == nullptr) return;
+  if (marks->outline != nullptr) Outline3D(*marks->outline, geometry, faces, build.Frame(), canvas);
+  if (marks->record != nullptr) {
+    Record3D(*marks->record, mode, geometry, settings, shape, canvas.Pixels().ratio,
+             std::move(build));
+  }
 }
 
 }  // namespace facetwell

@@ -13,6 +13,7 @@
 #include "render/FaceList.h"
 #include "render/FlyCamera.h"
 #include "render/Geometry.h"
+#include "render/ViewMode.h"
 
 namespace facetwell {
 
@@ -136,9 +137,20 @@ struct View3DBuild {
 void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const ShapeBounds& shape,
                  FaceList& faces, View3DBuild& build);
 
+struct PictureMarks;
+
 // Repaints the drawing area and draws the 3D view of `geometry`. Raises
-// BuildView3D's errors; nothing is painted from a build that fails.
+// BuildView3D's errors; nothing is painted from a build that fails. With
+// `marks`, which face or sprite shows at each pixel is recorded with the
+// build (PictureRecord), and the outline is drawn over the picture.
 void Draw3D(const Geometry& geometry, const Palette& palette, const ViewSettings& settings,
-            const ShapeBounds& shape, FaceList& faces, Canvas& canvas);
+            const ShapeBounds& shape, FaceList& faces, Canvas& canvas,
+            const PictureMarks* marks = nullptr);
+
+// What the 3D modes do with `marks` once a build is painted in `mode`: the
+// outline drawn over it, the build and the view's turn recorded.
+void FinishPicture(ViewMode mode, const Geometry& geometry, const ViewSettings& settings,
+                   const ShapeBounds& shape, const FaceList& faces, View3DBuild&& build,
+                   Canvas& canvas, const PictureMarks* marks);
 
 }  // namespace facetwell

@@ -42,6 +42,7 @@ auto MainForm::WithShownGeometry(Use&& use) const {
 }
 
 void MainForm::Show(Scene scene) {
+  state_.picture.Invalidate();
   state_.scene = std::move(scene);
   state_.flat = Flatten(state_.scene, {alternates_});
 }
@@ -79,6 +80,8 @@ LevelRead MainForm::ReadLevel(const std::string& fileName,
 
 void MainForm::ShowLevel(LevelRead&& read) {
   shown_ = Shown::kNothing;
+  selection_ = -1;
+  state_.picture.Invalidate();
   player_.Clear();
   controls_.ShowFileName(read.fileName);
   controls_.ClearMeshList();
@@ -230,6 +233,8 @@ void MainForm::PanView(int across, int down) {
 
 void MainForm::ShowSelectedMesh(Framing framing) {
   shown_ = Shown::kNothing;
+  selection_ = -1;
+  state_.picture.Invalidate();
   player_.Clear();
   controls_.ClearObjectSelection();
   SelectMesh(controls_.SelectedMeshItem(), state_.level, state_.mesh, controls_);
@@ -240,6 +245,7 @@ void MainForm::ShowSelectedMesh(Framing framing) {
 
 void MainForm::ShowSelectedObject(Framing framing) {
   shown_ = Shown::kNothing;
+  selection_ = -1;
   player_.Clear();
   controls_.SetInfoLines({});
   const int selected = controls_.SelectedObjectItem();
@@ -391,6 +397,7 @@ void MainForm::BuildScene(int entry) {
 
 void MainForm::ShowSelectedRoom(int entry) {
   shown_ = Shown::kNothing;
+  selection_ = -1;
   const LevelRooms& rooms = Rooms();
   if (entry < 0 || static_cast<size_t>(entry) > rooms.rooms.size()) {
     throw RangeError(Cat("the room entry ", entry, " names no room; the level has ",
@@ -527,9 +534,56 @@ void MainForm::DrawShown(ViewMode mode) {
   settings.level = &state_.level;
   settings.levelLight = levelLight_;
   if (Flying()) settings.view.camera = &camera_;
+  settings.marks.record = &state_.picture;
   WithShownGeometry([&](const Geometry& geometry) {
+    const Outline outline = SelectionOutline(geometry);
+    if (!outline.parts.empty() || !outline.sprites.empty()) settings.marks.outline = &outline;
     DrawGeometry(geometry, settings, controls_.Shape(), state_.faces, controls_.Surface());
   });
+}
+
+Outline MainForm::SelectionOutline(const Geometry& geometry) const {
+  Outline outline;
+  if (selection_ < 0) return outline;
+  // A mesh's scene is made anew for each picture: its one node.
+  const Scene* scene = MeshShown() ? nullptr : &state_.scene;
+  auto selected = [&](int32_t node) {
+    if (node == selection_) return true;
+    if (scene == nullptr || static_cast<size_t>(selection_) >= scene->nodes.size() ||
+        scene->nodes[static_cast<size_t>(selection_)].kind != NodeKind::kItem) {
+      return false;
+    }
+    // An item is outlined with its model's parts, which stand under it.
+    for (int32_t at = node; at >= 0 && static_cast<size_t>(at) < scene->nodes.size();
+         at = scene->nodes[static_cast<size_t>(at)].parent) {
+      if (at == selection_) return true;
+      if (scene->nodes[static_cast<size_t>(at)].parent >= at) break;
+    }
+    return false;
+  };
+  for (size_t p = 0; p < geometry.parts.size(); ++p) {
+    if (selected(geometry.parts[p].node)) outline.parts.push_back(static_cast<int32_t>(p));
+  }
+  for (size_t s = 0; s < geometry.sprites.size(); ++s) {
+    if (geometry.sprites[s].node == selection_) outline.sprites.push_back(static_cast<int32_t>(s));
+  }
+  return outline;
+}
+
+Picked MainForm::PickAt(int32_t x, int32_t y) const {
+  if (!AnythingShown()) return {};
+  std::optional<ObjectKind> shownObject;
+  if (ObjectShown()) shownObject = state_.objects.list.at(shownEntry_).kind;
+  if (MeshShown()) {
+    const Scene mesh = SceneOfMesh(state_.mesh, controls_.SelectedMeshItem());
+    const FlatScene flat = Flatten(mesh);
+    const Geometry geometry = GeometryOf(flat);
+    return PickedOf(HitAt(state_.picture, geometry, x, y),
+                    {mesh, geometry, state_.level.version, shownObject});
+  }
+  const Geometry geometry = GeometryOf(state_.flat);
+  return PickedOf(HitAt(state_.picture, geometry, x, y),
+                  {state_.scene, geometry, state_.level.version, shownObject});
 }
 
 void MainForm::ExportShown(const std::string& path, const std::string& name, double scale) {

@@ -19,12 +19,14 @@
 #include "mesh/ObjectAssembly.h"
 #include "render/FaceList.h"
 #include "render/FlyCamera.h"
+#include "render/Picking.h"
 #include "render/View3D.h"
 #include "render/ViewMode.h"
 #include "scene/Flatten.h"
 #include "scene/Scene.h"
 #include "viewer/AnimationPlayer.h"
 #include "viewer/FormControls.h"
+#include "viewer/Picking.h"
 
 namespace facetwell {
 
@@ -63,6 +65,9 @@ struct ProgramState {
   // of it: the scene flattened, `flat.object` its parts, vertices and faces.
   Scene scene;
   FlatScene flat;
+  // What the last picture recorded of itself: which face or sprite drew each
+  // pixel and how its pixels map back to the level (MainForm::PickAt).
+  PictureRecord picture;
 };
 
 // The object list's entries after the objects: "whole level", then one per
@@ -249,6 +254,21 @@ class MainForm {
   // one more with each (a window beside the main one follows it by this).
   uint64_t LevelSerial() const { return levelSerial_; }
 
+  // Pointing at the picture, for the window's hover and click. What the last
+  // picture shows at pixel (x, y) of the drawing area (from its top left
+  // corner), looked up in what that picture recorded when it was drawn:
+  // nothing is drawn again. Nothing (Picked::hit false) for the background,
+  // outside the area and while no picture of what is shown has been drawn.
+  // PickedDescription gives the window's words for it. Raises nothing.
+  Picked PickAt(int32_t x, int32_t y) const;
+  // The node of the scene shown that the pictures outline from the next
+  // redraw on (a click's Picked::selects: an item with its model, a static
+  // mesh instance, a room's own faces, a sprite, a part of the object shown,
+  // the mesh), -1 for none. Showing another mesh, object, room or level
+  // clears it; a model's other poses keep it. Draws nothing.
+  void SetSelection(int32_t node) { selection_ = node; }
+  int32_t Selection() const { return selection_; }
+
   // Export...: writes the scene of what is shown (a mesh named `name` in the
   // file; an object with its parts, in the pose shown, and a model's
   // animations; a room; the whole level, every room and item of it) as
@@ -315,6 +335,9 @@ class MainForm {
   int sceneEntry_ = -1;  // the room entry shown (0: the whole level)
   FlyCamera camera_;
   double flightSpeed_ = 1024;
+  int32_t selection_ = -1;  // the node outlined, -1 for none
+  // The outline of the selection over the geometry shown.
+  Outline SelectionOutline(const Geometry& geometry) const;
 };
 
 }  // namespace facetwell

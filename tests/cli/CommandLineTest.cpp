@@ -105,8 +105,8 @@ TEST(CommandLine, UsageErrorsNameWhatIsWrongThenGiveTheUsage) {
       {{"list", "level.tr2"}, "unknown command list"},
       {{"open", "level.tr2", "--bogus"}, "unknown option --bogus"},
       {{"--bogus", "open", "level.tr2"}, "unknown option --bogus"},
-      {{"open", "level.tr2", "--fit"}, "--fit goes with render"},
-      {{"mesh", "level.tr2", "--view=3d"}, "--view goes with render"},
+      {{"open", "level.tr2", "--fit"}, "--fit goes with render and pick"},
+      {{"mesh", "level.tr2", "--view=3d"}, "--view goes with render and pick"},
       {{"pieces", "level.tr2", "-o", "dir"}, "-o goes with render, export and pages"},
       // A command's options follow it.
       {{"-o", "x.png", "render", "level.tr2"}, "-o goes with render, export and pages"},
@@ -127,6 +127,15 @@ TEST(CommandLine, UsageErrorsNameWhatIsWrongThenGiveTheUsage) {
       {{"rooms", "level.tr2", "2"}, "too many arguments"},
       {{"mesh", "level.tr2", "--object", "-1"},
        "--object must be an object ID (a whole number from 0), not \"-1\""},
+      {{"pick", "level.tr2", "--level"}, "pick needs --at X,Y"},
+      {{"pick", "level.tr2", "--at", "3"}, "--at needs 2 numbers"},
+      {{"pick", "level.tr2", "--at", "3,y"}, "--at must be a whole number, not \"y\""},
+      {{"render", "level.tr2", "--at", "3,4", "-o", "x.png"}, "--at goes with pick"},
+      // The pixel is one of the picture's, whichever option comes first.
+      {{"pick", "level.tr2", "--at", "10,20", "--size", "10x30"},
+       "--at 10,20 is outside the picture: X is from 0 to 9 and Y from 0 to 29"},
+      {{"pick", "level.tr2", "--at", "-1,0"},
+       "--at -1,0 is outside the picture: X is from 0 to 688 and Y from 0 to 308"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));

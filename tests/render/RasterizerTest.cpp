@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <vector>
 
 namespace facetwell {
@@ -17,7 +19,11 @@ struct Picture {
   std::vector<Pixel> pixels =
       std::vector<Pixel>(static_cast<size_t>(kWidth) * kHeight, 0xFF000000u);
   DepthBuffer depth;
-  Picture() { depth.Reset(kWidth, kHeight); }
+  IdentityBuffer ids;
+  Picture() {
+    depth.Reset(kWidth, kHeight);
+    ids.Reset(kWidth, kHeight);
+  }
   PixelView View() { return {pixels.data(), kWidth, kHeight, kWidth, 1.0}; }
 };
 
@@ -49,17 +55,24 @@ TEST(Rasterizer, PaintersSharingTheRowsPaintWhatOnePaints) {
   Picture alone, shared;
   RasterPaint paint;
   paint.page = page.data();
-  for (const Case& c : cases) {
-    FillTriangle(alone.View(), c.corners, paint, &alone.depth);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    // Each triangle writes its own identity beside its pixels.
+    paint.identity = FaceIdentity(i);
+    FillTriangle(alone.View(), c.corners, paint, &alone.depth, {}, &alone.ids);
     for (const int32_t count : {2, 3}) {
       // Painted twice more with three painters: the depth test keeps the first.
       for (int32_t index = 0; index < count; ++index) {
-        FillTriangle(shared.View(), c.corners, paint, &shared.depth, {index, count});
+        FillTriangle(shared.View(), c.corners, paint, &shared.depth, {index, count}, &shared.ids);
       }
     }
     ASSERT_EQ(alone.pixels, shared.pixels) << c.what;
     ASSERT_EQ(alone.depth.nearness, shared.depth.nearness) << c.what;
+    ASSERT_EQ(alone.ids.ids, shared.ids.ids) << c.what;
   }
+  // The last triangle crossed the one before: both are seen.
+  EXPECT_NE(std::count(alone.ids.ids.begin(), alone.ids.ids.end(), FaceIdentity(4)), 0);
+  EXPECT_NE(std::count(alone.ids.ids.begin(), alone.ids.ids.end(), FaceIdentity(5)), 0);
   int painted = 0;
   for (const Pixel pixel : alone.pixels) painted += pixel != 0xFF000000u ? 1 : 0;
   EXPECT_GT(painted, Picture::kWidth * Picture::kHeight / 2);

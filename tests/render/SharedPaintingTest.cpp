@@ -1,7 +1,8 @@
 // The textured view of faces covering enough pixels to be painted by the
 // painting threads (PaintThreads): the picture painted whole, every stripe
 // of rows, and the same when several threads draw at once, each its own
-// picture of the same scene, with and without the depth buffer.
+// picture of the same scene, with and without the depth buffer; and beside
+// each picture which face drew each pixel, the same whoever painted it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "render/Geometry.h"
 #include "render/PaintOrder.h"
 #include "render/PaintThreads.h"
+#include "render/Picking.h"
 #include "render/TexturedView.h"
 #include "tests/support/RecordingCanvas.h"
 #include "tools/TexturePieces.h"
@@ -60,13 +62,22 @@ struct Wall {
   }
 };
 
-std::vector<Pixel> Draw(const TexturedScene& scene) {
+// The picture, and beside it which face drew each pixel.
+struct Drawn {
+  std::vector<Pixel> pixels;
+  std::vector<uint32_t> ids;
+  bool operator==(const Drawn&) const = default;
+};
+
+Drawn Draw(const TexturedScene& scene) {
   testing::RecordingCanvas canvas;
   canvas.pixelWidth = kArea.width;
   canvas.pixelHeight = kArea.height;
   FaceList faces;
-  DrawTextured(scene, ViewSettings{0, 0, 0, 256}, kArea, faces, canvas);
-  return canvas.pixels;
+  PictureRecord record;
+  const PictureMarks marks{&record};
+  DrawTextured(scene, ViewSettings{0, 0, 0, 256}, kArea, faces, canvas, &marks);
+  return {canvas.pixels, record.ids.ids};
 }
 
 TEST(SharedPainting, APictureOfManyPixelsIsPaintedWholeAndTheSameByCallersAtOnce) {
@@ -76,8 +87,10 @@ TEST(SharedPainting, APictureOfManyPixelsIsPaintedWholeAndTheSameByCallersAtOnce
     SCOPED_TRACE(depth ? "through the depth buffer" : "far to near");
     const Geometry geometry = wall.Of(depth);
     const TexturedScene scene{geometry, level.data.LevelPalette, level.textures};
-    const std::vector<Pixel> alone = Draw(scene);
+    const Drawn drawn = Draw(scene);
+    const std::vector<Pixel>& alone = drawn.pixels;
     ASSERT_EQ(alone.size(), static_cast<size_t>(kArea.width) * kArea.height);
+    ASSERT_EQ(drawn.ids.size(), alone.size());
     // Every row of every painter's stripes painted: no grey is left.
     for (int32_t y = 0; y < kArea.height; ++y) {
       const Pixel* row = alone.data() + static_cast<ptrdiff_t>(y) * kArea.width;
@@ -89,6 +102,12 @@ TEST(SharedPainting, APictureOfManyPixelsIsPaintedWholeAndTheSameByCallersAtOnce
     const Pixel front = PixelOf(PackColor(nine.red, nine.green, nine.blue));
     EXPECT_EQ(alone[static_cast<size_t>(kArea.height / 2 * kArea.width + kArea.width / 2)], front);
     EXPECT_NE(alone[static_cast<size_t>(10 * kArea.width + 10)], front);
+    // Beside them the front square's identity and the wall's, every pixel one of the two.
+    EXPECT_EQ(drawn.ids[static_cast<size_t>(kArea.height / 2 * kArea.width + kArea.width / 2)],
+              FaceIdentity(1));
+    EXPECT_EQ(std::count(drawn.ids.begin(), drawn.ids.end(), FaceIdentity(0)) +
+                  std::count(drawn.ids.begin(), drawn.ids.end(), FaceIdentity(1)),
+              static_cast<std::ptrdiff_t>(alone.size()));
     if (std::thread::hardware_concurrency() > 1) {
       EXPECT_GE(PaintThreads::Shared().Started(), 1);
     }
@@ -100,7 +119,7 @@ TEST(SharedPainting, APictureOfManyPixelsIsPaintedWholeAndTheSameByCallersAtOnce
     for (int caller = 0; caller < kCallers; ++caller) {
       callers.emplace_back([&, caller] {
         for (int redraw = 0; redraw < kRedraws; ++redraw) {
-          same[static_cast<size_t>(caller)] += Draw(scene) == alone ? 1 : 0;
+          same[static_cast<size_t>(caller)] += Draw(scene) == drawn ? 1 : 0;
         }
       });
     }
