@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <algorithm>
@@ -409,6 +410,13 @@ void TForm1::RelabelObjectItems(size_t first, std::span<const std::string> label
 
 int TForm1::SelectedObjectItem() const { return objectChooser_->Selected(); }
 void TForm1::ClearObjectSelection() { objectChooser_->ClearSelection(); }
+
+void TForm1::SelectMeshItem(int index) {
+  const QSignalBlocker blocker(ComboBox1);
+  ComboBox1->setCurrentIndex(index);
+}
+
+void TForm1::SelectObjectItem(int index) { objectChooser_->Select(index); }
 
 void TForm1::SetInfoLines(std::vector<std::string> lines) {
   infoPanel_->SetLines(std::move(lines));

@@ -185,6 +185,8 @@ class TForm1 : public QMainWindow, public FormControls {
   void RelabelObjectItems(size_t first, std::span<const std::string> labels) override;
   int SelectedObjectItem() const override;
   void ClearObjectSelection() override;
+  void SelectMeshItem(int index) override;
+  void SelectObjectItem(int index) override;
   void SetInfoLines(std::vector<std::string> lines) override;
   void SetCountLabel(int section, int32_t count) override;
   void ShowFileName(const std::string& caption) override;
