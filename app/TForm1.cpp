@@ -20,6 +20,7 @@
 #include "app/BrowserWindow.h"
 #include "app/InfoPanel.h"
 #include "app/InterfaceFont.h"
+#include "app/KeyboardRoute.h"
 #include "app/MainMenus.h"
 #include "app/ObjectChooser.h"
 #include "app/RecentLevels.h"
@@ -58,6 +59,10 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
   CreateControls();
   ConnectHandlers();
   FormCreate();
+  // The window flies through a room as through the whole level.
+  form_.SetFlyInRooms(true);
+  keyboardRoute_ = new KeyboardRoute(*this, *Shape1);
+  for (QWidget* field : viewControls_->NumberFields()) keyboardRoute_->AddNumberField(field);
 }
 
 TForm1::~TForm1() {

@@ -47,6 +47,7 @@ namespace facetwell {
 class AnimationBar;
 class BrowserWindow;
 class InfoPanel;
+class KeyboardRoute;
 class MainMenus;
 class ObjectChooser;
 class RecentLevels;
@@ -233,6 +234,8 @@ class TForm1 : public QMainWindow, public FormControls {
   QWidget* controlBand = nullptr;
   QComboBox* ComboBox1 = nullptr;  // the mesh list
   DrawingArea* Shape1 = nullptr;
+  // Where the keys go: the picture's keys reach it from the whole window.
+  KeyboardRoute* keyboardRoute_ = nullptr;
   // Flying through the whole level: the movement keys held over the drawing
   // area, and the timer that moves the eye at the screen's pace while any is.
   QSet<int> flightKeys_;
