@@ -82,20 +82,20 @@ void TForm1::UpdatePanels() {
   if (!levelPanel_) return;
   const ProgramState& state = form_.state();
   const int32_t meshCount = ComboBox1->count();
-  const QString key =
-      QStringLiteral("%1|%2|%3|%4|%5")
-          .arg(infoPanel_->FileName())
-          .arg(meshCount)
-          .arg(state.objects.list.size())
-          .arg(state.level.roomCount)
-          .arg(state.rooms ? static_cast<qsizetype>(state.rooms->items.size()) : -1);
+  const QString level = QStringLiteral("%1|%2|%3|%4")
+                            .arg(infoPanel_->FileName())
+                            .arg(meshCount)
+                            .arg(state.objects.list.size())
+                            .arg(state.level.roomCount);
+  const QString key = QStringLiteral("%1|%2").arg(level).arg(state.rooms.has_value());
   if (key != levelTreeKey_) {
+    // Another level: nothing of it is selected yet.
+    if (!levelTreeKey_.startsWith(level + QLatin1Char('|'))) infoDock_->SetSelected({});
     levelTreeKey_ = key;
     // The rooms' part holds what they hold once they are read (a room or
     // the whole level shown, Go, or a search), their count before.
     levelPanel_->Fill(LevelTree(state.objects, meshCount, state.level.roomCount,
                                 state.rooms ? &*state.rooms : nullptr));
-    infoDock_->SetSelected({});
   }
   infoDock_->SetLevelCounts(form_.AnythingShown() || meshCount > 0 ? LevelCounts(state, meshCount)
                                                                    : std::vector<CountLine>{});
