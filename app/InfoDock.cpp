@@ -26,6 +26,7 @@ InfoDock::InfoDock(QMainWindow& window, QAbstractItemModel* infoLines) {
   layout->setContentsMargins(2, 2, 2, 2);
   selectedDetails = new QListWidget(contents);
   selectedDetails->setMaximumHeight(selectedDetails->fontMetrics().height() * 8);
+  selectedDetails->setWordWrap(true);
   selectedDetails->hide();
   shownCounts = new QLabel(contents);
   shownCounts->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -33,7 +34,12 @@ InfoDock::InfoDock(QMainWindow& window, QAbstractItemModel* infoLines) {
   levelCounts->setTextInteractionFlags(Qt::TextSelectableByMouse);
   infoList = new QListView(contents);
   infoList->setModel(infoLines);
-  infoList->setUniformItemSizes(true);
+  // Each line wraps at the panel's width rather than being cut off; the
+  // rows are laid out in batches, as a mesh may list thousands.
+  infoList->setWordWrap(true);
+  infoList->setLayoutMode(QListView::Batched);
+  infoList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  infoList->setResizeMode(QListView::Adjust);
   infoList->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(selectedDetails);
   layout->addWidget(shownCounts);

@@ -27,6 +27,9 @@ namespace {
 
 // A window this wide or wider opens the panels (when no layout is kept).
 constexpr int kPanelsWidth = 1200;
+// The panels' widths as they open: the tree's names, and the info list's lines.
+constexpr int kLevelPanelWidth = 300;
+constexpr int kInfoPanelWidth = 460;
 // How long the status bar names the files a write made.
 constexpr int kWrittenMessageMs = 20000;
 
@@ -73,6 +76,8 @@ void TForm1::resizeEvent(QResizeEvent* event) {
     panelsPlaced_ = true;
     levelPanel_->Dock()->show();
     infoDock_->Dock()->show();
+    resizeDocks({levelPanel_->Dock(), infoDock_->Dock()}, {kLevelPanelWidth, kInfoPanelWidth},
+                Qt::Horizontal);
   }
 }
 
