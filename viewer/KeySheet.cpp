@@ -28,8 +28,9 @@ constexpr std::array kLists{
     KeyRow{"A choice (a click, Enter)",
            "a list, box or field shows what was chosen, and the picture takes the keyboard"},
     KeyRow{"Typing in a field",
-           "the field takes the keys while it is typed in; in a number field letters, Space, "
-           "`,` and `.` stay the picture's"},
+           "the field takes the keys while it is typed in, but a number field leaves F, Space, "
+           "`,` and `.` to the picture; the picture's other keys reach it from the lists, boxes "
+           "and buttons"},
     KeyRow{"Up, Down", "the mesh list: the previous or next mesh"},
     KeyRow{"Page Up, Page Down", "the mesh list: ten meshes back or on"},
     KeyRow{"Home, End", "the mesh list: the first or last mesh"},

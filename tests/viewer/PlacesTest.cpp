@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "base/ByteSource.h"
@@ -181,6 +183,18 @@ TEST(Places, TheStatusBarNamesWhatIsShownWhereTheEyeIsAndTheFilesWritten) {
   EXPECT_EQ(WrittenText("Exported", std::vector{large, missing, small}),
             "Exported " + large + " (45.1 KB), " + missing + ", " + small + " (812 bytes)");
   EXPECT_EQ(SizeText(3 * 1024 * 1024 + 200 * 1024), "3.2 MB");
+}
+
+TEST(Places, TheReadmeHoldsTheSheetOfKeysAsHelpKeysShowsIt) {
+  std::ifstream readme(std::string(FACETWELL_SOURCE_DIR) + "/README.md");
+  ASSERT_TRUE(readme);
+  const std::string text{std::istreambuf_iterator<char>(readme), {}};
+  const std::string sheet = KeySheetMarkdown();
+  EXPECT_NE(text.find(sheet), std::string::npos) << "The README lacks:\n" << sheet;
+  const std::string html = KeySheetHtml();
+  for (const KeySection& section : KeySheet()) {
+    for (const KeyRow& row : section.rows) EXPECT_NE(html.find(row.keys), std::string::npos);
+  }
 }
 
 TEST(Places, TheInfoPanelListsAnItemARoomAndAStaticInstanceAsTheLevelReadsThem) {
