@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -84,6 +85,33 @@ void QtDialogs::ShowAbout(QWidget* parent, const QString& title, const QString& 
   box.exec();
 }
 
+namespace {
+
+// The keys that move through a list, typed in the field above it, move
+// through the list.
+class ListKeys : public QObject {
+ public:
+  ListKeys(QWidget* list, QObject* parent) : QObject(parent), list_(list) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+          key == Qt::Key_PageDown) {
+        QCoreApplication::sendEvent(list_, event);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* list_;
+};
+
+}  // namespace
+
 int QtDialogs::ChooseFromList(QWidget* parent, const QString& title, const QStringList& entries) {
   QDialog dialog(parent);
   dialog.setWindowTitle(title);
@@ -95,6 +123,7 @@ int QtDialogs::ChooseFromList(QWidget* parent, const QString& title, const QStri
   list->setObjectName(QStringLiteral("placeList"));
   list->addItems(entries);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  search->installEventFilter(new ListKeys(list, &dialog));
   layout->addWidget(search);
   layout->addWidget(list);
   layout->addWidget(buttons);

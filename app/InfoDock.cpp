@@ -69,7 +69,10 @@ void InfoDock::ShowCounts() {
 void InfoDock::SetLevelCounts(const std::vector<CountLine>& counts) {
   QStringList parts;
   for (const CountLine& line : counts) {
-    parts.append(QStringLiteral("%1 %2").arg(line.count).arg(QString::fromStdString(line.label)));
+    QString label = QString::fromStdString(line.label);
+    // One of each: "1 mesh", "1 static mesh", "1 room".
+    if (line.count == 1) label.chop(label.endsWith(QStringLiteral("shes")) ? 2 : 1);
+    parts.append(QStringLiteral("%1 %2").arg(line.count).arg(label));
   }
   levelCounts->setText(parts.isEmpty() ? QString()
                                        : QStringLiteral("The level: %1").arg(parts.join(", ")));

@@ -9,7 +9,7 @@ namespace facetwell {
 namespace {
 
 constexpr std::array kPicture{
-    KeyRow{"Drag", "\"3D view\" and \"3D textured\": turns what is shown; flying: turns the eye"},
+    KeyRow{"Drag", R"("3D view" and "3D textured": turns what is shown; flying: turns the eye)"},
     KeyRow{"Shift+drag, middle-button drag", "moves the view with the mouse"},
     KeyRow{"Wheel",
            "the 3D modes: nearer or farther; flying: forward or back, by a share of the room's "
@@ -102,7 +102,7 @@ std::string KeySheetMarkdown() {
 std::string KeySheetHtml() {
   std::string html;
   for (const KeySection& section : kSections) {
-    html += Cat("<h3>", Escaped(section.title), "</h3><table cellspacing=\"0\" cellpadding=\"3\">");
+    html += Cat("<h3>", Escaped(section.title), R"(</h3><table cellspacing="0" cellpadding="3">)");
     for (const KeyRow& row : section.rows) {
       html +=
           Cat("<tr><td><b>", Escaped(row.keys), "</b></td><td>", Escaped(row.action), "</td></tr>");

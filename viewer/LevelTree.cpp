@@ -68,7 +68,7 @@ std::optional<LevelThing> First(const std::vector<TreeEntry>& tree,
   return std::nullopt;
 }
 
-TreeEntry Group(std::string name, std::vector<TreeEntry> entries) {
+TreeEntry Group(std::string_view name, std::vector<TreeEntry> entries) {
   return {std::nullopt, Cat(name, " (", entries.size(), ")"), std::move(entries)};
 }
 
