@@ -166,7 +166,7 @@ void QtDialogs::ShowKeys(QWidget* parent, const QString& html) {
     auto* text = new QTextBrowser(sheet);
     text->setHtml(html);
     layout->addWidget(text);
-    sheet->resize(760, 640);
+    sheet->resize(780, 860);
   }
   sheet->show();
   sheet->raise();

@@ -33,6 +33,8 @@ class KeyboardRoute : public QObject {
   void AddNumberField(QWidget* field);
   // The picture takes the keyboard now, unless a drop-down list or menu is open.
   void GiveToPicture();
+  // The same once the event on hand is handled (a dialog or list closed).
+  void GiveToPictureLater();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,8 +43,6 @@ class KeyboardRoute : public QObject {
   // Whether `widget` is the window's own or one of its panels', not a
   // dialog's or a drop-down list's.
   bool InWindow(const QWidget* widget) const;
-  // The picture takes the keyboard once the event on hand is handled.
-  void GiveToPictureLater();
   // A drop-down list of the window made its choice.
   void BoxChosen(QWidget* box);
   // The window's enabled action whose shortcut is `key`; null for none.

@@ -54,7 +54,7 @@ void TForm1::CreatePanels() {
 void TForm1::ConnectPanels() {
   connect(levelPanel_.get(), &LevelPanel::chosen, this, [this](const LevelThing& thing) {
     Guard([&] { SelectThing(thing); });
-    keyboardRoute_->GiveToPicture();
+    keyboardRoute_->GiveToPictureLater();
   });
   // Searching the tree looks among the items: the rooms are read for it.
   connect(levelPanel_.get(), &LevelPanel::searched, this, [this] {
@@ -133,7 +133,7 @@ void TForm1::GoClick(ThingKind kind) {
       entries);
   if (chosen < 0 || static_cast<size_t>(chosen) >= places.size()) return;
   const LevelThing thing = *places[static_cast<size_t>(chosen)].thing;
-  keyboardRoute_->GiveToPicture();
+  keyboardRoute_->GiveToPictureLater();
   form_.GoTo(thing);
   ListSelected(thing);
 }
