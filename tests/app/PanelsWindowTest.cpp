@@ -10,6 +10,7 @@
 #include <QListView>
 #include <QListWidget>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -102,7 +103,13 @@ TEST_F(PanelsWindowTest, AClickInTheLevelTreeShowsTheEntryListsItAndTheNextKeyFl
   QTest::keyRelease(Ui(form).Shape1, Qt::Key_W);
 
   // The rooms read, the search finds the items by what they place; Enter shows the first.
+  // A text field keeps every key while it is typed in: F fits nothing, W flies nowhere.
   Ui(form).levelSearch->setFocus();
+  QSignalSpy fits(Ui(form).fitAction, &QAction::triggered);
+  QTest::keyClicks(Ui(form).levelSearch, QStringLiteral("fw"));
+  EXPECT_EQ(Ui(form).levelSearch->text(), QStringLiteral("fw"));
+  EXPECT_EQ(fits.count(), 0);
+  Ui(form).levelSearch->clear();
   QTest::keyClicks(Ui(form).levelSearch, QStringLiteral("play"));
   EXPECT_NE(TreeEntry(QStringLiteral("item 0 (model 0: Player)")), nullptr);
   EXPECT_EQ(TreeEntry(QStringLiteral("room 0"))->childCount(), 1);
