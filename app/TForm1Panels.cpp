@@ -2,6 +2,7 @@
 // docks (opened at larger window sizes, their layout kept in the settings),
 // the status bar's words on the picture, Go › Room... and Item..., selecting
 // a thing of the level from code, Help › Keys and the words after a write.
+#include <QAction>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -37,6 +38,7 @@ QSettings WindowSettings() {
   return QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell"));
 }
 const QString kDockLayoutKey = QStringLiteral("window/panels");
+const QString kPanelsPlacedKey = QStringLiteral("window/panelsPlaced");
 
 }  // namespace
 
@@ -47,8 +49,16 @@ void TForm1::CreatePanels() {
   menus_->PanelsMenu()->addAction(infoDock_->Dock()->toggleViewAction());
   pictureStatus = new QLabel(statusBar());
   statusBar()->addWidget(pictureStatus, 1);
-  const QByteArray kept = WindowSettings().value(kDockLayoutKey).toByteArray();
-  if (!kept.isEmpty() && restoreState(kept)) panelsPlaced_ = true;
+  // The layout kept; the panels open in a large window unless they were
+  // placed before (opened there, or opened or closed from View › Panels).
+  const QSettings settings = WindowSettings();
+  const QByteArray kept = settings.value(kDockLayoutKey).toByteArray();
+  if (!kept.isEmpty() && restoreState(kept)) {
+    panelsPlaced_ = settings.value(kPanelsPlacedKey, false).toBool();
+  }
+  for (QDockWidget* dock : {levelPanel_->Dock(), infoDock_->Dock()}) {
+    connect(dock->toggleViewAction(), &QAction::triggered, this, [this] { panelsPlaced_ = true; });
+  }
 }
 
 void TForm1::ConnectPanels() {
@@ -81,7 +91,11 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   }
 }
 
-void TForm1::KeepPanelLayout() { WindowSettings().setValue(kDockLayoutKey, saveState()); }
+void TForm1::KeepPanelLayout() {
+  QSettings settings = WindowSettings();
+  settings.setValue(kDockLayoutKey, saveState());
+  settings.setValue(kPanelsPlacedKey, panelsPlaced_);
+}
 
 void TForm1::UpdatePanels() {
   if (!levelPanel_) return;

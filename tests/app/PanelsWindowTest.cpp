@@ -28,8 +28,9 @@ class PanelsWindowTest : public testing::WindowTest {
  protected:
   void SetUp() override {
     // No layout kept by an earlier window.
-    QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell"))
-        .remove(QStringLiteral("window/panels"));
+    QSettings settings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell"));
+    settings.remove(QStringLiteral("window/panels"));
+    settings.remove(QStringLiteral("window/panelsPlaced"));
     WindowTest::SetUp();
   }
   void OpenRooms() {
@@ -77,6 +78,23 @@ TEST_F(PanelsWindowTest, PanelsStartClosedAtTheUsualSizeAndOpenInALargeWindow) {
   form->resize(1920, 1000);
   QCoreApplication::processEvents();
   EXPECT_FALSE(Ui(form).levelDock->isVisible());
+}
+
+TEST_F(PanelsWindowTest, TheLayoutIsKeptAndALargeWindowStillOpensPanelsNeverPlaced) {
+  // Closed at the usual size: the next window opens its panels once large.
+  form->close();
+  form = std::make_unique<TForm1>(&dialogs);
+  form->show();
+  form->resize(1920, 1040);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ui(form).levelDock->isVisible(); }));
+  // The Info panel shut there stays shut in the next window, large as it is.
+  Ui(form).infoDock->close();
+  form->close();
+  form = std::make_unique<TForm1>(&dialogs);
+  form->show();
+  form->resize(1920, 1040);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ui(form).levelDock->isVisible(); }));
+  EXPECT_FALSE(Ui(form).infoDock->isVisible());
 }
 
 TEST_F(PanelsWindowTest, AClickInTheLevelTreeShowsTheEntryListsItAndTheNextKeyFlies) {
