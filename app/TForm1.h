@@ -30,6 +30,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "app/Dialogs.h"
 #include "app/DrawingArea.h"
@@ -246,10 +247,11 @@ class TForm1 : public QMainWindow, public FormControls {
   // The docks: the Level panel and the Info panel.
   std::unique_ptr<LevelPanel> levelPanel_;
   std::unique_ptr<InfoDock> infoDock_;
-  QLabel* pictureStatus = nullptr;  // the status bar's words on the picture
-  bool panelsPlaced_ = false;       // a kept layout, or a large window, placed the panels
-  QString levelTreeKey_;            // what the Level panel's tree was made from
-  QString lastWriteFolder_;         // where Save picture and Export last wrote
+  QLabel* pictureStatus = nullptr;       // the status bar's words on the picture
+  bool panelsPlaced_ = false;            // a kept layout, or a large window, placed the panels
+  QString levelTreeKey_;                 // what the Level panel's tree was made from
+  std::optional<LevelThing> lastShown_;  // what the picture showed when the panels last followed
+  QString lastWriteFolder_;              // where Save picture and Export last wrote
   void CreatePanels();
   void ConnectPanels();
   // The panels and the status bar follow what a handler did.

@@ -118,6 +118,13 @@ void TForm1::UpdatePanels() {
   }
   infoDock_->SetLevelCounts(form_.AnythingShown() || meshCount > 0 ? LevelCounts(state, meshCount)
                                                                    : std::vector<CountLine>{});
+  // The tree and the Info panel follow a choice made elsewhere (the lists,
+  // the browser); what they chose themselves stays selected.
+  const std::optional<LevelThing> shown = form_.ShownThing();
+  if (shown != lastShown_) {
+    lastShown_ = shown;
+    if (shown) ListSelected(*shown);
+  }
   infoPanel_->SetMeshCaptionsShown(!form_.SceneShown());
   pictureStatus->setText(QString::fromStdString(form_.PictureText()));
 }
@@ -129,6 +136,7 @@ void TForm1::SelectThing(const LevelThing& thing) {
 
 void TForm1::ListSelected(const LevelThing& thing) {
   const ProgramState& state = form_.state();
+  lastShown_ = form_.ShownThing();
   levelPanel_->Select(thing);
   infoDock_->SetSelected(
       ThingLines(state.level, state.objects, state.rooms ? &*state.rooms : nullptr, thing));

@@ -102,6 +102,9 @@ TEST_F(PanelsWindowTest, AClickInTheLevelTreeShowsTheEntryListsItAndTheNextKeyFl
   ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
   OpenRooms();
   Ui(form).levelDock->show();
+  // The panels follow what the lists show: the first mesh at first.
+  EXPECT_EQ(SelectedLines().value(0), QStringLiteral("mesh 0"));
+  EXPECT_EQ(Ui(form).levelTree->currentItem()->text(0), QStringLiteral("mesh 0"));
   Ui(form).ComboBox3->setCurrentIndex(1);  // "3D view", as the box's choice would be
   ASSERT_TRUE(QTest::qWaitFor([&] { return Ui(form).levelTree->isVisible(); }));
   // Before the rooms are read the tree lists them by their count.
