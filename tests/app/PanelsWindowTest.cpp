@@ -155,6 +155,13 @@ TEST_F(PanelsWindowTest, GoItemReachesEveryItemAndListsIt) {
   }
   EXPECT_EQ(dialogs.listEntries.value(2),
             QStringLiteral("item 2 (model 0: Player) outside every room"));
+  // Go › Room: the whole level stays, and the room is listed.
+  dialogs.listChoices = {1};
+  form->GoClick(ThingKind::kRoom);
+  EXPECT_EQ(dialogs.listTitle, QStringLiteral("Go to a room"));
+  EXPECT_EQ(dialogs.listEntries.value(1), QStringLiteral("room 1 (0 static meshes, 1 items)"));
+  EXPECT_EQ(SelectedLines().value(0), QStringLiteral("room 1"));
+  EXPECT_EQ(form->form().ShownThing(), (LevelThing{ThingKind::kLevel, 0}));
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 
