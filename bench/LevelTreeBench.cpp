@@ -41,7 +41,7 @@ void BM_LevelTree(benchmark::State& state) {
     benchmark::DoNotOptimize(tree.data());
     entries = tree.size();
   }
-  if (entries == 0 || rooms.items.size() != static_cast<size_t>(kRooms * kItemsPerRoom)) {
+  if (entries == 0 || rooms.items.size() != static_cast<size_t>(kRooms) * kItemsPerRoom) {
     state.SkipWithError("the tree was not made whole");
     return;
   }

@@ -522,7 +522,7 @@ const std::vector<TreeEntry>& SearchedTree() {
       rooms.rooms.push_back(room);
     }
     for (const auto& [id, room] :
-         std::vector<std::pair<int32_t, uint16_t>>{{0, 0}, {15, 1}, {200, 1}, {7, 9}}) {
+         std::vector<std::pair<int16_t, uint16_t>>{{0, 0}, {15, 1}, {200, 1}, {7, 9}}) {
       Item item;
       item.modelId = id;
       item.room = room;
