@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <algorithm>
 
+#include "app/ComboPopup.h"
 #include "viewer/AnimationPlayer.h"
 
 namespace facetwell {
@@ -104,6 +105,7 @@ void AnimationBar::Follow(const AnimationPlayer* player) {
     for (const std::string& item : player->Items()) {
       animationList->addItem(QString::fromStdString(item));
     }
+    FitPopupToEntries(*animationList);
     listed_ = player->Serial();
   }
   const Animation& animation = player->ChosenAnimation();

@@ -1,14 +1,23 @@
 #include "app/Dialogs.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QStyle>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "viewer/LevelTree.h"
 
 #include "export/ExportModel.h"
 
@@ -76,6 +85,94 @@ void QtDialogs::ShowAbout(QWidget* parent, const QString& title, const QString& 
   }
   box.setDetailedText(licences);
   box.exec();
+}
+
+namespace {
+
+// The keys that move through a list, typed in the field above it, move
+// through the list.
+class ListKeys : public QObject {
+ public:
+  ListKeys(QWidget* list, QObject* parent) : QObject(parent), list_(list) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const int key = static_cast<QKeyEvent*>(event)->key();
+      if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp ||
+          key == Qt::Key_PageDown) {
+        QCoreApplication::sendEvent(list_, event);
+        return true;
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QWidget* list_;
+};
+
+}  // namespace
+
+int QtDialogs::ChooseFromList(QWidget* parent, const QString& title, const QStringList& entries) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(title);
+  auto* layout = new QVBoxLayout(&dialog);
+  auto* search = new QLineEdit(&dialog);
+  search->setObjectName(QStringLiteral("placeSearch"));
+  search->setPlaceholderText(QStringLiteral("Search: name, ID or room"));
+  auto* list = new QListWidget(&dialog);
+  list->setObjectName(QStringLiteral("placeList"));
+  list->addItems(entries);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  search->installEventFilter(new ListKeys(list, &dialog));
+  layout->addWidget(search);
+  layout->addWidget(list);
+  layout->addWidget(buttons);
+  // The list is as wide as its longest entry, within the screen.
+  list->setMinimumWidth(std::min(list->sizeHintForColumn(0) + 40, 900));
+  dialog.resize(dialog.sizeHint().width(), 480);
+  auto firstShown = [list] {
+    for (int row = 0; row < list->count(); ++row) {
+      if (!list->item(row)->isHidden()) return row;
+    }
+    return -1;
+  };
+  QObject::connect(search, &QLineEdit::textChanged, &dialog, [=](const QString& text) {
+    for (int row = 0; row < list->count(); ++row) {
+      list->item(row)->setHidden(
+          !PhraseMatches(list->item(row)->text().toStdString(), text.toStdString()));
+    }
+    list->setCurrentRow(firstShown());
+  });
+  QObject::connect(list, &QListWidget::itemActivated, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  QObject::connect(search, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
+  list->setCurrentRow(firstShown());
+  search->setFocus();
+  if (dialog.exec() != QDialog::Accepted || list->currentItem() == nullptr ||
+      list->currentItem()->isHidden()) {
+    return -1;
+  }
+  return list->currentRow();
+}
+
+void QtDialogs::ShowKeys(QWidget* parent, const QString& html) {
+  auto* sheet = parent->findChild<QDialog*>(QStringLiteral("keysSheet"));
+  if (sheet == nullptr) {
+    sheet = new QDialog(parent);
+    sheet->setObjectName(QStringLiteral("keysSheet"));
+    sheet->setWindowTitle(QStringLiteral("Keys"));
+    auto* layout = new QVBoxLayout(sheet);
+    auto* text = new QTextBrowser(sheet);
+    text->setHtml(html);
+    layout->addWidget(text);
+    sheet->resize(780, 860);
+  }
+  sheet->show();
+  sheet->raise();
+  sheet->activateWindow();
 }
 
 void QtDialogs::ShowError(QWidget* parent, const QString& message) {

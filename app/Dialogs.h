@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -35,6 +36,14 @@ class Dialogs {
                                       const QString& filter) {
     return {SaveFileName(parent, QStringLiteral("Export"), suggested, filter)};
   }
+  // The entry of `entries` the user chose from a list that a search field
+  // above it narrows (PhraseMatches), or -1 when cancelled.
+  virtual int ChooseFromList(QWidget* /*parent*/, const QString& /*title*/,
+                             const QStringList& /*entries*/) {
+    return -1;
+  }
+  // Shows the sheet of keys (rich text) in a window of its own, without waiting.
+  virtual void ShowKeys(QWidget* /*parent*/, const QString& /*html*/) {}
   // Shows an error message and waits until the user dismisses it.
   virtual void ShowError(QWidget* parent, const QString& message) = 0;
   // Shows what the program is (rich text), with `licences` (plain text) a
@@ -53,6 +62,10 @@ class QtDialogs : public Dialogs {
   ExportChoice ExportFileName(QWidget* parent, const QString& suggested,
                               const QString& filter) override;
   void ShowError(QWidget* parent, const QString& message) override;
+  // A dialog with the search field over the list; a double-click or Enter chooses.
+  int ChooseFromList(QWidget* parent, const QString& title, const QStringList& entries) override;
+  // A text browser beside the window, reused while it stays open.
+  void ShowKeys(QWidget* parent, const QString& html) override;
   // A message box with the program's icon; the licences behind "Show Details...".
   void ShowAbout(QWidget* parent, const QString& title, const QString& text,
                  const QString& licences) override;

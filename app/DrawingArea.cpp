@@ -152,6 +152,9 @@ void DrawingArea::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Minus:
       emit zoomKey(-1);
       break;
+    case Qt::Key_Home:
+      emit homeKey();
+      break;
     default:
       return QWidget::keyPressEvent(event);
   }

@@ -64,6 +64,8 @@ class DrawingArea : public QWidget {
   void turnKey(QPoint degrees);
   // + (1, as a notch away from the user) or - (-1).
   void zoomKey(int steps);
+  // Home: the view back where the last choice put it.
+  void homeKey();
 
  protected:
   bool event(QEvent* event) override;

@@ -126,6 +126,13 @@ void InfoPanel::SetLines(std::vector<std::string> lines) {
 
 QStringList InfoPanel::Lines() const { return model_->Lines(); }
 
+QAbstractItemModel* InfoPanel::LineSource() const { return model_; }
+
+void InfoPanel::SetMeshCaptionsShown(bool shown) {
+  label1->setVisible(shown);
+  label2->setVisible(shown);
+}
+
 void InfoPanel::PlaceRightOf(int right) {
   ListBox2->move(std::max(kListLeft, right + kGapBefore), ListBox2->y());
 }

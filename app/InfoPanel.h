@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class QAbstractItemModel;
 class QLabel;
 class QListView;
 class QWidget;
@@ -38,6 +39,11 @@ class InfoPanel : public QObject {
   // The info list's lines, shown from the first.
   void SetLines(std::vector<std::string> lines);
   QStringList Lines() const;
+  // The info list's lines, for another view of them (the Info panel's).
+  QAbstractItemModel* LineSource() const;
+  // The mesh data size and the pointer count are shown (`shown`) where they
+  // apply: for a mesh or an object, not for a room or the whole level.
+  void SetMeshCaptionsShown(bool shown);
 
   // The list starts at its usual place, or just right of `right` when the
   // controls left of it reach that far.

@@ -17,6 +17,7 @@ MainMenus::MainMenus(QMainWindow& window) {
   me1p1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
   recentMenu = me1->addMenu(QStringLiteral("&Recent levels"));
   savePictureAction = me1->addAction(QStringLiteral("&Save picture..."));
+  savePictureAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   exportAction = me1->addAction(QStringLiteral("&Export..."));
   exportAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
   me1->addSeparator();
@@ -49,6 +50,12 @@ MainMenus::MainMenus(QMainWindow& window) {
   browserAction->setShortcut(QKeySequence(Qt::Key_F3));
   texturesAction = viewMenu->addAction(QStringLiteral("&Textures"));
   texturesAction->setShortcut(QKeySequence(Qt::Key_F4));
+  panelsMenu = viewMenu->addMenu(QStringLiteral("&Panels"));
+
+  goMenu = MainMenu1->addMenu(QStringLiteral("&Go"));
+  goRoomAction = goMenu->addAction(QStringLiteral("&Room..."));
+  goItemAction = goMenu->addAction(QStringLiteral("&Item..."));
+  goItemAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
 
   // Framing gets its buttons on a tool bar: the control band has no room
   // beside "0,0,0" for a new control in either view mode, and a narrow
@@ -64,6 +71,8 @@ MainMenus::MainMenus(QMainWindow& window) {
   fitButton = qobject_cast<QToolButton*>(toolBar->widgetForAction(fitAction));
 
   helpMenu = MainMenu1->addMenu(QStringLiteral("&Help"));
+  keysAction = helpMenu->addAction(QStringLiteral("&Keys"));
+  keysAction->setShortcut(QKeySequence(Qt::Key_F1));
   aboutAction = helpMenu->addAction(QStringLiteral("&About Facetwell"));
 
   connect(me1p1, &QAction::triggered, this, &MainMenus::openChosen);
@@ -79,6 +88,9 @@ MainMenus::MainMenus(QMainWindow& window) {
   connect(browserAction, &QAction::triggered, this, &MainMenus::browserChosen);
   connect(texturesAction, &QAction::triggered, this, &MainMenus::texturesChosen);
   connect(aboutAction, &QAction::triggered, this, &MainMenus::aboutChosen);
+  connect(keysAction, &QAction::triggered, this, &MainMenus::keysChosen);
+  connect(goRoomAction, &QAction::triggered, this, &MainMenus::goRoomChosen);
+  connect(goItemAction, &QAction::triggered, this, &MainMenus::goItemChosen);
 }
 
 int MainMenus::BarsHeight() const {

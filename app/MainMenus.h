@@ -1,7 +1,8 @@
 // The main window's menus and its tool bar. File: "Open", "Recent levels",
 // "Save picture...", "Export...", "Next level", "Previous level", "Exit";
 // View: "Fit", "Fit each mesh", "Alternate rooms", "Level light", "Browser",
-// "Textures"; Help: "About Facetwell". The tool bar below the menu holds "Fit"
+// "Textures", "Panels" (the window's docks); Go: "Room...", "Item...";
+// Help: "Keys", "About Facetwell". The tool bar below the menu holds "Fit"
 // and "Fit each mesh", always in sight whatever the control band shows, and
 // at its left the object list. Each command is a signal of its own; the
 // window wires them to its handlers.
@@ -30,6 +31,8 @@ class MainMenus : public QObject {
   QMenu* RecentLevelsMenu() const { return recentMenu; }
   // The tool bar, for the object list at its left.
   QToolBar* ToolBar() const { return toolBar; }
+  // View › "Panels", for the docks' own actions.
+  QMenu* PanelsMenu() const { return panelsMenu; }
   // The height of the menu bar and the tool bar together.
   int BarsHeight() const;
 
@@ -44,7 +47,7 @@ class MainMenus : public QObject {
  signals:
   void openChosen();           // "Open", Ctrl+O
   void exitChosen();           // "Exit", Ctrl+Q
-  void savePictureChosen();    // "Save picture..."
+  void savePictureChosen();    // "Save picture...", Ctrl+Shift+S
   void exportChosen();         // "Export...", Ctrl+E
   void nextLevelChosen();      // "Next level", Ctrl+Page Down
   void previousLevelChosen();  // "Previous level", Ctrl+Page Up
@@ -55,6 +58,9 @@ class MainMenus : public QObject {
   void browserChosen();   // "Browser", F3
   void texturesChosen();  // "Textures", F4
   void aboutChosen();     // "About Facetwell"
+  void keysChosen();      // "Keys", F1
+  void goRoomChosen();    // Go › "Room..."
+  void goItemChosen();    // Go › "Item...", Ctrl+G
 
  private:
   QMenuBar* MainMenu1 = nullptr;
@@ -73,7 +79,12 @@ class MainMenus : public QObject {
   QAction* levelLightAction = nullptr;      // "Level light", checkable, checked at start
   QAction* browserAction = nullptr;         // "Browser"
   QAction* texturesAction = nullptr;        // "Textures"
+  QMenu* panelsMenu = nullptr;              // "Panels"
+  QMenu* goMenu = nullptr;                  // "Go"
+  QAction* goRoomAction = nullptr;          // "Room..."
+  QAction* goItemAction = nullptr;          // "Item..."
   QMenu* helpMenu = nullptr;                // "Help"
+  QAction* keysAction = nullptr;            // "Keys"
   QAction* aboutAction = nullptr;           // "About Facetwell"
   QToolBar* toolBar = nullptr;
   QToolButton* fitButton = nullptr;  // the tool bar's "Fit"

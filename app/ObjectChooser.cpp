@@ -1,12 +1,10 @@
 #include "app/ObjectChooser.h"
 
-#include <QAbstractItemView>
 #include <QComboBox>
-#include <QScrollBar>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QToolBar>
-#include <algorithm>
+
+#include "app/ComboPopup.h"
 
 namespace facetwell {
 
@@ -37,18 +35,8 @@ void ObjectChooser::SetItems(std::span<const std::string> items, const std::stri
   const QSignalBlocker blocker(objectList);
   objectList->clear();
   for (const std::string& item : items) objectList->addItem(QString::fromStdString(item));
-  // The box keeps its width; its list opens wide enough for the longest
-  // name, as the entries are all that tells the objects apart.
-  QAbstractItemView* list = objectList->view();
-  int widest = 0;
-  for (int row = 0; row < objectList->count(); ++row) {
-    widest = std::max(widest, list->fontMetrics().horizontalAdvance(objectList->itemText(row)));
-  }
-  // Room for the entries' margins and the scroll bar.
-  const int margins =
-      2 * (list->frameWidth() + list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin)) +
-      list->fontMetrics().averageCharWidth() * 2;
-  list->setMinimumWidth(widest + margins + list->verticalScrollBar()->sizeHint().width());
+  // The box keeps its width; its list opens wide enough for the longest name.
+  FitPopupToEntries(*objectList);
   objectList->setCurrentIndex(-1);
   objectList->setEnabled(!items.empty());
   objectList->setPlaceholderText(items.empty() ? QStringLiteral("No objects")

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
 #include <algorithm>
@@ -17,8 +18,11 @@
 
 #include "app/AnimationBar.h"
 #include "app/BrowserWindow.h"
+#include "app/InfoDock.h"
 #include "app/InfoPanel.h"
 #include "app/InterfaceFont.h"
+#include "app/KeyboardRoute.h"
+#include "app/LevelPanel.h"
 #include "app/MainMenus.h"
 #include "app/ObjectChooser.h"
 #include "app/RecentLevels.h"
@@ -28,6 +32,7 @@
 #include "export/ExportModel.h"
 #include "render/Scale.h"
 #include "render/ViewMode.h"
+#include "viewer/StatusTexts.h"
 
 namespace facetwell {
 
@@ -55,8 +60,15 @@ TForm1::TForm1(Dialogs* dialogs, QWidget* parent)
       dialogs_(dialogs ? dialogs : ownDialogs_.get()),
       form_(*this) {
   CreateControls();
+  CreatePanels();
   ConnectHandlers();
   FormCreate();
+  // The window flies through a room as through the whole level.
+  form_.SetFlyInRooms(true);
+  keyboardRoute_ = new KeyboardRoute(*this, *Shape1);
+  for (QWidget* field : viewControls_->NumberFields()) keyboardRoute_->AddNumberField(field);
+  ConnectPanels();
+  UpdatePanels();
 }
 
 TForm1::~TForm1() {
@@ -239,8 +251,9 @@ QString TForm1::SuggestedFileName(const QString& suffix) const {
       : form_.SceneShown()
           ? QString::fromStdString(form_.state().scene.name).remove(QLatin1Char(' '))
           : QStringLiteral("mesh%1").arg(ComboBox1->currentIndex());
-  return level.dir().filePath(
-      QStringLiteral("%1-%2.%3").arg(level.completeBaseName(), shown, suffix));
+  // Beside the level, or where the last picture or export was written.
+  const QDir folder = lastWriteFolder_.isEmpty() ? level.dir() : QDir(lastWriteFolder_);
+  return folder.filePath(QStringLiteral("%1-%2.%3").arg(level.completeBaseName(), shown, suffix));
 }
 
 void TForm1::SavePictureClick() {
@@ -249,6 +262,7 @@ void TForm1::SavePictureClick() {
                              QStringLiteral("PNG image (*.png)"));
   if (fileName.isEmpty()) return;
   Shape1->SavePicture(fileName);
+  ShowWritten(QStringLiteral("Saved the picture"), {fileName.toStdString()});
 }
 
 void TForm1::ExportClick() {
@@ -262,7 +276,15 @@ void TForm1::ExportClick() {
                          "\" is no number above 0 (such as 0.5 or 1/1024)"));
   }
   const QString name = QFileInfo(SuggestedFileName("glb")).completeBaseName();
-  form_.ExportShown(choice.fileName.toStdString(), name.toStdString(), *scale);
+  // The files written are named even when the export had something to say.
+  try {
+    form_.ExportShown(choice.fileName.toStdString(), name.toStdString(), *scale);
+  } catch (const RunError&) {
+    if (QFileInfo::exists(choice.fileName))
+      ShowWritten(QStringLiteral("Exported"), ExportedFiles(choice.fileName.toStdString()));
+    throw;
+  }
+  ShowWritten(QStringLiteral("Exported"), ExportedFiles(choice.fileName.toStdString()));
 }
 
 void TForm1::Shape1Drag(QPoint movement) {
@@ -319,6 +341,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
   if (browser_ != nullptr) browser_->close();
   if (textures_ != nullptr) textures_->close();
   FormClose();
+  KeepPanelLayout();
   QMainWindow::closeEvent(event);
 }
 
@@ -412,11 +435,21 @@ void TForm1::RelabelObjectItems(size_t first, std::span<const std::string> label
 int TForm1::SelectedObjectItem() const { return objectChooser_->Selected(); }
 void TForm1::ClearObjectSelection() { objectChooser_->ClearSelection(); }
 
+void TForm1::SelectMeshItem(int index) {
+  const QSignalBlocker blocker(ComboBox1);
+  ComboBox1->setCurrentIndex(index);
+}
+
+void TForm1::SelectObjectItem(int index) { objectChooser_->Select(index); }
+
 void TForm1::SetInfoLines(std::vector<std::string> lines) {
   infoPanel_->SetLines(std::move(lines));
 }
 
-void TForm1::SetCountLabel(int section, int32_t count) { infoPanel_->SetCount(section, count); }
+void TForm1::SetCountLabel(int section, int32_t count) {
+  infoPanel_->SetCount(section, count);
+  infoDock_->SetCount(section, count);
+}
 
 int TForm1::SelectedMeshItem() const { return ComboBox1->currentIndex(); }
 bool TForm1::MeshListEnabled() const { return ComboBox1->isEnabled(); }

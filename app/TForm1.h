@@ -30,15 +30,18 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "app/Dialogs.h"
 #include "app/DrawingArea.h"
 #include "base/Errors.h"
 #include "viewer/FormControls.h"
+#include "viewer/LevelTree.h"
 #include "viewer/MainForm.h"
 
 class QComboBox;
 class QKeyEvent;
+class QLabel;
 class QSplitter;
 class QTimer;
 
@@ -46,7 +49,10 @@ namespace facetwell {
 
 class AnimationBar;
 class BrowserWindow;
+class InfoDock;
 class InfoPanel;
+class LevelPanel;
+class KeyboardRoute;
 class MainMenus;
 class ObjectChooser;
 class RecentLevels;
@@ -185,6 +191,8 @@ class TForm1 : public QMainWindow, public FormControls {
   void RelabelObjectItems(size_t first, std::span<const std::string> labels) override;
   int SelectedObjectItem() const override;
   void ClearObjectSelection() override;
+  void SelectMeshItem(int index) override;
+  void SelectObjectItem(int index) override;
   void SetInfoLines(std::vector<std::string> lines) override;
   void SetCountLabel(int section, int32_t count) override;
   void ShowFileName(const std::string& caption) override;
@@ -204,11 +212,23 @@ class TForm1 : public QMainWindow, public FormControls {
   ShapeBounds Shape() const override;
   Canvas& Surface() override;
 
+  // Selects `thing` of the level as the Level panel's click does: shows it
+  // (MainForm::ShowThing), selects its entry in the Level panel and lists
+  // its details in the Info panel. Raises what showing it raises.
+  void SelectThing(const LevelThing& thing);
+  // Go › "Room..." (kind kRoom) and "Item..." (kItem): the list of the
+  // level's rooms or items to choose from, then MainForm::GoTo the one
+  // chosen, listed as SelectThing lists it. Nothing for a level without rooms.
+  void GoClick(ThingKind kind);
+  // Help › "Keys" (F1): the sheet of every key and mouse action.
+  void KeysClick();
+
   // The lines of the info list, for tests and tools.
   QStringList InfoLines() const;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   // A single file dropped on the window is opened as File/Open opens it.
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -224,6 +244,25 @@ class TForm1 : public QMainWindow, public FormControls {
   std::unique_ptr<AnimationBar> animationBar_;
   std::unique_ptr<ViewControls> viewControls_;
   std::unique_ptr<InfoPanel> infoPanel_;
+  // The docks: the Level panel and the Info panel.
+  std::unique_ptr<LevelPanel> levelPanel_;
+  std::unique_ptr<InfoDock> infoDock_;
+  QLabel* pictureStatus = nullptr;       // the status bar's words on the picture
+  bool panelsPlaced_ = false;            // a kept layout, or a large window, placed the panels
+  QString levelTreeKey_;                 // what the Level panel's tree was made from
+  std::optional<LevelThing> lastShown_;  // what the picture showed when the panels last followed
+  QString lastWriteFolder_;              // where Save picture and Export last wrote
+  void CreatePanels();
+  void ConnectPanels();
+  // The panels and the status bar follow what a handler did.
+  void UpdatePanels();
+  // The settings keep the docks' layout.
+  void KeepPanelLayout();
+  // Selects `thing`'s entry in the Level panel and lists it in the Info panel.
+  void ListSelected(const LevelThing& thing);
+  // The status bar names the files a write made (`what`: "Exported"...),
+  // and the next save dialog starts in their folder.
+  void ShowWritten(const QString& what, const std::vector<std::string>& files);
   // The client area: the control band above the drawing area, with a
   // splitter handle between them that lets the band, and the info list in
   // it, grow.
@@ -231,6 +270,8 @@ class TForm1 : public QMainWindow, public FormControls {
   QWidget* controlBand = nullptr;
   QComboBox* ComboBox1 = nullptr;  // the mesh list
   DrawingArea* Shape1 = nullptr;
+  // Where the keys go: the picture's keys reach it from the whole window.
+  KeyboardRoute* keyboardRoute_ = nullptr;
   // Flying through the whole level: the movement keys held over the drawing
   // area, and the timer that moves the eye at the screen's pace while any is.
   QSet<int> flightKeys_;
@@ -298,6 +339,7 @@ void TForm1::Guard(Handler&& handler) {
   UpdateFileActions();
   UpdateAnimationControls();
   FollowInBrowser();
+  UpdatePanels();
 }
 
 }  // namespace facetwell

@@ -42,6 +42,7 @@ void TForm1::ConnectDrawingArea() {
           [this](QPoint degrees) { Guard([&] { Shape1Drag(degrees); }); });
   connect(Shape1, &DrawingArea::zoomKey, this,
           [this](int steps) { Guard([&] { Shape1Wheel(steps); }); });
+  connect(Shape1, &DrawingArea::homeKey, this, [this] { Guard([this] { form_.GoHome(); }); });
 }
 
 bool TForm1::FlightKey(QKeyEvent* event) {

@@ -193,6 +193,10 @@ void ViewControls::ResetAngles() {
   SpinEdit3->setValue(0);
 }
 
+QList<QWidget*> ViewControls::NumberFields() const {
+  return {SpinEdit1, SpinEdit2, SpinEdit3, SpinEdit4, zoomField};
+}
+
 void ViewControls::SetTabOrderAfter(QWidget* previous) {
   QWidget::setTabOrder(previous, ComboBox2);
   QWidget::setTabOrder(ComboBox2, SpinEdit1);

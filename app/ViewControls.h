@@ -6,6 +6,7 @@
 // reported by the signals.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPoint>
 #include <cstdint>
@@ -62,6 +63,8 @@ class ViewControls : public QObject {
   void ResetAngles();
   // The controls' tab order, after `previous`.
   void SetTabOrderAfter(QWidget* previous);
+  // The number fields: the angles, the distance and the zoom.
+  QList<QWidget*> NumberFields() const;
 
   // The test kit's way to the widgets (tests/support/WindowWidgets.h).
   struct TestAccess;

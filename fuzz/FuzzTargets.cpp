@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,7 @@
 #include "scene/SceneBuild.h"
 #include "viewer/BrowserCells.h"
 #include "viewer/HeadlessControls.h"
+#include "viewer/LevelTree.h"
 #include "viewer/MainForm.h"
 #include "viewer/Picking.h"
 
@@ -576,6 +578,79 @@ int CellFilterTarget(const uint8_t* data, size_t size) {
   const BrowserCell named{CellKind::kModel, 7, 0, "Player: pistols animation"};
   if (filter.empty() && !filter.Matches(named)) __builtin_trap();
   if (!CellFilter(CellCaption(named)).Matches(named)) __builtin_trap();
+  return 0;
+}
+
+namespace {
+
+// A small level's tree: three rooms, two of them holding items named by the
+// catalogue and a placed static mesh, an item outside the rooms, and meshes.
+const std::vector<TreeEntry>& SearchedTree() {
+  static const std::vector<TreeEntry> tree = [] {
+    LevelRooms rooms;
+    rooms.version = LevelVersion::Tr2;
+    for (int32_t r = 0; r < 3; ++r) {
+      Room room;
+      room.index = r;
+      if (r < 2) room.statics.push_back(StaticInstance{});
+      rooms.rooms.push_back(room);
+    }
+    for (const auto& [id, room] :
+         std::vector<std::pair<int16_t, uint16_t>>{{0, 0}, {15, 1}, {200, 1}, {7, 9}}) {
+      Item item;
+      item.modelId = id;
+      item.room = room;
+      rooms.items.push_back(item);
+    }
+    return LevelTree(LevelObjects{}, 12, 3, &rooms);
+  }();
+  return tree;
+}
+
+// Whether every entry of `kept` matches `text` or holds one that is kept.
+bool KeptRightly(const std::vector<TreeEntry>& kept, std::string_view text) {
+  for (const TreeEntry& entry : kept) {
+    if (!PhraseMatches(entry.label, text) &&
+        (entry.children.empty() || !KeptRightly(entry.children, text))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+size_t Count(const std::vector<TreeEntry>& tree) {
+  size_t count = tree.size();
+  for (const TreeEntry& entry : tree) count += Count(entry.children);
+  return count;
+}
+
+void EachEntry(const std::vector<TreeEntry>& tree, const std::function<void(const TreeEntry&)>& f) {
+  for (const TreeEntry& entry : tree) {
+    f(entry);
+    EachEntry(entry.children, f);
+  }
+}
+
+}  // namespace
+
+int LevelSearchTarget(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  const std::vector<TreeEntry>& tree = SearchedTree();
+  const std::vector<TreeEntry> kept = FilterTree(tree, text);
+  if (!KeptRightly(kept, text)) __builtin_trap();
+  if (Count(kept) > Count(tree)) __builtin_trap();
+  if (PhraseMatches("", text) && Count(kept) != Count(tree)) __builtin_trap();
+  if (const std::optional<LevelThing> first = FirstMatch(tree, text)) {
+    bool found = false;
+    EachEntry(tree, [&](const TreeEntry& entry) {
+      found = found || (entry.thing == first && PhraseMatches(entry.label, text));
+    });
+    if (!found) __builtin_trap();
+  }
+  // Every entry is found by its own label, the text taken as its words.
+  EachEntry(kept, [&](const TreeEntry& entry) {
+    if (!PhraseMatches(entry.label, entry.label)) __builtin_trap();
+  });
   return 0;
 }
 

@@ -65,4 +65,9 @@ int ScaleTextTarget(const uint8_t* data, size_t size);
 // empty text, take it.
 int CellFilterTarget(const uint8_t* data, size_t size);
 
+// The Level panel's search box: any text narrows a level's tree, keeping
+// nothing that neither matches nor holds a match, and the empty text keeps
+// the whole tree; each entry's own label finds it; the first match matches.
+int LevelSearchTarget(const uint8_t* data, size_t size);
+
 }  // namespace facetwell::fuzz

@@ -5,6 +5,7 @@
 // DIR/compressed_level, DIR/read_textures, DIR/export, DIR/animations and DIR/rooms, all made by
 // our level-file builder, DIR/scale_text, a few texts typed into the scale box, and
 // DIR/cell_filter, a few typed into the browser's filter box.
+// DIR/level_search, a few typed into the Level panel's search box.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -346,6 +347,11 @@ int main(int argc, char* argv[]) {
        {"42", "mesh 10-20", "model7, static 12", "m 1-2 s", "20-10 mod", "x 5", "999999999999-1"}) {
     const std::string name = "filter-" + std::to_string(++filters);
     ok &= Write(dir / "cell_filter" / name, std::vector<uint8_t>(text.begin(), text.end()));
+  }
+  int searches = 0;
+  for (const std::string text : {"room 1", "play", "static 7", "item 3 (model 0", "200", ""}) {
+    const std::string name = "search-" + std::to_string(++searches);
+    ok &= Write(dir / "level_search" / name, std::vector<uint8_t>(text.begin(), text.end()));
   }
   return ok ? 0 : 1;
 }

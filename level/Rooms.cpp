@@ -418,6 +418,7 @@ void ReadTail(ByteReader& file, const LevelData& level, LevelRooms& rooms) {
     item.z = LoadI32(e + 12);
     item.angle = LoadU16(e + 16);
     item.light = LoadI16(e + 18);
+    item.flags = LoadU16(e + itemBytes - 2);
     item.fileOffset = itemsAt + static_cast<int64_t>(i);
     bool model = false;
     for (size_t m = 0; m + modelBytes <= models.size() && !model; m += modelBytes) {

@@ -84,6 +84,7 @@ struct Item {
   int32_t z = 0;
   uint16_t angle = 0;  // 65536 is a full turn about the vertical axis
   int16_t light = -1;
+  uint16_t flags = 0;         // the record's last word in every version
   bool sprite = false;        // the ID names a sprite sequence (and no model)
   int32_t spriteTexture = 0;  // then its first sprite texture
   int64_t fileOffset = 0;

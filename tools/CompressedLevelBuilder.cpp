@@ -141,7 +141,7 @@ std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
     U16(out, item.angle);
     U16(out, static_cast<uint16_t>(item.light));
     U16(out, 0);  // the behaviour's parameter
-    U16(out, 0);  // flags
+    U16(out, item.flags);
   }
   filler(0, 24);  // AI objects
   if (layout) *layout = where;

@@ -57,8 +57,9 @@ void WriteItem(Writer& w, const Item& item, bool phd) {
   w.I32(item.z);
   w.U16(item.angle);
   w.I16(item.light);
-  w.U16(phd ? 0 : static_cast<uint16_t>(item.light));  // PHD/TUB flags; a second light
-  if (!phd) w.U16(0);                                  // flags
+  // PHD/TUB: the flags; the others: a second light, then the flags.
+  w.U16(phd ? item.flags : static_cast<uint16_t>(item.light));
+  if (!phd) w.U16(item.flags);
 }
 
 void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) {

@@ -81,6 +81,7 @@ struct Item {
   int32_t x = 0, y = 0, z = 0;
   uint16_t angle = 0;
   int16_t light = -1;
+  uint16_t flags = 0;  // the record's last word
 };
 
 // A sprite sequence (8 bytes): its object ID, its sprites (written negated)

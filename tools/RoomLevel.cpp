@@ -89,7 +89,7 @@ RoomLevel TwoRooms(int32_t kind) {
   plan.spriteTextures = {
       {}, {}, {}, {0, 32, 64, 16 * 256 + 255, 32 * 256 + 255, {-128, -256, 128, 0}}};
   if (kind != kTrcRooms) plan.rooms[0].content->sprites = {{3, 3}};
-  plan.items = {{0, 0, 1536, -256, 2560, 16384, -1},
+  plan.items = {{0, 0, 1536, -256, 2560, 16384, -1, 0x3E00},
                 {200, 0, 2048, 0, 3072, 0, -1},
                 {0, 1, 524288, 524288, 524288, 0, -1}};
   return plan;

@@ -41,7 +41,7 @@ RoomVertex VividVertex(int32_t kind, int16_t x, int16_t y, int16_t z);
 // (texture 3), an instance of static mesh 7 at (1536, -256, 2560) turned a
 // quarter, and room 1 as its alternate: the same place, three vertices and
 // one triangle. Static mesh 7 is mesh 0, one triangle over (100, 0, 0) and the
-// origin. Items: model 0 in room 0, sprite sequence 200 (first sprite
+// origin. Items: model 0 in room 0 (flags 0x3E00), sprite sequence 200 (first sprite
 // texture 3) in room 0, and one at 524288 in each axis, outside every room.
 // Sprite texture 3 is 16 × 32 texels at (32, 64) of page 0, its edges 128
 // units to each side and 256 up; room 0 (but in TRC levels, whose rooms hold

@@ -39,6 +39,10 @@ class FormControls : public MeshListingView {
   virtual void RelabelObjectItems(size_t first, std::span<const std::string> labels) = 0;
   virtual int SelectedObjectItem() const = 0;
   virtual void ClearObjectSelection() = 0;
+  // Entry `index` of the mesh list, or of the object list, selected from
+  // code as a choice would select it before it is shown (no handler runs).
+  virtual void SelectMeshItem(int index) = 0;
+  virtual void SelectObjectItem(int index) = 0;
   // The view controls: the mesh list, the scale and view-mode boxes,
   // the angle, distance and zoom fields and "0,0,0".
   virtual void SetViewControlsEnabled(bool enabled) = 0;

@@ -57,6 +57,8 @@ class HeadlessControls : public FormControls {
   }
   int SelectedObjectItem() const override { return objectSelected; }
   void ClearObjectSelection() override { objectSelected = -1; }
+  void SelectMeshItem(int index) override { meshSelected = index; }
+  void SelectObjectItem(int index) override { objectSelected = index; }
   void SetInfoLines(std::vector<std::string> lines) override { infoLines = std::move(lines); }
   void SetCountLabel(int section, int32_t count) override {
     countLabels[section] = std::to_string(count);

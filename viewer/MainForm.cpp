@@ -184,6 +184,7 @@ bool MainForm::ApplyFit() {
     controls_.SetDistanceQuietly(*fit.distance);
     changed = true;
   }
+  RememberHome();
   return changed;
 }
 
@@ -192,6 +193,7 @@ void MainForm::FrameChoice(Framing framing) {
     ApplyFit();
   } else {
     centre_ = homeCentre_ = {};
+    RememberHome();
   }
 }
 
@@ -420,9 +422,10 @@ void MainForm::ShowSelectedRoom(int entry) {
   // every choice of one is framed; and each choice of the whole level starts
   // with its flying camera framing it from above at three-quarters.
   ApplyFit();
-  if (entry == 0) {
+  if (Flying()) {
     camera_ = FrameFromAbove(drawn.vertices, controls_.Shape(), controls_.Zoom());
     flightSpeed_ = facetwell::FlightSpeed(drawn.vertices);
+    RememberHome();
   }
   // A damaged room gives its one message; the picture shows what was read.
   const std::optional<RunError> problem =
@@ -440,6 +443,7 @@ void MainForm::ShowSelectedRoom(int entry) {
 void MainForm::FrameLevel() {
   if (!Flying()) return;
   camera_ = FrameFromAbove(state_.flat.object.vertices, controls_.Shape(), controls_.Zoom());
+  RememberHome();
   DrawCurrentView();
 }
 

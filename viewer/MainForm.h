@@ -3,6 +3,7 @@
 // The window (TForm1) and the command-line tool drive the same chain.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -27,6 +28,7 @@
 #include "viewer/AnimationPlayer.h"
 #include "viewer/FormControls.h"
 #include "viewer/Picking.h"
+#include "viewer/LevelTree.h"
 
 namespace facetwell {
 
@@ -172,7 +174,8 @@ class MainForm {
   // three-quarters. Fly moves the eye (level units along the look, across
   // it and up) and TurnFlight turns it (degrees); both redraw. They do
   // nothing unless the whole level is shown.
-  bool Flying() const { return SceneShown() && sceneEntry_ == 0; }
+  // (A room flies too when SetFlyInRooms says so.)
+  bool Flying() const { return SceneShown() && (sceneEntry_ == 0 || flyInRooms_); }
   const FlyCamera& Camera() const { return camera_; }
   // How fast the eye flies through the level shown (FlightSpeed), level
   // units per second.
@@ -280,6 +283,44 @@ class MainForm {
   // white). Every position is multiplied by `scale`.
   void ExportShown(const std::string& path, const std::string& name, double scale = 1);
 
+  // ---- Finding the way (MainFormPlaces.cpp) --------------------------------
+  // A room is flown through as the whole level is (the window's way); off,
+  // the 3D modes turn a room by the controls' angles (the command line's
+  // way, and at start).
+  void SetFlyInRooms(bool on) { flyInRooms_ = on; }
+  // What the picture shows as a thing of the level: the mesh, the object
+  // list's entry, the room or the whole level; none while nothing is shown.
+  std::optional<LevelThing> ShownThing() const;
+  // What the status bar says of the picture: what it shows ("mesh 12",
+  // "model 7: Wolf", "room 3", "the whole level"), and while flying in a 3D
+  // mode where the eye is ("the whole level; eye at X Y Z, heading H°, in
+  // room R", EyeText); "" while nothing is shown.
+  std::string PictureText() const;
+  // The room that holds the flying eye (RoomOfPoint); none outside every
+  // room and when not flying.
+  std::optional<int32_t> EyeRoom() const;
+  // Shows `thing` as the Level panel's click does: a mesh framed (as the
+  // browser's choice), a model, a static mesh, a room or the whole level as
+  // their lists choose them, an item or a static instance as GoTo goes to
+  // it. Raises what those raise.
+  void ShowThing(const LevelThing& thing);
+  // Go › Room... and Go › Item...: the picture stays while it shows the whole
+  // level or the room that holds `thing`, else the whole level is shown;
+  // then the view frames `thing` (PositionsOf): the flying eye from above at
+  // three-quarters (FrameFromAbove), "3 sides" centred on it at the scale
+  // that fits it, and draws. Home then goes back there. A mesh, a model and a
+  // static mesh are shown as ShowThing shows them. Raises what showing the
+  // whole level raises once the view is there.
+  void GoTo(const LevelThing& thing);
+  // Home: the view back where the last choice, GoTo or Fit put it (the
+  // flying eye, the view centre, the scale, angles, distance and zoom), then
+  // draws. Nothing while nothing is shown.
+  void GoHome();
+  // Keeps the view as it is now as the place Home goes back to.
+  void RememberHome();
+  // The object list's entry of the whole level; room R's is one more and R.
+  size_t LevelEntry() const { return roomItemsStart_; }
+
  private:
   // The 3D view's angles, distance and zoom, as the controls hold them, and the view centre.
   ViewSettings CurrentViewSettings() const;
@@ -338,6 +379,19 @@ class MainForm {
   int32_t selection_ = -1;  // the node outlined, -1 for none
   // The outline of the selection over the geometry shown.
   Outline SelectionOutline(const Geometry& geometry) const;
+  // Where Home puts the view back (RememberHome), and whether rooms fly.
+  struct ViewHome {
+    FlyCamera camera;
+    ObjectVertex centre{};
+    int scaleIndex = 0;
+    std::array<int32_t, 3> angles{};
+    int32_t distance = 0;
+    int32_t zoom = 0;
+  };
+  std::optional<ViewHome> home_;
+  bool flyInRooms_ = false;
+  // Whether the picture shows the whole level, or the room that holds `thing`.
+  bool PictureHolds(const LevelThing& thing);
 };
 
 }  // namespace facetwell

@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"export", fuzz::ExportTarget},
                                            Replay{"cell_filter", fuzz::CellFilterTarget},
                                            Replay{"animations", fuzz::AnimationsTarget},
-                                           Replay{"rooms", fuzz::RoomsTarget}),
+                                           Replay{"rooms", fuzz::RoomsTarget},
+                                           Replay{"level_search", fuzz::LevelSearchTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -61,6 +61,8 @@ TEST_P(EveryKind, ReadsTheRoomsTheirInstancesAndTheItems) {
   ASSERT_EQ(level.items.size(), 3u);
   EXPECT_FALSE(level.items[0].sprite);
   EXPECT_EQ(level.items[0].angle, 16384);
+  EXPECT_EQ(level.items[0].flags, 0x3E00);  // the last word: at 20 in PHD/TUB, else at 22
+  EXPECT_EQ(level.items[1].flags, 0);
   EXPECT_TRUE(level.items[1].sprite);
   EXPECT_EQ(level.items[1].spriteTexture, 3);
   EXPECT_EQ(level.items[2].x, 524288);

@@ -35,6 +35,14 @@ class FakeDialogs : public Dialogs {
     aboutLicences = licences;
   }
 
+  int ChooseFromList(QWidget* /*parent*/, const QString& title,
+                     const QStringList& entries) override {
+    listTitle = title;
+    listEntries = entries;
+    return listChoices.isEmpty() ? -1 : listChoices.takeFirst();
+  }
+  void ShowKeys(QWidget* /*parent*/, const QString& html) override { keysSheet = html; }
+
   struct SaveDialog {
     QString caption;
     QString suggested;
@@ -45,6 +53,10 @@ class FakeDialogs : public Dialogs {
   QStringList saveNames;     // the answers of the save dialog, in turn; empty cancels
   QStringList exportScales;  // the Export dialog's Scale field, in turn; its start when none left
   QStringList errors;
+  QList<int> listChoices;  // the answers of the lists to choose from, in turn; none cancels
+  QString listTitle;       // the last list's title and entries
+  QStringList listEntries;
+  QString keysSheet;  // the sheet Help › Keys showed
   int openDialogs = 0;
   QString openFolder;  // where the last open dialog started
   QString openFilter;  // the file types it offered

@@ -8,7 +8,9 @@
 
 #include "app/AnimationBar.h"
 #include "app/ControlBand.h"
+#include "app/InfoDock.h"
 #include "app/InfoPanel.h"
+#include "app/LevelPanel.h"
 #include "app/MainMenus.h"
 #include "app/ObjectChooser.h"
 #include "app/SpinEdit.h"
@@ -113,6 +115,33 @@ struct ObjectChooser::TestAccess {
   QComboBox* const objectList;
 };
 
+// The Level panel: its dock, search box and tree.
+struct LevelPanel::TestAccess {
+  explicit TestAccess(const LevelPanel& panel)
+      : levelDock(panel.levelDock), levelSearch(panel.levelSearch), levelTree(panel.levelTree) {}
+
+  QDockWidget* const levelDock;
+  QLineEdit* const levelSearch;
+  QTreeWidget* const levelTree;
+};
+
+// The Info panel: its dock, the thing selected, the named counts, the
+// level's counts and the info list.
+struct InfoDock::TestAccess {
+  explicit TestAccess(const InfoDock& dock)
+      : infoDock(dock.infoDock),
+        selectedDetails(dock.selectedDetails),
+        shownCounts(dock.shownCounts),
+        levelCounts(dock.levelCounts),
+        infoList(dock.infoList) {}
+
+  QDockWidget* const infoDock;
+  QListWidget* const selectedDetails;
+  QLabel* const shownCounts;
+  QLabel* const levelCounts;
+  QListView* const infoList;
+};
+
 // The animation bar, the list, "Play"/"Pause" (Space), "<" (,) and ">" (.),
 // the frame slider and its "frame T", "Loop this animation", and the timer
 // that plays.
@@ -144,17 +173,23 @@ struct TForm1::TestAccess : MainMenus::TestAccess,
                             InfoPanel::TestAccess,
                             ViewControls::TestAccess,
                             ObjectChooser::TestAccess,
-                            AnimationBar::TestAccess {
+                            AnimationBar::TestAccess,
+                            LevelPanel::TestAccess,
+                            InfoDock::TestAccess {
   explicit TestAccess(const TForm1& form)
       : MainMenus::TestAccess(*form.menus_),
         InfoPanel::TestAccess(*form.infoPanel_),
         ViewControls::TestAccess(*form.viewControls_),
         ObjectChooser::TestAccess(*form.objectChooser_),
         AnimationBar::TestAccess(*form.animationBar_),
+        LevelPanel::TestAccess(*form.levelPanel_),
+        InfoDock::TestAccess(*form.infoDock_),
+        pictureStatus(form.pictureStatus),
         splitter(form.splitter),
         ComboBox1(form.ComboBox1),
         Shape1(form.Shape1) {}
 
+  QLabel* const pictureStatus;  // the status bar's words on the picture
   QSplitter* const splitter;
   QComboBox* const ComboBox1;  // the mesh list
   DrawingArea* const Shape1;
