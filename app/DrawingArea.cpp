@@ -1,5 +1,6 @@
 #include "app/DrawingArea.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,6 +26,7 @@ DrawingArea::DrawingArea(QWidget* parent)
     : QWidget(parent), canvas_([this] { return bounds_; }, devicePixelRatioF()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::ClickFocus);
+  setMouseTracking(true);  // hovering names what is under the pointer
   canvas_.SetChangedHandler([this] {
     framePending_ = true;
     update();
@@ -90,6 +92,7 @@ void DrawingArea::mousePressEvent(QMouseEvent* event) {
   panning_ = !left || (event->modifiers() & Qt::ShiftModifier);
   dragging_ = !panning_;
   lastPosition_ = event->position().toPoint();
+  pressPosition_ = lastPosition_;
   event->accept();
 }
 
@@ -97,6 +100,7 @@ void DrawingArea::mouseMoveEvent(QMouseEvent* event) {
   const Qt::MouseButtons held = event->buttons() & (Qt::LeftButton | Qt::MiddleButton);
   if ((!dragging_ && !panning_) || !held) {
     dragging_ = panning_ = false;
+    if (!held) emit pointedAt(PixelAt(event->position()));
     return QWidget::mouseMoveEvent(event);
   }
   const QPoint position = event->position().toPoint();
@@ -115,9 +119,29 @@ void DrawingArea::mouseReleaseEvent(QMouseEvent* event) {
   const QPoint movement = event->position().toPoint() - lastPosition_;
   if (dragging_) pendingDrag_ += movement;
   if (panning_) pendingPan_ += movement;
+  const bool click = dragging_ && (event->position().toPoint() - pressPosition_).manhattanLength() <
+                                      QApplication::startDragDistance();
   dragging_ = panning_ = false;
   event->accept();
   ReportInput();
+  if (click) emit clicked(PixelAt(event->position()));
+}
+
+void DrawingArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return QWidget::mouseDoubleClickEvent(event);
+  event->accept();
+  emit doubleClicked(PixelAt(event->position()));
+}
+
+void DrawingArea::leaveEvent(QEvent* event) {
+  emit pointerLeft();
+  QWidget::leaveEvent(event);
+}
+
+QPoint DrawingArea::PixelAt(QPointF position) const {
+  const qreal ratio = devicePixelRatioF();
+  return {static_cast<int>(std::floor(position.x() * ratio)),
+          static_cast<int>(std::floor(position.y() * ratio))};
 }
 
 void DrawingArea::wheelEvent(QWheelEvent* event) {
@@ -154,6 +178,10 @@ void DrawingArea::keyPressEvent(QKeyEvent* event) {
       break;
     case Qt::Key_Home:
       emit homeKey();
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      emit enterKey();
       break;
     default:
       return QWidget::keyPressEvent(event);

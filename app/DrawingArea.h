@@ -6,6 +6,10 @@
 // Clicking it gives it the keyboard focus; it then reports the arrow keys
 // (as turns of 5 degrees) and + and - (as wheel notches).
 //
+// It reports where the pointer rests (hovering, no button held), a click that
+// does not move (pointing at a thing of the picture), a double-click and
+// Enter, each at a pixel of the picture (device pixels from its top left).
+//
 // It also reports what the mouse does over it: left-button drags, pans
 // (Shift with the left button, or the middle button), wheel turns and wheel
 // turns with Ctrl held. They come at the pace of the screen: while a new picture waits to be
@@ -66,6 +70,16 @@ class DrawingArea : public QWidget {
   void zoomKey(int steps);
   // Home: the view back where the last choice put it.
   void homeKey();
+  // The pointer rests over `pixel` of the picture with no button held.
+  void pointedAt(QPoint pixel);
+  // The pointer left the area.
+  void pointerLeft();
+  // A left click that did not move the pointer further than a drag starts.
+  void clicked(QPoint pixel);
+  // A left double-click.
+  void doubleClicked(QPoint pixel);
+  // Enter or Return.
+  void enterKey();
 
  protected:
   bool event(QEvent* event) override;
@@ -73,6 +87,8 @@ class DrawingArea : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
@@ -81,6 +97,8 @@ class DrawingArea : public QWidget {
   // still waits to be painted.
   void ReportInput();
   void ReportInputLater();
+  // The picture's pixel under `position` (the widget's coordinates).
+  QPoint PixelAt(QPointF position) const;
   // Makes the next picture at the widget's ratio when it differs.
   void FollowDevicePixelRatio();
 
@@ -91,6 +109,7 @@ class DrawingArea : public QWidget {
   bool dragging_ = false;
   bool panning_ = false;
   QPoint lastPosition_;
+  QPoint pressPosition_;  // where the left button went down
   QPoint pendingDrag_;
   QPoint pendingPan_;
   int pendingWheel_ = 0;      // in eighths of a degree, 120 to a notch

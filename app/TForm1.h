@@ -223,6 +223,19 @@ class TForm1 : public QMainWindow, public FormControls {
   // Help › "Keys" (F1): the sheet of every key and mouse action.
   void KeysClick();
 
+  // Pointing at the picture (pixels of the picture, from its top left).
+  // Hovering: the status bar and a tooltip name what the picture shows at
+  // `pixel` (MainForm::PickAt, looked up, not drawn again); the words shown,
+  // "" over the background.
+  QString PointAt(QPoint pixel);
+  // A click: the thing at `pixel` is outlined in the picture, selected in
+  // the Level panel and listed in the Info panel, the face pointed at first;
+  // over the background the selection is cleared. The view stays.
+  void PickClick(QPoint pixel);
+  // A double-click or Enter: the view frames the thing selected by the last
+  // click and flies to it (MainForm::GoTo). Nothing without a selection.
+  void GoToSelection();
+
   // The lines of the info list, for tests and tools.
   QStringList InfoLines() const;
 
@@ -247,19 +260,23 @@ class TForm1 : public QMainWindow, public FormControls {
   // The docks: the Level panel and the Info panel.
   std::unique_ptr<LevelPanel> levelPanel_;
   std::unique_ptr<InfoDock> infoDock_;
-  QLabel* pictureStatus = nullptr;       // the status bar's words on the picture
-  bool panelsPlaced_ = false;            // a kept layout, or a large window, placed the panels
-  QString levelTreeKey_;                 // what the Level panel's tree was made from
+  QLabel* pictureStatus = nullptr;           // the status bar's words on the picture
+  QLabel* pointedStatus = nullptr;           // the status bar's words on what the pointer rests on
+  std::optional<LevelThing> selectedThing_;  // what the last click selected
+  bool panelsPlaced_ = false;                // a kept layout, or a large window, placed the panels
+  QString levelTreeKey_;                     // what the Level panel's tree was made from
   std::optional<LevelThing> lastShown_;  // what the picture showed when the panels last followed
   QString lastWriteFolder_;              // where Save picture and Export last wrote
   void CreatePanels();
   void ConnectPanels();
+  void ConnectPicking();
   // The panels and the status bar follow what a handler did.
   void UpdatePanels();
   // The settings keep the docks' layout.
   void KeepPanelLayout();
   // Selects `thing`'s entry in the Level panel and lists it in the Info panel.
-  void ListSelected(const LevelThing& thing);
+  // `first`, when not empty, goes before its lines (the face a click hit).
+  void ListSelected(const LevelThing& thing, const std::string& first = {});
   // The status bar names the files a write made (`what`: "Exported"...),
   // and the next save dialog starts in their folder.
   void ShowWritten(const QString& what, const std::vector<std::string>& files);

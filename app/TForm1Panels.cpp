@@ -4,6 +4,7 @@
 // a thing of the level from code, Help › Keys and the words after a write.
 #include <QAction>
 #include <QComboBox>
+#include <QCursor>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
@@ -11,7 +12,9 @@
 #include <QResizeEvent>
 #include <QSettings>
 #include <QStatusBar>
+#include <QToolTip>
 
+#include "app/DrawingArea.h"
 #include "app/InfoDock.h"
 #include "app/InfoPanel.h"
 #include "app/KeyboardRoute.h"
@@ -19,6 +22,7 @@
 #include "app/MainMenus.h"
 #include "app/TForm1.h"
 #include "viewer/KeySheet.h"
+#include "viewer/Picking.h"
 #include "viewer/Places.h"
 #include "viewer/StatusTexts.h"
 
@@ -49,6 +53,9 @@ void TForm1::CreatePanels() {
   menus_->PanelsMenu()->addAction(infoDock_->Dock()->toggleViewAction());
   pictureStatus = new QLabel(statusBar());
   statusBar()->addWidget(pictureStatus, 1);
+  pointedStatus = new QLabel(statusBar());
+  pointedStatus->setObjectName(QStringLiteral("pointedStatus"));
+  statusBar()->addPermanentWidget(pointedStatus);
   // The layout kept; the panels open in a large window unless they were
   // placed before (opened there, or opened or closed from View › Panels).
   const QSettings settings = WindowSettings();
@@ -77,6 +84,57 @@ void TForm1::ConnectPanels() {
   connect(menus_.get(), &MainMenus::goItemChosen, this,
           [this] { Guard([this] { GoClick(ThingKind::kItem); }); });
   connect(menus_.get(), &MainMenus::keysChosen, this, [this] { Guard([this] { KeysClick(); }); });
+  ConnectPicking();
+}
+
+void TForm1::ConnectPicking() {
+  connect(Shape1, &DrawingArea::pointedAt, this,
+          [this](QPoint pixel) { Guard([&] { PointAt(pixel); }); });
+  connect(Shape1, &DrawingArea::pointerLeft, this, [this] {
+    pointedStatus->clear();
+    QToolTip::hideText();
+  });
+  connect(Shape1, &DrawingArea::clicked, this,
+          [this](QPoint pixel) { Guard([&] { PickClick(pixel); }); });
+  connect(Shape1, &DrawingArea::doubleClicked, this, [this](QPoint pixel) {
+    Guard([&] {
+      PickClick(pixel);
+      GoToSelection();
+    });
+  });
+  connect(Shape1, &DrawingArea::enterKey, this, [this] { Guard([this] { GoToSelection(); }); });
+}
+
+QString TForm1::PointAt(QPoint pixel) {
+  const QString text =
+      QString::fromStdString(PickedDescription(form_.PickAt(pixel.x(), pixel.y())));
+  pointedStatus->setText(text);
+  if (text.isEmpty()) {
+    QToolTip::hideText();
+  } else {
+    QToolTip::showText(QCursor::pos(), text, Shape1);
+  }
+  return text;
+}
+
+void TForm1::PickClick(QPoint pixel) {
+  const Picked picked = form_.PickAt(pixel.x(), pixel.y());
+  const int32_t selection = picked.hit ? picked.selects : -1;
+  selectedThing_ = picked.hit ? ThingOfPicked(picked, form_.state().objects) : std::nullopt;
+  if (selectedThing_) ListSelected(*selectedThing_, PickedDescription(picked));
+  if (selection != form_.Selection()) {
+    form_.SetSelection(selection);
+    // The outline drawn or taken away; a problem of the picture was told when it was first drawn.
+    form_.RedrawQuietly();
+  }
+}
+
+void TForm1::GoToSelection() {
+  // Showing something else since the click ended its selection.
+  if (!selectedThing_ || form_.Selection() < 0) return;
+  const LevelThing thing = *selectedThing_;
+  form_.GoTo(thing);
+  ListSelected(thing);
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
@@ -134,12 +192,14 @@ void TForm1::SelectThing(const LevelThing& thing) {
   ListSelected(thing);
 }
 
-void TForm1::ListSelected(const LevelThing& thing) {
+void TForm1::ListSelected(const LevelThing& thing, const std::string& first) {
   const ProgramState& state = form_.state();
   lastShown_ = form_.ShownThing();
   levelPanel_->Select(thing);
-  infoDock_->SetSelected(
-      ThingLines(state.level, state.objects, state.rooms ? &*state.rooms : nullptr, thing));
+  std::vector<std::string> lines =
+      ThingLines(state.level, state.objects, state.rooms ? &*state.rooms : nullptr, thing);
+  if (!first.empty()) lines.insert(lines.begin(), first);
+  infoDock_->SetSelected(lines);
 }
 
 void TForm1::GoClick(ThingKind kind) {

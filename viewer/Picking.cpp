@@ -211,4 +211,33 @@ std::string PickedLine(const Picked& picked) {
   }
 }
 
+std::optional<LevelThing> ThingOfPicked(const Picked& picked, const LevelObjects& objects) {
+  if (!picked.hit) return std::nullopt;
+  if (picked.item >= 0) return LevelThing{ThingKind::kItem, picked.item};
+  switch (picked.kind) {
+    case NodeKind::kStaticInstance:
+      return LevelThing{ThingKind::kStaticInstance, picked.instance, picked.room};
+    case NodeKind::kRoom:
+    case NodeKind::kAlternateRoom:
+      return LevelThing{ThingKind::kRoom, picked.room};
+    case NodeKind::kMesh:
+      return LevelThing{ThingKind::kMesh, picked.mesh};
+    default:
+      break;
+  }
+  if (picked.kind == NodeKind::kSprite && picked.room >= 0) {
+    return LevelThing{ThingKind::kRoom, picked.room};
+  }
+  const bool model = picked.object == PickedObject::kModel;
+  if ((model || picked.object == PickedObject::kStatic) && picked.objectId >= 0) {
+    const ObjectEntry* entry = FindObject(objects, model ? ObjectKind::kModel : ObjectKind::kStatic,
+                                          static_cast<uint32_t>(picked.objectId));
+    if (entry != nullptr) {
+      return LevelThing{model ? ThingKind::kModel : ThingKind::kStaticMesh,
+                        static_cast<int32_t>(entry - objects.list.data())};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace facetwell

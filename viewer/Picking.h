@@ -18,6 +18,7 @@
 #include "render/Picking.h"
 #include "scene/Flatten.h"
 #include "scene/Scene.h"
+#include "viewer/LevelTree.h"
 
 namespace facetwell {
 
@@ -83,5 +84,12 @@ std::string PickedDescription(const Picked& picked);
 // \"NAME\" in room R at X Y Z" (a name only where the catalogue knows the
 // ID); "nothing" for the background.
 std::string PickedLine(const Picked& picked);
+
+// The thing of the level a click on `picked` selects, as the Level panel
+// names it: the item whose model or sprite was hit, the static mesh
+// instance, the room (its own faces and its sprites), the mesh shown, or the
+// object list's entry of the object shown (one of its parts was hit); none
+// for the background and for an object the list lacks.
+std::optional<LevelThing> ThingOfPicked(const Picked& picked, const LevelObjects& objects);
 
 }  // namespace facetwell

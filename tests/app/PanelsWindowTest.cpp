@@ -16,10 +16,12 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "app/DrawingArea.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/support/WindowTest.h"
 #include "tools/RoomLevel.h"
 #include "tools/SampleLevel.h"
+#include "viewer/Picking.h"
 
 namespace facetwell {
 namespace {
@@ -189,6 +191,74 @@ TEST_F(PanelsWindowTest,
   EXPECT_EQ(QFileInfo(dialogs.saveDialogs[1].suggested).path(), QFileInfo(picture).path());
   EXPECT_EQ(form->statusBar()->currentMessage(),
             QStringLiteral("Exported %1 (%2)").arg(model, sizeOf(model)));
+  EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+}
+
+// Pointing at the whole level in each mode: hovering names the thing under
+// the pointer without drawing again, a click selects it in the tree and the
+// Info panel and outlines it, the background clears it, Enter goes there.
+TEST_F(PanelsWindowTest, HoverNamesTheThingUnderThePointerAClickSelectsItAndEnterGoesThere) {
+  OpenRooms();
+  Ui(form).levelDock->show();
+  Ui(form).infoDock->show();
+  form->SelectThing(LevelThing{ThingKind::kLevel, 0});
+  for (int mode : {0, 1}) {  // "3 sides", "3D view"
+    SCOPED_TRACE(mode);
+    testing::ChooseInTheList(Ui(form).ComboBox3, mode);
+    QCoreApplication::processEvents();
+    // The first pixel, row by row, where an item's model shows; and one of the background.
+    const QSize area = Ui(form).Shape1->size();
+    std::optional<QPoint> itemAt;
+    std::optional<QPoint> nothingAt;
+    for (int y = 0; y < area.height() && (!itemAt || !nothingAt); y += 3) {
+      for (int x = 0; x < area.width() && (!itemAt || !nothingAt); x += 3) {
+        const Picked picked = form->form().PickAt(x, y);
+        if (!picked.hit && !nothingAt) nothingAt = QPoint(x, y);
+        if (picked.item >= 0 && !itemAt) itemAt = QPoint(x, y);
+      }
+    }
+    ASSERT_TRUE(itemAt && nothingAt);
+    const Picked item = form->form().PickAt(itemAt->x(), itemAt->y());
+    const QString words = QString::fromStdString(PickedDescription(item));
+    ASSERT_TRUE(words.startsWith(QStringLiteral("item %1: ").arg(item.item)))
+        << words.toStdString();
+    const QString entry = QString::fromStdString(ItemLabel(form->form().Rooms(), item.item));
+
+    QSignalSpy drawn(Ui(form).Shape1, &DrawingArea::pictureStarted);
+    QTest::mouseMove(Ui(form).Shape1, *itemAt);
+    EXPECT_EQ(Ui(form).pointedStatus->text(), words);
+    EXPECT_EQ(drawn.count(), 0);
+    QTest::mouseMove(Ui(form).Shape1, *nothingAt);
+    EXPECT_EQ(Ui(form).pointedStatus->text(), QString());
+
+    QTest::mouseClick(Ui(form).Shape1, Qt::LeftButton, {}, *itemAt);
+    EXPECT_EQ(form->form().Selection(), item.selects);
+    EXPECT_EQ(drawn.count(), 1);  // drawn again with the outline
+    EXPECT_EQ(Ui(form).levelTree->currentItem()->text(0), entry);
+    EXPECT_EQ(SelectedLines().value(0), words);
+    EXPECT_EQ(SelectedLines().value(1), entry);
+    EXPECT_EQ(form->form().ShownThing(), (LevelThing{ThingKind::kLevel, 0}));
+
+    // Enter frames it: the view moves, the whole level stays, and so does the outline.
+    const FlyCamera before = form->form().Camera();
+    const int scale = Ui(form).ComboBox2->currentIndex();
+    QTest::keyClick(Ui(form).Shape1, Qt::Key_Return);
+    EXPECT_TRUE(!(form->form().Camera() == before) || Ui(form).ComboBox2->currentIndex() != scale);
+    EXPECT_EQ(form->form().ShownThing(), (LevelThing{ThingKind::kLevel, 0}));
+    EXPECT_EQ(form->form().Selection(), item.selects);
+
+    // The background clears the selection.
+    nothingAt.reset();
+    for (int y = 0; y < area.height() && !nothingAt; y += 3) {
+      for (int x = 0; x < area.width() && !nothingAt; x += 3) {
+        if (!form->form().PickAt(x, y).hit) nothingAt = QPoint(x, y);
+      }
+    }
+    ASSERT_TRUE(nothingAt);
+    QTest::mouseClick(Ui(form).Shape1, Qt::LeftButton, {}, *nothingAt);
+    EXPECT_EQ(form->form().Selection(), -1);
+    form->SelectThing(LevelThing{ThingKind::kLevel, 0});
+  }
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
 }
 

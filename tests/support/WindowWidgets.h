@@ -185,11 +185,13 @@ struct TForm1::TestAccess : MainMenus::TestAccess,
         LevelPanel::TestAccess(*form.levelPanel_),
         InfoDock::TestAccess(*form.infoDock_),
         pictureStatus(form.pictureStatus),
+        pointedStatus(form.pointedStatus),
         splitter(form.splitter),
         ComboBox1(form.ComboBox1),
         Shape1(form.Shape1) {}
 
   QLabel* const pictureStatus;  // the status bar's words on the picture
+  QLabel* const pointedStatus;  // the status bar's words on what the pointer rests on
   QSplitter* const splitter;
   QComboBox* const ComboBox1;  // the mesh list
   DrawingArea* const Shape1;
