@@ -1,11 +1,13 @@
 #include "paint/PictureFile.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <QFile>
 #include <QThread>
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -17,7 +19,10 @@ namespace facetwell {
 
 namespace {
 
-constexpr int kMostBands = 8;
+// Several bands a core, so that a core done with a plain band takes up
+// another while the other cores are still packing detailed ones.
+constexpr int kBandsACore = 4;
+constexpr int kMostBands = 64;
 constexpr int kFewestRowsInABand = 64;
 constexpr uint8_t kFilterUp = 2;  // each byte less the one above it
 
@@ -77,7 +82,7 @@ Band PackBand(const QImage& picture, int first, int last, bool final) {
   const auto end = [](z_stream* s) { deflateEnd(s); };
   const std::unique_ptr<z_stream, decltype(end)> ending(&stream, end);
   Band band;
-  band.adler = adler32(0, nullptr, 0);
+  band.adler = 1;  // of no bytes
   // A picture packs to a small part of its size; the room grows when not.
   band.packed.resize(rowSize * static_cast<size_t>(last - first) / 16 + 4096);
   size_t used = 0;
@@ -85,7 +90,8 @@ Band PackBand(const QImage& picture, int first, int last, bool final) {
     const int rows = std::min(rowsAtOnce, last - y);
     for (int i = 0; i < rows; ++i) FilterRow(picture, y + i, filtered.data() + rowSize * i);
     const auto size = static_cast<uInt>(rowSize * static_cast<size_t>(rows));
-    band.adler = adler32(band.adler, filtered.data(), size);
+    // libdeflate's checksum runs some five times as fast as zlib's here.
+    band.adler = libdeflate_adler32(static_cast<uint32_t>(band.adler), filtered.data(), size);
     band.size += size;
     stream.next_in = filtered.data();
     stream.avail_in = size;
@@ -111,15 +117,22 @@ QByteArray PicturePng(const QImage& picture) {
                          ? picture
                          : picture.convertToFormat(QImage::Format_RGB32);
   const int height = rgb.height();
-  const int bands =
-      std::clamp(std::min(QThread::idealThreadCount(), height / kFewestRowsInABand), 1, kMostBands);
-  std::vector<std::future<Band>> packing;
-  for (int i = 0; i < bands; ++i) {
-    const int first = height * i / bands;
-    const int last = height * (i + 1) / bands;
-    packing.push_back(
-        std::async(std::launch::async, PackBand, std::cref(rgb), first, last, i + 1 == bands));
+  const int cores = std::max(1, QThread::idealThreadCount());
+  const int bands = std::clamp(std::min(kBandsACore * cores, height / kFewestRowsInABand), 1,
+                               kMostBands);
+  std::vector<Band> packed(static_cast<size_t>(bands));
+  std::atomic<int> next = 0;
+  const auto packBands = [&] {
+    for (int i = next++; i < bands; i = next++) {
+      packed[static_cast<size_t>(i)] =
+          PackBand(rgb, height * i / bands, height * (i + 1) / bands, i + 1 == bands);
+    }
+  };
+  std::vector<std::future<void>> packing;
+  for (int i = 0; i < std::min(cores, bands); ++i) {
+    packing.push_back(std::async(std::launch::async, packBands));
   }
+  for (std::future<void>& part : packing) part.get();
 
   QByteArray png("\x89PNG\r\n\x1a\n", 8);
   QByteArray header;
@@ -137,8 +150,7 @@ QByteArray PicturePng(const QImage& picture) {
   }
   QByteArray data("\x78\x01", 2);  // deflate, a 32 KB window, packed fast
   uLong adler = adler32(0, nullptr, 0);
-  for (std::future<Band>& part : packing) {
-    const Band band = part.get();
+  for (const Band& band : packed) {
     data.append(reinterpret_cast<const char*>(band.packed.data()),
                 static_cast<qsizetype>(band.packed.size()));
     adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size));
