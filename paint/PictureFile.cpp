@@ -36,14 +36,26 @@ void AppendBigEndian(QByteArray& out, uint32_t value) {
   out.append(bytes.data(), bytes.size());
 }
 
-void AppendChunk(QByteArray& out, const char* type, const QByteArray& data) {
-  AppendBigEndian(out, static_cast<uint32_t>(data.size()));
+// Starts a chunk of type `type` holding `size` bytes; where the part its
+// CRC covers begins.
+qsizetype BeginChunk(QByteArray& out, const char* type, size_t size) {
+  AppendBigEndian(out, static_cast<uint32_t>(size));
   const qsizetype start = out.size();
   out.append(type, 4);
+  return start;
+}
+
+// Ends the chunk begun at `start` with its CRC (libdeflate's, some five
+// times as fast as zlib's).
+void EndChunk(QByteArray& out, qsizetype start) {
+  AppendBigEndian(out, libdeflate_crc32(0, out.constData() + start,
+                                        static_cast<size_t>(out.size() - start)));
+}
+
+void AppendChunk(QByteArray& out, const char* type, const QByteArray& data) {
+  const qsizetype start = BeginChunk(out, type, static_cast<size_t>(data.size()));
   out.append(data);
-  AppendBigEndian(
-      out, static_cast<uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(out.constData() + start),
-                                       static_cast<uInt>(out.size() - start))));
+  EndChunk(out, start);
 }
 
 // Rows [first, last) of an RGB32 picture, each its filter byte and its red,
@@ -185,15 +197,20 @@ QByteArray PicturePng(const QImage& picture) {
     density.append('\x01');  // per metre
     AppendChunk(png, "pHYs", density);
   }
-  QByteArray data("\x78\x01", 2);  // deflate, a 32 KB window, packed fast
+  // The bands' data straight into the file, with its zlib header and checksum.
+  size_t size = 2 + 4;
+  for (const Band& band : packed) size += band.packed.size();
+  png.reserve(png.size() + static_cast<qsizetype>(size) + 2 * 12);
+  const qsizetype start = BeginChunk(png, "IDAT", size);
+  png.append("\x78\x01", 2);  // deflate, a 32 KB window, packed fast
   uLong adler = adler32(0, nullptr, 0);
   for (const Band& band : packed) {
-    data.append(reinterpret_cast<const char*>(band.packed.data()),
-                static_cast<qsizetype>(band.packed.size()));
+    png.append(reinterpret_cast<const char*>(band.packed.data()),
+               static_cast<qsizetype>(band.packed.size()));
     adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size));
   }
-  AppendBigEndian(data, static_cast<uint32_t>(adler));
-  AppendChunk(png, "IDAT", data);
+  AppendBigEndian(png, static_cast<uint32_t>(adler));
+  EndChunk(png, start);
   AppendChunk(png, "IEND", {});
   return png;
 }
