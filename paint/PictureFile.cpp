@@ -63,7 +63,7 @@ void AppendChunk(QByteArray& out, const char* type, const QByteArray& data) {
 // byte's end, so that the next band's data can follow, or finished when the
 // band is the last.
 struct Band {
-  std::vector<uint8_t> packed;
+  QByteArray packed;  // grown without being filled first
   uLong adler = 0;  // of the filtered bytes
   uLong size = 0;   // of the filtered bytes
 };
@@ -125,7 +125,7 @@ Band PackBand(const QImage& picture, int first, int last, bool final) {
   // Runs only, in a fraction of the time of any level's search for repeats:
   // the file of a detailed drawing as small as at zlib's default level, of a
   // plain one half as large again at most.
-  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 8, Z_RLE) != Z_OK) {
+  if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 7, Z_RLE) != Z_OK) {
     throw OutOfMemoryError("cannot start packing the picture");
   }
   const auto end = [](z_stream* s) { deflateEnd(s); };
@@ -133,8 +133,8 @@ Band PackBand(const QImage& picture, int first, int last, bool final) {
   Band band;
   band.adler = 1;  // of no bytes
   // A picture packs to a small part of its size; the room grows when not.
-  band.packed.resize(rowSize * static_cast<size_t>(last - first) / 16 + 4096);
-  size_t used = 0;
+  band.packed.resize(static_cast<qsizetype>(rowSize * static_cast<size_t>(last - first) / 8 + 4096));
+  qsizetype used = 0;
   for (int y = first; y < last; y += rowsAtOnce) {
     const int rows = std::min(rowsAtOnce, last - y);
     for (int i = 0; i < rows; ++i) FilterRow(picture, y + i, filtered.data() + rowSize * i);
@@ -147,7 +147,7 @@ Band PackBand(const QImage& picture, int first, int last, bool final) {
     const int flush = y + rows < last ? Z_NO_FLUSH : final ? Z_FINISH : Z_SYNC_FLUSH;
     do {
       if (used == band.packed.size()) band.packed.resize(2 * used);
-      stream.next_out = band.packed.data() + used;
+      stream.next_out = reinterpret_cast<Bytef*>(band.packed.data() + used);
       stream.avail_out = static_cast<uInt>(band.packed.size() - used);
       if (deflate(&stream, flush) == Z_STREAM_ERROR)
         throw OutOfMemoryError("cannot pack the picture");
@@ -199,14 +199,13 @@ QByteArray PicturePng(const QImage& picture) {
   }
   // The bands' data straight into the file, with its zlib header and checksum.
   size_t size = 2 + 4;
-  for (const Band& band : packed) size += band.packed.size();
+  for (const Band& band : packed) size += static_cast<size_t>(band.packed.size());
   png.reserve(png.size() + static_cast<qsizetype>(size) + 2 * 12);
   const qsizetype start = BeginChunk(png, "IDAT", size);
   png.append("\x78\x01", 2);  // deflate, a 32 KB window, packed fast
   uLong adler = adler32(0, nullptr, 0);
   for (const Band& band : packed) {
-    png.append(reinterpret_cast<const char*>(band.packed.data()),
-               static_cast<qsizetype>(band.packed.size()));
+    png.append(band.packed);
     adler = adler32_combine(adler, band.adler, static_cast<z_off_t>(band.size));
   }
   AppendBigEndian(png, static_cast<uint32_t>(adler));
