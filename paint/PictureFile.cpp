@@ -48,8 +48,8 @@ qsizetype BeginChunk(QByteArray& out, const char* type, size_t size) {
 // Ends the chunk begun at `start` with its CRC (libdeflate's, some five
 // times as fast as zlib's).
 void EndChunk(QByteArray& out, qsizetype start) {
-  AppendBigEndian(out, libdeflate_crc32(0, out.constData() + start,
-                                        static_cast<size_t>(out.size() - start)));
+  AppendBigEndian(
+      out, libdeflate_crc32(0, out.constData() + start, static_cast<size_t>(out.size() - start)));
 }
 
 void AppendChunk(QByteArray& out, const char* type, const QByteArray& data) {
@@ -64,8 +64,8 @@ void AppendChunk(QByteArray& out, const char* type, const QByteArray& data) {
 // band is the last.
 struct Band {
   QByteArray packed;  // grown without being filled first
-  uLong adler = 0;  // of the filtered bytes
-  uLong size = 0;   // of the filtered bytes
+  uLong adler = 0;    // of the filtered bytes
+  uLong size = 0;     // of the filtered bytes
 };
 
 // Pixels [from, width) of an RGB32 row as red, green and blue bytes, each
@@ -89,9 +89,10 @@ __attribute__((target("ssse3"))) void FilterPixelsSsse3(const QRgb* pixels, cons
   int x = 0;
   for (; x + 4 <= width; x += 4, out += 12) {
     const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x));
-    const __m128i up = above ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x))
-                             : _mm_setzero_si128();
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(_mm_sub_epi8(four, up), order));
+    const __m128i up =
+        above ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + x)) : _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_shuffle_epi8(_mm_sub_epi8(four, up), order));
   }
   FilterPixels(pixels, above, x, width, out);
 }
@@ -133,7 +134,8 @@ Band PackBand(const QImage& picture, int first, int last, bool final) {
   Band band;
   band.adler = 1;  // of no bytes
   // A picture packs to a small part of its size; the room grows when not.
-  band.packed.resize(static_cast<qsizetype>(rowSize * static_cast<size_t>(last - first) / 8 + 4096));
+  band.packed.resize(
+      static_cast<qsizetype>(rowSize * static_cast<size_t>(last - first) / 8 + 4096));
   qsizetype used = 0;
   for (int y = first; y < last; y += rowsAtOnce) {
     const int rows = std::min(rowsAtOnce, last - y);
@@ -167,8 +169,8 @@ QByteArray PicturePng(const QImage& picture) {
                          : picture.convertToFormat(QImage::Format_RGB32);
   const int height = rgb.height();
   const int cores = std::max(1, QThread::idealThreadCount());
-  const int bands = std::clamp(std::min(kBandsACore * cores, height / kFewestRowsInABand), 1,
-                               kMostBands);
+  const int bands =
+      std::clamp(std::min(kBandsACore * cores, height / kFewestRowsInABand), 1, kMostBands);
   std::vector<Band> packed(static_cast<size_t>(bands));
   std::atomic<int> next = 0;
   const auto packBands = [&] {
