@@ -125,7 +125,9 @@ Band PackBand(const QImage& picture, int first, int last, bool final) {
   z_stream stream{};
   // Runs only, in a fraction of the time of any level's search for repeats:
   // the file of a detailed drawing as small as at zlib's default level, of a
-  // plain one half as large again at most.
+  // plain one half as large again at most. Memory level 7 rather than 8
+  // halves the table zlib renews every 32 KB (unused for runs): a plain
+  // picture packs a sixth faster, a detailed one as fast.
   if (deflateInit2(&stream, Z_BEST_SPEED, Z_DEFLATED, -MAX_WBITS, 7, Z_RLE) != Z_OK) {
     throw OutOfMemoryError("cannot start packing the picture");
   }
@@ -134,8 +136,8 @@ Band PackBand(const QImage& picture, int first, int last, bool final) {
   Band band;
   band.adler = 1;  // of no bytes
   // A picture packs to a small part of its size; the room grows when not.
-  band.packed.resize(
-      static_cast<qsizetype>(rowSize * static_cast<size_t>(last - first) / 8 + 4096));
+  const size_t room = rowSize * static_cast<size_t>(last - first) / 8 + 4096;
+  band.packed.resize(static_cast<qsizetype>(room));
   qsizetype used = 0;
   for (int y = first; y < last; y += rowsAtOnce) {
     const int rows = std::min(rowsAtOnce, last - y);
@@ -179,8 +181,10 @@ QByteArray PicturePng(const QImage& picture) {
           PackBand(rgb, height * i / bands, height * (i + 1) / bands, i + 1 == bands);
     }
   };
+  const int workers = std::min(cores, bands);
   std::vector<std::future<void>> packing;
-  for (int i = 0; i < std::min(cores, bands); ++i) {
+  packing.reserve(static_cast<size_t>(workers));
+  for (int i = 0; i < workers; ++i) {
     packing.push_back(std::async(std::launch::async, packBands));
   }
   for (std::future<void>& part : packing) part.get();
@@ -202,7 +206,7 @@ QByteArray PicturePng(const QImage& picture) {
   // The bands' data straight into the file, with its zlib header and checksum.
   size_t size = 2 + 4;
   for (const Band& band : packed) size += static_cast<size_t>(band.packed.size());
-  png.reserve(png.size() + static_cast<qsizetype>(size) + 2 * 12);
+  png.reserve(png.size() + static_cast<qsizetype>(size) + 2 * qsizetype{12});  // IEND too
   const qsizetype start = BeginChunk(png, "IDAT", size);
   png.append("\x78\x01", 2);  // deflate, a 32 KB window, packed fast
   uLong adler = adler32(0, nullptr, 0);
