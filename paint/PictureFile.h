@@ -12,9 +12,9 @@ namespace facetwell {
 // The PNG file of `picture`, opaque red-green-blue with the picture's dots
 // per metre. Made for speed rather than the smallest file: every row is
 // filtered against the row above (flat faces leave runs of zeros), and bands
-// of rows are packed by zlib on the cores at once, finding runs of a byte
-// only (Z_RLE), one zlib stream in the end. Empty for a
-// null picture; raises the out-of-memory error when zlib fails.
+// of rows, several a core, are packed by zlib on the cores at once, finding
+// runs of a byte only (Z_RLE), one zlib stream in the end. Empty for a null
+// picture; raises the out-of-memory error when zlib fails.
 QByteArray PicturePng(const QImage& picture);
 
 // Writes PicturePng to the file `fileName`, whole or not at all (through

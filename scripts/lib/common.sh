@@ -6,7 +6,7 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # What building and running the programs need on a Debian 12 base system.
 RUN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev
+  qt6-base-dev libgl-dev fonts-dejavu-core zlib1g-dev libdeflate-dev
   libtinygltf-dev libstb-dev libcli11-dev
 )
 
