@@ -225,10 +225,10 @@ void SavePicturePng(const QImage& picture, const QString& fileName, std::string_
   const std::string name = fileName.toStdString();
   if (picture.isNull()) throw FileError(Cat("cannot write ", what, name, ": the picture is empty"));
   const QByteArray png = PicturePng(picture);
-  WriteFileWhole(name,
-                 std::span(reinterpret_cast<const uint8_t*>(png.constData()),
-                           static_cast<size_t>(png.size())),
-                 what);
+  WriteFileWhole(
+      name,
+      std::span(reinterpret_cast<const uint8_t*>(png.constData()), static_cast<size_t>(png.size())),
+      what);
 }
 
 }  // namespace facetwell

@@ -27,8 +27,8 @@
 #include "scene/Scene.h"
 #include "viewer/AnimationPlayer.h"
 #include "viewer/FormControls.h"
-#include "viewer/Picking.h"
 #include "viewer/LevelTree.h"
+#include "viewer/Picking.h"
 
 namespace facetwell {
 

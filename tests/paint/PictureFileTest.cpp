@@ -2,9 +2,9 @@
 // number of bands its rows are packed in, with its dots per metre.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 
 #include "base/Errors.h"
