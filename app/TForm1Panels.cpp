@@ -43,6 +43,7 @@ QSettings WindowSettings() {
 }
 const QString kDockLayoutKey = QStringLiteral("window/panels");
 const QString kPanelsPlacedKey = QStringLiteral("window/panelsPlaced");
+const QString kLastWriteFolderKey = QStringLiteral("window/lastWriteFolder");
 
 }  // namespace
 
@@ -59,6 +60,9 @@ void TForm1::CreatePanels() {
   // The layout kept; the panels open in a large window unless they were
   // placed before (opened there, or opened or closed from View › Panels).
   const QSettings settings = WindowSettings();
+  // Save picture and Export start where the last run wrote, while that folder is there.
+  const QString folder = settings.value(kLastWriteFolderKey).toString();
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) lastWriteFolder_ = folder;
   const QByteArray kept = settings.value(kDockLayoutKey).toByteArray();
   if (!kept.isEmpty() && restoreState(kept)) {
     panelsPlaced_ = settings.value(kPanelsPlacedKey, false).toBool();
@@ -223,7 +227,10 @@ void TForm1::GoClick(ThingKind kind) {
 void TForm1::KeysClick() { dialogs_->ShowKeys(this, QString::fromStdString(KeySheetHtml())); }
 
 void TForm1::ShowWritten(const QString& what, const std::vector<std::string>& files) {
-  if (!files.empty()) lastWriteFolder_ = QFileInfo(QString::fromStdString(files.front())).path();
+  if (!files.empty()) {
+    lastWriteFolder_ = QFileInfo(QString::fromStdString(files.front())).path();
+    WindowSettings().setValue(kLastWriteFolderKey, lastWriteFolder_);
+  }
   statusBar()->showMessage(QString::fromStdString(WrittenText(what.toStdString(), files)),
                            kWrittenMessageMs);
 }

@@ -32,6 +32,7 @@ class PanelsWindowTest : public testing::WindowTest {
     // No layout kept by an earlier window.
     QSettings settings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell"));
     settings.remove(QStringLiteral("window/panels"));
+    settings.remove(QStringLiteral("window/lastWriteFolder"));
     settings.remove(QStringLiteral("window/panelsPlaced"));
     WindowTest::SetUp();
   }
@@ -192,6 +193,14 @@ TEST_F(PanelsWindowTest,
   EXPECT_EQ(form->statusBar()->currentMessage(),
             QStringLiteral("Exported %1 (%2)").arg(model, sizeOf(model)));
   EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+
+  // The next run's window starts there too.
+  form = std::make_unique<TForm1>(&dialogs);
+  Open(build::BuildSampleLevel(), "sample.tr2");
+  dialogs.saveNames = {};
+  Ui(form).savePictureAction->trigger();
+  ASSERT_EQ(dialogs.saveDialogs.size(), 3);
+  EXPECT_EQ(QFileInfo(dialogs.saveDialogs[2].suggested).path(), QFileInfo(picture).path());
 }
 
 // Pointing at the whole level in each mode: hovering names the thing under
