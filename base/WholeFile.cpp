@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <ranges>
 #include <system_error>
 
 #include "base/Errors.h"
@@ -110,7 +109,10 @@ MadeFolders::MadeFolders(const fs::path& folder) {
     missing.push_back(at);
     if (at == at.parent_path()) break;
   }
-  for (const fs::path& at : std::views::reverse(missing)) {
+  // Outermost first. (Reverse iterators rather than a reversed view: clang
+  // cannot take std::filesystem::path through the ranges of libstdc++ 12.)
+  for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+    const fs::path& at = *it;
     if (!fs::create_directory(at, error) && error) {
       Discard();
       throw FileError(Cat("cannot make the folder ", folder.string(), ": ", error.message()));
@@ -125,8 +127,8 @@ MadeFolders::MadeFolders(const fs::path& folder) {
 
 void MadeFolders::Discard() noexcept {
   std::error_code ignored;
-  for (const fs::path& at : std::views::reverse(made_)) {
-    if (fs::is_empty(at, ignored)) fs::remove(at, ignored);
+  for (auto it = made_.rbegin(); it != made_.rend(); ++it) {  // deepest first
+    if (fs::is_empty(*it, ignored)) fs::remove(*it, ignored);
   }
   made_.clear();
 }

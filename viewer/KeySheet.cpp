@@ -9,6 +9,11 @@ namespace facetwell {
 namespace {
 
 constexpr std::array kPicture{
+    KeyRow{"Pointing", "names what is under the pointer, in the status bar and a tooltip"},
+    KeyRow{"Click",
+           "selects what is under the pointer: outlined in the picture, chosen in the Level "
+           "panel, listed in the Info panel; on the background, nothing"},
+    KeyRow{"Double-click, Enter", "frames the selection and flies to it"},
     KeyRow{"Drag", R"("3D view" and "3D textured": turns what is shown; flying: turns the eye)"},
     KeyRow{"Shift+drag, middle-button drag", "moves the view with the mouse"},
     KeyRow{"Wheel",
