@@ -262,7 +262,11 @@ class FacePainter {
 
   void PaintSprites(RowShare share) const {
     const std::span<const PlacedSprite> sprites = scene_.geometry.sprites;
-    for (size_t s = 0; s < sprites.size(); ++s) PaintSprite(sprites[s], s, share);
+    const std::span<const uint8_t> shown = frame_.spritesShown;
+    for (size_t s = 0; s < sprites.size(); ++s) {
+      if (s < shown.size() && shown[s] == 0) continue;
+      PaintSprite(sprites[s], s, share);
+    }
   }
 
   void PaintFace(const FaceEntry& entry, Pass pass, RowShare share) const {
