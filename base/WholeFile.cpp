@@ -9,7 +9,6 @@
 #include <cstring>
 #include <memory>
 #include <random>
-#include <ranges>
 #include <system_error>
 
 #include "base/Errors.h"
@@ -110,12 +109,14 @@ MadeFolders::MadeFolders(const fs::path& folder) {
     missing.push_back(at);
     if (at == at.parent_path()) break;
   }
-  for (const fs::path& at : std::views::reverse(missing)) {
-    if (!fs::create_directory(at, error) && error) {
+  // From the outermost folder in (reverse iterators: the fuzzing build's
+  // clang cannot take std::views::reverse of this library's ranges).
+  for (auto at = missing.rbegin(); at != missing.rend(); ++at) {
+    if (!fs::create_directory(*at, error) && error) {
       Discard();
       throw FileError(Cat("cannot make the folder ", folder.string(), ": ", error.message()));
     }
-    made_.push_back(at);
+    made_.push_back(*at);
   }
   if (!fs::is_directory(folder, error)) {
     throw FileError(Cat("cannot make the folder ", folder.string(), ": ",
@@ -125,8 +126,8 @@ MadeFolders::MadeFolders(const fs::path& folder) {
 
 void MadeFolders::Discard() noexcept {
   std::error_code ignored;
-  for (const fs::path& at : std::views::reverse(made_)) {
-    if (fs::is_empty(at, ignored)) fs::remove(at, ignored);
+  for (auto at = made_.rbegin(); at != made_.rend(); ++at) {
+    if (fs::is_empty(*at, ignored)) fs::remove(*at, ignored);
   }
   made_.clear();
 }
