@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <array>
 
 #include "paint/PictureCanvas.h"
 #include "render/GeometryView.h"
@@ -18,6 +19,7 @@ namespace {
 
 constexpr ShapeBounds kArea{0, 48, 689, 309};
 constexpr int32_t kJoined = 3;  // rooms 0 to 2 open into each other; room 3 is walled off
+constexpr int16_t kAlternate = 4;
 
 struct Drawn {
   QImage image;
@@ -62,38 +64,51 @@ TEST(PortalPicture, FlyingDrawsThePictureOfEveryRoomLeavingOutTheRoomsNoPortalSh
   for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2)};
   for (const int32_t kind : build::kRoomKinds) {
     SCOPED_TRACE(kind);
-    const testing::OpenedRooms opened = testing::OpenRooms(build::RoomsInARow(kind, kJoined));
-    ASSERT_EQ(opened.rooms.rooms.size(), size_t{kJoined + 1});
+    // Room 4 stands in for room 1: the same place and portals, other textures.
+    build::RoomLevel plan = build::RoomsInARow(kind, kJoined);
+    build::Room alternate = plan.rooms[1];
+    for (auto& quad : alternate.content->quads) quad[4] = static_cast<uint16_t>(7 - quad[4]);
+    plan.rooms[1].content->alternate = kAlternate;
+    plan.rooms.push_back(alternate);
+    const testing::OpenedRooms opened = testing::OpenRooms(plan);
+    ASSERT_EQ(opened.rooms.rooms.size(), size_t{kAlternate + 1});
     ASSERT_EQ(opened.rooms.rooms[1].portals.size(), size_t{2});
     EXPECT_EQ(opened.rooms.rooms[1].portals[1].room, 2);
     EXPECT_FLOAT_EQ(opened.rooms.rooms[1].portals[1].corners[2][0], 6144);
     EXPECT_FLOAT_EQ(opened.rooms.rooms[1].portals[1].corners[2][1], -1024);
-    const FlatScene flat = Flatten(SceneOfLevel(opened.rooms, opened.level, opened.objects));
-    const Geometry walked = GeometryOf(flat);
-    ASSERT_NE(walked.rooms, nullptr);
-    Geometry every = walked;
-    every.rooms = nullptr;
-    for (const Case& c : cases) {
-      SCOPED_TRACE(c.what);
-      for (const ViewMode mode : {ViewMode::k3D, ViewMode::kTextured}) {
-        SCOPED_TRACE(mode == ViewMode::k3D ? "3D" : "textured");
-        const Drawn culled = Draw(walked, c.camera, mode, palette);
-        const Drawn whole = Draw(every, c.camera, mode, palette);
-        EXPECT_TRUE(culled.image == whole.image);
-        testing::SaveIfFailed(culled.image);
-        if (c.culled) {
-          EXPECT_LT(culled.faces.count(), whole.faces.count());
-        } else {
-          EXPECT_EQ(culled.faces.count(), whole.faces.count());
-        }
-        int32_t hidden = 0;
-        for (int position = 1; position <= culled.faces.count(); ++position) {
-          const ObjectPart& part =
-              flat.object.parts[static_cast<size_t>(culled.faces[position].part)];
-          if (part.room == kJoined) ++hidden;
-        }
-        if (c.culled) {
-          EXPECT_EQ(hidden, 0);
+    const Scene scene = SceneOfLevel(opened.rooms, opened.level, opened.objects);
+    for (const bool alternates : {false, true}) {
+      SCOPED_TRACE(alternates ? "with the alternate rooms" : "with the originals");
+      const FlatScene flat = Flatten(scene, {alternates});
+      const Geometry walked = GeometryOf(flat);
+      ASSERT_NE(walked.rooms, nullptr);
+      Geometry every = walked;
+      every.rooms = nullptr;
+      for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const ViewMode mode : {ViewMode::k3D, ViewMode::kTextured}) {
+          SCOPED_TRACE(mode == ViewMode::k3D ? "3D" : "textured");
+          const Drawn culled = Draw(walked, c.camera, mode, palette);
+          const Drawn whole = Draw(every, c.camera, mode, palette);
+          EXPECT_TRUE(culled.image == whole.image);
+          testing::SaveIfFailed(culled.image);
+          if (c.culled) {
+            EXPECT_LT(culled.faces.count(), whole.faces.count());
+          } else {
+            EXPECT_EQ(culled.faces.count(), whole.faces.count());
+          }
+          // By room: the faces kept; the walled-off room's none, the far
+          // room's some (reached through room 1 or its alternate).
+          std::array<int32_t, kAlternate + 1> kept{};
+          for (int position = 1; position <= culled.faces.count(); ++position) {
+            const ObjectPart& part =
+                flat.object.parts[static_cast<size_t>(culled.faces[position].part)];
+            ++kept.at(static_cast<size_t>(part.room));
+          }
+          if (c.culled) {
+            EXPECT_EQ(kept[kJoined], 0);
+            EXPECT_GT(kept[2], 0);
+          }
         }
       }
     }
