@@ -129,7 +129,7 @@ int64_t TexturedLevelNeededBytes();
 // in turn (opaque, see-through and additive). One or two instances of three
 // static meshes (a crate, a pillar, a column) stand in each room, and every
 // sixth room holds an item of one of two models (five boxes, three reliefs).
-// Some 40,000 faces in all.
+// Some 53,000 faces in all.
 inline constexpr int kWholeLevelRooms = 300;
 inline constexpr int kWholeLevelAcross = 20;  // rooms along x; 15 along z
 build::Level WholeLevelSpec();
