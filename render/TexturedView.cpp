@@ -117,7 +117,7 @@ DepthBuffer& SceneDepth(const PixelView& view) {
 }
 
 // Faces covering at least this many pixels in all are painted by as many
-// threads as the machine has cores (up to kMostPainters), each taking its
+// threads as the program has cores (PaintThreads::Cores, up to kMostPainters), each taking its
 // share of the rows; fewer are painted by one, as their painting is over
 // about when a second thread would have started.
 constexpr int64_t kSharedPaintPixels = 250000;
@@ -150,7 +150,7 @@ int64_t PixelsCovered(const FaceList& faces, const ShapeBounds& shape) {
 int32_t Painters(const FaceList& faces, const ShapeBounds& shape, const PixelView& view) {
   const int64_t pixels = PixelsCovered(faces, shape);
   if (static_cast<double>(pixels) * view.ratio * view.ratio < kSharedPaintPixels) return 1;
-  return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMostPainters);
+  return std::clamp(PaintThreads::Cores(), 1, kMostPainters);
 }
 
 // A corner of a face as the painting takes it: its place in view space, the
