@@ -108,7 +108,8 @@ std::optional<std::vector<uint8_t>> RoomsSeen(const RoomGraph& graph, const FlyC
   const std::vector<int32_t> holding = RoomsHoldingEye(graph, camera);
   if (holding.empty()) return std::nullopt;
   // The whole picture, as offsets from its centre (View3D's Centre).
-  const double centreX = area.width / 2, centreY = area.height / 2;
+  const auto centreX = static_cast<double>(area.width / 2),
+             centreY = static_cast<double>(area.height / 2);
   const Window picture{std::floor(-centreX - kPortalMargin), std::floor(-centreY - kPortalMargin),
                        std::ceil(area.width - centreX + kPortalMargin),
                        std::ceil(area.height - centreY + kPortalMargin)};

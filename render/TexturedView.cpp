@@ -204,14 +204,18 @@ class FacePainter {
         lit_(!flat && scene.levelLight && !scene.geometry.light.empty()),
         centreX_(static_cast<double>(frame.cx - int64_t{shape.left})),
         centreY_(static_cast<double>(frame.cy - int64_t{shape.top})) {
-    if (depth_ == nullptr) return;
-    // Which faces are opaque, worked out once for every painter and pass.
-    opaque_.resize(static_cast<size_t>(faces.count()) + 1);
+    // Each face's texture, and with the depth buffer whether it is opaque,
+    // looked up once for every painter and pass.
+    const auto count = static_cast<size_t>(faces.count()) + 1;
+    lookups_.resize(count);
+    if (depth_ != nullptr) opaque_.resize(count);
     for (int position = 1; position <= faces.count(); ++position) {
       const FaceEntry& entry = faces[position];
       const TextureLookup lookup = flat_ || !IsTextured(entry.kind)
                                        ? TextureLookup{}
                                        : scene.textures.Find(TextureIndex(entry.surface));
+      lookups_[static_cast<size_t>(position)] = lookup;
+      if (depth_ == nullptr) continue;
       opaque_[static_cast<size_t>(position)] =
           !lookup.found() || BlendOf(lookup.texture->attribute) == TexelBlend::kOpaque ? 1 : 0;
     }
@@ -221,7 +225,7 @@ class FacePainter {
   void PaintInListOrder(RowShare share) const {
     ClearOwnRows(share);
     for (int position = 1; position <= faces_.count(); ++position) {
-      PaintFace(faces_[position], Pass::kEvery, share);
+      PaintFace(position, Pass::kEvery, share);
     }
     PaintSprites(share);
   }
@@ -234,12 +238,12 @@ class FacePainter {
     ClearOwnRows(share);
     for (int position = faces_.count(); position >= 1; --position) {
       if (opaque_[static_cast<size_t>(position)] != 0) {
-        PaintFace(faces_[position], Pass::kOpaque, share);
+        PaintFace(position, Pass::kOpaque, share);
       }
     }
     for (int position = 1; position <= faces_.count(); ++position) {
       if (opaque_[static_cast<size_t>(position)] == 0) {
-        PaintFace(faces_[position], Pass::kBlended, share);
+        PaintFace(position, Pass::kBlended, share);
       }
     }
     PaintSprites(share);
@@ -269,7 +273,8 @@ class FacePainter {
     }
   }
 
-  void PaintFace(const FaceEntry& entry, Pass pass, RowShare share) const {
+  void PaintFace(int position, Pass pass, RowShare share) const {
+    const FaceEntry& entry = faces_[position];
     const int corners = CornerCount(entry.kind);
     std::array<const ViewVertex*, 4> vertex{};
     std::array<ViewCorner, 4> corner{};
@@ -292,7 +297,7 @@ class FacePainter {
           IsTextured(entry.kind) ? PixelOf(kWhite) : PalettePixel(scene_.palette, entry.surface);
     } else if (!IsTextured(entry.kind)) {
       paint.colour = PalettePixel(scene_.palette, entry.surface);
-    } else if (const TextureLookup lookup = scene_.textures.Find(TextureIndex(entry.surface));
+    } else if (const TextureLookup& lookup = lookups_[static_cast<size_t>(position)];
                !lookup.found()) {
       paint.colour = PixelOf(kWhite);
     } else {
@@ -412,7 +417,8 @@ class FacePainter {
   PixelView view_;
   DepthBuffer* depth_;
   IdentityBuffer* ids_;
-  std::vector<uint8_t> opaque_;  // by position in the face list, with the depth buffer
+  std::vector<TextureLookup> lookups_;  // by position in the face list; none for flat faces
+  std::vector<uint8_t> opaque_;         // by position in the face list, with the depth buffer
   bool lit_;
   // The 3D view's centre, in the picture's pixels from the area's corner.
   double centreX_, centreY_;

@@ -449,16 +449,8 @@ Scene SceneOfLevel(const LevelRooms& rooms, const LevelData& level, const LevelO
       for (size_t n = first; n < scene.nodes.size(); ++n) {
         if (n == first || scene.nodes[n].parent < 0) scene.nodes[n].drawn = drawn;
       }
-      PortalRoom walked;
-      walked.x = room.x;
-      walked.z = room.z;
-      walked.yTop = room.yTop;
-      walked.yBottom = room.yBottom;
-      walked.sectorsX = room.sectorsX;
-      walked.sectorsZ = room.sectorsZ;
-      walked.portals = room.portals;
-      walked.drawn = drawn;
-      scene.portalRooms.push_back(std::move(walked));
+      scene.portalRooms.push_back({room.x, room.z, room.yTop, room.yBottom, room.sectorsX,
+                                   room.sectorsZ, room.portals, -1, -1, drawn});
     }
     const auto count = static_cast<int32_t>(rooms.rooms.size());
     for (const Room& room : rooms.rooms) {
