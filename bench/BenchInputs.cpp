@@ -470,10 +470,22 @@ uint16_t RoomVertexLight(int x, int z, int width, int depth, int salt) {
   return static_cast<uint16_t>(1200 + std::lround(5600 * away) + unevenness);
 }
 
+// An opening of a room of the whole level into its neighbour: the room it
+// opens into and the y of its bottom (a sector below its top); -1 for none.
+struct Opening {
+  int32_t room = -1;
+  int32_t bottom = 0;
+};
+// The openings of a room on its sides at x 0, x across, z 0 and z deep.
+using Openings = std::array<Opening, 4>;
+// The sectors of a side that an opening spans: the two about its middle.
+constexpr int kOpeningSectors = 2;
+
 // One room of the whole level, `index` of it, at (x, z) with its floor at
-// `floor`: `across` × `deep` sectors, `storeys` sectors high.
+// `floor`: `across` × `deep` sectors, `storeys` sectors high, opening into
+// its neighbours through `openings`, a portal each.
 build::Room WholeLevelRoom(int index, int32_t x, int32_t z, int32_t floor, int across, int deep,
-                           int storeys) {
+                           int storeys, const Openings& openings) {
   build::RoomContent c;
   c.x = x;
   c.z = z;
@@ -513,21 +525,61 @@ build::Room WholeLevelRoom(int index, int32_t x, int32_t z, int32_t floor, int a
                          vertex(x0, c.yTop, z1), next()});
     }
   }
-  // The walls: along each side a quad per sector and storey.
-  auto wall = [&](int xa, int za, int xb, int zb) {
-    for (int s = 0; s < storeys; ++s) {
-      const int low = floor - 1024 * s, high = low - 1024;
+  // The walls: along each side a quad per sector and storey; where an
+  // opening is, the wall below it and the wall above it.
+  auto wall = [&](int xa, int za, int xb, int zb, const Opening* opening) {
+    auto quad = [&](int low, int high) {
       c.quads.push_back({vertex(xa, low, za), vertex(xb, low, zb), vertex(xb, high, zb),
                          vertex(xa, high, za), next()});
+    };
+    if (opening != nullptr) {
+      if (opening->bottom < floor) quad(floor, opening->bottom);
+      quad(opening->bottom - 1024, c.yTop);
+      return;
+    }
+    for (int s = 0; s < storeys; ++s) {
+      const int low = floor - 1024 * s;
+      quad(low, low - 1024);
     }
   };
+  // Whether sector `at` of a side of `sectors` lies in its opening.
+  auto opened = [](const Opening& opening, int at, int sectors) {
+    const int first = (sectors - kOpeningSectors) / 2;
+    return opening.room >= 0 && at >= first && at < first + kOpeningSectors ? &opening : nullptr;
+  };
   for (int i = 0; i < across; ++i) {
-    wall(1024 * i, 0, 1024 * (i + 1), 0);
-    wall(1024 * (i + 1), depth, 1024 * i, depth);
+    wall(1024 * i, 0, 1024 * (i + 1), 0, opened(openings[2], i, across));
+    wall(1024 * (i + 1), depth, 1024 * i, depth, opened(openings[3], i, across));
   }
   for (int k = 0; k < deep; ++k) {
-    wall(0, 1024 * (k + 1), 0, 1024 * k);
-    wall(width, 1024 * k, width, 1024 * (k + 1));
+    wall(0, 1024 * (k + 1), 0, 1024 * k, opened(openings[0], k, deep));
+    wall(width, 1024 * k, width, 1024 * (k + 1), opened(openings[1], k, deep));
+  }
+  // A portal through each opening, its normal pointing into the room.
+  for (size_t side = 0; side < openings.size(); ++side) {
+    const Opening& opening = openings[side];
+    if (opening.room < 0) continue;
+    const bool alongZ = side < 2;  // a side at an x, running along z
+    const int sectors = alongZ ? deep : across;
+    const int from = 1024 * ((sectors - kOpeningSectors) / 2), to = from + 1024 * kOpeningSectors;
+    const int at = side == 1 ? width : side == 3 ? depth : 0;
+    const auto inward = static_cast<int16_t>(side % 2 == 0 ? 1 : -1);
+    build::Portal portal;
+    portal.room = static_cast<uint16_t>(opening.room);
+    portal.normal =
+        alongZ ? std::array<int16_t, 3>{inward, 0, 0} : std::array<int16_t, 3>{0, 0, inward};
+    const std::array<std::array<int, 2>, 4> corners{{{from, opening.bottom},
+                                                     {to, opening.bottom},
+                                                     {to, opening.bottom - 1024},
+                                                     {from, opening.bottom - 1024}}};
+    for (size_t k = 0; k < 4; ++k) {
+      const auto along = static_cast<int16_t>(corners[k][0]);
+      const auto y = static_cast<int16_t>(corners[k][1]);
+      const auto across16 = static_cast<int16_t>(at);
+      portal.corners[k] = alongZ ? std::array<int16_t, 3>{across16, y, along}
+                                 : std::array<int16_t, 3>{along, y, across16};
+    }
+    c.portals.push_back(portal);
   }
   for (int s = 0; s <= index % 2; ++s) {
     c.statics.push_back({x + 1024 * (1 + 2 * s) + 512, floor, z + 1024 + 512,
@@ -578,11 +630,26 @@ WholeLevelPlan PlanWholeLevel() {
 
   level.rooms.clear();
   level.floorWords = 1;
+  // The rooms fill a grid, each opening into its neighbours along x and z
+  // through the middle of the wall between them, as a real level's rooms
+  // join through their portals.
+  constexpr int kAcross = 7, kDeep = 6;
+  constexpr int kAlong = kWholeLevelRooms / kWholeLevelAcross;
+  auto floorAt = [](int gx, int gz) { return -256 * ((gx + gz) % 4); };
   for (int r = 0; r < kWholeLevelRooms; ++r) {
     const int gx = r % kWholeLevelAcross, gz = r / kWholeLevelAcross;
-    const int across = 5 + (r * 7) % 3, deep = 4 + (r * 5) % 2, storeys = r % 5 == 0 ? 3 : 2;
-    const int32_t x = 7 * 1024 * gx, z = 6 * 1024 * gz, floor = -256 * ((gx + gz) % 4);
-    level.rooms.push_back(WholeLevelRoom(r, x, z, floor, across, deep, storeys));
+    const int storeys = r % 5 == 0 ? 3 : 2;
+    const int32_t x = 1024 * kAcross * gx, z = 1024 * kDeep * gz, floor = floorAt(gx, gz);
+    Openings openings;
+    auto open = [&](size_t side, int ox, int oz) {
+      if (ox < 0 || ox >= kWholeLevelAcross || oz < 0 || oz >= kAlong) return;
+      openings[side] = {oz * kWholeLevelAcross + ox, std::min(floor, floorAt(ox, oz))};
+    };
+    open(0, gx - 1, gz);
+    open(1, gx + 1, gz);
+    open(2, gx, gz - 1);
+    open(3, gx, gz + 1);
+    level.rooms.push_back(WholeLevelRoom(r, x, z, floor, kAcross, kDeep, storeys, openings));
     const build::RoomContent& c = *level.rooms.back().content;
     plan.faces += static_cast<int64_t>(c.quads.size() + c.triangles.size());
     for (const build::StaticInstance& s : c.statics) {
@@ -591,8 +658,9 @@ WholeLevelPlan PlanWholeLevel() {
     }
     if (r % 6 == 3) {
       const int model = (r / 6) % 2;
-      tail.items.push_back({static_cast<int16_t>(model), static_cast<uint16_t>(r), x + 512 * across,
-                            floor, z + 512 * deep, static_cast<uint16_t>(r * 4096),
+      tail.items.push_back({static_cast<int16_t>(model), static_cast<uint16_t>(r),
+                            x + 512 * kAcross, floor, z + 512 * kDeep,
+                            static_cast<uint16_t>(r * 4096),
                             static_cast<int16_t>(r % 3 == 0 ? -1 : 2000)});
       plan.faces += modelFaces[static_cast<size_t>(model)];
     }

@@ -118,16 +118,18 @@ int64_t TexturedLevelNeededBytes();
 
 // The whole level of the level benchmarks: a TR2 level over TexturedLevelSpec's
 // 13 pages and 1840 pieces, of 300 rooms laid side by side on a grid 20 rooms
-// along x and 15 along z (a room every 7 sectors along x and 6 along z). Each
-// room is a box of 5 to 7 × 4 or 5 sectors of 1024 units, 2 or 3 sectors high,
-// its floor a step higher or lower than its neighbours': a floor and a ceiling
+// along x and 15 along z. Each room is a box of 7 × 6 sectors of 1024 units,
+// 2 or 3 sectors high, filling its place on the grid, its floor a step higher
+// or lower than its neighbours', opening into each of them through the two
+// middle sectors of the wall between, a sector high, with a portal each way
+// (as a real level's rooms join): a floor and a ceiling
 // quad per sector (every fourth floor sector two triangles, as a slope is),
 // walls of a quad per sector and storey, and vertex light bright in the
 // middle of the room and dimmer towards its walls. Its faces use every piece
 // in turn (opaque, see-through and additive). One or two instances of three
 // static meshes (a crate, a pillar, a column) stand in each room, and every
 // sixth room holds an item of one of two models (five boxes, three reliefs).
-// Some 40,000 faces in all.
+// Some 53,000 faces in all.
 inline constexpr int kWholeLevelRooms = 300;
 inline constexpr int kWholeLevelAcross = 20;  // rooms along x; 15 along z
 build::Level WholeLevelSpec();

@@ -87,7 +87,7 @@ void TargetReporter::Finalize() {
       {"flying in the whole level, 3840 x 2160", kWholeLevelFlying4K, nullptr, nullptr, 16, "ms"},
       {"99th percentile of flying in the whole level, 1920 x 1080", kWholeLevelFlightRun, "p99_ms",
        "bound_ms", 0, "ms"},
-      {"export --level of 300 rooms, some 40,000 faces", kExportLevel, nullptr, nullptr, 2000,
+      {"export --level of 300 rooms, some 53,000 faces", kExportLevel, nullptr, nullptr, 2000,
        "ms"},
       {"the player with joints and hair, 1.2 x without them", kPlayerWhole, nullptr, nullptr, 1.2,
        "ms", kPlayerBody},

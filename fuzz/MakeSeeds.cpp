@@ -311,7 +311,8 @@ int main(int argc, char* argv[]) {
                 LevelSeed(selector, build::BuildLevel(level)));
   }
   // Rooms of every kind, whole and damaged: a count past the data, a face
-  // naming a vertex the room lacks, an instance of a static mesh the level lacks.
+  // naming a vertex the room lacks, an instance of a static mesh the level
+  // lacks; and rooms joined by portals.
   const std::tuple<int, int32_t, const char*> roomKinds[] = {
       {0, 32, "32"},
       {1, 45, "45"},
@@ -321,6 +322,8 @@ int main(int argc, char* argv[]) {
   for (const auto& [selector, kind, suffix] : roomKinds) {
     ok &= Write(dir / "rooms" / (std::string("level-") + suffix),
                 LevelSeed(selector, build::BuildRoomLevel(build::TwoRooms(kind))));
+    ok &= Write(dir / "rooms" / (std::string("portals-") + suffix),
+                LevelSeed(selector, build::BuildRoomLevel(build::RoomsInARow(kind, 3))));
     build::RoomLevel damaged = build::TwoRooms(kind);
     build::RoomContent& content = *damaged.rooms[0].content;
     content.quads[0][3] = 9;

@@ -24,6 +24,7 @@ namespace {
 constexpr int32_t kXelaHeaderBytes = 208;
 constexpr int32_t kXelaLayerBytes = 56;
 constexpr int32_t kSpriteBytes = 4;  // the sprites of a room's data words
+constexpr int32_t kPortalBytes = 32;
 
 // Bytes of a room already in memory, read with bounds: every read past them
 // is the room's damage, naming the room and the offset in the file.
@@ -158,6 +159,33 @@ void ParseDataWords(const RoomLayout& layout, const RoomBytes& bytes, Room& room
   }
 }
 
+// Adds the `count` portals from `at` to the room, each checked against the
+// level's `roomCount` rooms; raises the range error naming the first that
+// names a room the level lacks, those before it kept.
+void ParsePortals(const RoomBytes& bytes, int64_t at, int32_t count, int32_t roomCount,
+                  Room& room) {
+  room.portals.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    const int64_t portalAt = at + int64_t{i} * kPortalBytes;
+    const uint8_t* p = bytes.At(portalAt);
+    RoomPortal portal;
+    portal.room = LoadU16(p);
+    if (portal.room >= roomCount) {
+      throw RangeError(Cat(bytes.where(), "its portal ", i, " at offset ",
+                           bytes.FileOffset(portalAt), " opens into room ", portal.room,
+                           "; the level has ", roomCount, " rooms"));
+    }
+    for (size_t k = 0; k < 3; ++k) portal.normal[k] = LoadI16(p + 2 + 2 * k);
+    for (size_t c = 0; c < 4; ++c) {
+      const uint8_t* corner = p + 8 + 6 * c;
+      portal.corners[c] = {static_cast<float>(int64_t{room.x} + LoadI16(corner)),
+                           static_cast<float>(LoadI16(corner + 2)),
+                           static_cast<float>(int64_t{room.z} + LoadI16(corner + 4))};
+    }
+    room.portals.push_back(portal);
+  }
+}
+
 void ParseInstances(const RoomLayout& layout, const RoomBytes& bytes, int64_t at, int32_t count,
                     Room& room) {
   room.statics.reserve(static_cast<size_t>(count));
@@ -217,7 +245,7 @@ std::string RoomWhere(const ByteReader& file, int32_t index, int64_t offset) {
 }
 
 // A room record of PHD/TUB, TR2, TR3 and TR4 levels, the reader at its start.
-Room ReadRoomRecord(ByteReader& file, const RoomLayout& layout, int32_t index) {
+Room ReadRoomRecord(ByteReader& file, const RoomLayout& layout, int32_t index, int32_t roomCount) {
   Room room;
   room.index = index;
   room.fileOffset = file.Position();
@@ -241,7 +269,14 @@ Room ReadRoomRecord(ByteReader& file, const RoomLayout& layout, int32_t index) {
     room.damage = damage;
   }
   const uint16_t portals = file.ReadU16();
-  file.Seek(int64_t{file.Position()} + int64_t{portals} * 32);
+  const int64_t portalsAt = file.Position();
+  const std::vector<uint8_t> portalBytes =
+      ReadBytes(file, int64_t{portals} * kPortalBytes, where + "its portals");
+  try {
+    ParsePortals(RoomBytes(portalBytes, portalsAt, where), 0, portals, roomCount, room);
+  } catch (const RangeError& damage) {
+    if (!room.damage) room.damage = damage;
+  }
   room.sectorsZ = file.ReadU16();
   room.sectorsX = file.ReadU16();
   file.Seek(int64_t{file.Position()} + int64_t{room.sectorsZ} * room.sectorsX * 8 +
@@ -263,7 +298,8 @@ Room ReadRoomRecord(ByteReader& file, const RoomLayout& layout, int32_t index) {
 
 // The geometry, instances and place of a TRC room from its bytes after "XELA"
 // and its size: the header, then the data its offsets point into.
-void ParseXelaRoom(const RoomLayout& layout, const RoomBytes& bytes, Room& room) {
+void ParseXelaRoom(const RoomLayout& layout, const RoomBytes& bytes, int32_t roomCount,
+                   Room& room) {
   bytes.Need(0, 1, kXelaHeaderBytes, "header", 0);
   const uint8_t* h = bytes.At(0);
   room.x = LoadI32(h + 20);
@@ -319,9 +355,14 @@ void ParseXelaRoom(const RoomLayout& layout, const RoomBytes& bytes, Room& room)
     faceAt += int64_t{triangles} * layout.triangleBytes;
     firstVertex = endVertex;
   }
+  // The portals: their count where the sectors end.
+  const int64_t portalsAt = start(4);
+  const int16_t portals = bytes.I16(portalsAt, "portal");
+  bytes.Need(portalsAt + 2, static_cast<uint16_t>(portals), kPortalBytes, "portals", portalsAt);
+  ParsePortals(bytes, portalsAt + 2, static_cast<uint16_t>(portals), roomCount, room);
 }
 
-Room ReadXelaRoom(ByteReader& file, const RoomLayout& layout, int32_t index) {
+Room ReadXelaRoom(ByteReader& file, const RoomLayout& layout, int32_t index, int32_t roomCount) {
   Room room;
   room.index = index;
   room.fileOffset = file.Position();
@@ -335,7 +376,7 @@ Room ReadXelaRoom(ByteReader& file, const RoomLayout& layout, int32_t index) {
   const int64_t dataAt = file.Position();
   const std::vector<uint8_t> data = ReadBytes(file, size, where + "its bytes");
   try {
-    ParseXelaRoom(layout, RoomBytes(data, dataAt, where), room);
+    ParseXelaRoom(layout, RoomBytes(data, dataAt, where), roomCount, room);
   } catch (const RangeError& damage) {
     room.damage = damage;
   }
@@ -471,8 +512,8 @@ LevelRooms ReadRooms(const LevelData& level) {
     rooms.rooms.reserve(static_cast<size_t>(
         std::clamp<int64_t>(level.roomCount, 0, (level.roomsEnd - level.roomsOffset) / 8)));
     for (int32_t index = 0; index < level.roomCount; ++index) {
-      rooms.rooms.push_back(layout.xela ? ReadXelaRoom(roomFile, layout, index)
-                                        : ReadRoomRecord(roomFile, layout, index));
+      rooms.rooms.push_back(layout.xela ? ReadXelaRoom(roomFile, layout, index, level.roomCount)
+                                        : ReadRoomRecord(roomFile, layout, index, level.roomCount));
     }
     try {
       ReadTail(file, level, rooms);

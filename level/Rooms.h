@@ -44,6 +44,15 @@ struct RoomSprite {
   uint16_t texture = 0;  // an index into the level's sprite textures
 };
 
+// An opening of a room into another: the room it opens into, its normal
+// (one unit axis, as stored) and its four corners in level coordinates (the
+// room's x and z added).
+struct RoomPortal {
+  int32_t room = 0;  // the adjoining room
+  std::array<int16_t, 3> normal{};
+  std::array<std::array<float, 3>, 4> corners{};
+};
+
 struct StaticInstance {
   int32_t x = 0;  // level coordinates
   int32_t y = 0;
@@ -69,7 +78,8 @@ struct Room {
   std::vector<RoomFace> triangles;
   std::vector<RoomSprite> sprites;
   std::vector<StaticInstance> statics;
-  int16_t alternate = -1;  // the alternate room's index; -1 for none
+  std::vector<RoomPortal> portals;  // those read before any damaged one
+  int16_t alternate = -1;           // the alternate room's index; -1 for none
   uint16_t flags = 0;
   // What is wrong with the room's data (the room, the record, its offset and
   // the value); the room keeps what was read before it.
@@ -115,7 +125,8 @@ struct LevelRooms {
 // Reads the rooms of `level`, opening its level data again (ReadLevelPart,
 // the part named "rooms"), and its items and static meshes. A room whose
 // data is damaged (a count that runs past its data, a face naming a vertex
-// the room lacks, an instance naming a static mesh the level lacks) is marked
+// the room lacks, a portal naming a room the level lacks, an instance naming
+// a static mesh the level lacks) is marked
 // with its damage and the other rooms are read. Raises the file error when
 // the bytes cannot be opened again or the room section itself runs past
 // them, the range error for a level of no known version, and the

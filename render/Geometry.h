@@ -40,6 +40,9 @@ struct Geometry {
   std::span<const PlacedSprite> sprites;
   // A single mesh's counts as read, which its rules read (MeshRules).
   std::optional<MeshLimits> limits;
+  // The whole level's rooms and portals, which the flying camera walks to
+  // leave out the rooms it cannot see (PortalCull.h); none for anything else.
+  const RoomGraph* rooms = nullptr;
   const DrawRules* rules = nullptr;   // none: WholeRules
   const PaintOrder* order = nullptr;  // none: far to near
 };

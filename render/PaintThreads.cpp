@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <exception>
 #include <system_error>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace facetwell {
 
@@ -41,8 +46,19 @@ PaintThreads::~PaintThreads() {
   for (std::thread& worker : workers_) worker.join();
 }
 
+int32_t PaintThreads::Cores() {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  if (sched_getaffinity(0, sizeof(allowed), &allowed) == 0) {
+    return std::max(CPU_COUNT(&allowed), 1);
+  }
+#endif
+  return std::max(static_cast<int32_t>(std::thread::hardware_concurrency()), 1);
+}
+
 PaintThreads& PaintThreads::Shared() {
-  static PaintThreads threads(static_cast<int32_t>(std::thread::hardware_concurrency()) - 1);
+  static PaintThreads threads(Cores() - 1);
   return threads;
 }
 

@@ -32,8 +32,11 @@ class PaintThreads {
   PaintThreads(const PaintThreads&) = delete;
   PaintThreads& operator=(const PaintThreads&) = delete;
 
-  // The program's pool: a worker for each of the machine's cores but one.
+  // The program's pool: a worker for each of the cores it may run on but one.
   static PaintThreads& Shared();
+  // The cores the program may run on: those its affinity allows (a program
+  // started on 2 cores of a larger machine paints with 2), at least 1.
+  static int32_t Cores();
 
   // Runs share(0) to share(count - 1), share 0 on the calling thread, and
   // returns when all are done. A job of more shares than the workers and the

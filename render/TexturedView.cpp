@@ -117,7 +117,7 @@ DepthBuffer& SceneDepth(const PixelView& view) {
 }
 
 // Faces covering at least this many pixels in all are painted by as many
-// threads as the machine has cores (up to kMostPainters), each taking its
+// threads as the program has cores (PaintThreads::Cores, up to kMostPainters), each taking its
 // share of the rows; fewer are painted by one, as their painting is over
 // about when a second thread would have started.
 constexpr int64_t kSharedPaintPixels = 250000;
@@ -150,7 +150,7 @@ int64_t PixelsCovered(const FaceList& faces, const ShapeBounds& shape) {
 int32_t Painters(const FaceList& faces, const ShapeBounds& shape, const PixelView& view) {
   const int64_t pixels = PixelsCovered(faces, shape);
   if (static_cast<double>(pixels) * view.ratio * view.ratio < kSharedPaintPixels) return 1;
-  return std::clamp(static_cast<int32_t>(std::thread::hardware_concurrency()), 1, kMostPainters);
+  return std::clamp(PaintThreads::Cores(), 1, kMostPainters);
 }
 
 // A corner of a face as the painting takes it: its place in view space, the
@@ -204,14 +204,18 @@ class FacePainter {
         lit_(!flat && scene.levelLight && !scene.geometry.light.empty()),
         centreX_(static_cast<double>(frame.cx - int64_t{shape.left})),
         centreY_(static_cast<double>(frame.cy - int64_t{shape.top})) {
-    if (depth_ == nullptr) return;
-    // Which faces are opaque, worked out once for every painter and pass.
-    opaque_.resize(static_cast<size_t>(faces.count()) + 1);
+    // Each face's texture, and with the depth buffer whether it is opaque,
+    // looked up once for every painter and pass.
+    const auto count = static_cast<size_t>(faces.count()) + 1;
+    lookups_.resize(count);
+    if (depth_ != nullptr) opaque_.resize(count);
     for (int position = 1; position <= faces.count(); ++position) {
       const FaceEntry& entry = faces[position];
       const TextureLookup lookup = flat_ || !IsTextured(entry.kind)
                                        ? TextureLookup{}
                                        : scene.textures.Find(TextureIndex(entry.surface));
+      lookups_[static_cast<size_t>(position)] = lookup;
+      if (depth_ == nullptr) continue;
       opaque_[static_cast<size_t>(position)] =
           !lookup.found() || BlendOf(lookup.texture->attribute) == TexelBlend::kOpaque ? 1 : 0;
     }
@@ -221,7 +225,7 @@ class FacePainter {
   void PaintInListOrder(RowShare share) const {
     ClearOwnRows(share);
     for (int position = 1; position <= faces_.count(); ++position) {
-      PaintFace(faces_[position], Pass::kEvery, share);
+      PaintFace(position, Pass::kEvery, share);
     }
     PaintSprites(share);
   }
@@ -234,12 +238,12 @@ class FacePainter {
     ClearOwnRows(share);
     for (int position = faces_.count(); position >= 1; --position) {
       if (opaque_[static_cast<size_t>(position)] != 0) {
-        PaintFace(faces_[position], Pass::kOpaque, share);
+        PaintFace(position, Pass::kOpaque, share);
       }
     }
     for (int position = 1; position <= faces_.count(); ++position) {
       if (opaque_[static_cast<size_t>(position)] == 0) {
-        PaintFace(faces_[position], Pass::kBlended, share);
+        PaintFace(position, Pass::kBlended, share);
       }
     }
     PaintSprites(share);
@@ -262,10 +266,15 @@ class FacePainter {
 
   void PaintSprites(RowShare share) const {
     const std::span<const PlacedSprite> sprites = scene_.geometry.sprites;
-    for (size_t s = 0; s < sprites.size(); ++s) PaintSprite(sprites[s], s, share);
+    const std::span<const uint8_t> shown = frame_.spritesShown;
+    for (size_t s = 0; s < sprites.size(); ++s) {
+      if (s < shown.size() && shown[s] == 0) continue;
+      PaintSprite(sprites[s], s, share);
+    }
   }
 
-  void PaintFace(const FaceEntry& entry, Pass pass, RowShare share) const {
+  void PaintFace(int position, Pass pass, RowShare share) const {
+    const FaceEntry& entry = faces_[position];
     const int corners = CornerCount(entry.kind);
     std::array<const ViewVertex*, 4> vertex{};
     std::array<ViewCorner, 4> corner{};
@@ -288,7 +297,7 @@ class FacePainter {
           IsTextured(entry.kind) ? PixelOf(kWhite) : PalettePixel(scene_.palette, entry.surface);
     } else if (!IsTextured(entry.kind)) {
       paint.colour = PalettePixel(scene_.palette, entry.surface);
-    } else if (const TextureLookup lookup = scene_.textures.Find(TextureIndex(entry.surface));
+    } else if (const TextureLookup& lookup = lookups_[static_cast<size_t>(position)];
                !lookup.found()) {
       paint.colour = PixelOf(kWhite);
     } else {
@@ -408,7 +417,8 @@ class FacePainter {
   PixelView view_;
   DepthBuffer* depth_;
   IdentityBuffer* ids_;
-  std::vector<uint8_t> opaque_;  // by position in the face list, with the depth buffer
+  std::vector<TextureLookup> lookups_;  // by position in the face list; none for flat faces
+  std::vector<uint8_t> opaque_;         // by position in the face list, with the depth buffer
   bool lit_;
   // The 3D view's centre, in the picture's pixels from the area's corner.
   double centreX_, centreY_;

@@ -12,6 +12,7 @@
 #include "render/DrawRules.h"
 #include "render/PaintOrder.h"
 #include "render/Picking.h"
+#include "render/PortalCull.h"
 
 namespace facetwell {
 
@@ -210,7 +211,22 @@ void BuildView3D(const Geometry& geometry, const ViewSettings& settings, const S
   build.cy = Centre("y", "top", shape.top, "height", shape.height);
 
   faces.Reset(rules.FaceLimit());
+  if (settings.camera != nullptr && geometry.rooms != nullptr) {
+    if (const auto seen = RoomsSeen(*geometry.rooms, *settings.camera, build.focal, shape)) {
+      for (const std::vector<int32_t>& rooms : geometry.rooms->partRooms) {
+        build.partsShown.push_back(SeenIn(rooms, *seen) ? 1 : 0);
+      }
+      for (const std::vector<int32_t>& rooms : geometry.rooms->spriteRooms) {
+        build.spritesShown.push_back(SeenIn(rooms, *seen) ? 1 : 0);
+      }
+    }
+  }
+  const std::vector<uint8_t>& shown = build.partsShown;
   ForEachWalkedFace(geometry, [&](const ObjectFace& face) {
+    if (face.part >= 0 && static_cast<size_t>(face.part) < shown.size() &&
+        shown[static_cast<size_t>(face.part)] == 0) {
+      return;
+    }
     AppendFace(geometry, rules, build, face, settings.camera != nullptr, faces);
   });
   faces.SortByDepth();

@@ -110,6 +110,8 @@ struct ViewFrame {
   // The direction the level's y axis (down) takes in view space, a unit
   // vector: sprites stand along it.
   std::array<double, 3> down{0, 1, 0};
+  // Which of the geometry's sprites are painted (1); empty: all of them.
+  std::span<const uint8_t> spritesShown;
 };
 
 // What a build of the 3D view leaves besides the face list: this call's
@@ -121,12 +123,20 @@ struct View3DBuild {
   double focal = kUsualFocal;
   double nearCut = 0;
   std::array<double, 3> down{0, 1, 0};
-  [[nodiscard]] ViewFrame Frame() const { return {vertices, cx, cy, focal, nearCut, down}; }
+  // The flying camera's portal walk: which sprites stand in rooms it sees
+  // (empty: all), and which parts' faces it kept (empty: all).
+  std::vector<uint8_t> spritesShown;
+  std::vector<uint8_t> partsShown;
+  [[nodiscard]] ViewFrame Frame() const {
+    return {vertices, cx, cy, focal, nearCut, down, spritesShown};
+  }
 };
 
 // The 3D view without its painting: turns and projects the vertices, takes
 // the centre, fills `faces` with the faces that pass the facing test and
-// sorts them far to near (SortByDepth). Raises the errors the 3D view raises
+// sorts them far to near (SortByDepth). Flying through the whole level, the
+// faces and sprites of rooms the camera cannot see through the portals are
+// left out (RoomsSeen). Raises the errors the 3D view raises
 // before it paints.
 // A single mesh (MeshRules, DrawRules.h): the vertex count's range error, the centre's,
 // then face by face the range error of a corner naming no projected vertex,

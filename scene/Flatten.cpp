@@ -24,6 +24,35 @@ bool Lit(const Scene& scene) {
                      [](const SceneNode& n) { return n.light.has_value(); });
 }
 
+// The room drawn in room `room`'s place with the options: itself, or the
+// room that stands in for it or that it stands in for; -1 for none.
+int32_t DrawnInPlaceOf(const std::vector<PortalRoom>& rooms, int32_t room, size_t with) {
+  if (room < 0 || static_cast<size_t>(room) >= rooms.size()) return -1;
+  const PortalRoom& own = rooms[static_cast<size_t>(room)];
+  if (own.drawn[with]) return room;
+  for (const int32_t other : {own.alternate, own.alternateOf}) {
+    if (other >= 0 && static_cast<size_t>(other) < rooms.size() &&
+        rooms[static_cast<size_t>(other)].drawn[with]) {
+      return other;
+    }
+  }
+  return -1;
+}
+
+RoomGraph GraphOf(const Scene& scene, size_t with) {
+  RoomGraph graph;
+  graph.rooms.reserve(scene.portalRooms.size());
+  for (const PortalRoom& room : scene.portalRooms) {
+    RoomGraph::WalkedRoom walked{room.x,        room.z,        room.yTop,        room.yBottom,
+                                 room.sectorsX, room.sectorsZ, room.drawn[with], room.portals};
+    for (RoomPortal& portal : walked.portals) {
+      portal.room = DrawnInPlaceOf(scene.portalRooms, portal.room, with);
+    }
+    graph.rooms.push_back(std::move(walked));
+  }
+  return graph;
+}
+
 }  // namespace
 
 FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
@@ -39,6 +68,11 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
   std::vector<int32_t> partOf(count, -1);
   std::vector<std::optional<RoomLight>> lightOf(count);
   std::vector<int32_t> roomNode;  // by room index: its node
+  const bool walked = !scene.portalRooms.empty();
+  if (walked) flat.rooms = GraphOf(scene, with);
+  // The rooms each node belongs to, for the portal walk: an item's the rooms
+  // it stands in, a child's its parent's.
+  std::vector<std::vector<int32_t>> roomsOf(walked ? count : 0);
   for (size_t i = 0; i < count; ++i) {
     const SceneNode& node = scene.nodes[i];
     if ((node.kind == NodeKind::kRoom || node.kind == NodeKind::kAlternateRoom) && node.room >= 0) {
@@ -73,6 +107,12 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
     }
     if (!show) continue;
     drawn[i] = 1;
+    if (walked) {
+      roomsOf[i] = node.parent >= 0 ? roomsOf[parent]
+                   : node.item >= 0 ? node.standsIn
+                   : node.room >= 0 ? std::vector<int32_t>{node.room}
+                                    : std::vector<int32_t>{};
+    }
     if (node.error && !firstError) firstError = node.error;
     lightOf[i] = node.light ? node.light : node.parent >= 0 ? lightOf[parent] : std::nullopt;
     const RoomLight light = lightOf[i].value_or(RoomLight{1, 1, 1});
@@ -131,6 +171,7 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
       }
       partOf[i] = partIndex;
       object.parts.push_back(part);
+      if (walked) flat.rooms.partRooms.push_back(roomsOf[i]);
     }
 
     if (node.sprite) {
@@ -154,6 +195,7 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
         if (lit) flat.light.push_back(light);
       }
       flat.sprites.push_back({vertex, *node.sprite, static_cast<int32_t>(i)});
+      if (walked) flat.rooms.spriteRooms.push_back(roomsOf[i]);
     }
   }
   object.error = scene.error ? scene.error : firstError;

@@ -39,6 +39,22 @@ struct FlattenOptions {
   bool alternates = false;
 };
 
+// The whole level's rooms as the portal walk of the flying camera takes
+// them, for the options flattened: each room's place and portals, each
+// portal opening into the room drawn in its target's place (-1: none is),
+// and the rooms each part and each sprite belongs to (drawn when one of them
+// is seen; none: always drawn).
+struct RoomGraph {
+  struct WalkedRoom {
+    int32_t x = 0, z = 0, yTop = 0, yBottom = 0, sectorsX = 0, sectorsZ = 0;
+    bool drawn = false;
+    std::vector<RoomPortal> portals;  // RoomPortal::room as said above
+  };
+  std::vector<WalkedRoom> rooms;
+  std::vector<std::vector<int32_t>> partRooms;    // by part of FlatScene::object
+  std::vector<std::vector<int32_t>> spriteRooms;  // by FlatScene::sprites
+};
+
 struct FlatScene {
   // The scene's name; a part per node drawn that has a shape, in the order
   // of the nodes (its placement the node's, its parent the part of the
@@ -50,6 +66,7 @@ struct FlatScene {
   DrawOrder order = DrawOrder::kFarToNear;
   std::optional<MeshLimits> mesh;
   DrawnCounts counts;
+  RoomGraph rooms;  // empty but for the whole level
 };
 
 // Flattens `scene`: a node is drawn when its parent is, SceneNode::drawn

@@ -118,6 +118,18 @@ struct SceneNode {
   std::optional<RunError> error;
 };
 
+// A room of the whole level as the portal walk sees it: where it stands,
+// its portals and which rooms stand in for it.
+struct PortalRoom {
+  int32_t x = 0, z = 0;  // the corner of its sector grid, level coordinates
+  int32_t yTop = 0, yBottom = 0;
+  int32_t sectorsX = 0, sectorsZ = 0;
+  std::vector<RoomPortal> portals;
+  int32_t alternate = -1;       // the room that stands in for it; -1 for none
+  int32_t alternateOf = -1;     // the room it stands in for; -1 for none
+  std::array<bool, 2> drawn{};  // as its node's SceneNode::drawn
+};
+
 struct Scene {
   std::string name;              // "mesh 5", "model 7", "room 3", "the whole level"
   std::vector<SceneNode> nodes;  // parents before their children
@@ -132,6 +144,9 @@ struct Scene {
   // What stopped the building of a mesh or an object, what came before kept;
   // a room's and an item's are on their nodes.
   std::optional<RunError> error;
+  // The whole level's rooms by index, for the portal walk of the flying
+  // camera; empty for any other scene.
+  std::vector<PortalRoom> portalRooms;
 
   // Appends `node`, placed by its parent's placement and then its local one
   // (a builder that knows the placement more exactly sets it after); gives

@@ -449,6 +449,15 @@ Scene SceneOfLevel(const LevelRooms& rooms, const LevelData& level, const LevelO
       for (size_t n = first; n < scene.nodes.size(); ++n) {
         if (n == first || scene.nodes[n].parent < 0) scene.nodes[n].drawn = drawn;
       }
+      scene.portalRooms.push_back({room.x, room.z, room.yTop, room.yBottom, room.sectorsX,
+                                   room.sectorsZ, room.portals, -1, -1, drawn});
+    }
+    const auto count = static_cast<int32_t>(rooms.rooms.size());
+    for (const Room& room : rooms.rooms) {
+      if (room.alternate >= 0 && room.alternate < count && room.alternate != room.index) {
+        scene.portalRooms[static_cast<size_t>(room.index)].alternate = room.alternate;
+        scene.portalRooms[static_cast<size_t>(room.alternate)].alternateOf = room.index;
+      }
     }
     ItemBuilder items(rooms, level, objects, scene);
     for (size_t i = 0; i < rooms.items.size(); ++i) {

@@ -157,6 +157,23 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
 
 void F32(Writer& w, float value) { w.I32(std::bit_cast<int32_t>(value)); }
 
+// The portal count and the portals: the content's, or Room::portals of filler.
+void WritePortals(Writer& w, const Room& room, const RoomContent& c) {
+  if (c.portals.empty()) {
+    w.U16(room.portals);
+    w.Fill(int64_t{room.portals} * 32);
+    return;
+  }
+  w.U16(static_cast<uint16_t>(c.portals.size()));
+  for (const Portal& portal : c.portals) {
+    w.U16(portal.room);
+    for (int16_t n : portal.normal) w.I16(n);
+    for (const auto& corner : portal.corners) {
+      for (int16_t value : corner) w.I16(value);
+    }
+  }
+}
+
 // A room record of PHD/TUB, TR2, TR3 or TR4 (`version` 4) written from its content.
 void WriteRoomContent(Writer& w, int32_t version, const Room& room, const RoomContent& c) {
   const bool phd = version == 32;
@@ -200,8 +217,7 @@ void WriteRoomContent(Writer& w, int32_t version, const Room& room, const RoomCo
     w.U16(sprite[0]);
     w.U16(sprite[1]);
   }
-  w.U16(room.portals);
-  w.Fill(int64_t{room.portals} * 32);
+  WritePortals(w, room, c);
   w.U16(room.sectorsZ);
   w.U16(room.sectorsX);
   w.Fill(int64_t{room.sectorsX} * room.sectorsZ * 8);
@@ -233,8 +249,8 @@ void WriteXelaRoom(Writer& w, const Room& room, const RoomContent& c) {
   const auto sectorsAt = static_cast<int32_t>(data.size());
   d.Fill(int64_t{room.sectorsX} * room.sectorsZ * 8);
   const auto sectorsEnd = static_cast<int32_t>(data.size());
-  d.U16(room.portals);
-  d.Fill(int64_t{room.portals} * 32 + 2);
+  WritePortals(d, room, c);
+  d.Fill(2);
   const auto portalsEnd = static_cast<int32_t>(data.size());
   for (const StaticInstance& s : c.statics) {
     d.I32(s.x);

@@ -40,6 +40,14 @@ struct StaticInstance {
   uint16_t meshId = 0;
 };
 
+// A portal (32 bytes): the room it opens into, its normal (a unit axis) and
+// its four corners (x and z from the room's place, y the level's).
+struct Portal {
+  uint16_t room = 0;
+  std::array<int16_t, 3> normal{};
+  std::array<std::array<int16_t, 3>, 4> corners{};
+};
+
 // What a room holds when its record is written for real: its place, its
 // geometry and its instances. Faces hold raw words: corners, then the
 // surface word. TRC rooms split their geometry into layers: each layer's
@@ -55,6 +63,8 @@ struct RoomContent {
   std::vector<std::array<uint16_t, 2>> sprites;
   int16_t alternate = -1;
   uint16_t flags = 0;
+  // Written in place of Room::portals' filler when there are any.
+  std::vector<Portal> portals;
   std::vector<std::array<uint16_t, 3>> layers;
   // Counts written in place of the true ones (the entries are still written).
   std::optional<int16_t> vertexCount = std::nullopt, quadCount = std::nullopt,

@@ -42,6 +42,10 @@ std::vector<uint8_t> MeshData(bool compressed, std::vector<int32_t>& pointers) {
   return BuildRecord(record);
 }
 
+// A room of RoomsInARow at x `x`, with openings into the rooms on its low
+// and high x sides (-1: a wall there).
+Room RoomInARow(int32_t kind, int32_t x, int32_t lowSide, int32_t highSide);
+
 }  // namespace
 
 RoomVertex DimVertex(int32_t kind, int16_t x, int16_t y, int16_t z) {
@@ -92,6 +96,88 @@ RoomLevel TwoRooms(int32_t kind) {
   plan.items = {{0, 0, 1536, -256, 2560, 16384, -1, 0x3E00},
                 {200, 0, 2048, 0, 3072, 0, -1},
                 {0, 1, 524288, 524288, 524288, 0, -1}};
+  return plan;
+}
+
+namespace {
+
+Room RoomInARow(int32_t kind, int32_t x, int32_t lowSide, int32_t highSide) {
+  constexpr int kSectors = 3, kStoreys = 2, kSide = 1024 * kSectors;
+  RoomContent c;
+  c.x = x;
+  c.z = 0;
+  c.yBottom = 0;
+  c.yTop = -1024 * kStoreys;
+  auto vertex = [&](int vx, int vy, int vz) {
+    for (size_t i = 0; i < c.vertices.size(); ++i) {
+      const RoomVertex& v = c.vertices[i];
+      if (v.x == vx && v.y == vy && v.z == vz) return static_cast<uint16_t>(i);
+    }
+    const auto at = static_cast<int16_t>(vx), up = static_cast<int16_t>(vy),
+               along = static_cast<int16_t>(vz);
+    c.vertices.push_back(c.vertices.size() % 2 == 0 ? DimVertex(kind, at, up, along)
+                                                    : VividVertex(kind, at, up, along));
+    return static_cast<uint16_t>(c.vertices.size() - 1);
+  };
+  uint16_t texture = 0;
+  auto quad = [&](std::array<std::array<int, 3>, 4> corners) {
+    std::array<uint16_t, 5> face{};
+    for (size_t k = 0; k < 4; ++k) face[k] = vertex(corners[k][0], corners[k][1], corners[k][2]);
+    face[4] = texture;
+    texture = static_cast<uint16_t>((texture + 1) % 4);
+    c.quads.push_back(face);
+  };
+  for (int k = 0; k < kSectors; ++k) {
+    for (int i = 0; i < kSectors; ++i) {
+      const int x0 = 1024 * i, x1 = x0 + 1024, z0 = 1024 * k, z1 = z0 + 1024;
+      quad({{{x0, 0, z1}, {x1, 0, z1}, {x1, 0, z0}, {x0, 0, z0}}});
+      quad({{{x0, c.yTop, z0}, {x1, c.yTop, z0}, {x1, c.yTop, z1}, {x0, c.yTop, z1}}});
+    }
+  }
+  // The walls, a quad per sector and storey, leaving out the openings.
+  auto wall = [&](int xa, int za, int xb, int zb, bool opening) {
+    for (int s = 0; s < kStoreys; ++s) {
+      if (opening && s == 0) continue;
+      const int low = -1024 * s, high = low - 1024;
+      quad({{{xa, low, za}, {xb, low, zb}, {xb, high, zb}, {xa, high, za}}});
+    }
+  };
+  for (int i = 0; i < kSectors; ++i) {
+    wall(1024 * i, 0, 1024 * (i + 1), 0, false);
+    wall(1024 * (i + 1), kSide, 1024 * i, kSide, false);
+  }
+  for (int k = 0; k < kSectors; ++k) {
+    wall(0, 1024 * (k + 1), 0, 1024 * k, k == 1 && lowSide >= 0);
+    wall(kSide, 1024 * k, kSide, 1024 * (k + 1), k == 1 && highSide >= 0);
+  }
+  // The portals through the openings, their normals pointing into the room.
+  auto portal = [&](int32_t into, int16_t side, int16_t normal) {
+    Portal p;
+    p.room = static_cast<uint16_t>(into);
+    p.normal = {normal, 0, 0};
+    p.corners = {{{side, 0, 1024}, {side, 0, 2048}, {side, -1024, 2048}, {side, -1024, 1024}}};
+    c.portals.push_back(p);
+  };
+  if (lowSide >= 0) portal(lowSide, 0, 1);
+  if (highSide >= 0) portal(highSide, kSide, -1);
+  Room room;
+  room.sectorsX = kSectors;
+  room.sectorsZ = kSectors;
+  room.content = c;
+  return room;
+}
+
+}  // namespace
+
+RoomLevel RoomsInARow(int32_t kind, int32_t count) {
+  RoomLevel plan = TwoRooms(kind);
+  plan.rooms.clear();
+  plan.items.clear();
+  for (int32_t i = 0; i <= count; ++i) {
+    const int32_t low = i > 0 && i < count ? i - 1 : -1;
+    const int32_t high = i + 1 < count ? i + 1 : -1;
+    plan.rooms.push_back(RoomInARow(kind, 3072 * i, low, high));
+  }
   return plan;
 }
 

@@ -55,6 +55,15 @@ RoomLevel TwoRoomsFacingUp(int32_t kind);
 // `count` rooms like room 0 of TwoRooms, each one place further along x.
 RoomLevel ManyRooms(int32_t kind, int32_t count);
 
+// `count` closed rooms of `kind` in a row along x, each 3 × 3 sectors and 2
+// high (y -2048 to 0), room i at x 3072 × i, z 0, their faces turned inward
+// (a quad per sector of floor, ceiling and walls, textures 0 to 3 in turn,
+// vertex lights alternating dim and vivid). Neighbours open into each other
+// through the lower middle sector of the wall between them (x 3072 × i, z
+// 1024 to 2048, y -1024 to 0), a portal each way. Then one room more, `hidden`
+// (index `count`), beyond the last room's far wall, opening into none.
+RoomLevel RoomsInARow(int32_t kind, int32_t count);
+
 // The level file.
 std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan);
 

@@ -202,6 +202,12 @@ TEST(Rooms, ADamagedRoomIsMarkedWithWhatAndWhereAndTheOthersRead) {
       {"instance of a static mesh the level lacks",
        [](build::RoomContent& c, bool) { c.statics[0].meshId = 99; },
        {"room 0 at offset ", "static mesh instance 0 at offset ", "names static mesh 99"}},
+      {"portal opening into a room the level lacks",
+       [](build::RoomContent& c, bool) {
+         c.portals = {{1, {1, 0, 0}, {}}, {2, {-1, 0, 0}, {}}};
+       },
+       {"room 0 at offset ", "its portal 1 at offset ",
+        "opens into room 2; the level has 2 rooms"}},
   };
   for (const int32_t kind : build::kRoomKinds) {
     for (const Case& c : cases) {
@@ -225,6 +231,8 @@ TEST(Rooms, ADamagedRoomIsMarkedWithWhatAndWhereAndTheOthersRead) {
       }
       EXPECT_FALSE(level.rooms[1].damage);
       EXPECT_EQ(level.rooms[1].vertices.size(), 3u);
+      // The portals before a damaged one are kept, and only those.
+      for (const RoomPortal& portal : level.rooms[0].portals) EXPECT_LT(portal.room, 2);
       EXPECT_EQ(level.items.size(), 3u);
       // What the damaged room keeps is whole: every corner names a vertex it has.
       for (const auto* faces : {&level.rooms[0].quads, &level.rooms[0].triangles}) {

@@ -108,7 +108,7 @@ TEST(SharedPainting, APictureOfManyPixelsIsPaintedWholeAndTheSameByCallersAtOnce
     EXPECT_EQ(std::count(drawn.ids.begin(), drawn.ids.end(), FaceIdentity(0)) +
                   std::count(drawn.ids.begin(), drawn.ids.end(), FaceIdentity(1)),
               static_cast<std::ptrdiff_t>(alone.size()));
-    if (std::thread::hardware_concurrency() > 1) {
+    if (PaintThreads::Cores() > 1) {
       EXPECT_GE(PaintThreads::Shared().Started(), 1);
     }
 
