@@ -270,7 +270,7 @@ std::vector<uint8_t> AnimatedModelLevel(int meshes, int facesPerMesh, int keyfra
 }
 
 std::vector<uint8_t> TexturedAnimatedModelLevel(int meshes, int facesPerMesh, int keyframes) {
-  build::Level level = TexturedLevelSpec();
+  build::Level level = TexturedLevelRecipe();
   std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
                                             build::BuildRecord(ReliefRecord(facesPerMesh)));
   level.pointers.clear();
@@ -377,7 +377,7 @@ std::vector<uint8_t> GrowingMeshesLevel() {
   return build::BuildLevel(level);
 }
 
-build::Level TexturedLevelSpec() {
+build::Level TexturedLevelRecipe() {
   std::vector<uint8_t> pages8, pages16;
   for (int p = 0; p < kTexturedPages; ++p) {
     const auto eight =
@@ -402,7 +402,7 @@ build::Level TexturedLevelSpec() {
 }
 
 std::vector<uint8_t> TexturedModelLevel(int meshes, int facesPerMesh) {
-  build::Level level = TexturedLevelSpec();
+  build::Level level = TexturedLevelRecipe();
   std::vector<std::vector<uint8_t>> records(static_cast<size_t>(meshes),
                                             build::BuildRecord(ReliefRecord(facesPerMesh)));
   level.pointers.clear();
@@ -413,7 +413,7 @@ std::vector<uint8_t> TexturedModelLevel(int meshes, int facesPerMesh) {
   return build::BuildLevel(level);
 }
 
-std::vector<uint8_t> TexturedLevel() { return build::BuildLevel(TexturedLevelSpec()); }
+std::vector<uint8_t> TexturedLevel() { return build::BuildLevel(TexturedLevelRecipe()); }
 
 namespace {
 
@@ -601,7 +601,7 @@ struct WholeLevelPlan {
 WholeLevelPlan PlanWholeLevel() {
   WholeLevelPlan plan;
   build::Level& level = plan.level;
-  level = TexturedLevelSpec();
+  level = TexturedLevelRecipe();
   // The meshes: the three static meshes, then the parts of the two models
   // (their pointers sharing records, as levels share a mesh between entries).
   const std::vector<build::Record> records = {BoxRecord(256, 512, 1, 0),
@@ -670,14 +670,14 @@ WholeLevelPlan PlanWholeLevel() {
 
 }  // namespace
 
-build::Level WholeLevelSpec() { return PlanWholeLevel().level; }
+build::Level WholeLevelRecipe() { return PlanWholeLevel().level; }
 
-std::vector<uint8_t> WholeLevel() { return build::BuildLevel(WholeLevelSpec()); }
+std::vector<uint8_t> WholeLevel() { return build::BuildLevel(WholeLevelRecipe()); }
 
 int64_t WholeLevelFaces() { return PlanWholeLevel().faces; }
 
 int64_t TexturedLevelNeededBytes() {
-  const build::Level level = TexturedLevelSpec();
+  const build::Level level = TexturedLevelRecipe();
   const int64_t counts = 4 /* version */ + 4 /* textiles */ + 2 /* rooms */ +
                          static_cast<int64_t>(level.rooms.size()) * 14 + 4 /* floor words */ +
                          4 /* mesh words */ + 4 /* pointers */;

@@ -109,14 +109,14 @@ inline constexpr int kTexturedPages = 13;
 inline constexpr int kTexturedPieces = 1840;
 std::vector<uint8_t> TexturedLevel();
 // The same as the builder's description, for levels that take its pages and pieces.
-build::Level TexturedLevelSpec();
+build::Level TexturedLevelRecipe();
 // The same pages and pieces with one model of `meshes` reliefs of
 // `facesPerMesh` faces, placed and posed as ModelLevel's.
 std::vector<uint8_t> TexturedModelLevel(int meshes, int facesPerMesh);
 // What File/Open reads of it: its counts, palette, mesh data and pointers.
 int64_t TexturedLevelNeededBytes();
 
-// The whole level of the level benchmarks: a TR2 level over TexturedLevelSpec's
+// The whole level of the level benchmarks: a TR2 level over TexturedLevelRecipe's
 // 13 pages and 1840 pieces, of 300 rooms laid side by side on a grid 20 rooms
 // along x and 15 along z. Each room is a box of 7 × 6 sectors of 1024 units,
 // 2 or 3 sectors high, filling its place on the grid, its floor a step higher
@@ -132,7 +132,7 @@ int64_t TexturedLevelNeededBytes();
 // Some 53,000 faces in all.
 inline constexpr int kWholeLevelRooms = 300;
 inline constexpr int kWholeLevelAcross = 20;  // rooms along x; 15 along z
-build::Level WholeLevelSpec();
+build::Level WholeLevelRecipe();
 std::vector<uint8_t> WholeLevel();
 // The faces the whole level shows: the rooms', the static instances' and the items' models'.
 int64_t WholeLevelFaces();

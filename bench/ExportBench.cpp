@@ -22,7 +22,7 @@ namespace facetwell::bench {
 namespace {
 
 std::vector<uint8_t> ExportLevel() {
-  build::Level level = TexturedLevelSpec();
+  build::Level level = TexturedLevelRecipe();
   const LevelShape shape;
   level.pointers.clear();
   level.meshData = LargeMeshData(shape, &level.pointers, kTexturedPieces);
@@ -38,7 +38,7 @@ std::vector<uint8_t> ExportLevel() {
 // to the next, 432 animations and 4,320 keyframes in all; its rest pose
 // keyframe 0 of its first.
 std::vector<uint8_t> AnimatedExportLevel() {
-  build::Level level = TexturedLevelSpec();
+  build::Level level = TexturedLevelRecipe();
   const LevelShape shape;
   level.pointers.clear();
   level.meshData = LargeMeshData(shape, &level.pointers, kTexturedPieces);

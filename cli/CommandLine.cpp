@@ -58,7 +58,7 @@ std::vector<int32_t> ParseList(std::string_view text, char separator, size_t cou
 
 // One option: its name, the name of its value (none for a flag), a line on
 // what it does and how its value (empty for a flag) goes into the choices.
-struct OptionSpec {
+struct DeclaredOption {
   OptionId id;
   const char* name;
   const char* value;  // nullptr for a flag
@@ -69,7 +69,7 @@ struct OptionSpec {
 };
 
 // --title-variant goes with every command, before or after it.
-const OptionSpec kTitleVariant = {
+const DeclaredOption kTitleVariant = {
     .id = OptionId::kTitleVariant,
     .name = "--title-variant",
     .value = "full|demo",
@@ -85,7 +85,7 @@ const OptionSpec kTitleVariant = {
 
 void TakeOutput(CliOptions& options, const std::string& value) { options.output = value; }
 
-const OptionSpec kOptions[] = {
+const DeclaredOption kOptions[] = {
     {.id = OptionId::kObject,
      .name = "--object",
      .value = "ID",
@@ -257,15 +257,16 @@ const OptionSpec kOptions[] = {
          }},
 };
 
-const OptionSpec& Spec(OptionId id) {
-  const auto found = std::find_if(std::begin(kOptions), std::end(kOptions),
-                                  [id](const OptionSpec& spec) { return spec.id == id; });
+const DeclaredOption& Declared(OptionId id) {
+  const auto found =
+      std::find_if(std::begin(kOptions), std::end(kOptions),
+                   [id](const DeclaredOption& declared) { return declared.id == id; });
   return *found;  // every OptionId has its entry
 }
 
 // "--view sides|3d|textured", "--level".
-std::string OptionUsage(const OptionSpec& spec) {
-  return spec.value ? Cat(spec.name, ' ', spec.value) : std::string(spec.name);
+std::string OptionUsage(const DeclaredOption& declared) {
+  return declared.value ? Cat(declared.name, ' ', declared.value) : std::string(declared.name);
 }
 
 // "a", "a and b", "a, b and c"; with `separator`, "a | b | c".
@@ -294,18 +295,20 @@ std::vector<std::string> SynopsisWords(const Command& command) {
   std::vector<std::string> subjects;
   if (command.takesIndex) subjects.emplace_back("INDEX");
   for (const OptionUse& use : command.options) {
-    if (Spec(use.id).subject && !use.required) subjects.push_back(OptionUsage(Spec(use.id)));
+    if (Declared(use.id).subject && !use.required)
+      subjects.push_back(OptionUsage(Declared(use.id)));
   }
   if (!subjects.empty()) words.push_back(Cat('[', Join(subjects, " | "), ']'));
   for (auto use = command.options.begin(); use != command.options.end(); ++use) {
-    const OptionSpec& spec = Spec(use->id);
-    if (spec.subject && !use->required) continue;
-    std::string text = OptionUsage(spec);
-    if (spec.partner && Takes(command, *spec.partner)) {
-      const bool partnerFirst = std::any_of(
-          command.options.begin(), use, [&](const OptionUse& u) { return u.id == *spec.partner; });
+    const DeclaredOption& declared = Declared(use->id);
+    if (declared.subject && !use->required) continue;
+    std::string text = OptionUsage(declared);
+    if (declared.partner && Takes(command, *declared.partner)) {
+      const bool partnerFirst = std::any_of(command.options.begin(), use, [&](const OptionUse& u) {
+        return u.id == *declared.partner;
+      });
       if (partnerFirst) continue;  // written with its partner
-      text += ' ' + OptionUsage(Spec(*spec.partner));
+      text += ' ' + OptionUsage(Declared(*declared.partner));
     }
     words.push_back(use->required ? text : Cat('[', text, ']'));
   }
@@ -408,8 +411,8 @@ std::string CommandUsageText(const Command& command) {
     rows.emplace_back("INDEX", "the mesh of that place in the mesh list (default 0)");
   }
   for (const OptionUse& use : command.options) {
-    const OptionSpec& spec = Spec(use.id);
-    rows.emplace_back(OptionUsage(spec), spec.help);
+    const DeclaredOption& declared = Declared(use.id);
+    rows.emplace_back(OptionUsage(declared), declared.help);
   }
   rows.emplace_back(OptionUsage(kTitleVariant), kTitleVariant.help);
   rows.emplace_back("-h, --help", "this text");
@@ -434,7 +437,7 @@ std::string Unexpected(std::span<const Command> commands, const Command* command
     for (const Command& other : commands) {
       const bool takes =
           std::any_of(other.options.begin(), other.options.end(),
-                      [&](const OptionUse& use) { return Spec(use.id).name == name; });
+                      [&](const OptionUse& use) { return Declared(use.id).name == name; });
       if (takes) takers.emplace_back(other.name);
     }
     if (takers.empty()) return "unknown option " + argument;
@@ -446,16 +449,16 @@ std::string Unexpected(std::span<const Command> commands, const Command* command
 
 // An option a command takes and what CLI11 found of it.
 struct Given {
-  const OptionSpec* spec;
+  const DeclaredOption* declared;
   const OptionUse* use;
   CLI::Option* option;
   size_t Count() const { return option->count(); }
   // The value given last; for a flag, which CLI11 gives "true" unless
   // written "--flag=VALUE", nothing.
   std::string Value() const {
-    if (spec->value) return option->results().back();
+    if (declared->value) return option->results().back();
     for (const std::string& result : option->results()) {
-      if (result != "true") throw UsageError{Cat(spec->name, " takes no value")};
+      if (result != "true") throw UsageError{Cat(declared->name, " takes no value")};
     }
     return {};
   }
@@ -466,7 +469,7 @@ void Settle(const Command& command, const std::vector<Given>& given, CLI::Option
             CliOptions& options) {
   auto count = [&](OptionId id) {
     for (const Given& g : given) {
-      if (g.spec->id == id) return g.Count();
+      if (g.declared->id == id) return g.Count();
     }
     return size_t{0};
   };
@@ -474,25 +477,25 @@ void Settle(const Command& command, const std::vector<Given>& given, CLI::Option
   size_t chosen = index && index->count() > 0 ? 1 : 0;
   if (command.takesIndex) subjects.emplace_back("INDEX");
   for (const Given& g : given) {
-    if (!g.spec->subject) continue;
-    subjects.emplace_back(g.spec->name);
+    if (!g.declared->subject) continue;
+    subjects.emplace_back(g.declared->name);
     chosen += g.Count();
   }
   if (chosen > 1) throw UsageError{Cat(command.name, " takes one of ", Join(subjects), ", once")};
   for (const Given& g : given) {
-    if (!g.spec->partner || !Takes(command, *g.spec->partner)) continue;
-    if (g.Count() > 0 && count(*g.spec->partner) == 0) {
-      const bool first = g.spec->id < *g.spec->partner;
-      const char* partner = Spec(*g.spec->partner).name;
-      throw UsageError{Cat(first ? g.spec->name : partner, " and ", first ? partner : g.spec->name,
-                           " go together")};
+    if (!g.declared->partner || !Takes(command, *g.declared->partner)) continue;
+    if (g.Count() > 0 && count(*g.declared->partner) == 0) {
+      const bool first = g.declared->id < *g.declared->partner;
+      const char* partner = Declared(*g.declared->partner).name;
+      throw UsageError{Cat(first ? g.declared->name : partner, " and ",
+                           first ? partner : g.declared->name, " go together")};
     }
   }
   for (const Given& g : given) {
     if (!g.use->required || g.Count() > 0) continue;
-    std::string needed = OptionUsage(*g.spec);
-    if (g.spec->partner && Takes(command, *g.spec->partner)) {
-      needed += Cat(" and ", OptionUsage(Spec(*g.spec->partner)));
+    std::string needed = OptionUsage(*g.declared);
+    if (g.declared->partner && Takes(command, *g.declared->partner)) {
+      needed += Cat(" and ", OptionUsage(Declared(*g.declared->partner)));
     }
     throw UsageError{Cat(command.name, " needs ", needed)};
   }
@@ -530,9 +533,10 @@ CommandLine ParseCommandLine(std::span<const Command> commands,
                 command.takesIndex ? sub->add_option("INDEX") : nullptr,
                 {}};
     for (const OptionUse& use : command.options) {
-      const OptionSpec& spec = Spec(use.id);
+      const DeclaredOption& declared = Declared(use.id);
       entry.given.push_back(
-          {&spec, &use, spec.value ? sub->add_option(spec.name) : sub->add_flag(spec.name)});
+          {&declared, &use,
+           declared.value ? sub->add_option(declared.name) : sub->add_flag(declared.name)});
     }
     entries.push_back(std::move(entry));
   }
@@ -575,7 +579,7 @@ CommandLine ParseCommandLine(std::span<const Command> commands,
     }
     if (titleVariant->count() > 0) kTitleVariant.take(line.options, titleVariant->results().back());
     for (const Given& g : entry->given) {
-      if (g.Count() > 0) g.spec->take(line.options, g.Value());
+      if (g.Count() > 0) g.declared->take(line.options, g.Value());
     }
     Settle(command, entry->given, entry->index, line.options);
   } catch (const UsageError& usage) {
