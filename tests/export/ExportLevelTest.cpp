@@ -26,6 +26,7 @@
 #include "scene/SceneBuild.h"
 #include "tests/export/AccessorValues.h"
 #include "tests/export/Validator.h"
+#include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
 #include "tools/CompressedLevelBuilder.h"
 #include "tools/ObjectBuilder.h"
@@ -474,18 +475,10 @@ std::vector<uint8_t> ClearPageLevel(bool trc) {
                                                  0x40, 0});  // B, G, R, A
     }
   }
-  if (trc) {
-    level.xelaRoomSizes = {8};
-  } else {
-    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
-  }
-  level.meshData = build::BuildCompressedRecord(record);
-  level.pointers = {0};
   build::CompressedTail tail;
   tail.objectTextures = {build::Piece(0, 0, 0, 8, 8, 0), build::Piece(0, 16, 0, 24, 8, 1),
                          build::Piece(0, 0, 0, 8, 8, 1)};
-  level.tail = build::BuildCompressedTail(trc, tail);
-  return build::BuildCompressedLevel(level);
+  return testing::OneMeshCompressedLevel(std::move(level), record, tail);
 }
 
 // The game shows every texel of an opaque face in its colour, whatever its

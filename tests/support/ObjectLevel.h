@@ -47,6 +47,24 @@ inline std::vector<uint8_t> ObjectLevelBytes(int32_t version,
 
 // A TR4 level (a TRC level when `trc`) of one mesh, the marker (x, y, z)
 // and the mesh's own origin under one coloured quadrilateral, and `tail`.
+// A TR4 or TRC level (`level.trc`) of one small room whose one mesh is
+// `record`, over `level`'s pages, with `tail`; `layout`, when given, learns
+// where its parts lie.
+inline std::vector<uint8_t> OneMeshCompressedLevel(build::CompressedLevel level,
+                                                   const build::CompressedRecord& record,
+                                                   const build::CompressedTail& tail,
+                                                   build::CompressedLayout* layout = nullptr) {
+  if (level.trc) {
+    level.xelaRoomSizes = {8};
+  } else {
+    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
+  }
+  level.meshData = build::BuildCompressedRecord(record);
+  level.pointers = {0};
+  level.tail = build::BuildCompressedTail(level.trc, tail);
+  return build::BuildCompressedLevel(level, layout);
+}
+
 inline std::vector<uint8_t> CompressedMarkerLevelBytes(bool trc, const build::CompressedTail& tail,
                                                        std::array<int16_t, 3> marker) {
   build::CompressedRecord record;
@@ -54,15 +72,7 @@ inline std::vector<uint8_t> CompressedMarkerLevelBytes(bool trc, const build::Co
   record.rect1 = {{0, 1, 0, 1, 0, 0}};
   build::CompressedLevel level;
   level.trc = trc;
-  if (trc) {
-    level.xelaRoomSizes = {8};
-  } else {
-    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
-  }
-  level.meshData = build::BuildCompressedRecord(record);
-  level.pointers = {0};
-  level.tail = build::BuildCompressedTail(trc, tail);
-  return build::BuildCompressedLevel(level);
+  return OneMeshCompressedLevel(std::move(level), record, tail);
 }
 
 // Reads a built level as File/Open does; the bytes stay with its origin.

@@ -16,6 +16,7 @@
 #include "tests/support/CountingOrigin.h"
 #include "tests/support/ErrorOf.h"
 #include "tests/support/ImageCheck.h"
+#include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
 #include "tests/support/TestMesh.h"
 #include "tools/CompressedLevelBuilder.h"
@@ -164,17 +165,9 @@ std::vector<uint8_t> CompressedSquares(bool trc, std::array<uint16_t, 2> surface
       }
     }
   }
-  if (trc) {
-    level.xelaRoomSizes = {8};
-  } else {
-    level.rooms = {build::Room{1, 1, 1, 1, 1, 1}};
-  }
-  level.meshData = build::BuildCompressedRecord(record);
-  level.pointers = {0};
   build::CompressedTail tail;
   tail.objectTextures = std::move(pieces);
-  level.tail = build::BuildCompressedTail(trc, tail);
-  return build::BuildCompressedLevel(level, layout);
+  return testing::OneMeshCompressedLevel(std::move(level), record, tail, layout);
 }
 
 TEST(TexturedMode, Tr4AndTrcLevelsShowTheir32BitPages) {
