@@ -13,6 +13,7 @@ Geometry GeometryOf(const FlatScene& scene) {
   Geometry geometry = GeometryOf(scene.object);
   geometry.light = scene.light;
   geometry.sprites = scene.sprites;
+  geometry.looks = scene.looks;
   if (!scene.rooms.rooms.empty()) geometry.rooms = &scene.rooms;
   geometry.limits = scene.mesh;
   geometry.rules = scene.mesh ? &MeshRules() : &WholeRules();

@@ -38,6 +38,9 @@ struct Geometry {
   std::span<const RoomLight> light;
   // Sprites the 3D modes stand upright at their vertices and turn to the eye.
   std::span<const PlacedSprite> sprites;
+  // How the 3D modes paint each part's faces beside their material (a tint,
+  // a colour of their own), by part; empty: by their material alone.
+  std::span<const NodeLook> looks;
   // A single mesh's counts as read, which its rules read (MeshRules).
   std::optional<MeshLimits> limits;
   // The whole level's rooms and portals, which the flying camera walks to

@@ -22,7 +22,8 @@ void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const 
     case ViewMode::kTextured: {
       if (settings.textures != nullptr && settings.level != nullptr) {
         try {
-          settings.textures->Load(*settings.level, TextureIndices(geometry), SpritePages(geometry));
+          settings.textures->Load(*settings.level, TextureIndices(geometry, settings.textureSteps),
+                                 SpritePages(geometry));
         } catch (const RunError&) {
           // The file's error comes first; the picture is the 3D view's.
           try {
@@ -34,7 +35,7 @@ void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const 
       }
       const TexturedScene scene{geometry, palette,
                                 settings.textures != nullptr ? *settings.textures : kNoTextures,
-                                settings.levelLight};
+                                settings.levelLight, settings.textureSteps};
       DrawTextured(scene, settings.view, area, faces, canvas, marks);
       return;
     }

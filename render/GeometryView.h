@@ -3,6 +3,8 @@
 // command-line tool and thumbnails.
 #pragma once
 
+#include <span>
+
 #include "level/LevelData.h"
 #include "level/Palette.h"
 #include "level/Textures.h"
@@ -30,6 +32,9 @@ struct DrawSettings {
   // "3D textured": shade by the geometry's own light (Geometry::light), where
   // it has one, in place of the light at the eye.
   bool levelLight = true;
+  // "3D textured": the object texture each index shows (TextureStepMap, the
+  // animated texture ranges at a step); empty: each its own.
+  std::span<const uint16_t> textureSteps;
   // Every mode: what is recorded of the picture for pointing at it, and the
   // outline drawn over it (render/Picking.h); none by default.
   PictureMarks marks;

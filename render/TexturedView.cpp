@@ -12,6 +12,7 @@
 #include "render/Picking.h"
 #include "render/Rasterizer.h"
 #include "render/SpriteStand.h"
+#include "render/TextureSteps.h"
 
 namespace facetwell {
 
@@ -38,13 +39,15 @@ std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
   std::optional<RunError> first;
   int64_t more = 0;
   for (const ObjectFace& face : scene.geometry.faces) {
-    if (!IsTextured(face.kind) || scene.textures.Find(TextureIndex(face.surface)).found()) continue;
+    if (!IsTextured(face.kind)) continue;
+    const uint16_t shown = ShownTexture(scene.textureSteps, TextureIndex(face.surface));
+    if (scene.textures.Find(shown).found()) continue;
     if (first) {
       ++more;
       continue;
     }
-    const RunError problem = scene.textures.Problem(TextureIndex(face.surface))
-                                 .value_or(RangeError("the texture cannot be had"));
+    const RunError problem =
+        scene.textures.Problem(shown).value_or(RangeError("the texture cannot be had"));
     first = RunError(problem.kind(), Cat(FaceName(scene.geometry, face), ": ", problem.detail()));
   }
   return WithMore(first, more, RulesOf(scene.geometry).WholeName());
@@ -71,10 +74,10 @@ std::vector<int> SpritePages(const Geometry& geometry) {
   return pages;
 }
 
-std::vector<uint16_t> TextureIndices(const Geometry& geometry) {
+std::vector<uint16_t> TextureIndices(const Geometry& geometry, std::span<const uint16_t> steps) {
   std::vector<uint16_t> indices;
   for (const ObjectFace& face : geometry.faces) {
-    if (IsTextured(face.kind)) indices.push_back(TextureIndex(face.surface));
+    if (IsTextured(face.kind)) indices.push_back(ShownTexture(steps, TextureIndex(face.surface)));
   }
   return indices;
 }
@@ -106,6 +109,15 @@ int32_t FaceShade(const std::array<const ViewVertex*, 4>& corner, int corners) {
 }
 
 namespace {
+
+// How much of a glowing look's colour is added to what lies behind it.
+constexpr float kGlowStrength = 0.55f;
+
+// A page of white texels, which a glowing look's light colours.
+const Texel* WhitePage() {
+  static const std::vector<Texel> kPage(kPageTexels, 0xFFFFFFFFu);
+  return kPage.data();
+}
 
 // The depth buffer of the scenes painted on this thread, kept between
 // pictures so that its memory is not taken again each time; the painters
@@ -211,13 +223,19 @@ class FacePainter {
     if (depth_ != nullptr) opaque_.resize(count);
     for (int position = 1; position <= faces.count(); ++position) {
       const FaceEntry& entry = faces[position];
-      const TextureLookup lookup = flat_ || !IsTextured(entry.kind)
-                                       ? TextureLookup{}
-                                       : scene.textures.Find(TextureIndex(entry.surface));
+      const NodeLook* look = LookOf(entry.part);
+      const bool ownColour = look != nullptr && look->colour;
+      const TextureLookup lookup =
+          flat_ || ownColour || !IsTextured(entry.kind)
+              ? TextureLookup{}
+              : scene.textures.Find(
+                    ShownTexture(scene.textureSteps, TextureIndex(entry.surface)));
       lookups_[static_cast<size_t>(position)] = lookup;
       if (depth_ == nullptr) continue;
       opaque_[static_cast<size_t>(position)] =
-          !lookup.found() || BlendOf(lookup.texture->attribute) == TexelBlend::kOpaque ? 1 : 0;
+          ownColour ? (look->glow ? 0 : 1)
+          : !lookup.found() || BlendOf(lookup.texture->attribute) == TexelBlend::kOpaque ? 1
+                                                                                          : 0;
     }
   }
 
@@ -292,7 +310,10 @@ class FacePainter {
     if (!lit_) paint.shade = FaceShade(vertex, corners);
     paint.lit = lit_;
     paint.identity = FaceIdentity(static_cast<size_t>(entry.face));
-    if (flat_) {
+    const NodeLook* look = LookOf(entry.part);
+    if (look != nullptr && look->colour) {
+      PaintInOwnColour(*look, vertex, corners, paint, corner);
+    } else if (flat_) {
       paint.colour =
           IsTextured(entry.kind) ? PixelOf(kWhite) : PalettePixel(scene_.palette, entry.surface);
     } else if (!IsTextured(entry.kind)) {
@@ -324,9 +345,56 @@ class FacePainter {
     if (pass != Pass::kEvery && (paint.blend == TexelBlend::kOpaque) != (pass == Pass::kOpaque)) {
       return;
     }
+    if (look != nullptr && !look->colour && look->tint != NodeLook{}.tint) {
+      Tint(look->tint, paint, corner, corners);
+    }
     // A quadrilateral is two triangles, over corners 1-2-3 and 1-3-4.
     PaintTriangle({corner[0], corner[1], corner[2]}, paint, share);
     if (corners == 4) PaintTriangle({corner[0], corner[2], corner[3]}, paint, share);
+  }
+
+  // The look of the part `part`, none when the geometry gives looks to none.
+  [[nodiscard]] const NodeLook* LookOf(int32_t part) const {
+    const std::span<const NodeLook> looks = scene_.geometry.looks;
+    return part >= 0 && static_cast<size_t>(part) < looks.size() ? &looks[static_cast<size_t>(part)]
+                                                                 : nullptr;
+  }
+
+  // A face in its look's own colour: solid, shaded by the light at the eye,
+  // or glowing, its colour added to what lies behind.
+  static void PaintInOwnColour(const NodeLook& look, const std::array<const ViewVertex*, 4>& vertex,
+                               int corners, RasterPaint& paint, std::array<ViewCorner, 4>& corner) {
+    const uint32_t colour = *look.colour;
+    if (!look.glow) {
+      paint.lit = false;
+      paint.shade = FaceShade(vertex, corners);
+      paint.colour = PixelOf(colour);
+      return;
+    }
+    paint.page = WhitePage();
+    paint.blend = TexelBlend::kAdditive;
+    paint.uMin = paint.uMax = paint.vMin = paint.vMax = 0;
+    paint.lit = true;
+    const std::array<float, 3> light{
+        static_cast<float>((colour >> 16) & 0xFF) * kGlowStrength,
+        static_cast<float>((colour >> 8) & 0xFF) * kGlowStrength,
+        static_cast<float>(colour & 0xFF) * kGlowStrength,
+    };
+    for (int k = 0; k < corners; ++k) corner[static_cast<size_t>(k)].light = light;
+  }
+
+  // The tint multiplied into each corner's light (the light at the eye
+  // becoming the corners' light where the face had no light of its own).
+  static void Tint(const std::array<float, 3>& tint, RasterPaint& paint,
+                   std::array<ViewCorner, 4>& corner, int corners) {
+    if (!paint.lit) {
+      const auto shade = static_cast<float>(paint.shade);
+      for (int k = 0; k < corners; ++k) corner[static_cast<size_t>(k)].light = {shade, shade, shade};
+      paint.lit = true;
+    }
+    for (int k = 0; k < corners; ++k) {
+      for (size_t n = 0; n < 3; ++n) corner[static_cast<size_t>(k)].light[n] *= tint[n];
+    }
   }
 
   // Projects the triangle and fills it; one reaching nearer than the frame's
@@ -514,6 +582,7 @@ class ThroughDepth final : public PaintOrder {
     // Only the geometry's sprites count here: no light, no textures.
     Geometry flat;
     flat.sprites = geometry.sprites;
+    flat.looks = geometry.looks;
     const TexturedScene scene{flat, palette, kNoTextures, false};
     PaintTexturedFaces(faces, frame, shape, scene, true, canvas, true, ids,
                        &FacePainter::PaintThroughDepth);

@@ -30,6 +30,9 @@ struct TexturedScene {
   const LevelTextures& textures;
   // Shade by the geometry's own light (Geometry::light) where it has one.
   bool levelLight = true;
+  // The object texture each index shows (TextureStepMap: the animated
+  // texture ranges at a step); empty: each shows its own.
+  std::span<const uint16_t> textureSteps = {};
 };
 
 // The object texture of a textured face: the low 15 bits of its surface word.
@@ -38,9 +41,11 @@ inline uint16_t TextureIndex(int16_t surface) {
 }
 
 // The object texture indices of every textured face of the geometry, in its
-// order (a mesh's rect1, then tri1, up to their slots), what
-// LevelTextures::Load needs for it. Raises nothing.
-std::vector<uint16_t> TextureIndices(const Geometry& geometry);
+// order (a mesh's rect1, then tri1, up to their slots), each as `steps`
+// shows it (TextureSteps.h; empty: as it is): what LevelTextures::Load needs
+// for it. Raises nothing.
+std::vector<uint16_t> TextureIndices(const Geometry& geometry,
+                                     std::span<const uint16_t> steps = {});
 
 // The texture pages the geometry's sprites show, each once.
 std::vector<int> SpritePages(const Geometry& geometry);
@@ -59,7 +64,9 @@ inline double TexelEdge(uint16_t word) { return (word >> 8) + ((word & 0xFF) >= 
 // Repaints the drawing area and paints the textured view of the scene's
 // geometry in its order (Geometry::order: far to near, or through a depth
 // buffer), with the level's light where the geometry carries it and the
-// scene asks. Raises the errors of
+// scene asks, each textured face showing the texture the scene's steps
+// give it, each part as its look says (Geometry::looks: its tint
+// multiplied in, or its own colour, solid or glowing). Raises the errors of
 // the 3D view's build (BuildView3D) before anything is painted. A textured face whose texture
 // cannot be had (an object texture index past the count, a page number past the level's pages, a
 // damaged section or page) is painted white, shaded; once every face is painted, the first such

@@ -24,6 +24,11 @@ bool Lit(const Scene& scene) {
                      [](const SceneNode& n) { return n.light.has_value(); });
 }
 
+bool Looked(const Scene& scene) {
+  return std::any_of(scene.nodes.begin(), scene.nodes.end(),
+                     [](const SceneNode& n) { return n.look.has_value(); });
+}
+
 // The room drawn in room `room`'s place with the options: itself, or the
 // room that stands in for it or that it stands in for; -1 for none.
 int32_t DrawnInPlaceOf(const std::vector<PortalRoom>& rooms, int32_t room, size_t with) {
@@ -63,10 +68,12 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
   flat.mesh = scene.mesh;
   const size_t with = options.alternates ? 1 : 0;
   const bool lit = Lit(scene);
+  const bool looked = Looked(scene);
   const size_t count = scene.nodes.size();
   std::vector<uint8_t> drawn(count, 0);
   std::vector<int32_t> partOf(count, -1);
   std::vector<std::optional<RoomLight>> lightOf(count);
+  std::vector<std::optional<NodeLook>> lookOf(looked ? count : 0);
   std::vector<int32_t> roomNode;  // by room index: its node
   const bool walked = !scene.portalRooms.empty();
   if (walked) flat.rooms = GraphOf(scene, with);
@@ -116,6 +123,7 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
     if (node.error && !firstError) firstError = node.error;
     lightOf[i] = node.light ? node.light : node.parent >= 0 ? lightOf[parent] : std::nullopt;
     const RoomLight light = lightOf[i].value_or(RoomLight{1, 1, 1});
+    if (looked) lookOf[i] = node.look ? node.look : node.parent >= 0 ? lookOf[parent] : std::nullopt;
     if (node.kind == NodeKind::kRoom || node.kind == NodeKind::kAlternateRoom) ++flat.counts.rooms;
     if (node.item >= 0 && node.kind == NodeKind::kItem && node.objectId >= 0) ++flat.counts.items;
     if (node.item >= 0 && node.kind == NodeKind::kSprite && node.sprite) ++flat.counts.sprites;
@@ -171,6 +179,7 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
       }
       partOf[i] = partIndex;
       object.parts.push_back(part);
+      if (looked) flat.looks.push_back(lookOf[i].value_or(NodeLook{}));
       if (walked) flat.rooms.partRooms.push_back(roomsOf[i]);
     }
 

@@ -63,6 +63,10 @@ struct FlatScene {
   AssembledObject object;
   std::vector<RoomLight> light;  // one per vertex where the scene has the level's light; else none
   std::vector<PlacedSprite> sprites;  // the sprites of the nodes drawn that have their texture
+  // How each part's faces are painted beside their material (a water room's
+  // tint, a marker's colour), by part of `object`: its node's look, else its
+  // nearest parent's, else the plain one. Empty when no node has a look.
+  std::vector<NodeLook> looks;
   DrawOrder order = DrawOrder::kFarToNear;
   std::optional<MeshLimits> mesh;
   DrawnCounts counts;
@@ -73,7 +77,8 @@ struct FlatScene {
 // says so for the options, and, for an item, a room it stands in is drawn.
 // A vertex of a shape is placed by its node's placement and rounded to
 // single precision; its light is its shape's own, else its node's or its
-// nearest parent's, else full. A sprite stands at its anchor vertex of its
+// nearest parent's, else full; a part's look is its node's or its nearest
+// parent's. A sprite stands at its anchor vertex of its
 // room's own shape, or at its own place with a vertex of its own. Raises
 // nothing of ours.
 FlatScene Flatten(const Scene& scene, const FlattenOptions& options = {});

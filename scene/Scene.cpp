@@ -22,6 +22,8 @@ std::string_view NodeKindName(NodeKind kind) {
       return "joint";
     case NodeKind::kHair:
       return "hair";
+    case NodeKind::kMarker:
+      return "marker";
   }
   return "node";
 }

@@ -38,10 +38,12 @@ enum class NodeKind : uint8_t {
   kSprite,          // a sprite, standing upright and turned to the eye
   kJoint,           // a player's joint, filling the gap between a part and its parent
   kHair,            // a mesh of a player's hair, hanging from the head
+  kMarker,          // a marker of what the level says beside its geometry (SceneNode::marker)
 };
 
 // The kind's name as the exports' extras give it: "mesh", "part", "room",
-// "alternate room", "static instance", "item", "sprite", "joint", "hair".
+// "alternate room", "static instance", "item", "sprite", "joint", "hair",
+// "marker".
 std::string_view NodeKindName(NodeKind kind);
 
 // How the views order a scene's faces when they paint them: a single mesh
@@ -69,6 +71,38 @@ struct SceneShape {
   // player's body, joints and hair), its ID; -1 otherwise.
   int32_t fromModel = -1;
   int32_t group = 0;  // the export's atlas it shares (Scene::groups)
+};
+
+// How a node's faces are painted beside their material: a colour multiplied
+// into them (a water room's tint; 1, 1, 1 keeps them as they are), or a
+// colour of their own in place of their material (a marker), painted solid
+// or, glowing, added to what lies behind. Its children's faces take it too,
+// unless they have their own.
+struct NodeLook {
+  std::array<float, 3> tint{1, 1, 1};  // red, green, blue, 0 to 1
+  std::optional<uint32_t> colour;      // 0xRRGGBB
+  bool glow = false;
+  bool operator==(const NodeLook&) const = default;
+};
+
+// What a marker node stands for.
+enum class MarkerKind : uint8_t { kTrigger, kLight, kCamera, kSink, kFlyby, kSound, kPortal };
+
+struct Marker {
+  MarkerKind kind = MarkerKind::kLight;
+  // Its entry: a light's or a portal's number in its room, a camera's or a
+  // sink's in the level's cameras, a flyby camera's in its flyby cameras, a
+  // sound source's in its sound sources, a trigger's sector in the level's
+  // sectors with a function list (LevelLogic::floors).
+  int32_t index = -1;
+  int32_t room = -1;  // the room it belongs to; -1 for none
+  // A light's kind (LightKind), a trigger's type; a sound source's sound; a
+  // flyby camera's sequence; the room a portal opens into.
+  int32_t type = -1;
+  bool secret = false;  // a trigger with a secret action
+  // A flyby camera's index in its sequence; a trigger's sector x and z.
+  std::array<int32_t, 2> detail{-1, -1};
+  std::array<int64_t, 3> at{};  // where it stands, level units
 };
 
 struct SceneNode {
@@ -116,6 +150,11 @@ struct SceneNode {
   // What stopped the building of what it holds (a room's instance, an
   // item's model); what came before is kept.
   std::optional<RunError> error;
+  // How its faces and its children's are painted (a water room's tint, a
+  // marker's colour); none: by their material alone.
+  std::optional<NodeLook> look;
+  // A marker node: what it marks.
+  std::optional<Marker> marker;
 };
 
 // A room of the whole level as the portal walk sees it: where it stands,

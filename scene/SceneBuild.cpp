@@ -144,6 +144,7 @@ class RoomBuilder {
       node.alternate = room.alternate;
     }
     node.damaged = room.damage.has_value();
+    if ((room.flags & kWaterRoomFlag) != 0) node.look = NodeLook{kWaterTint, std::nullopt, false};
     node.shape = AddShape(scene_, RoomShape(room, AddGroup(scene_, node.name)));
     const int32_t roomNode = scene_.Add(std::move(node));
     AddSprites(room, roomNode);

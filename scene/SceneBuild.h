@@ -4,6 +4,7 @@
 // a picture and a file always show the same nodes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "level/LevelData.h"
@@ -14,6 +15,11 @@
 #include "scene/Scene.h"
 
 namespace facetwell {
+
+// The tint a room under water (flag bit 0) multiplies into its faces and
+// its static instances', as the game shows them: blue-green.
+inline constexpr std::array<float, 3> kWaterTint{0.55f, 0.85f, 0.95f};
+inline constexpr uint16_t kWaterRoomFlag = 0x0001;
 
 // The placement of a static instance or an item: (x, y, z) + Ry(a) · v, a
 // being `rotation` × 360 / 65536 degrees.
@@ -34,7 +40,8 @@ Scene SceneOfObject(const LevelObjects& objects, const ObjectEntry& entry, const
                     const ObjectPose* pose = nullptr, AssemblyCache* cache = nullptr);
 
 // Room `room` of `rooms`: its own geometry (its light per vertex, faces seen
-// from both sides where its surface words say so), then its sprites whose
+// from both sides where its surface words say so, a room under water tinted
+// by kWaterTint, its node's look), then its sprites whose
 // sprite textures the level has, each at its vertex, then each static mesh
 // instance placed and turned, lit by its own light, through a depth buffer.
 // An instance whose static mesh the level lacks, lies past the mesh
