@@ -368,7 +368,7 @@ class FacePainter {
     if (!look.glow) {
       paint.lit = false;
       paint.shade = FaceShade(vertex, corners);
-      paint.colour = PixelOf(colour);
+      paint.colour = 0xFF000000u | colour;  // 0xRRGGBB is a pixel's order
       return;
     }
     paint.page = WhitePage();
