@@ -45,6 +45,7 @@ MainMenus::MainMenus(QMainWindow& window) {
   levelLightAction = viewMenu->addAction(QStringLiteral("Level light"));
   levelLightAction->setCheckable(true);
   levelLightAction->setChecked(true);
+  CreateShowEntries();
   viewMenu->addSeparator();
   browserAction = viewMenu->addAction(QStringLiteral("&Browser"));
   browserAction->setShortcut(QKeySequence(Qt::Key_F3));
@@ -96,6 +97,30 @@ MainMenus::MainMenus(QMainWindow& window) {
 int MainMenus::BarsHeight() const {
   return MainMenu1->sizeHint().height() + toolBar->sizeHint().height();
 }
+
+void MainMenus::CreateShowEntries() {
+  showMenu = viewMenu->addMenu(QStringLiteral("&Show"));
+  for (size_t k = 0; k < kShowEntries.size(); ++k) {
+    QAction* action = showMenu->addAction(QString::fromLatin1(kShowEntries[k]));
+    action->setCheckable(true);
+    action->setChecked(false);
+    const int entry = static_cast<int>(k);
+    connect(action, &QAction::triggered, this, [this, entry](bool on) { emit showToggled(entry, on); });
+    showActions[k] = action;
+  }
+  animateTexturesAction = viewMenu->addAction(QStringLiteral("Animate textures"));
+  animateTexturesAction->setCheckable(true);
+  animateTexturesAction->setChecked(false);
+  connect(animateTexturesAction, &QAction::triggered, this, &MainMenus::animateTexturesToggled);
+}
+
+void MainMenus::SetShown(int entry, bool on) {
+  if (entry >= 0 && static_cast<size_t>(entry) < showActions.size()) {
+    showActions[static_cast<size_t>(entry)]->setChecked(on);
+  }
+}
+
+void MainMenus::SetAnimateTextures(bool on) { animateTexturesAction->setChecked(on); }
 
 void MainMenus::SetPictureCommandsEnabled(bool enabled) {
   for (QAction* action : {savePictureAction, exportAction, fitAction}) action->setEnabled(enabled);

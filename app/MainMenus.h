@@ -1,7 +1,9 @@
 // The main window's menus and its tool bar. File: "Open", "Recent levels",
 // "Save picture...", "Export...", "Next level", "Previous level", "Exit";
-// View: "Fit", "Fit each mesh", "Alternate rooms", "Level light", "Browser",
-// "Textures", "Panels" (the window's docks); Go: "Room...", "Item...";
+// View: "Fit", "Fit each mesh", "Alternate rooms", "Level light", "Show"
+// (the markers: "Trigger sectors", "Lights", "Cameras", "Sound sources",
+// "Flyby paths", "Portals"), "Animate textures", "Browser", "Textures",
+// "Panels" (the window's docks); Go: "Room...", "Item...";
 // Help: "Keys", "About Facetwell". The tool bar below the menu holds "Fit"
 // and "Fit each mesh", always in sight whatever the control band shows, and
 // at its left the object list. Each command is a signal of its own; the
@@ -9,6 +11,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 
 class QAction;
 class QMainWindow;
@@ -36,6 +39,15 @@ class MainMenus : public QObject {
   // The height of the menu bar and the tool bar together.
   int BarsHeight() const;
 
+  // View › Show's entries, in the menu's order, each checkable and
+  // unchecked at start.
+  static constexpr std::array<const char*, 6> kShowEntries = {
+      "Trigger sectors", "Lights", "Cameras", "Sound sources", "Flyby paths", "Portals"};
+  // Checks or unchecks Show's entry `entry` or "Animate textures" quietly
+  // (no signal), as the settings kept them.
+  void SetShown(int entry, bool on);
+  void SetAnimateTextures(bool on);
+
   // Save picture, Export and Fit: there while anything is shown.
   void SetPictureCommandsEnabled(bool enabled);
   // Next and Previous level: there once a file was opened or tried.
@@ -55,6 +67,8 @@ class MainMenus : public QObject {
   void fitEachMeshToggled(bool on);
   void alternateRoomsToggled(bool on);
   void levelLightToggled(bool on);
+  void showToggled(int entry, bool on);  // View › Show's entry `entry` (kShowEntries)
+  void animateTexturesToggled(bool on);  // View › "Animate textures"
   void browserChosen();   // "Browser", F3
   void texturesChosen();  // "Textures", F4
   void aboutChosen();     // "About Facetwell"
@@ -77,6 +91,10 @@ class MainMenus : public QObject {
   QAction* fitEachMeshAction = nullptr;     // "Fit each mesh", checkable, unchecked at start
   QAction* alternateRoomsAction = nullptr;  // "Alternate rooms", checkable, unchecked at start
   QAction* levelLightAction = nullptr;      // "Level light", checkable, checked at start
+  QMenu* showMenu = nullptr;                // "Show"
+  std::array<QAction*, kShowEntries.size()> showActions{};  // its entries
+  QAction* animateTexturesAction = nullptr;  // "Animate textures", checkable, unchecked at start
+  void CreateShowEntries();
   QAction* browserAction = nullptr;         // "Browser"
   QAction* texturesAction = nullptr;        // "Textures"
   QMenu* panelsMenu = nullptr;              // "Panels"

@@ -144,6 +144,7 @@ void TForm1::ConnectMenus() {
           [this](bool on) { Guard([this, on] { form_.SetShowAlternates(on); }); });
   connect(menus, &MainMenus::levelLightToggled, this,
           [this](bool on) { Guard([this, on] { form_.SetLevelLight(on); }); });
+  ConnectMarkers();
   connect(menus, &MainMenus::browserChosen, this, [this] { Guard([this] { BrowserClick(); }); });
   connect(menus, &MainMenus::texturesChosen, this, [this] { Guard([this] { ShowTextures(); }); });
   connect(menus, &MainMenus::aboutChosen, this, [this] { Guard([this] { AboutClick(); }); });

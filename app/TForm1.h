@@ -239,6 +239,11 @@ class TForm1 : public QMainWindow, public FormControls {
   // The lines of the info list, for tests and tools.
   QStringList InfoLines() const;
 
+ signals:
+  // A click on a marker in the picture (View › Show) selected it: the panel
+  // that lists what it marks selects its entry.
+  void markerPicked(const facetwell::Marker& marker);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -293,6 +298,11 @@ class TForm1 : public QMainWindow, public FormControls {
   // area, and the timer that moves the eye at the screen's pace while any is.
   QSet<int> flightKeys_;
   QTimer* flightTimer_ = nullptr;
+  // View › "Animate textures": steps the animated texture ranges about six
+  // times a second while checked (TForm1Markers.cpp).
+  QTimer* textureStepTimer_ = nullptr;
+  // View › Show and "Animate textures" wired, as the settings kept them.
+  void ConnectMarkers();
   QElapsedTimer flightClock_;
   bool FlightKey(QKeyEvent* event);
   void FlightTick();

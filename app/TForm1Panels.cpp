@@ -131,6 +131,7 @@ void TForm1::PickClick(QPoint pixel) {
     // The outline drawn or taken away; a problem of the picture was told when it was first drawn.
     form_.RedrawQuietly();
   }
+  if (picked.marker) emit markerPicked(*picked.marker);
 }
 
 void TForm1::GoToSelection() {

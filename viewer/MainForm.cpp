@@ -407,6 +407,12 @@ void MainForm::ShowSelectedRoom(int entry) {
   }
   BuildScene(entry);
   sceneEntry_ = entry;
+  std::optional<RunError> markersProblem;
+  try {
+    ShowMarkers();
+  } catch (const RunError& error) {
+    markersProblem = error;
+  }
   const AssembledObject& drawn = state_.flat.object;
   std::array<int32_t, 4> kinds{};
   for (const ObjectFace& face : drawn.faces) {
@@ -431,7 +437,8 @@ void MainForm::ShowSelectedRoom(int entry) {
   const std::optional<RunError> problem =
       entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage
           ? rooms.rooms[static_cast<size_t>(entry - 1)].damage
-          : drawn.error;
+          : drawn.error ? drawn.error
+                        : markersProblem;
   try {
     DrawCurrentView();
   } catch (const RunError&) {
@@ -537,6 +544,8 @@ void MainForm::DrawShown(ViewMode mode) {
   settings.textures = &state_.textures;
   settings.level = &state_.level;
   settings.levelLight = levelLight_;
+  const std::vector<uint16_t> steps = TextureSteps(mode);
+  settings.textureSteps = steps;
   if (Flying()) settings.view.camera = &camera_;
   settings.marks.record = &state_.picture;
   WithShownGeometry([&](const Geometry& geometry) {

@@ -24,6 +24,7 @@
 #include "render/View3D.h"
 #include "render/ViewMode.h"
 #include "scene/Flatten.h"
+#include "scene/Markers.h"
 #include "scene/Scene.h"
 #include "viewer/AnimationPlayer.h"
 #include "viewer/FormControls.h"
@@ -168,6 +169,24 @@ class MainForm {
   // the level's own light (on at start) or the light at the eye. Redraws.
   void SetLevelLight(bool on);
   bool LevelLight() const { return levelLight_; }
+  // View › Show: the markers the room or the whole level shows
+  // (scene/Markers.h: trigger sectors, lights, cameras and sinks, sound
+  // sources, flyby paths, portals), none at start. The scene shown gets
+  // them from the level's logic (Logic) and is drawn again; every room or
+  // whole level shown later has them. The logic's error is raised once the
+  // scene is shown without them.
+  void SetShownMarkers(const MarkerChoice& choice);
+  const MarkerChoice& ShownMarkers() const { return markers_; }
+  // View › "Animate textures": "3D textured" shows the animated texture
+  // ranges (LevelLogic::animatedTextures) at the step StepTextures has
+  // reached, each step moving every range one place along (TextureSteps.h);
+  // off at start, and off each face shows its own texture. StepTextures
+  // redraws "3D textured" quietly (RedrawQuietly); it does nothing while
+  // off.
+  void SetAnimateTextures(bool on);
+  bool AnimateTextures() const { return animateTextures_; }
+  void StepTextures();
+  int64_t TextureStep() const { return textureStep_; }
   // Flying through the whole level: while it is shown, the 3D modes see it
   // from the flying camera (not the angles and distance of the controls),
   // which its first showing and FrameLevel frame from above at
@@ -377,6 +396,15 @@ class MainForm {
   FlyCamera camera_;
   double flightSpeed_ = 1024;
   int32_t selection_ = -1;  // the node outlined, -1 for none
+  MarkerChoice markers_;
+  bool animateTextures_ = false;
+  int64_t textureStep_ = 0;
+  // Gives the scene shown the markers chosen (taking away those it had) and
+  // flattens it again; raises the logic's error with the scene left without.
+  void ShowMarkers();
+  // Draw settings' texture steps: the ranges at the step reached while
+  // animating "3D textured"; else none.
+  std::vector<uint16_t> TextureSteps(ViewMode mode);
   // The outline of the selection over the geometry shown.
   Outline SelectionOutline(const Geometry& geometry) const;
   // Where Home puts the view back (RememberHome), and whether rooms fly.

@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "level/LevelLayout.h"
+#include "level/LevelLogic.h"
 #include "level/ObjectNames.h"
 #include "render/TexturedView.h"
 
@@ -131,6 +132,11 @@ Picked PickedOf(const PixelHit& hit, const PickedSource& source) {
       }
       break;
     }
+    case NodeKind::kMarker:
+      picked.mesh = -1;
+      picked.face = false;
+      picked.marker = drew.marker;
+      break;
     case NodeKind::kSprite:
       picked.mesh = -1;
       if (drew.item >= 0) {
@@ -151,8 +157,31 @@ Picked PickedOf(const PixelHit& hit, const PickedSource& source) {
   return picked;
 }
 
+std::string MarkerWords(const Marker& marker) {
+  switch (marker.kind) {
+    case MarkerKind::kLight:
+      return Cat("light ", marker.index, " in room ", marker.room, " (",
+                 LightKindName(static_cast<LightKind>(marker.type)), ") at ", Xyz(marker.at));
+    case MarkerKind::kCamera:
+      return Cat("camera ", marker.index, " in room ", marker.room);
+    case MarkerKind::kSink:
+      return Cat("sink ", marker.index);
+    case MarkerKind::kSound:
+      return Cat("sound source ", marker.index, " (sound ", marker.type, ")");
+    case MarkerKind::kFlyby:
+      return Cat("flyby ", marker.type, ".", marker.detail[0]);
+    case MarkerKind::kTrigger:
+      return Cat("trigger in room ", marker.room, " sector ", marker.detail[0], " ",
+                 marker.detail[1], " (", TriggerTypeName(static_cast<uint8_t>(marker.type)), ")");
+    case MarkerKind::kPortal:
+      return Cat("portal of room ", marker.room, " to room ", marker.type);
+  }
+  return "marker";
+}
+
 std::string PickedDescription(const Picked& picked) {
   if (!picked.hit) return {};
+  if (picked.marker) return MarkerWords(*picked.marker);
   const std::string face =
       picked.face ? Cat(KindOf(picked), " face ", picked.faceNumber, ", ", PaintOf(picked)) : "";
   const std::string room = Cat(" in room ", picked.room);
@@ -189,6 +218,7 @@ std::string PickedDescription(const Picked& picked) {
 std::string PickedLine(const Picked& picked) {
   if (!picked.hit) return "nothing";
   const std::string at = Cat(" at ", Xyz(picked.point));
+  if (picked.marker) return Cat(MarkerWords(*picked.marker), at);
   const std::string face = picked.face ? Cat(" face ", picked.faceNumber, " (", KindOf(picked),
                                              ", ", PaintOf(picked), ")")
                                        : "";
@@ -212,7 +242,7 @@ std::string PickedLine(const Picked& picked) {
 }
 
 std::optional<LevelThing> ThingOfPicked(const Picked& picked, const LevelObjects& objects) {
-  if (!picked.hit) return std::nullopt;
+  if (!picked.hit || picked.marker) return std::nullopt;
   if (picked.item >= 0) return LevelThing{ThingKind::kItem, picked.item};
   switch (picked.kind) {
     case NodeKind::kStaticInstance:

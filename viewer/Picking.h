@@ -54,6 +54,8 @@ struct Picked {
   std::array<int64_t, 3> point{};
   // Where an item stands, level units.
   std::optional<std::array<int64_t, 3>> place;
+  // A marker (NodeKind::kMarker): what it marks.
+  std::optional<Marker> marker;
 };
 
 // What was shown when the picture was drawn, for naming what it holds.
@@ -72,9 +74,14 @@ Picked PickedOf(const PixelHit& hit, const PickedSource& source);
 // quadrilateral face 12, piece 80", "static 12 in room 3; rect1 face 4,
 // piece 210", "item 4: model 7: Wolf in room 3 at X Y Z; part 2, rect1 face
 // 3, piece 17" (where the item stands), "part 2 of model 7: Wolf; tri1 face
-// 3, piece 17", "mesh 5; rect2 face 1, colour 9", "room 3 sprite 0"; empty for
-// nothing.
+// 3, piece 17", "mesh 5; rect2 face 1, colour 9", "room 3 sprite 0"; a
+// marker by what it marks (MarkerWords); empty for nothing.
 std::string PickedDescription(const Picked& picked);
+
+// How a marker is told: "light 3 in room 2 (light) at X Y Z", "camera 0 in
+// room 1", "sink 2", "sound source 0 (sound 15)", "flyby 0.1", "trigger in
+// room 4 sector 2 3 (switch)", "portal of room 2 to room 3".
+std::string MarkerWords(const Marker& marker);
 
 // facetwell-cli pick's line for it, each with the point hit: "room R face F
 // (quadrilateral, piece P) at X Y Z", "static ID instance I in room R at X Y
@@ -82,14 +89,16 @@ std::string PickedDescription(const Picked& picked);
 // P face F (KIND, piece P) at X Y Z", "mesh N face F (KIND, piece P) at X Y
 // Z", sprites as "room R sprite S at X Y Z" and "item K sprite sequence ID
 // \"NAME\" in room R at X Y Z" (a name only where the catalogue knows the
-// ID); "nothing" for the background.
+// ID), a marker's words and the point ("sink 2 at X Y Z"); "nothing" for the
+// background.
 std::string PickedLine(const Picked& picked);
 
 // The thing of the level a click on `picked` selects, as the Level panel
 // names it: the item whose model or sprite was hit, the static mesh
 // instance, the room (its own faces and its sprites), the mesh shown, or the
 // object list's entry of the object shown (one of its parts was hit); none
-// for the background and for an object the list lacks.
+// for the background, for a marker (the window selects it in its panel by
+// Picked::marker) and for an object the list lacks.
 std::optional<LevelThing> ThingOfPicked(const Picked& picked, const LevelObjects& objects);
 
 }  // namespace facetwell

@@ -35,6 +35,8 @@ struct MainMenus::TestAccess {
         fitAction(menus.fitAction),
         fitEachMeshAction(menus.fitEachMeshAction),
         alternateRoomsAction(menus.alternateRoomsAction),
+        showActions(menus.showActions),
+        animateTexturesAction(menus.animateTexturesAction),
         browserAction(menus.browserAction),
         recentMenu(menus.recentMenu),
         aboutAction(menus.aboutAction),
@@ -51,6 +53,9 @@ struct MainMenus::TestAccess {
   QAction* const fitAction;
   QAction* const fitEachMeshAction;
   QAction* const alternateRoomsAction;  // View › "Alternate rooms"
+  // View › Show's entries (MainMenus::kShowEntries) and "Animate textures".
+  const std::array<QAction*, MainMenus::kShowEntries.size()> showActions;
+  QAction* const animateTexturesAction;
   QAction* const browserAction;
   QMenu* const recentMenu;     // File › "Recent levels"
   QAction* const aboutAction;  // Help › "About Facetwell"
