@@ -4,7 +4,9 @@
 // and a room damaged by thousands of instances of a missing mesh.
 // The whole level of 300 rooms: one redraw in "3D textured" with the level's
 // light, framed from above as its first showing frames it and from a camera
-// flying inside it; and export --level of it as the command runs it.
+// flying inside it, also with every marker of View › Show (a light, a
+// camera, a sound source and four trigger sectors per room, every portal);
+// and export --level of it as the command runs it.
 #include <benchmark/benchmark.h>
 #include <QBuffer>
 
@@ -27,6 +29,7 @@
 #include "render/GeometryView.h"
 #include "render/Picking.h"
 #include "scene/Flatten.h"
+#include "scene/Markers.h"
 #include "scene/SceneBuild.h"
 #include "tools/RoomLevel.h"
 #include "viewer/Picking.h"
@@ -147,17 +150,57 @@ FlyCamera InsideTheLevel(const LevelRooms& rooms) {
 // recording which face drew each pixel (for pointing at it), or without.
 enum class Recorded : bool { kNo, kYes };
 
+// Whether the whole level shows View › Show's markers.
+enum class Marked : bool { kNo, kYes };
+
+// What a level of `rooms` says for its markers: per room a light, a camera
+// and a sound source above the middle of its floor, and four trigger sectors.
+LevelLogic MarkedLogic(const LevelRooms& rooms) {
+  LevelLogic logic;
+  for (const Room& room : rooms.rooms) {
+    RoomLogic own;
+    Sector sector;
+    sector.floor = static_cast<int8_t>(std::clamp(room.yBottom / 256, -126, 127));
+    own.sectors.assign(static_cast<size_t>(room.sectorsX) * room.sectorsZ, sector);
+    const int32_t x = room.x + 512 * room.sectorsX, z = room.z + 512 * room.sectorsZ;
+    const int32_t y = room.yBottom - 512;
+    RoomLightSource light;
+    light.x = x, light.y = y, light.z = z;
+    own.lights.push_back(light);
+    logic.rooms.push_back(std::move(own));
+    Camera camera;
+    camera.x = x + 512, camera.y = y, camera.z = z;
+    camera.room = static_cast<int16_t>(room.index);
+    logic.cameras.push_back(camera);
+    logic.sounds.push_back({x - 512, y, z, 1, 0xC0, 0});
+    for (int32_t k = 0; k < 4; ++k) {
+      SectorFloor floor;
+      floor.room = room.index;
+      floor.x = k % std::max<int32_t>(room.sectorsX, 1);
+      floor.z = 0;
+      floor.list.trigger = Trigger{};
+      logic.floors.push_back(floor);
+    }
+  }
+  return logic;
+}
+
 // The whole level of `WholeLevel()` as the window shows it in "3D textured"
 // shaded by its own light, drawn through DrawGeometry into a picture of
 // `width` × `height` from `camera`, the textures read by a first redraw
 // (not timed).
 struct WholeLevelPicture {
-  WholeLevelPicture(int32_t width, int32_t height, Recorded recorded)
+  WholeLevelPicture(int32_t width, int32_t height, Recorded recorded, Marked marked = Marked::kNo)
       : file(WholeLevel(), "whole.tr2"),
         shown(ShowWholeLevel(file.path())),
         shape{0, 48, width, height},
         canvas([this] { return shape; }) {
     if (!shown.problem.empty()) return;
+    if (marked == Marked::kYes) {
+      AddMarkers(shown.scene, shown.rooms, MarkedLogic(shown.rooms),
+                 {true, true, true, true, true, true});
+      shown.built = Flatten(shown.scene);
+    }
     geometry = GeometryOf(shown.built);
     settings = TexturedSettings(shown.read.level, textures);
     settings.view.camera = &camera;
@@ -189,8 +232,8 @@ struct WholeLevelPicture {
 // One redraw of the whole level, from above at three-quarters as
 // FrameFromAbove frames it, or from inside.
 void WholeLevelRedraw(benchmark::State& state, int32_t width, int32_t height, bool flying,
-                      Recorded recorded = Recorded::kYes) {
-  WholeLevelPicture picture(width, height, recorded);
+                      Recorded recorded = Recorded::kYes, Marked marked = Marked::kNo) {
+  WholeLevelPicture picture(width, height, recorded, marked);
   if (!picture.Whole(state)) return;
   picture.camera = flying ? InsideTheLevel(picture.shown.rooms)
                           : FrameFromAbove(picture.shown.built.object.vertices, picture.shape);
@@ -221,6 +264,13 @@ BENCHMARK_CAPTURE(WholeLevelRedraw, flying4k, 3840, 2160, true)
 // The cost of the identities: the same redraw without them.
 BENCHMARK_CAPTURE(WholeLevelRedraw, unrecorded, 1920, 1080, true, Recorded::kNo)
     ->Name("WholeLevelFlying/1920x1080/unrecorded")
+    ->Unit(benchmark::kMillisecond);
+// The cost of View › Show's markers, every entry on.
+BENCHMARK_CAPTURE(WholeLevelRedraw, marked, 1920, 1080, true, Recorded::kYes, Marked::kYes)
+    ->Name("WholeLevelFlying/1920x1080/markers")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeLevelRedraw, markedAbove, 1280, 720, false, Recorded::kYes, Marked::kYes)
+    ->Name("WholeLevel/1280x720/markers")
     ->Unit(benchmark::kMillisecond);
 
 // The camera `step` of `steps` of a flight through the level: from the

@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
 
 #include "base/ByteSource.h"
 #include "paint/PictureCanvas.h"
 #include "render/Canvas.h"
+#include "render/GeometryView.h"
 #include "render/Picking.h"
+#include "scene/Markers.h"
 #include "tools/RoomLevel.h"
 #include "tools/SampleLevel.h"
 #include "viewer/HeadlessControls.h"
@@ -149,6 +152,119 @@ TEST(Picking, TheNextPictureOutlinesTheSelectionAndShowingAnotherThingClearsIt) 
     picture.controls.objectSelected = 0;
     picture.form.ShowSelectedObject();
     EXPECT_EQ(picture.form.Selection(), -1);
+  }
+}
+
+}  // namespace
+}  // namespace facetwell
+
+namespace facetwell {
+namespace {
+
+// One marker of each kind alone before the eye, drawn in "3D view" through
+// the real paint code into the picture: the pixel over it names it, in the
+// window's words and the pick line, and a light's marker shows its colour.
+TEST(Picking, AMarkerIsNamedLikeAnythingElseAndShowsItsColour) {
+  constexpr int32_t kFar = 100000;
+  struct Case {
+    const char* words;
+    MarkerChoice choice;
+    std::function<void(LevelRooms&, LevelLogic&)> make;
+    int32_t angleX;  // 90: looking down
+    int x, y;
+  };
+  const std::vector<Case> cases = {
+      {"light 3 in room 2 (light) at 0 0 0", {.lights = true},
+       [](LevelRooms&, LevelLogic& logic) {
+         logic.rooms.resize(3);
+         RoomLightSource light;
+         light.colour = {1.0f, 0.5f, 0.0f};
+         light.x = kFar;
+         logic.rooms[2].lights.assign(4, light);
+         logic.rooms[2].lights[3].x = 0;
+       },
+       0, 160, 100},
+      {"camera 0 in room 1", {.cameras = true},
+       [](LevelRooms&, LevelLogic& logic) { logic.cameras = {Camera{0, 0, 0, 1}}; }, 0, 160, 100},
+      {"sink 2", {.cameras = true},
+       [](LevelRooms&, LevelLogic& logic) {
+         logic.cameras = {Camera{kFar, 0, 0, 1}, Camera{kFar, 0, 0, 1}, Camera{0, 0, 0, 4}};
+         logic.cameras[2].sink = true;
+       },
+       0, 160, 100},
+      {"sound source 0 (sound 15)", {.sounds = true},
+       [](LevelRooms&, LevelLogic& logic) { logic.sounds = {SoundSource{0, 0, 0, 15}}; }, 0, 160,
+       100},
+      {"flyby 0.1", {.flybys = true},
+       [](LevelRooms&, LevelLogic& logic) {
+         FlybyCamera first;
+         first.position = {0, 0, 5000};
+         FlybyCamera second;
+         second.index = 1;
+         second.target = {0, 0, -5000};  // toward the eye: its frustum's wide end nearest
+         logic.flybys = {first, second};
+       },
+       0, 160, 100},
+      {"trigger in room 4 sector 2 3 (switch)", {.triggers = true},
+       [](LevelRooms& rooms, LevelLogic& logic) {
+         rooms.rooms.resize(5);
+         Room& room = rooms.rooms[4];
+         room.index = 4;
+         room.x = -2 * 1024 - 512;
+         room.z = -3 * 1024 - 512;
+         room.sectorsX = 3;
+         room.sectorsZ = 4;
+         logic.rooms.resize(5);
+         logic.rooms[4].sectors.resize(12);
+         FloorList list;
+         list.trigger = Trigger{};
+         list.trigger->type = static_cast<uint8_t>(TriggerType::kSwitch);
+         logic.floors = {{4, 2, 3, list}};
+       },
+       90, 160, 100},
+      {"portal of room 2 to room 3", {.portals = true},
+       [](LevelRooms& rooms, LevelLogic&) {
+         rooms.rooms.resize(3);
+         rooms.rooms[2].index = 2;
+         RoomPortal portal;
+         portal.room = 3;
+         portal.normal = {0, 0, -1};
+         portal.corners = {{{-512, -512, 0}, {512, -512, 0}, {512, 512, 0}, {-512, 512, 0}}};
+         rooms.rooms[2].portals = {portal};
+       },
+       0, 35, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    LevelRooms rooms;
+    LevelLogic logic;
+    c.make(rooms, logic);
+    Scene scene;
+    scene.order = DrawOrder::kDepthBuffer;
+    AddMarkers(scene, rooms, logic, c.choice);
+    const FlatScene flat = Flatten(scene);
+    const Geometry geometry = GeometryOf(flat);
+    const ShapeBounds area{0, 0, 320, 200};
+    PictureCanvas canvas([&] { return area; });
+    FaceList faces;
+    PictureRecord record;
+    DrawSettings settings;
+    settings.mode = ViewMode::k3D;
+    settings.view = {c.angleX, 0, 0, 1024};
+    settings.marks.record = &record;
+    DrawGeometry(geometry, settings, area, faces, canvas);
+    const Picked picked = PickedOf(HitAt(record, geometry, c.x, c.y), {scene, geometry, LevelVersion::Unknown, std::nullopt});
+    ASSERT_TRUE(picked.hit);
+    EXPECT_EQ(picked.kind, NodeKind::kMarker);
+    EXPECT_EQ(PickedDescription(picked), c.words);
+    EXPECT_EQ(PickedLine(picked).rfind(Cat(c.words, " at "), 0), 0u) << PickedLine(picked);
+    EXPECT_FALSE(ThingOfPicked(picked, LevelObjects{}));  // selected in its panel instead
+    if (c.choice.lights) {
+      const QColor pixel = canvas.Picture().pixelColor(c.x, c.y);
+      EXPECT_GT(pixel.red(), 200);
+      EXPECT_NEAR(pixel.green(), pixel.red() / 2, 3);
+      EXPECT_EQ(pixel.blue(), 0);
+    }
   }
 }
 
