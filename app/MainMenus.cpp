@@ -105,7 +105,8 @@ void MainMenus::CreateShowEntries() {
     action->setCheckable(true);
     action->setChecked(false);
     const int entry = static_cast<int>(k);
-    connect(action, &QAction::triggered, this, [this, entry](bool on) { emit showToggled(entry, on); });
+    connect(action, &QAction::triggered, this,
+            [this, entry](bool on) { emit showToggled(entry, on); });
     showActions[k] = action;
   }
   animateTexturesAction = viewMenu->addAction(QStringLiteral("Animate textures"));

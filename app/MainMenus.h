@@ -69,12 +69,12 @@ class MainMenus : public QObject {
   void levelLightToggled(bool on);
   void showToggled(int entry, bool on);  // View › Show's entry `entry` (kShowEntries)
   void animateTexturesToggled(bool on);  // View › "Animate textures"
-  void browserChosen();   // "Browser", F3
-  void texturesChosen();  // "Textures", F4
-  void aboutChosen();     // "About Facetwell"
-  void keysChosen();      // "Keys", F1
-  void goRoomChosen();    // Go › "Room..."
-  void goItemChosen();    // Go › "Item...", Ctrl+G
+  void browserChosen();                  // "Browser", F3
+  void texturesChosen();                 // "Textures", F4
+  void aboutChosen();                    // "About Facetwell"
+  void keysChosen();                     // "Keys", F1
+  void goRoomChosen();                   // Go › "Room..."
+  void goItemChosen();                   // Go › "Item...", Ctrl+G
 
  private:
   QMenuBar* MainMenu1 = nullptr;
@@ -95,15 +95,15 @@ class MainMenus : public QObject {
   std::array<QAction*, kShowEntries.size()> showActions{};  // its entries
   QAction* animateTexturesAction = nullptr;  // "Animate textures", checkable, unchecked at start
   void CreateShowEntries();
-  QAction* browserAction = nullptr;         // "Browser"
-  QAction* texturesAction = nullptr;        // "Textures"
-  QMenu* panelsMenu = nullptr;              // "Panels"
-  QMenu* goMenu = nullptr;                  // "Go"
-  QAction* goRoomAction = nullptr;          // "Room..."
-  QAction* goItemAction = nullptr;          // "Item..."
-  QMenu* helpMenu = nullptr;                // "Help"
-  QAction* keysAction = nullptr;            // "Keys"
-  QAction* aboutAction = nullptr;           // "About Facetwell"
+  QAction* browserAction = nullptr;   // "Browser"
+  QAction* texturesAction = nullptr;  // "Textures"
+  QMenu* panelsMenu = nullptr;        // "Panels"
+  QMenu* goMenu = nullptr;            // "Go"
+  QAction* goRoomAction = nullptr;    // "Room..."
+  QAction* goItemAction = nullptr;    // "Item..."
+  QMenu* helpMenu = nullptr;          // "Help"
+  QAction* keysAction = nullptr;      // "Keys"
+  QAction* aboutAction = nullptr;     // "About Facetwell"
   QToolBar* toolBar = nullptr;
   QToolButton* fitButton = nullptr;  // the tool bar's "Fit"
 };

@@ -23,7 +23,7 @@ void DrawGeometry(const Geometry& geometry, const DrawSettings& settings, const 
       if (settings.textures != nullptr && settings.level != nullptr) {
         try {
           settings.textures->Load(*settings.level, TextureIndices(geometry, settings.textureSteps),
-                                 SpritePages(geometry));
+                                  SpritePages(geometry));
         } catch (const RunError&) {
           // The file's error comes first; the picture is the 3D view's.
           try {

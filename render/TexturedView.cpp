@@ -228,14 +228,13 @@ class FacePainter {
       const TextureLookup lookup =
           flat_ || ownColour || !IsTextured(entry.kind)
               ? TextureLookup{}
-              : scene.textures.Find(
-                    ShownTexture(scene.textureSteps, TextureIndex(entry.surface)));
+              : scene.textures.Find(ShownTexture(scene.textureSteps, TextureIndex(entry.surface)));
       lookups_[static_cast<size_t>(position)] = lookup;
       if (depth_ == nullptr) continue;
       opaque_[static_cast<size_t>(position)] =
           ownColour ? (look->glow ? 0 : 1)
           : !lookup.found() || BlendOf(lookup.texture->attribute) == TexelBlend::kOpaque ? 1
-                                                                                          : 0;
+                                                                                         : 0;
     }
   }
 
@@ -389,7 +388,8 @@ class FacePainter {
                    std::array<ViewCorner, 4>& corner, int corners) {
     if (!paint.lit) {
       const auto shade = static_cast<float>(paint.shade);
-      for (int k = 0; k < corners; ++k) corner[static_cast<size_t>(k)].light = {shade, shade, shade};
+      for (int k = 0; k < corners; ++k)
+        corner[static_cast<size_t>(k)].light = {shade, shade, shade};
       paint.lit = true;
     }
     for (int k = 0; k < corners; ++k) {

@@ -123,7 +123,8 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
     if (node.error && !firstError) firstError = node.error;
     lightOf[i] = node.light ? node.light : node.parent >= 0 ? lightOf[parent] : std::nullopt;
     const RoomLight light = lightOf[i].value_or(RoomLight{1, 1, 1});
-    if (looked) lookOf[i] = node.look ? node.look : node.parent >= 0 ? lookOf[parent] : std::nullopt;
+    if (looked)
+      lookOf[i] = node.look ? node.look : node.parent >= 0 ? lookOf[parent] : std::nullopt;
     if (node.kind == NodeKind::kRoom || node.kind == NodeKind::kAlternateRoom) ++flat.counts.rooms;
     if (node.item >= 0 && node.kind == NodeKind::kItem && node.objectId >= 0) ++flat.counts.items;
     if (node.item >= 0 && node.kind == NodeKind::kSprite && node.sprite) ++flat.counts.sprites;

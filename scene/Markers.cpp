@@ -71,8 +71,9 @@ class ShapeMaker {
 SceneShape SunShape() {
   ShapeMaker m;
   const double r = kSunRadius;
-  const std::array<int32_t, 6> v = {m.Vertex({r, 0, 0}),  m.Vertex({-r, 0, 0}), m.Vertex({0, r, 0}),
-                                    m.Vertex({0, -r, 0}), m.Vertex({0, 0, r}),  m.Vertex({0, 0, -r})};
+  const std::array<int32_t, 6> v = {m.Vertex({r, 0, 0}), m.Vertex({-r, 0, 0}),
+                                    m.Vertex({0, r, 0}), m.Vertex({0, -r, 0}),
+                                    m.Vertex({0, 0, r}), m.Vertex({0, 0, -r})};
   for (const int32_t x : {v[0], v[1]}) {
     for (const int32_t y : {v[2], v[3]}) {
       for (const int32_t z : {v[4], v[5]}) m.Triangle(x, y, z);
@@ -102,8 +103,8 @@ SceneShape FrustumShape(const Vec& along, double length, double nearHalf, double
     const double high = end == 0 ? nearHalf : farHalfHigh;
     const std::array<std::array<double, 2>, 4> at = {{{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}};
     for (size_t k = 0; k < 4; ++k) {
-      v[static_cast<size_t>(end) * 4 + k] = m.Vertex(
-          Plus(middle, Plus(Times(side, at[k][0] * wide), Times(up, at[k][1] * high))));
+      v[static_cast<size_t>(end) * 4 + k] =
+          m.Vertex(Plus(middle, Plus(Times(side, at[k][0] * wide), Times(up, at[k][1] * high))));
     }
   }
   m.Quad(v[0], v[1], v[2], v[3]);
@@ -201,7 +202,9 @@ class MarkerBuilder {
       // highest corner, a positive slope lowering the edge at 0, a negative
       // one the edge at 1024.
       const std::array<int8_t, 2> slant = floor.list.floorSlant.value_or(std::array<int8_t, 2>{});
-      auto drop = [](int8_t s, int end) { return s > 0 ? (end == 0 ? s : 0) : (end == 1 ? -s : 0); };
+      auto drop = [](int8_t s, int end) {
+        return s > 0 ? (end == 0 ? s : 0) : (end == 1 ? -s : 0);
+      };
       const double x0 = static_cast<double>(room.x) + 1024.0 * floor.x;
       const double z0 = static_cast<double>(room.z) + 1024.0 * floor.z;
       auto corner = [&](int ex, int ez) {
@@ -239,7 +242,8 @@ class MarkerBuilder {
       const std::vector<RoomLightSource>& lights = logic_.rooms[r].lights;
       for (size_t l = 0; l < lights.size(); ++l) {
         const RoomLightSource& light = lights[l];
-        const Vec at{static_cast<double>(light.x), static_cast<double>(light.y), static_cast<double>(light.z)};
+        const Vec at{static_cast<double>(light.x), static_cast<double>(light.y),
+                     static_cast<double>(light.z)};
         Marker marker;
         marker.kind = MarkerKind::kLight;
         marker.index = static_cast<int32_t>(l);
@@ -248,10 +252,10 @@ class MarkerBuilder {
         marker.at = Whole(at);
         NodeLook look;
         look.colour = LightColour(light);
-        const Vec toward = Unit({light.direction[0], light.direction[1], light.direction[2]},
-                                {0, 1, 0});
-        const int32_t shape = light.kind == LightKind::kSpot ? AddShape(SpotShape(toward))
-                                                             : Shared(sun_, SunShape);
+        const Vec toward =
+            Unit({light.direction[0], light.direction[1], light.direction[2]}, {0, 1, 0});
+        const int32_t shape =
+            light.kind == LightKind::kSpot ? AddShape(SpotShape(toward)) : Shared(sun_, SunShape);
         Add(Cat("light ", l, " in room ", room), marker, look, shape, Translation(at));
       }
     }
@@ -260,7 +264,8 @@ class MarkerBuilder {
   void Cameras() {
     for (size_t c = 0; c < logic_.cameras.size(); ++c) {
       const Camera& camera = logic_.cameras[c];
-      const Vec at{static_cast<double>(camera.x), static_cast<double>(camera.y), static_cast<double>(camera.z)};
+      const Vec at{static_cast<double>(camera.x), static_cast<double>(camera.y),
+                   static_cast<double>(camera.z)};
       // A sink's room word is its strength: it belongs to the room it stands in.
       const int32_t room = camera.sink ? RoomHolding(at) : camera.room;
       if (!Wanted(room)) continue;
@@ -273,10 +278,11 @@ class MarkerBuilder {
       look.colour = camera.sink ? kSinkColour : kCameraColour;
       // A fixed camera's record holds no direction: its frustum looks along +z.
       Add(camera.sink ? Cat("sink ", c) : Cat("camera ", c), marker, look,
-          Shared(camera_, [] {
-            return FrustumShape({0, 0, 1}, kFrustumLength, kFrustumNear, kFrustumFarWidth,
-                                kFrustumFarHeight);
-          }),
+          Shared(camera_,
+                 [] {
+                   return FrustumShape({0, 0, 1}, kFrustumLength, kFrustumNear, kFrustumFarWidth,
+                                       kFrustumFarHeight);
+                 }),
           Translation(at));
     }
   }
@@ -284,7 +290,8 @@ class MarkerBuilder {
   void Sounds() {
     for (size_t s = 0; s < logic_.sounds.size(); ++s) {
       const SoundSource& sound = logic_.sounds[s];
-      const Vec at{static_cast<double>(sound.x), static_cast<double>(sound.y), static_cast<double>(sound.z)};
+      const Vec at{static_cast<double>(sound.x), static_cast<double>(sound.y),
+                   static_cast<double>(sound.z)};
       const int32_t room = RoomHolding(at);
       if (!Wanted(room)) continue;
       Marker marker;
@@ -350,7 +357,8 @@ class MarkerBuilder {
         // Moved a little into its room along its normal, so that the portal
         // back from the room it opens into shows beside it.
         const Vec normal =
-            Unit({static_cast<double>(portal.normal[0]), static_cast<double>(portal.normal[1]), static_cast<double>(portal.normal[2])},
+            Unit({static_cast<double>(portal.normal[0]), static_cast<double>(portal.normal[1]),
+                  static_cast<double>(portal.normal[2])},
                  {0, 0, 0});
         const Vec centre = Plus(middle, Times(normal, kPortalInset));
         ShapeMaker m;
@@ -472,7 +480,8 @@ uint32_t TriggerColour(uint8_t type, bool secret) {
 uint32_t LightColour(const RoomLightSource& light) {
   uint32_t colour = 0;
   for (const float channel : light.colour) {
-    colour = colour << 8 | static_cast<uint32_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
+    colour =
+        colour << 8 | static_cast<uint32_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255));
   }
   return colour;
 }

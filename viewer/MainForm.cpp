@@ -443,8 +443,8 @@ void MainForm::ShowSelectedRoom(int entry) {
   const std::optional<RunError> problem =
       entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage
           ? rooms.rooms[static_cast<size_t>(entry - 1)].damage
-          : drawn.error ? drawn.error
-                        : markersProblem;
+      : drawn.error ? drawn.error
+                    : markersProblem;
   try {
     DrawCurrentView();
   } catch (const RunError&) {

@@ -10,8 +10,8 @@
 
 #include "app/MainMenus.h"
 #include "app/TForm1.h"
-#include "tests/support/WindowWidgets.h"
 #include "tests/support/WindowTest.h"
+#include "tests/support/WindowWidgets.h"
 
 namespace facetwell {
 namespace {

@@ -162,16 +162,17 @@ TEST(TextureSteps, EachIndexOfARangeShowsTheOneStepsFurtherAlong) {
 // A face of piece 0, in a range of pieces 0 and 1 (red and blue halves of
 // a page): red as stored, blue after one step, red again after two.
 TEST(TextureSteps, AFaceShowsTheNextPieceOfItsRangeAfterOneStep) {
-  auto texel = [](int u, int) { return u < 64 ? build::Texel16(31, 0, 0) : build::Texel16(0, 0, 31); };
-  const std::vector<uint8_t> bytes = build::BuildLevel(build::TexturedLevel(
-      45, 1, {}, build::Page16(texel),
-      {build::Piece(0, 0, 0, 64, 64), build::Piece(0, 64, 0, 128, 64)},
-      std::vector<uint8_t>(24, 0), {0}));
+  auto texel = [](int u, int) {
+    return u < 64 ? build::Texel16(31, 0, 0) : build::Texel16(0, 0, 31);
+  };
+  const std::vector<uint8_t> bytes = build::BuildLevel(
+      build::TexturedLevel(45, 1, {}, build::Page16(texel),
+                           {build::Piece(0, 0, 0, 64, 64), build::Piece(0, 64, 0, 128, 64)},
+                           std::vector<uint8_t>(24, 0), {0}));
   LevelRead read = ReadLevel("steps.tr2", std::make_shared<MemoryOrigin>(bytes),
                              [](const std::string&, int32_t) { return 0; });
   ASSERT_TRUE(read.Complete());
-  const std::vector<ObjectVertex> vertices{
-      {-50, -50, 0}, {50, -50, 0}, {50, 50, 0}, {-50, 50, 0}};
+  const std::vector<ObjectVertex> vertices{{-50, -50, 0}, {50, -50, 0}, {50, 50, 0}, {-50, 50, 0}};
   ObjectFace face{kRect1, {0, 1, 2, 3}, 0, 0, 1};
   face.twoSided = true;
   const std::vector<ObjectFace> faces{face};

@@ -138,7 +138,10 @@ TEST(Markers, EachChoiceAddsItsMarkersUnderTheirRooms) {
     std::vector<int32_t> rooms;  // the room each stands under; -1 a root
   };
   const std::vector<Case> cases = {
-      {"lights", {.lights = true}, -1, {"light 0 in room 0", "light 1 in room 0", "light 0 in room 1"},
+      {"lights",
+       {.lights = true},
+       -1,
+       {"light 0 in room 0", "light 1 in room 0", "light 0 in room 1"},
        {0, 0, 1}},
       {"cameras", {.cameras = true}, -1, {"camera 0", "sink 1"}, {0, 1}},
       {"sounds", {.sounds = true}, -1, {"sound source 0", "sound source 1"}, {1, -1}},
@@ -199,8 +202,9 @@ TEST(Markers, StandWhereTheLevelSaysInTheirColours) {
   EXPECT_EQ(light.marker->type, static_cast<int32_t>(LightKind::kPoint));
 
   const std::vector<ObjectVertex> spot = Placed(scene, Named(scene, "light 1 in room 0"));
-  const auto [low, high] = std::minmax_element(
-      spot.begin(), spot.end(), [](const ObjectVertex& a, const ObjectVertex& b) { return a.y < b.y; });
+  const auto [low, high] =
+      std::minmax_element(spot.begin(), spot.end(),
+                          [](const ObjectVertex& a, const ObjectVertex& b) { return a.y < b.y; });
   EXPECT_NEAR(low->y, -1024, 1.5);  // its tip at the light
   EXPECT_NEAR(high->y, -1024 + 320, 1.5);
 
@@ -215,8 +219,9 @@ TEST(Markers, StandWhereTheLevelSaysInTheirColours) {
            Quad{"trigger in room 0 sector 1 1", 1024 + 32, 2048 - 32, -536, -536,
                 TriggerColour(static_cast<uint8_t>(TriggerType::kSwitch), false)},
            // Room 1's sector 0 1, x slope 2: its x = 0 edge 512 lower.
-           Quad{"trigger in room 1 sector 0 1", 3072 + 32, 4096 - 32, 256 * 2 * (1 - 32.0f / 1024) - 24,
-                256 * 2 * (32.0f / 1024) - 24, TriggerColour(0, true)},
+           Quad{"trigger in room 1 sector 0 1", 3072 + 32, 4096 - 32,
+                256 * 2 * (1 - 32.0f / 1024) - 24, 256 * 2 * (32.0f / 1024) - 24,
+                TriggerColour(0, true)},
        }) {
     SCOPED_TRACE(q.name);
     const SceneNode& node = Named(scene, q.name);

@@ -174,7 +174,8 @@ TEST(Picking, AMarkerIsNamedLikeAnythingElseAndShowsItsColour) {
     int x, y;
   };
   const std::vector<Case> cases = {
-      {"light 3 in room 2 (light) at 0 0 0", {.lights = true},
+      {"light 3 in room 2 (light) at 0 0 0",
+       {.lights = true},
        [](LevelRooms&, LevelLogic& logic) {
          logic.rooms.resize(3);
          RoomLightSource light;
@@ -183,19 +184,36 @@ TEST(Picking, AMarkerIsNamedLikeAnythingElseAndShowsItsColour) {
          logic.rooms[2].lights.assign(4, light);
          logic.rooms[2].lights[3].x = 0;
        },
-       0, 160, 100},
-      {"camera 0 in room 1", {.cameras = true},
-       [](LevelRooms&, LevelLogic& logic) { logic.cameras = {Camera{0, 0, 0, 1}}; }, 0, 160, 100},
-      {"sink 2", {.cameras = true},
+       0,
+       160,
+       100},
+      {"camera 0 in room 1",
+       {.cameras = true},
+       [](LevelRooms&, LevelLogic& logic) {
+         logic.cameras = {Camera{0, 0, 0, 1}};
+       },
+       0,
+       160,
+       100},
+      {"sink 2",
+       {.cameras = true},
        [](LevelRooms&, LevelLogic& logic) {
          logic.cameras = {Camera{kFar, 0, 0, 1}, Camera{kFar, 0, 0, 1}, Camera{0, 0, 0, 4}};
          logic.cameras[2].sink = true;
        },
-       0, 160, 100},
-      {"sound source 0 (sound 15)", {.sounds = true},
-       [](LevelRooms&, LevelLogic& logic) { logic.sounds = {SoundSource{0, 0, 0, 15}}; }, 0, 160,
+       0,
+       160,
        100},
-      {"flyby 0.1", {.flybys = true},
+      {"sound source 0 (sound 15)",
+       {.sounds = true},
+       [](LevelRooms&, LevelLogic& logic) {
+         logic.sounds = {SoundSource{0, 0, 0, 15}};
+       },
+       0,
+       160,
+       100},
+      {"flyby 0.1",
+       {.flybys = true},
        [](LevelRooms&, LevelLogic& logic) {
          FlybyCamera first;
          first.position = {0, 0, 5000};
@@ -204,8 +222,11 @@ TEST(Picking, AMarkerIsNamedLikeAnythingElseAndShowsItsColour) {
          second.target = {0, 0, -5000};  // toward the eye: its frustum's wide end nearest
          logic.flybys = {first, second};
        },
-       0, 160, 100},
-      {"trigger in room 4 sector 2 3 (switch)", {.triggers = true},
+       0,
+       160,
+       100},
+      {"trigger in room 4 sector 2 3 (switch)",
+       {.triggers = true},
        [](LevelRooms& rooms, LevelLogic& logic) {
          rooms.rooms.resize(5);
          Room& room = rooms.rooms[4];
@@ -221,8 +242,11 @@ TEST(Picking, AMarkerIsNamedLikeAnythingElseAndShowsItsColour) {
          list.trigger->type = static_cast<uint8_t>(TriggerType::kSwitch);
          logic.floors = {{4, 2, 3, list}};
        },
-       90, 160, 100},
-      {"portal of room 2 to room 3", {.portals = true},
+       90,
+       160,
+       100},
+      {"portal of room 2 to room 3",
+       {.portals = true},
        [](LevelRooms& rooms, LevelLogic&) {
          rooms.rooms.resize(3);
          rooms.rooms[2].index = 2;
@@ -232,7 +256,9 @@ TEST(Picking, AMarkerIsNamedLikeAnythingElseAndShowsItsColour) {
          portal.corners = {{{-512, -512, 0}, {512, -512, 0}, {512, 512, 0}, {-512, 512, 0}}};
          rooms.rooms[2].portals = {portal};
        },
-       0, 35, 100},
+       0,
+       35,
+       100},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words);
@@ -253,7 +279,8 @@ TEST(Picking, AMarkerIsNamedLikeAnythingElseAndShowsItsColour) {
     settings.view = {c.angleX, 0, 0, 1024};
     settings.marks.record = &record;
     DrawGeometry(geometry, settings, area, faces, canvas);
-    const Picked picked = PickedOf(HitAt(record, geometry, c.x, c.y), {scene, geometry, LevelVersion::Unknown, std::nullopt});
+    const Picked picked = PickedOf(HitAt(record, geometry, c.x, c.y),
+                                   {scene, geometry, LevelVersion::Unknown, std::nullopt});
     ASSERT_TRUE(picked.hit);
     EXPECT_EQ(picked.kind, NodeKind::kMarker);
     EXPECT_EQ(PickedDescription(picked), c.words);
