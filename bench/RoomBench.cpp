@@ -4,8 +4,9 @@
 // and a room damaged by thousands of instances of a missing mesh.
 // The whole level of 300 rooms: one redraw in "3D textured" with the level's
 // light, framed from above as its first showing frames it and from a camera
-// flying inside it, also with every marker of View › Show (a light, a
-// camera, a sound source and four trigger sectors per room, every portal);
+// flying inside it, also with View › Show's markers (per room a light, a
+// camera and four trigger sectors; then also a sound source and every
+// portal);
 // and export --level of it as the command runs it.
 #include <benchmark/benchmark.h>
 #include <QBuffer>
@@ -150,8 +151,9 @@ FlyCamera InsideTheLevel(const LevelRooms& rooms) {
 // recording which face drew each pixel (for pointing at it), or without.
 enum class Recorded : bool { kNo, kYes };
 
-// Whether the whole level shows View › Show's markers.
-enum class Marked : bool { kNo, kYes };
+// Which of View › Show's markers the whole level shows: none, those of its
+// lights, cameras and trigger sectors, or every kind.
+enum class Marked : uint8_t { kNo, kLightsCamerasTriggers, kAll };
 
 // What a level of `rooms` says for its markers: per room a light, a camera
 // and a sound source above the middle of its floor, and four trigger sectors.
@@ -196,9 +198,15 @@ struct WholeLevelPicture {
         shape{0, 48, width, height},
         canvas([this] { return shape; }) {
     if (!shown.problem.empty()) return;
-    if (marked == Marked::kYes) {
+    if (marked != Marked::kNo) {
+      const bool all = marked == Marked::kAll;
       AddMarkers(shown.scene, shown.rooms, MarkedLogic(shown.rooms),
-                 {true, true, true, true, true, true});
+                 {.triggers = true,
+                  .lights = true,
+                  .cameras = true,
+                  .sounds = all,
+                  .flybys = all,
+                  .portals = all});
       shown.built = Flatten(shown.scene);
     }
     geometry = GeometryOf(shown.built);
@@ -265,12 +273,21 @@ BENCHMARK_CAPTURE(WholeLevelRedraw, flying4k, 3840, 2160, true)
 BENCHMARK_CAPTURE(WholeLevelRedraw, unrecorded, 1920, 1080, true, Recorded::kNo)
     ->Name("WholeLevelFlying/1920x1080/unrecorded")
     ->Unit(benchmark::kMillisecond);
-// The cost of View › Show's markers, every entry on.
-BENCHMARK_CAPTURE(WholeLevelRedraw, marked, 1920, 1080, true, Recorded::kYes, Marked::kYes)
+// The cost of View › Show's markers: the lights', cameras' and trigger
+// sectors', and every entry's.
+BENCHMARK_CAPTURE(WholeLevelRedraw, marked, 1920, 1080, true, Recorded::kYes,
+                  Marked::kLightsCamerasTriggers)
     ->Name("WholeLevelFlying/1920x1080/markers")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WholeLevelRedraw, markedAbove, 1280, 720, false, Recorded::kYes, Marked::kYes)
+BENCHMARK_CAPTURE(WholeLevelRedraw, markedAll, 1920, 1080, true, Recorded::kYes, Marked::kAll)
+    ->Name("WholeLevelFlying/1920x1080/every-marker")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeLevelRedraw, markedAbove, 1280, 720, false, Recorded::kYes,
+                  Marked::kLightsCamerasTriggers)
     ->Name("WholeLevel/1280x720/markers")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WholeLevelRedraw, markedAboveAll, 1280, 720, false, Recorded::kYes, Marked::kAll)
+    ->Name("WholeLevel/1280x720/every-marker")
     ->Unit(benchmark::kMillisecond);
 
 // The camera `step` of `steps` of a flight through the level: from the

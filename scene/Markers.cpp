@@ -67,18 +67,14 @@ class ShapeMaker {
   SceneShape shape_;
 };
 
-// An eight-sided sun about the origin.
+// A sun about the origin: three squares across each other, one across each
+// axis, which show as a star from every side.
 SceneShape SunShape() {
   ShapeMaker m;
   const double r = kSunRadius;
-  const std::array<int32_t, 6> v = {m.Vertex({r, 0, 0}), m.Vertex({-r, 0, 0}),
-                                    m.Vertex({0, r, 0}), m.Vertex({0, -r, 0}),
-                                    m.Vertex({0, 0, r}), m.Vertex({0, 0, -r})};
-  for (const int32_t x : {v[0], v[1]}) {
-    for (const int32_t y : {v[2], v[3]}) {
-      for (const int32_t z : {v[4], v[5]}) m.Triangle(x, y, z);
-    }
-  }
+  m.Quad(Vec{-r, -r, 0}, Vec{r, -r, 0}, Vec{r, r, 0}, Vec{-r, r, 0});
+  m.Quad(Vec{-r, 0, -r}, Vec{r, 0, -r}, Vec{r, 0, r}, Vec{-r, 0, r});
+  m.Quad(Vec{0, -r, -r}, Vec{0, r, -r}, Vec{0, r, r}, Vec{0, -r, r});
   return m.Take();
 }
 
@@ -91,7 +87,7 @@ std::array<Vec, 2> Across(const Vec& along) {
 }
 
 // A frustum from a small rectangle at the origin to a larger one `length`
-// along `along`.
+// along `along`: its four sides and its far end, the near one left open.
 SceneShape FrustumShape(const Vec& along, double length, double nearHalf, double farHalfWide,
                         double farHalfHigh) {
   const auto [up, side] = Across(along);
@@ -107,7 +103,6 @@ SceneShape FrustumShape(const Vec& along, double length, double nearHalf, double
           m.Vertex(Plus(middle, Plus(Times(side, at[k][0] * wide), Times(up, at[k][1] * high))));
     }
   }
-  m.Quad(v[0], v[1], v[2], v[3]);
   m.Quad(v[4], v[5], v[6], v[7]);
   for (size_t k = 0; k < 4; ++k) {
     const size_t n = (k + 1) % 4;
@@ -116,30 +111,23 @@ SceneShape FrustumShape(const Vec& along, double length, double nearHalf, double
   return m.Take();
 }
 
-// A spot: a cone (four-sided) from the origin toward `along`.
+// A spot: a cone (four-sided, its base closed) from the origin toward `along`.
 SceneShape SpotShape(const Vec& along) {
   return FrustumShape(along, kSpotLength, 1, kSpotHalf, kSpotHalf);
 }
 
-// A speaker: a box with a horn widening toward +z.
+// A speaker: its back, and a horn widening from it toward +z.
 SceneShape SpeakerShape() {
   ShapeMaker m;
-  const double w = 48, d = 24;
-  auto box = [&](double x, double y, double z) { return m.Vertex({x, y, z}); };
-  const std::array<int32_t, 8> v = {box(-w, -w, -d), box(w, -w, -d), box(w, w, -d), box(-w, w, -d),
-                                    box(-w, -w, d),  box(w, -w, d),  box(w, w, d),  box(-w, w, d)};
-  m.Quad(v[0], v[1], v[2], v[3]);
-  m.Quad(v[4], v[5], v[6], v[7]);
+  const double w = 48, h = 96, back = -24, front = 80;
+  const std::array<int32_t, 4> rear = {m.Vertex({-w, -w, back}), m.Vertex({w, -w, back}),
+                                       m.Vertex({w, w, back}), m.Vertex({-w, w, back})};
+  const std::array<int32_t, 4> horn = {m.Vertex({-h, -h, front}), m.Vertex({h, -h, front}),
+                                       m.Vertex({h, h, front}), m.Vertex({-h, h, front})};
+  m.Quad(rear[0], rear[1], rear[2], rear[3]);
   for (size_t k = 0; k < 4; ++k) {
     const size_t n = (k + 1) % 4;
-    m.Quad(v[k], v[n], v[4 + n], v[4 + k]);
-  }
-  const double h = 96, far = d + 80;
-  const std::array<int32_t, 4> horn = {box(-h, -h, far), box(h, -h, far), box(h, h, far),
-                                       box(-h, h, far)};
-  for (size_t k = 0; k < 4; ++k) {
-    const size_t n = (k + 1) % 4;
-    m.Quad(v[4 + k], v[4 + n], horn[n], horn[k]);
+    m.Quad(rear[k], rear[n], horn[n], horn[k]);
   }
   return m.Take();
 }

@@ -1,15 +1,20 @@
 // View › Show through the handler chain, end to end on a builder level of
 // every kind that says what it does: the markers the whole level gets from
 // its logic, a pixel over a light's marker naming that light, the water
-// room tinted, and the markers taken away again.
+// room tinted, the export writing the markers as nodes, and the markers
+// taken away again.
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "base/ByteSource.h"
 #include "paint/PictureCanvas.h"
 #include "scene/SceneBuild.h"
+#include "tests/support/TempFile.h"
 #include "tools/LogicLevel.h"
 #include "viewer/HeadlessControls.h"
 #include "viewer/MainForm.h"
@@ -91,6 +96,20 @@ TEST_P(MarkersOfEveryKind, TheWholeLevelShowsItsLogicAndALightIsPickedByItsMarke
     }
   }
   EXPECT_TRUE(found);
+
+  // The export writes the scene shown, its markers as nodes of their own.
+  const testing::TempDir dir;
+  const std::filesystem::path file = dir.path() / "level.glb";
+  try {
+    form.ExportShown(file.string(), "level");
+  } catch (const RunError& error) {
+    // A builder level's faces may lack textures; the file is written all the same.
+    EXPECT_NE(std::string(error.what()).find("texture"), std::string::npos) << error.what();
+  }
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(bytes.find("\"light 0 in room 0\""), std::string::npos);
+  EXPECT_NE(bytes.find("\"portal of room 0 to room 1\""), std::string::npos);
 
   form.SetShownMarkers({});
   EXPECT_EQ(form.state().scene.nodes.size(), nodes);
