@@ -54,7 +54,7 @@ TEST_F(MarkersWindow, ShowAndAnimateTexturesStartOffAndTheNextWindowKeepsThem) {
   EXPECT_EQ(form->form().ShownMarkers(), (MarkerChoice{.lights = true, .portals = true}));
   EXPECT_TRUE(form->form().AnimateTextures());
   EXPECT_TRUE(timer->isActive());
-  EXPECT_NEAR(timer->interval(), 1000 / 6, 1);
+  EXPECT_NEAR(timer->interval(), 1000.0 / 6, 1);
 
   TForm1 next(&dialogs);
   const auto& kept = Ui(next);

@@ -54,7 +54,7 @@ struct Wall {
       faces.push_back(face);
     };
     square(0, 0, 100, 1000, 0);
-    for (int32_t k = 0; k < 3; ++k) square(-60.0f + 60.0f * k, 0, 0, 20, k + 1);
+    for (int32_t k = 0; k < 3; ++k) square(-60.0f + 60.0f * static_cast<float>(k), 0, 0, 20, k + 1);
   }
   Geometry Of(std::span<const NodeLook> looks) const {
     Geometry geometry;
@@ -71,10 +71,10 @@ struct Drawn {
   std::vector<Pixel> pixels;
   std::vector<uint32_t> ids;
   [[nodiscard]] Pixel At(int x, int y) const {
-    return pixels.at(static_cast<size_t>(y * kArea.width + x));
+    return pixels.at(static_cast<size_t>(y) * kArea.width + static_cast<size_t>(x));
   }
   [[nodiscard]] uint32_t IdAt(int x, int y) const {
-    return ids.at(static_cast<size_t>(y * kArea.width + x));
+    return ids.at(static_cast<size_t>(y) * kArea.width + static_cast<size_t>(x));
   }
 };
 
@@ -116,9 +116,9 @@ TEST(Looks, APartIsPaintedInItsColourGlowingOrTintedAsItsLookSays) {
     const Rgb wallGrey = RgbOf(plain.At(100, 40));
     EXPECT_NEAR(wallGrey.red, 100, 2);
     ExpectNear(looked.At(100, 40),
-               {static_cast<int>(wallGrey.red * kWaterTint[0]),
-                static_cast<int>(wallGrey.green * kWaterTint[1]),
-                static_cast<int>(wallGrey.blue * kWaterTint[2])},
+               {static_cast<int>(static_cast<float>(wallGrey.red) * kWaterTint[0]),
+                static_cast<int>(static_cast<float>(wallGrey.green) * kWaterTint[1]),
+                static_cast<int>(static_cast<float>(wallGrey.blue) * kWaterTint[2])},
                2);
     // The solid square in its own colour, shaded as the grey one was.
     const double shade = RgbOf(plain.At(40, 100)).red / 100.0;
@@ -197,7 +197,7 @@ TEST(TextureSteps, AFaceShowsTheNextPieceOfItsRangeAfterOneStep) {
     settings.level = &read.level;
     settings.textureSteps = map;
     DrawGeometry(geometry, settings, kArea, list, canvas);
-    const Rgb middle = RgbOf(canvas.pixels.at(static_cast<size_t>(100 * kArea.width + 100)));
+    const Rgb middle = RgbOf(canvas.pixels.at(size_t{100} * kArea.width + 100));
     const bool blue = step % 2 == 1;
     EXPECT_GT(blue ? middle.blue : middle.red, 200);
     EXPECT_LT(blue ? middle.red : middle.blue, 30);

@@ -289,7 +289,7 @@ TEST(Picking, AMarkerIsNamedLikeAnythingElseAndShowsItsColour) {
     if (c.choice.lights) {
       const QColor pixel = canvas.Picture().pixelColor(c.x, c.y);
       EXPECT_GT(pixel.red(), 200);
-      EXPECT_NEAR(pixel.green(), pixel.red() / 2, 3);
+      EXPECT_NEAR(pixel.green(), pixel.red() / 2.0, 3);
       EXPECT_EQ(pixel.blue(), 0);
     }
   }
