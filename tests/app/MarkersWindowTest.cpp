@@ -1,17 +1,25 @@
 // View › Show and "Animate textures" in the real window, headless: the
 // entries off at start and kept in the settings for the next window, the
 // timer stepping the textures running only while "Animate textures" is
-// checked.
+// checked; a light's marker named under the pointer and a click on it
+// telling the panels which light it is.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QMenu>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "app/MainMenus.h"
 #include "app/TForm1.h"
+#include "tests/support/WindowDriver.h"
 #include "tests/support/WindowTest.h"
 #include "tests/support/WindowWidgets.h"
+#include "tools/LogicLevel.h"
+#include "viewer/Picking.h"
 
 namespace facetwell {
 namespace {
@@ -68,6 +76,39 @@ TEST_F(MarkersWindow, ShowAndAnimateTexturesStartOffAndTheNextWindowKeepsThem) {
   menus.animateTexturesAction->trigger();
   EXPECT_FALSE(timer->isActive());
   EXPECT_FALSE(form->form().AnimateTextures());
+}
+
+TEST_F(MarkersWindow, HoverNamesALightsMarkerAndAClickOnItTellsThePanels) {
+  Open(build::BuildRoomLevel(build::LogicLevel(45)), "logic.tr2");
+  form->SelectThing(LevelThing{ThingKind::kLevel, 0});
+  testing::ChooseInTheList(Ui(form).ComboBox3, 1);  // "3D view"
+  Ui(form).showActions[1]->trigger();               // "Lights"
+  QCoreApplication::processEvents();
+  const QSize area = Ui(form).Shape1->size();
+  std::optional<QPoint> lightAt;
+  for (int y = 0; y < area.height() && !lightAt; y += 2) {
+    for (int x = 0; x < area.width() && !lightAt; x += 2) {
+      const Picked picked = form->form().PickAt(x, y);
+      if (picked.marker && picked.marker->kind == MarkerKind::kLight) lightAt = QPoint(x, y);
+    }
+  }
+  ASSERT_TRUE(lightAt);
+  const Picked light = form->form().PickAt(lightAt->x(), lightAt->y());
+  QTest::mouseMove(Ui(form).Shape1, *lightAt);
+  EXPECT_EQ(Ui(form).pointedStatus->text().toStdString(), MarkerWords(*light.marker));
+  EXPECT_TRUE(Ui(form).pointedStatus->text().startsWith(
+      QStringLiteral("light %1 in room 0 (").arg(light.marker->index)));
+
+  QSignalSpy picked(form.get(), &TForm1::markerPicked);
+  QTest::mouseClick(Ui(form).Shape1, Qt::LeftButton, {}, *lightAt);
+  ASSERT_EQ(picked.count(), 1);
+  const auto told = picked.at(0).at(0).value<Marker>();
+  EXPECT_EQ(told.kind, MarkerKind::kLight);
+  EXPECT_EQ(told.index, light.marker->index);
+  EXPECT_EQ(told.room, 0);
+  EXPECT_EQ(form->form().Selection(), light.node);  // outlined
+  Ui(form).showActions[1]->trigger();               // off again: the marker and its selection go
+  EXPECT_FALSE(form->form().PickAt(lightAt->x(), lightAt->y()).marker);
 }
 
 }  // namespace
