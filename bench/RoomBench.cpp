@@ -66,9 +66,10 @@ BENCHMARK(BM_ReadRooms)
     ->Arg(300)
     ->Unit(benchmark::kMicrosecond);
 
-// `count` rooms of `kind` (RoomsInARow's and its hidden one), each of 3 × 3 sectors: a portal sector each
-// way, the others a floor slant and a trigger of two actions, a light each
-// and an item; a camera and a sound source per ten rooms.
+// `count` rooms of `kind` (RoomsInARow's and its hidden one), each of 3 × 3
+// sectors: a portal sector each way, the others a floor slant and a trigger
+// of two actions, a light each and an item; a camera and a sound source per
+// ten rooms.
 build::RoomLevel LogicRooms(int32_t kind, int32_t count) {
   build::RoomLevel plan = build::RoomsInARow(kind, count - 1);
   const build::Light light = build::LogicLights(kind)[0];
