@@ -1,6 +1,6 @@
 // A scene: what the views draw and the exports write, as one tree of placed
 // nodes. Each node says what it is (a mesh, a part of an object, a room or
-// its alternate, a static mesh instance, an item, a sprite), where it stands
+// its alternate, a static mesh instance, an item, a sprite, a marker), where it stands
 // (a placement made from the level's numbers), what it draws (a shape: its
 // vertices in its own coordinates and its faces with their material) and
 // which room it belongs to. A mesh, an object in any pose, a room and the
