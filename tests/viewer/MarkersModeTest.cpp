@@ -1,8 +1,8 @@
 // View › Show through the handler chain, end to end on a builder level of
 // every kind that says what it does: the markers the whole level gets from
 // its logic, a pixel over a light's marker naming that light, the water
-// room tinted, the export writing the markers as nodes, and the markers
-// taken away again.
+// room tinted, the export writing the markers as nodes, the markers taken
+// away again, and a room shown with its own markers only.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -113,6 +113,17 @@ TEST_P(MarkersOfEveryKind, TheWholeLevelShowsItsLogicAndALightIsPickedByItsMarke
 
   form.SetShownMarkers({});
   EXPECT_EQ(form.state().scene.nodes.size(), nodes);
+
+  // Room 1 on its own: only its markers (the sink and the sound source
+  // standing in it, its portal back), built as the room is shown.
+  form.SetShownMarkers(kEverything);
+  controls.objectSelected = static_cast<int>(form.state().objects.list.size()) + 2;
+  form.ShowSelectedObject();
+  counts = MarkerCounts(form.state().scene);
+  counts.erase(MarkerKind::kFlyby);
+  const std::map<MarkerKind, int> inRoom1 = {
+      {MarkerKind::kSink, 1}, {MarkerKind::kSound, 1}, {MarkerKind::kPortal, 1}};
+  EXPECT_EQ(counts, inRoom1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MarkersOfEveryKind, ::testing::ValuesIn(build::kRoomKinds));
