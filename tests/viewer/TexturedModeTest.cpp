@@ -409,3 +409,36 @@ TEST(TexturedMode, AFileThatVanishedOrChangedIsDrawnAsThe3DViewDrawsIt) {
 
 }  // namespace
 }  // namespace facetwell
+
+namespace facetwell {
+namespace {
+
+// View › "Animate textures" on a level whose one range steps pieces 0 and 1:
+// each square shows the other's page after one step, its own after two, and
+// its own again once the animation is off.
+TEST(TexturedMode, AnimatedTexturesStepTheFacesOfARange) {
+  build::Level level =
+      Level(45, {Squares({0, 1})}, {build::Piece(0, 0, 0, 8, 8), build::Piece(1, 0, 0, 8, 8)});
+  ASSERT_TRUE(level.tail.has_value());
+  level.tail->animatedTextures = {1, 1, 0, 1};  // one range: pieces 0 and 1
+  Viewer viewer;
+  ASSERT_FALSE(viewer.Open(build::BuildLevel(level)));
+  const Color first = ColorOf16(PageTexel(0)), second = ColorOf16(PageTexel(1));
+  ASSERT_TRUE(viewer.At(kLeft, first));
+  viewer.form.SetAnimateTextures(true);
+  for (int step = 0; step < 3; ++step) {
+    SCOPED_TRACE(step);
+    EXPECT_EQ(viewer.form.TextureStep(), step);
+    EXPECT_TRUE(viewer.At(kLeft, step % 2 == 0 ? first : second));
+    EXPECT_TRUE(viewer.At(kRight, step % 2 == 0 ? second : first));
+    viewer.form.StepTextures();
+  }
+  viewer.form.SetAnimateTextures(false);
+  viewer.form.StepTextures();  // does nothing while off
+  EXPECT_EQ(viewer.form.TextureStep(), 0);
+  EXPECT_TRUE(viewer.At(kLeft, first));
+  EXPECT_TRUE(viewer.At(kRight, second));
+}
+
+}  // namespace
+}  // namespace facetwell
