@@ -21,6 +21,7 @@
 #include "level/LevelLogic.h"
 #include "level/Textures.h"
 #include "scene/SceneBuild.h"
+#include "tests/export/GlbFile.h"
 #include "tests/export/Validator.h"
 #include "tests/scene/OpenedRooms.h"
 #include "tests/support/TempFile.h"
@@ -149,13 +150,7 @@ LevelLogic LogicOf(int32_t kind, const LevelRooms& rooms) {
   return logic;
 }
 
-tinygltf::Model ReadGlb(const std::string& path) {
-  tinygltf::TinyGLTF reader;
-  tinygltf::Model model;
-  std::string error, warning;
-  EXPECT_TRUE(reader.LoadBinaryFromFile(&model, &error, &warning, path)) << error << warning;
-  return model;
-}
+using testing::ReadGlb;
 
 int NodeNamed(const tinygltf::Model& model, const std::string& name) {
   for (size_t i = 0; i < model.nodes.size(); ++i) {
@@ -321,6 +316,7 @@ TEST(LogicExport, RoomLightsArePunctualLightsWherePlacedPointingWhereTheyShine) 
       EXPECT_EQ(LightOf(model.nodes[static_cast<size_t>(fog)]), -1);
       ExpectPlacedAt(WorldOf(model, fog), Exported(1400, -200, 2400));
     }
+    // The file holds the cameras, the sink and the flyby sequence as well.
     if (testing::HaveGltfValidator()) {
       EXPECT_TRUE(testing::ValidatorAccepts({file.path}));
     }
@@ -375,8 +371,7 @@ TEST(LogicExport, CamerasAreGltfCamerasAndTheSinkANodeWithItsStrength) {
   testing::TempDir dir;
   for (const int32_t kind : build::kRoomKinds) {
     SCOPED_TRACE(kind);
-    const WrittenLevel file = ExportLevel(dir, kind);
-    const tinygltf::Model& model = file.model;
+    const tinygltf::Model model = ExportLevel(dir, kind).model;
     // The fixed camera and, in TR4 and TRC, the three flyby cameras.
     ASSERT_EQ(model.cameras.size(), Spots(kind) ? 4u : 1u);
     const int camera = NodeNamed(model, "camera 0");
@@ -407,9 +402,6 @@ TEST(LogicExport, CamerasAreGltfCamerasAndTheSinkANodeWithItsStrength) {
       EXPECT_NE(std::find(scene.nodes.begin(), scene.nodes.end(), cameras), scene.nodes.end())
           << scene.name;
     }
-    if (testing::HaveGltfValidator()) {
-      EXPECT_TRUE(testing::ValidatorAccepts({file.path}));
-    }
   }
 }
 
@@ -417,8 +409,7 @@ TEST(LogicExport, AFlybySequenceIsANodeHoldingItsCamerasInIndexOrderEachLookingA
   testing::TempDir dir;
   for (const int32_t kind : {build::kTr4Rooms, build::kTrcRooms}) {
     SCOPED_TRACE(kind);
-    const WrittenLevel file = ExportLevel(dir, kind);
-    const tinygltf::Model& model = file.model;
+    const tinygltf::Model model = ExportLevel(dir, kind).model;
     const int sequence = NodeNamed(model, "flyby sequence 0");
     ASSERT_GE(sequence, 0);
     const tinygltf::Node& group = model.nodes[static_cast<size_t>(sequence)];
@@ -452,9 +443,6 @@ TEST(LogicExport, AFlybySequenceIsANodeHoldingItsCamerasInIndexOrderEachLookingA
       EXPECT_EQ(Extra(node, "timer").GetNumberAsInt(), 3);
       EXPECT_EQ(Extra(node, "roll").GetNumberAsInt(), -100);
       EXPECT_EQ(Extra(node, "fieldOfView").GetNumberAsInt(), 8192);
-    }
-    if (testing::HaveGltfValidator()) {
-      EXPECT_TRUE(testing::ValidatorAccepts({file.path}));
     }
   }
 }
