@@ -202,7 +202,8 @@ class LogicWriter {
   void Flybys() {
     std::map<int, std::vector<const FlybyCamera*>> sequences;
     for (const FlybyCamera& flyby : logic_.flybys) sequences[flyby.sequence].push_back(&flyby);
-    for (auto& [sequence, cameras] : sequences) {
+    for (auto& [number, cameras] : sequences) {
+      const int sequence = number;  // clang 14 lets no lambda take a structured binding
       std::stable_sort(
           cameras.begin(), cameras.end(),
           [](const FlybyCamera* a, const FlybyCamera* b) { return a->index < b->index; });

@@ -79,7 +79,7 @@ std::vector<RoomLightSource> LightsOf(int32_t kind) {
 // A trigger of `type` in room 0's sector (x, z) with `steps` (action,
 // argument), the item word `item` where it has one.
 SectorFloor TriggerAt(int32_t x, int32_t z, TriggerType type,
-                      std::vector<std::pair<TriggerAction, uint16_t>> steps,
+                      const std::vector<std::pair<TriggerAction, uint16_t>>& steps,
                       std::optional<uint16_t> item = std::nullopt) {
   SectorFloor floor;
   floor.x = x;
