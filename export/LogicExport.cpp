@@ -33,61 +33,41 @@ constexpr double kFullIntensity = 8191;
 // The widest spot cone glTF allows: a quarter turn from its axis.
 constexpr double kWidestCone = std::numbers::pi / 2;
 
-// The trigger types' names, as the command line's triggers lines give them.
-std::string TriggerTypeText(uint8_t type) {
-  static constexpr std::array<const char*, 17> kNames = {
-      "trigger", "pad",      "switch",    "key",         "pickup",      "heavy",
-      "antipad", "combat",   "dummy",     "antitrigger", "heavyswitch", "heavyantitrigger",
-      "monkey",  "skeleton", "tightrope", "crawl",       "climb"};
-  if (type < kNames.size()) return kNames[type];
-  return Cat("type ", static_cast<int>(type));
-}
-
-const char* LightKindText(LightKind kind) {
-  switch (kind) {
-    case LightKind::kPoint:
-      return "light";
-    case LightKind::kSun:
-      return "sun";
-    case LightKind::kSpot:
-      return "spot";
-    case LightKind::kShadow:
-      return "shadow";
-    case LightKind::kFogBulb:
-      return "fog bulb";
-    case LightKind::kUnknown:
-      break;
-  }
-  return "unknown";
-}
-
 // A trigger as the extras name it: its sector and its type.
 FileValue TriggerEntry(const SectorFloor& floor) {
   FileValue entry = FileValue::Object();
   entry.Set("room", floor.room).Set("x", floor.x).Set("z", floor.z);
-  entry.Set("type", TriggerTypeText(floor.list.trigger->type));
+  entry.Set("type", TriggerTypeName(floor.list.trigger->type));
   return entry;
 }
 
-// Whether one of the trigger's actions is one of `actions` with `argument`.
-bool HasAction(const Trigger& trigger, std::initializer_list<TriggerAction> actions,
-               int32_t argument) {
-  return std::any_of(trigger.steps.begin(), trigger.steps.end(), [&](const TriggerStep& step) {
-    return step.argument == argument &&
-           std::any_of(actions.begin(), actions.end(),
-                       [&](TriggerAction a) { return static_cast<uint8_t>(a) == step.action; });
-  });
+// The triggers with an action of `actions` whose argument is `argument`, in
+// file order.
+std::vector<const SectorFloor*> TriggersWithAction(const LevelLogic& logic,
+                                                   std::initializer_list<TriggerAction> actions,
+                                                   int32_t argument) {
+  std::vector<const SectorFloor*> found;
+  for (const SectorFloor& floor : logic.floors) {
+    if (!floor.list.trigger) continue;
+    const std::vector<TriggerStep>& steps = floor.list.trigger->steps;
+    if (std::any_of(steps.begin(), steps.end(), [&](const TriggerStep& step) {
+          return step.argument == argument &&
+                 std::any_of(actions.begin(), actions.end(), [&](TriggerAction a) {
+                   return static_cast<uint8_t>(a) == step.action;
+                 });
+        })) {
+      found.push_back(&floor);
+    }
+  }
+  return found;
 }
 
-// Sets "triggers" of `extras` to the triggers for which `names` holds, in
-// file order; leaves it out where there are none.
-template <typename Names>
-void SetTriggers(const LevelLogic& logic, Names names, FileValue& extras) {
+// Sets "triggers" of `extras` to `triggers`; leaves it out where there are none.
+void SetTriggers(const std::vector<const SectorFloor*>& triggers, FileValue& extras) {
+  if (triggers.empty()) return;
   FileValue list = FileValue::List();
-  for (const SectorFloor& floor : logic.floors) {
-    if (floor.list.trigger && names(*floor.list.trigger)) list.Push(TriggerEntry(floor));
-  }
-  if (!list.values().empty()) extras.Set("triggers", std::move(list));
+  for (const SectorFloor* floor : triggers) list.Push(TriggerEntry(*floor));
+  extras.Set("triggers", std::move(list));
 }
 
 FileValue Triple(const std::array<float, 3>& v) {
@@ -186,12 +166,8 @@ class LogicWriter {
         extras.Set("room", camera.room);
       }
       extras.Set("flags", camera.flags);
-      SetTriggers(
-          logic_,
-          [&](const Trigger& t) {
-            return HasAction(t, {TriggerAction::kCamera, TriggerAction::kSink}, index);
-          },
-          extras);
+      SetTriggers(TriggersWithAction(logic_, {TriggerAction::kCamera, TriggerAction::kSink}, index),
+                  extras);
       const std::string name = Cat(camera.sink ? "sink " : "camera ", index);
       const int node =
           Add(name, group, Moved(Scaled(camera.x, camera.y, camera.z, scale_)), std::move(extras));
@@ -202,16 +178,13 @@ class LogicWriter {
   void Flybys() {
     std::map<int, std::vector<const FlybyCamera*>> sequences;
     for (const FlybyCamera& flyby : logic_.flybys) sequences[flyby.sequence].push_back(&flyby);
-    for (auto& [number, cameras] : sequences) {
-      const int sequence = number;  // clang 14 lets no lambda take a structured binding
+    for (auto& [sequence, cameras] : sequences) {
       std::stable_sort(
           cameras.begin(), cameras.end(),
           [](const FlybyCamera* a, const FlybyCamera* b) { return a->index < b->index; });
       FileValue extras = FileValue::Object();
       extras.Set("sequence", sequence);
-      SetTriggers(
-          logic_, [&](const Trigger& t) { return HasAction(t, {TriggerAction::kFlyby}, sequence); },
-          extras);
+      SetTriggers(TriggersWithAction(logic_, {TriggerAction::kFlyby}, sequence), extras);
       const int group =
           Add(Cat("flyby sequence ", sequence), -1, IdentityMatrix(), std::move(extras));
       for (const FlybyCamera* flyby : cameras) FlybyCameraNode(*flyby, group);
@@ -249,20 +222,14 @@ class LogicWriter {
       extras.Set("clearBody", own.clearBody);
       if (own.hasParameter) extras.Set("parameter", own.parameter);
     }
-    SetTriggers(
-        logic_,
-        [&](const Trigger& t) {
-          return (t.item && *t.item == item) ||
-                 HasAction(t, {TriggerAction::kObject, TriggerAction::kTarget}, item);
-        },
-        extras);
+    SetTriggers(TriggersOfItem(logic_, item), extras);
     return extras;
   }
 
   // The fields of the light's record in its version, as stored.
   FileValue LightExtras(int32_t room, int32_t k, const RoomLightSource& light) const {
     FileValue extras = FileValue::Object();
-    extras.Set("room", room).Set("light", k).Set("kind", LightKindText(light.kind));
+    extras.Set("room", room).Set("light", k).Set("kind", LightKindName(light.kind));
     const bool point = light.kind == LightKind::kPoint;
     switch (logic_.version) {
       case LevelVersion::PhdTub:
@@ -370,7 +337,7 @@ class LogicWriter {
 
   void Fog(int32_t room, int32_t k, const FogBulb& fog) {
     FileValue extras = FileValue::Object();
-    extras.Set("room", room).Set("fog", k).Set("kind", LightKindText(LightKind::kFogBulb));
+    extras.Set("room", room).Set("fog", k).Set("kind", LightKindName(LightKind::kFogBulb));
     extras.Set("radius", fog.radius).Set("density", fog.density);
     extras.Set("colour", Triple(fog.colour));
     const auto& p = fog.position;

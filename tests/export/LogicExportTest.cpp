@@ -12,9 +12,11 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "cli/Cli.h"
 #include "export/ExportModel.h"
 #include "export/Gltf.h"
 #include "export/SceneExport.h"
@@ -25,6 +27,7 @@
 #include "tests/export/Validator.h"
 #include "tests/scene/OpenedRooms.h"
 #include "tests/support/TempFile.h"
+#include "tools/LogicLevel.h"
 #include "tools/RoomLevel.h"
 
 namespace facetwell {
@@ -481,6 +484,81 @@ TEST(LogicExport, AnItemsExtrasNameItsObjectFlagsAndTheTriggersNamingIt) {
     EXPECT_EQ(TriggerLines(Extra(sprite, "triggers")),
               std::vector<std::string>{"room 0 sector 1 0 switch"});
     EXPECT_FALSE(items.at(2)->extras.Has("triggers"));
+  }
+}
+
+// `export --level` of a builder level that says what it does: the level's
+// own lights, cameras, flyby sequences and triggers read from the file reach
+// the glTF file, as the window's export of the whole level writes them.
+TEST(LogicExport, ExportLevelWritesWhatTheLevelFileSays) {
+  testing::TempDir dir;
+  for (const int32_t kind : build::kRoomKinds) {
+    SCOPED_TRACE(kind);
+    const std::string level =
+        dir.Write("says" + std::to_string(kind), build::BuildRoomLevel(build::LogicLevel(kind)));
+    const std::string glb = (dir.path() / ("says" + std::to_string(kind) + ".glb")).string();
+    std::ostringstream out, err;
+    ASSERT_EQ(RunCli({"export", level, "--level", "-o", glb}, out, err), kCliOk) << err.str();
+    EXPECT_EQ(err.str(), "");
+    const tinygltf::Model model = ReadGlb(glb);
+
+    // PHD/TUB two lights, TR2 one, TR3 a light and a sun, TR4 a light, a
+    // spot and a sun, TRC a light and a spot (and its fog record, no light).
+    const std::map<int32_t, size_t> lights = {{32, 2},
+                                              {45, 1},
+                                              {static_cast<int32_t>(0xFF180038), 2},
+                                              {build::kTr4Rooms, 3},
+                                              {build::kTrcRooms, 2}};
+    EXPECT_EQ(model.lights.size(), lights.at(kind));
+    const int light = NodeNamed(model, "room 0 light 0");
+    ASSERT_GE(light, 0);
+    ExpectPlacedAt(WorldOf(model, light), Exported(1536, -1024, 1536));
+    const int made = LightOf(model.nodes[static_cast<size_t>(light)]);
+    ASSERT_GE(made, 0);
+    const std::vector<double> orange = {1, 129.0 / 255, 0};
+    const std::vector<double> colour = model.lights.at(static_cast<size_t>(made)).color;
+    ASSERT_EQ(colour.size(), 3u);
+    for (size_t c = 0; c < 3; ++c) {
+      EXPECT_NEAR(colour[c], Colourful(kind) ? orange[c] : 1.0, 1e-3) << "channel " << c;
+    }
+
+    // Item 1: stepped on at (0, 0), by the switch of item 0, and the
+    // keyhole of the key trigger that also targets it.
+    std::map<int, const tinygltf::Node*> items;
+    for (const tinygltf::Node& node : model.nodes) {
+      if (node.extras.Has("item")) items[node.extras.Get("item").GetNumberAsInt()] = &node;
+    }
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(TriggerLines(Extra(*items.at(1), "triggers")),
+              (std::vector<std::string>{"room 0 sector 0 0 trigger", "room 0 sector 0 1 switch",
+                                        "room 0 sector 1 1 key"}));
+    EXPECT_EQ(TriggerLines(Extra(*items.at(2), "triggers")),
+              std::vector<std::string>{"room 0 sector 0 2 pickup"});
+    EXPECT_EQ(Extra(*items.at(0), "flags").GetNumberAsInt(), 0x3E00);
+    EXPECT_EQ(Extra(*items.at(0), "activationMask").GetNumberAsInt(), 31);
+
+    const int sink = NodeNamed(model, "sink 1");
+    ASSERT_GE(sink, 0);
+    EXPECT_EQ(Extra(model.nodes[static_cast<size_t>(sink)], "strength").GetNumberAsInt(), 8);
+    EXPECT_EQ(model.nodes[static_cast<size_t>(sink)].camera, -1);
+    // The fixed camera, and the flyby cameras of sequences 0 (two) and 1.
+    EXPECT_EQ(model.cameras.size(), Spots(kind) ? 4u : 1u);
+    if (Spots(kind)) {
+      const int sequence = NodeNamed(model, "flyby sequence 0");
+      ASSERT_GE(sequence, 0);
+      std::vector<std::string> names;
+      for (const int child : model.nodes[static_cast<size_t>(sequence)].children) {
+        names.push_back(model.nodes.at(static_cast<size_t>(child)).name);
+      }
+      EXPECT_EQ(names, (std::vector<std::string>{"flyby 0 camera 0", "flyby 0 camera 1"}));
+      const int played = NodeNamed(model, "flyby sequence 1");
+      ASSERT_GE(played, 0);
+      EXPECT_EQ(TriggerLines(Extra(model.nodes[static_cast<size_t>(played)], "triggers")),
+                std::vector<std::string>{"room 0 sector 2 0 antipad"});
+    }
+    if (testing::HaveGltfValidator()) {
+      EXPECT_TRUE(testing::ValidatorAccepts({glb}));
+    }
   }
 }
 
