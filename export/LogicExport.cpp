@@ -136,8 +136,7 @@ class LogicWriter {
   void Items() {
     for (size_t i = 0; i < scene_.nodes.size() && i < out_.nodes.size(); ++i) {
       const SceneNode& node = scene_.nodes[i];
-      const bool item =
-          node.kind == NodeKind::kItem || (node.kind == NodeKind::kSprite && node.item >= 0);
+      const bool item = node.kind == NodeKind::kItem || node.kind == NodeKind::kSprite;
       if (item && node.item >= 0) out_.nodes[i].extras = ItemExtras(node.item);
     }
   }
@@ -146,9 +145,12 @@ class LogicWriter {
     for (size_t r = 0; r < logic_.rooms.size(); ++r) {
       const RoomLogic& room = logic_.rooms[r];
       const auto index = static_cast<int32_t>(r);
-      for (size_t k = 0; k < room.lights.size(); ++k)
+      for (size_t k = 0; k < room.lights.size(); ++k) {
         Light(index, static_cast<int32_t>(k), room.lights[k]);
-      for (size_t k = 0; k < room.fog.size(); ++k) Fog(index, static_cast<int32_t>(k), room.fog[k]);
+      }
+      for (size_t k = 0; k < room.fog.size(); ++k) {
+        Fog(index, static_cast<int32_t>(k), room.fog[k]);
+      }
     }
   }
 
