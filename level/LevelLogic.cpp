@@ -524,13 +524,42 @@ std::string TriggerActionName(uint8_t action) {
   return Cat("action ", static_cast<int>(action));
 }
 
+namespace {
+
+// The last floor function a level of `version` has: PHD/TUB 5 (kill), TR2 6
+// (climb), the later kinds 21.
+uint8_t LastFunction(LevelVersion version) {
+  if (version == LevelVersion::PhdTub) return 5;
+  if (version == LevelVersion::Tr2) return 6;
+  return 21;
+}
+
+// ReadFloorList for a level whose last function is `last` (`levels` names
+// such levels in the message about a later one).
+// Raised when a list would read more than the words left to read.
+struct PastTheWordsLeft {};
+
+FloorList ReadList(const std::vector<uint16_t>& words, int32_t start, uint8_t last,
+                   const std::string& levels, int64_t wordsLeft, int64_t& end);
+
+}  // namespace
+
 FloorList ReadFloorList(const std::vector<uint16_t>& words, int32_t start) {
+  int64_t end = 0;
+  return ReadList(words, start, 21, "", static_cast<int64_t>(words.size()) + 1, end);
+}
+
+namespace {
+
+FloorList ReadList(const std::vector<uint16_t>& words, int32_t start, uint8_t last,
+                   const std::string& levels, int64_t wordsLeft, int64_t& end) {
   FloorList list;
   list.start = start;
   const auto size = static_cast<int64_t>(words.size());
   int64_t at = start;
   // The word at `at`, or the range error of a list that runs past the data.
   auto word = [&](int64_t i, const char* what) {
+    if (i - start >= wordsLeft) throw PastTheWordsLeft{};
     if (i < 0 || i >= size) {
       throw RangeError(Cat("the function list from word ", start, " runs past the floor data (",
                            size, " words) where ", what, " would be word ", i));
@@ -542,6 +571,12 @@ FloorList ReadFloorList(const std::vector<uint16_t>& words, int32_t start) {
     const auto function = static_cast<uint8_t>(first & 0x1F);
     const auto sub = static_cast<uint8_t>((first >> 8) & 0x7F);
     const int64_t functionAt = at++;
+    if (function > last && function <= 21) {
+      throw RangeError(Cat("word ", functionAt, " of the floor data holds ", first, ", function ",
+                           static_cast<int>(function), " (",
+                           FloorFunctionName(LevelVersion::Tr4, function), "), which ", levels,
+                           " do not have"));
+    }
     switch (function) {
       case 1:
         list.portalRoom = word(at++, "the portal's room");
@@ -607,18 +642,24 @@ FloorList ReadFloorList(const std::vector<uint16_t>& words, int32_t start) {
           break;
         }
         throw RangeError(Cat("word ", functionAt, " of the floor data holds ", first, ", function ",
-                             static_cast<int>(function), ", which the levels do not have"));
+                             static_cast<int>(function), ", which no level has"));
     }
     if ((first & kEndBit) != 0) break;
   }
+  end = at;
   return list;
 }
 
-namespace {
-
 // The sectors' function lists, in file order, and what is wrong with them.
+// The sectors' function lists, read up to twice as many words in all as the
+// floor data holds (and a few thousand more), so that damaged lists that run
+// on and overlap cannot make the reading slow: each word of a real level's
+// floor data lies in one list, named by one sector, or two.
 void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) {
   const auto words = static_cast<int64_t>(logic.floorData.size());
+  int64_t wordsLeft = 2 * words + 4096;
+  std::string levels = VersionLabel(logic.version);
+  levels = levels.substr(0, levels.find(" Level")) + " levels";
   for (size_t r = 0; r < logic.rooms.size(); ++r) {
     const Room& room = rooms.rooms[r];
     const RoomLogic& roomLogic = logic.rooms[r];
@@ -626,20 +667,33 @@ void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) 
       for (int32_t z = 0; z < room.sectorsZ; ++z) {
         const Sector* sector = roomLogic.At(x, z, room);
         if (sector == nullptr || sector->floorData == 0) continue;
-        const std::string where =
-            Cat(logic.fileName, ": room ", room.index, " sector ", x, " ", z, " (at offset ",
-                roomLogic.sectorsOffset + (int64_t{x} * room.sectorsZ + z) * kSectorBytes, "): ");
+        auto where = [&] {
+          return Cat(logic.fileName, ": room ", room.index, " sector ", x, " ", z, " (at offset ",
+                     roomLogic.sectorsOffset + (int64_t{x} * room.sectorsZ + z) * kSectorBytes,
+                     "): ");
+        };
         if (sector->floorData >= words) {
           damage.Add(Cat("index ", sector->floorData),
-                     Cat(where, "its floor data index ", sector->floorData,
+                     Cat(where(), "its floor data index ", sector->floorData,
                          " lies outside the floor data (", words, " words)"));
           continue;
         }
         try {
-          logic.floors.push_back(
-              {room.index, x, z, ReadFloorList(logic.floorData, sector->floorData)});
+          int64_t end = 0;
+          logic.floors.push_back({room.index, x, z,
+                                  ReadList(logic.floorData, sector->floorData,
+                                           LastFunction(logic.version), levels, wordsLeft, end)});
+          wordsLeft -= end - sector->floorData;
         } catch (const RangeError& error) {
-          damage.Add(Cat("list ", sector->floorData), where + error.detail());
+          damage.Add(Cat("list ", sector->floorData), where() + error.detail());
+        } catch (const PastTheWordsLeft&) {
+          damage.Add("words left",
+                     Cat(where(), "its function list from word ", sector->floorData,
+                         " would bring the words read for the sectors' lists past ",
+                         2 * words + 4096, " (twice the floor data's ", words,
+                         " words and 4096 more); this sector's list and those after it are not "
+                         "read"));
+          return;
         }
       }
     }
@@ -709,10 +763,16 @@ LevelLogic ReadLevelLogic(const LevelData& level, const LevelRooms& rooms) {
     const std::vector<uint8_t> count = BytesAt(file, level.roomsEnd, 4);
     if (!count.empty()) {
       const int32_t words = LoadI32(count.data());
-      const std::vector<uint8_t> bytes = BytesAt(file, logic.floorDataOffset, int64_t{words} * 2);
-      logic.floorData.reserve(bytes.size() / 2);
-      for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        logic.floorData.push_back(LoadU16(&bytes[i]));
+      if (words > 0 && int64_t{words} * 2 <= file.Size() - logic.floorDataOffset) {
+        // Read in place, then each word taken little-endian.
+        logic.floorData.resize(static_cast<size_t>(words));
+        file.Seek(logic.floorDataOffset);
+        file.Read(std::span(reinterpret_cast<uint8_t*>(logic.floorData.data()),
+                            logic.floorData.size() * 2));
+        for (uint16_t& word : logic.floorData) {
+          word = LoadU16(reinterpret_cast<const uint8_t*>(&word));
+        }
+      }
     }
     DamageList damage;
     ReadFloors(rooms, logic, damage);
