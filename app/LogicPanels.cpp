@@ -69,7 +69,8 @@ std::optional<int32_t> ChosenNumber(const QComboBox* box) {
 
 }  // namespace
 
-LogicPanels::LogicPanels(QMainWindow& window, QDockWidget* levelDock) {
+LogicPanels::LogicPanels(QMainWindow& window, QDockWidget* levelDock, Guard guard)
+    : guard_(std::move(guard)) {
   // Items.
   itemsDock = NewDock(window, QStringLiteral("Items"), QStringLiteral("itemsDock"));
   auto* items = new QWidget(itemsDock);
@@ -93,11 +94,12 @@ LogicPanels::LogicPanels(QMainWindow& window, QDockWidget* levelDock) {
   itemLayout->addWidget(itemList, 3);
   itemLayout->addWidget(itemDetails, 2);
   itemsDock->setWidget(items);
-  connect(itemRoomFilter, &QComboBox::activated, this, [this] { ShowItems(); });
-  connect(itemKindFilter, &QComboBox::activated, this, [this] { ShowItems(); });
-  connect(itemNameFilter, &QLineEdit::textEdited, this, [this] { ShowItems(); });
+  connect(itemRoomFilter, &QComboBox::activated, this, [this] { guard_([this] { ShowItems(); }); });
+  connect(itemKindFilter, &QComboBox::activated, this, [this] { guard_([this] { ShowItems(); }); });
+  connect(itemNameFilter, &QLineEdit::textEdited, this,
+          [this] { guard_([this] { ShowItems(); }); });
   connect(itemList, &QListWidget::currentItemChanged, this,
-          [this](QListWidgetItem* item) { ShowItem(TargetOf(item).index); });
+          [this](QListWidgetItem* item) { guard_([&] { ShowItem(TargetOf(item).index); }); });
 
   // Triggers.
   triggersDock = NewDock(window, QStringLiteral("Triggers"), QStringLiteral("triggersDock"));
@@ -114,10 +116,12 @@ LogicPanels::LogicPanels(QMainWindow& window, QDockWidget* levelDock) {
   triggerLayout->addWidget(triggerList, 3);
   triggerLayout->addWidget(triggerActions, 2);
   triggersDock->setWidget(triggers);
-  connect(triggerRoomFilter, &QComboBox::activated, this, [this] { ShowTriggers(); });
-  connect(triggerTypeFilter, &QComboBox::activated, this, [this] { ShowTriggers(); });
+  connect(triggerRoomFilter, &QComboBox::activated, this,
+          [this] { guard_([this] { ShowTriggers(); }); });
+  connect(triggerTypeFilter, &QComboBox::activated, this,
+          [this] { guard_([this] { ShowTriggers(); }); });
   connect(triggerList, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
-    if (item != nullptr) ShowTrigger(item->data(kFloorRole).toULongLong());
+    if (item != nullptr) guard_([&] { ShowTrigger(item->data(kFloorRole).toULongLong()); });
   });
 
   // Rooms.
@@ -139,9 +143,9 @@ LogicPanels::LogicPanels(QMainWindow& window, QDockWidget* levelDock) {
   roomLayout->addWidget(sectorDetails, 2);
   roomsDock->setWidget(roomsPanel);
   connect(roomList, &QListWidget::currentItemChanged, this,
-          [this](QListWidgetItem* item) { ShowRoom(TargetOf(item).index); });
+          [this](QListWidgetItem* item) { guard_([&] { ShowRoom(TargetOf(item).index); }); });
   connect(sectorMap, &SectorMapView::sectorClicked, this,
-          [this](int32_t x, int32_t z) { ShowSector(x, z); });
+          [this](int32_t x, int32_t z) { guard_([&] { ShowSector(x, z); }); });
 
   // Lights, cameras, sounds.
   lightsDock = NewDock(window, QStringLiteral("Lights"), QStringLiteral("lightsDock"));
@@ -183,7 +187,7 @@ QListWidget* LogicPanels::NewList(QWidget* parent, const QString& name) {
     if (target.kind == LogicTarget::Kind::kNone) return;
     // A room's neighbour leads the Rooms panel there too.
     if (target.kind == LogicTarget::Kind::kRoom && item->listWidget() != roomList) {
-      ShowRoom(target.index);
+      guard_([&] { ShowRoom(target.index); });
     }
     emit chosen(target);
   });

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "level/LevelLogic.h"
@@ -33,8 +34,11 @@ class LogicPanels : public QObject {
   Q_OBJECT
 
  public:
+  // Runs a handler of the panels' own (a filter, a row shown) as the
+  // window runs its slots, telling what it raises.
+  using Guard = std::function<void(const std::function<void()>&)>;
   // The docks, hidden, tabified with `levelDock` in `window`.
-  LogicPanels(QMainWindow& window, QDockWidget* levelDock);
+  LogicPanels(QMainWindow& window, QDockWidget* levelDock, Guard guard);
 
   // Items, Triggers, Rooms, Lights, Cameras, Sounds.
   std::vector<QDockWidget*> Docks() const;
@@ -93,6 +97,7 @@ class LogicPanels : public QObject {
   QDockWidget* soundsDock = nullptr;
   QListWidget* soundList = nullptr;
 
+  Guard guard_;
   const LevelRooms* rooms_ = nullptr;
   const LevelLogic* logic_ = nullptr;
   std::vector<ItemRow> items_;

@@ -44,8 +44,8 @@ QSize SectorMapView::sizeHint() const {
 
 int SectorMapView::CellSide() const {
   if (map_.xCount <= 0 || map_.zCount <= 0) return 0;
-  return std::max(1, std::min({(width() - 1) / map_.xCount, (height() - 1) / map_.zCount,
-                               kLargestCell}));
+  return std::max(
+      1, std::min({(width() - 1) / map_.xCount, (height() - 1) / map_.zCount, kLargestCell}));
 }
 
 QRect SectorMapView::CellRect(int32_t x, int32_t z) const {

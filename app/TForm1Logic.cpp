@@ -15,7 +15,8 @@
 namespace facetwell {
 
 void TForm1::CreateLogicPanels() {
-  logicPanels_ = std::make_unique<LogicPanels>(*this, levelPanel_->Dock());
+  logicPanels_ = std::make_unique<LogicPanels>(
+      *this, levelPanel_->Dock(), [this](const std::function<void()>& handler) { Guard(handler); });
   for (QDockWidget* dock : logicPanels_->Docks()) {
     menus_->PanelsMenu()->addAction(dock->toggleViewAction());
   }
@@ -24,12 +25,10 @@ void TForm1::CreateLogicPanels() {
 void TForm1::ConnectLogicPanels() {
   connect(logicPanels_.get(), &LogicPanels::shown, this,
           [this] { Guard([this] { FillLogicPanels(); }); });
-  connect(logicPanels_.get(), &LogicPanels::chosen, this, [this](const LogicTarget& target) {
-    Guard([&] { ChooseLogicTarget(target, false); });
-  });
-  connect(logicPanels_.get(), &LogicPanels::flown, this, [this](const LogicTarget& target) {
-    Guard([&] { ChooseLogicTarget(target, true); });
-  });
+  connect(logicPanels_.get(), &LogicPanels::chosen, this,
+          [this](const LogicTarget& target) { Guard([&] { ChooseLogicTarget(target, false); }); });
+  connect(logicPanels_.get(), &LogicPanels::flown, this,
+          [this](const LogicTarget& target) { Guard([&] { ChooseLogicTarget(target, true); }); });
 }
 
 void TForm1::FillLogicPanels() {
@@ -60,10 +59,11 @@ void TForm1::OutlineThing(const LevelThing& thing) {
     const std::vector<SceneNode>& nodes = form_.state().scene.nodes;
     for (size_t n = 0; n < nodes.size() && node < 0; ++n) {
       const SceneNode& candidate = nodes[n];
-      const bool match = thing.kind == ThingKind::kItem
-                             ? candidate.item == thing.index && (candidate.kind == NodeKind::kItem ||
-                                                                 candidate.kind == NodeKind::kSprite)
-                             : candidate.kind == NodeKind::kRoom && candidate.index == thing.index;
+      const bool match =
+          thing.kind == ThingKind::kItem
+              ? candidate.item == thing.index &&
+                    (candidate.kind == NodeKind::kItem || candidate.kind == NodeKind::kSprite)
+              : candidate.kind == NodeKind::kRoom && candidate.index == thing.index;
       if (match) node = static_cast<int32_t>(n);
     }
   }

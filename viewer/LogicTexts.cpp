@@ -110,7 +110,8 @@ LogicRow StepLine(const LevelRooms& rooms, const LevelLogic& logic, const Trigge
       return ItemLink(rooms, text + ": ", step.argument);
     case TriggerAction::kCamera:
     case TriggerAction::kSink: {
-      if (step.argument >= logic.cameras.size()) return {text + ": no such camera in the level", {}};
+      if (step.argument >= logic.cameras.size())
+        return {text + ": no such camera in the level", {}};
       const Camera& camera = logic.cameras[step.argument];
       // A sink's room word is its strength, not a room.
       const int32_t room =
@@ -124,8 +125,7 @@ LogicRow StepLine(const LevelRooms& rooms, const LevelLogic& logic, const Trigge
       if (first == nullptr) return {text + ": no such flyby sequence in the level", {}};
       return {Cat(text, ": from ", first->position[0], " ", first->position[1], " ",
                   first->position[2], " in room ", first->room),
-              PlaceTarget(first->position[0], first->position[1], first->position[2],
-                          first->room)};
+              PlaceTarget(first->position[0], first->position[1], first->position[2], first->room)};
     }
     default:
       return {text, {}};
@@ -179,9 +179,8 @@ std::string LightFields(LevelVersion version, const RoomLightSource& light) {
                  Number(light.length), ", cut-off ", Number(light.cutOff), direction);
     default:
       return Cat("colour ", Triple(light.colour), ", inner ", Number(light.inner), ", outer ",
-                 Number(light.outer), ", inner angle ", Number(light.innerAngle),
-                 ", outer angle ", Number(light.outerAngle), ", range ", Number(light.range),
-                 direction);
+                 Number(light.outer), ", inner angle ", Number(light.innerAngle), ", outer angle ",
+                 Number(light.outerAngle), ", range ", Number(light.range), direction);
   }
 }
 
@@ -216,10 +215,9 @@ std::vector<LogicRow> ItemLines(const LevelRooms& rooms, const LevelLogic& logic
   if (!HasItem(rooms, index)) return {{Cat("item ", index, ": no such item in the level"), {}}};
   const auto i = static_cast<size_t>(index);
   const Item& item = rooms.items[i];
-  std::vector<LogicRow> lines{{ItemHead(rooms, i), ItemTarget(index)},
-                              {Cat("at ", item.x, " ", item.y, " ", item.z, ", turned ",
-                                   Degrees(item.angle), "°"),
-                               {}}};
+  std::vector<LogicRow> lines{
+      {ItemHead(rooms, i), ItemTarget(index)},
+      {Cat("at ", item.x, " ", item.y, " ", item.z, ", turned ", Degrees(item.angle), "°"), {}}};
   const ItemLogic* own = i < logic.items.size() ? &logic.items[i] : nullptr;
   lines.push_back({Cat("light ", own != nullptr ? own->light : item.light), {}});
   const uint16_t flags = own != nullptr ? own->flags : item.flags;
@@ -275,8 +273,8 @@ std::vector<LogicRow> RoomRows(const LevelRooms& rooms) {
   std::vector<LogicRow> rows;
   rows.reserve(rooms.rooms.size());
   for (const Room& room : rooms.rooms) {
-    rows.push_back({Cat("room ", room.index, room.damage ? ": damaged" : ""),
-                    RoomTarget(room.index)});
+    rows.push_back(
+        {Cat("room ", room.index, room.damage ? ": damaged" : ""), RoomTarget(room.index)});
   }
   return rows;
 }
@@ -302,9 +300,9 @@ std::vector<LogicRow> RoomLines(const LevelRooms& rooms, const LevelLogic& logic
       lines.push_back(RoomLink(rooms, Cat("the alternate of room ", other.index), other.index));
     }
   }
-  const RoomLogic* own =
-      static_cast<size_t>(index) < logic.rooms.size() ? &logic.rooms[static_cast<size_t>(index)]
-                                                      : nullptr;
+  const RoomLogic* own = static_cast<size_t>(index) < logic.rooms.size()
+                             ? &logic.rooms[static_cast<size_t>(index)]
+                             : nullptr;
   if (own != nullptr && own->alternateGroup >= 0) {
     lines.push_back({Cat("alternate group ", own->alternateGroup), {}});
   }
@@ -405,20 +403,23 @@ std::vector<LogicRow> SectorLines(const LevelRooms& rooms, const LevelLogic& log
   const std::optional<int32_t> box = BoxOf(logic.version, sector->boxWord);
   lines.push_back({box ? Cat("box ", *box) : "no box", {}});
   if (sector->roomBelow != kNoRoom) {
-    lines.push_back(RoomLink(rooms, Cat("room below: ", int{sector->roomBelow}), sector->roomBelow));
+    lines.push_back(
+        RoomLink(rooms, Cat("room below: ", int{sector->roomBelow}), sector->roomBelow));
   }
   if (sector->roomAbove != kNoRoom) {
-    lines.push_back(RoomLink(rooms, Cat("room above: ", int{sector->roomAbove}), sector->roomAbove));
+    lines.push_back(
+        RoomLink(rooms, Cat("room above: ", int{sector->roomAbove}), sector->roomAbove));
   }
   const FloorList* list = ListOf(logic, room, x, z);
   if (list == nullptr) return lines;
   if (list->floorSlant) {
-    lines.push_back({Cat("floor slant ", int{(*list->floorSlant)[0]}, " ", int{(*list->floorSlant)[1]}), {}});
+    lines.push_back(
+        {Cat("floor slant ", int{(*list->floorSlant)[0]}, " ", int{(*list->floorSlant)[1]}), {}});
   }
   if (list->ceilingSlant) {
     lines.push_back(
-        {Cat("ceiling slant ", int{(*list->ceilingSlant)[0]}, " ",
-             int{(*list->ceilingSlant)[1]}), {}});
+        {Cat("ceiling slant ", int{(*list->ceilingSlant)[0]}, " ", int{(*list->ceilingSlant)[1]}),
+         {}});
   }
   if (list->portalRoom) {
     lines.push_back(RoomLink(rooms, Cat("portal to room ", *list->portalRoom), *list->portalRoom));
@@ -459,8 +460,8 @@ std::vector<LogicRow> CameraRows(const LevelLogic& logic) {
   for (size_t c = 0; c < logic.cameras.size(); ++c) {
     const Camera& camera = logic.cameras[c];
     if (camera.sink) {
-      rows.push_back({Cat("sink ", c, " at ", camera.x, " ", camera.y, " ", camera.z,
-                          ", strength ", camera.room, ", box ", camera.flags),
+      rows.push_back({Cat("sink ", c, " at ", camera.x, " ", camera.y, " ", camera.z, ", strength ",
+                          camera.room, ", box ", camera.flags),
                       PlaceTarget(camera.x, camera.y, camera.z, -1)});
     } else {
       rows.push_back({Cat("camera ", c, " in room ", camera.room, " at ", camera.x, " ", camera.y,
@@ -475,13 +476,13 @@ std::vector<LogicRow> CameraRows(const LevelLogic& logic) {
   });
   for (const FlybyCamera* flyby : flybys) {
     const auto& [x, y, z] = flyby->position;
-    rows.push_back({Cat("flyby ", static_cast<int>(flyby->sequence), " camera ",
-                        static_cast<int>(flyby->index), " in room ", flyby->room, " at ", x, " ",
-                        y, " ", z, ", looking at ", flyby->target[0], " ", flyby->target[1], " ",
-                        flyby->target[2], ", field of view ", Degrees(flyby->fieldOfView),
-                        "°, roll ", flyby->roll, ", speed ", flyby->speed, ", timer ",
-                        flyby->timer, ", flags ", Hex16(flyby->flags)),
-                    PlaceTarget(x, y, z, flyby->room)});
+    rows.push_back(
+        {Cat("flyby ", static_cast<int>(flyby->sequence), " camera ",
+             static_cast<int>(flyby->index), " in room ", flyby->room, " at ", x, " ", y, " ", z,
+             ", looking at ", flyby->target[0], " ", flyby->target[1], " ", flyby->target[2],
+             ", field of view ", Degrees(flyby->fieldOfView), "°, roll ", flyby->roll, ", speed ",
+             flyby->speed, ", timer ", flyby->timer, ", flags ", Hex16(flyby->flags)),
+         PlaceTarget(x, y, z, flyby->room)});
   }
   return rows;
 }

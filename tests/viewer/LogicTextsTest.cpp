@@ -115,23 +115,19 @@ TEST(LogicTexts, ItemRowsNameWhatTheyPlaceAndTheFilterNarrowsByRoomWordsAndKind)
   const std::vector<ItemRow> rows = ItemRows(level.rooms);
   std::vector<std::string> texts;
   for (const ItemRow& row : rows) texts.push_back(row.text);
-  EXPECT_EQ(texts, (std::vector<std::string>{"item 0: model 0 \"Player\" in room 0",
-                                             "item 1: model 15 \"Dog\" in room 0",
-                                             "item 2: sprite 190 \"Secret (Gold)\" in room 1",
-                                             "item 3: model 500 in room 2"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{
+                "item 0: model 0 \"Player\" in room 0", "item 1: model 15 \"Dog\" in room 0",
+                "item 2: sprite 190 \"Secret (Gold)\" in room 1", "item 3: model 500 in room 2"}));
   struct Case {
     ItemFilter filter;
     std::vector<int32_t> items;
   };
   const std::vector<Case> cases = {
-      {{}, {0, 1, 2, 3}},
-      {{0, "", {}}, {0, 1}},
-      {{{}, "dog", {}}, {1}},
-      {{{}, "model 500", {}}, {3}},
-      {{{}, "model 50", {}}, {}},  // a number is not the start of another
-      {{{}, "", true}, {2}},
-      {{{}, "", false}, {0, 1, 3}},
-      {{1, "secret", false}, {}},
+      {{}, {0, 1, 2, 3}},           {{0, "", {}}, {0, 1}},        {{{}, "dog", {}}, {1}},
+      {{{}, "model 500", {}}, {3}}, {{{}, "model 50", {}}, {}},  // a number is not the start of
+                                                                 // another
+      {{{}, "", true}, {2}},        {{{}, "", false}, {0, 1, 3}}, {{1, "secret", false}, {}},
   };
   for (size_t c = 0; c < cases.size(); ++c) {
     SCOPED_TRACE(c);
@@ -233,8 +229,7 @@ TEST(LogicTexts, ARoomsLinesNameItsFlagsAndLeadToItsNeighboursAndAlternates) {
                    }));
   const std::vector<LogicRow> second = RoomLines(level.rooms, level.logic, 1);
   EXPECT_EQ(second.at(2), (LogicRow{"alternate room 2", RoomAt(2)}));
-  EXPECT_EQ(RoomLines(level.rooms, level.logic, 2).at(2),
-            (LogicRow{"no alternate room", {}}));
+  EXPECT_EQ(RoomLines(level.rooms, level.logic, 2).at(2), (LogicRow{"no alternate room", {}}));
   EXPECT_EQ(RoomLines(level.rooms, level.logic, 2).at(3),
             (LogicRow{"the alternate of room 1", RoomAt(1)}));
   // TR4 and TRC rooms: a colour for the ambient light, and the alternate group.
@@ -255,8 +250,9 @@ TEST(LogicTexts, TheSectorMapMarksWallsPortalsTriggersAndSecrets) {
   portal.list.portalRoom = 1;
   level.logic.floors.push_back(portal);
   // A secret in a sector that also leads through a portal: the secret shows.
-  SectorFloor secret = TriggerAt(0, 2, 2, TriggerType::kTrigger,
-                                 {Step(TriggerAction::kObject, 0), Step(TriggerAction::kSecret, 0)});
+  SectorFloor secret =
+      TriggerAt(0, 2, 2, TriggerType::kTrigger,
+                {Step(TriggerAction::kObject, 0), Step(TriggerAction::kSecret, 0)});
   secret.list.portalRoom = 2;
   level.logic.floors.push_back(secret);
   // Another room's trigger at the same place marks nothing here.
@@ -360,8 +356,7 @@ TEST(LogicTexts, LightsShowTheFieldsTheirVersionsRecordsHave) {
     logic.rooms.resize(2);
     light.kind = c.kind;
     logic.rooms[1].lights = {light};
-    EXPECT_EQ(LightRows(logic),
-              (std::vector<LogicRow>{{c.text, PlaceAt(1024, -512, 2048, 1)}}));
+    EXPECT_EQ(LightRows(logic), (std::vector<LogicRow>{{c.text, PlaceAt(1024, -512, 2048, 1)}}));
   }
 }
 
