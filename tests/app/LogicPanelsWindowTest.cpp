@@ -4,12 +4,22 @@
 // a link selecting what it names.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
 #include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "app/SectorMapView.h"
 #include "tests/support/ImageCheck.h"
+#include "tests/support/WindowDriver.h"
+#include "tests/support/WindowTest.h"
+#include "tools/RoomLevel.h"
 
 namespace facetwell {
 namespace {
@@ -32,7 +42,7 @@ TEST(SectorMapWindow, EachCellIsPaintedInTheColourOfWhatItHoldsAndAClickNamesIts
   view.render(&image);
   for (int32_t x = 0; x < 3; ++x) {
     for (int32_t z = 0; z < 2; ++z) {
-      SCOPED_TRACE(testing::Message() << "sector " << x << " " << z);
+      SCOPED_TRACE(::testing::Message() << "sector " << x << " " << z);
       const QPoint centre = view.CellRect(x, z).center();
       EXPECT_TRUE(testing::PixelIs(image, centre.x(), centre.y(), PackedOf(map.At(x, z))));
     }
@@ -48,6 +58,121 @@ TEST(SectorMapWindow, EachCellIsPaintedInTheColourOfWhatItHoldsAndAClickNamesIts
   // Below the grid is no sector.
   QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(10, 2 * 20 + 0));
   EXPECT_EQ(clicked.count(), 1);
+}
+
+class LogicPanelsWindowTest : public testing::WindowTest {
+ protected:
+  void SetUp() override {
+    // No layout kept by an earlier window.
+    QSettings settings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell"));
+    settings.remove(QStringLiteral("window/panels"));
+    settings.remove(QStringLiteral("window/panelsPlaced"));
+    WindowTest::SetUp();
+  }
+  // View › Panels › the dock's entry.
+  static void ShowPanel(QDockWidget* dock) {
+    dock->toggleViewAction()->trigger();
+    dock->raise();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dock->isVisible(); }));
+  }
+  static QStringList Rows(const QListWidget* list) {
+    QStringList rows;
+    for (int row = 0; row < list->count(); ++row) rows.append(list->item(row)->text());
+    return rows;
+  }
+  static void ClickRow(QListWidget* list, int row) {
+    list->scrollToItem(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+  }
+  QStringList SelectedLines() { return Rows(Ui(form).selectedDetails); }
+  void ExpectNoErrors() {
+    EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  }
+};
+
+TEST_F(LogicPanelsWindowTest, ThePanelsReadTheLevelWhenOneIsFirstShownAndTheFiltersNarrowThem) {
+  Open(build::BuildRoomLevel(build::TwoRooms(45)), "rooms.tr2");
+  ExpectNoErrors();
+  // Open, and the Level panel, leave the rooms unread.
+  Ui(form).levelDock->show();
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(form->state().rooms.has_value());
+  EXPECT_EQ(Ui(form).itemList->count(), 0);
+
+  ShowPanel(Ui(form).itemsDock);
+  ExpectNoErrors();
+  EXPECT_TRUE(form->state().rooms.has_value());
+  EXPECT_EQ(Rows(Ui(form).itemList),
+            (QStringList{QStringLiteral("item 0: model 0 \"Player\" in room 0"),
+                         QStringLiteral("item 1: sprite 200 \"Key 4\" in room 0"),
+                         QStringLiteral("item 2: model 0 \"Player\" in room 1")}));
+  struct Case {
+    int room;  // in the room box: 0 all rooms, else room + 1
+    QString words;
+    int kind;  // 0 both, 1 models, 2 sprites
+    QList<int> rows;
+  };
+  const std::vector<Case> cases = {
+      {1, QString(), 0, {0, 1}},
+      {0, QStringLiteral("play"), 0, {0, 2}},
+      {2, QStringLiteral("play"), 0, {2}},
+      {0, QString(), 2, {1}},
+      {1, QStringLiteral("sprite"), 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.toStdString() + " in room box entry " + std::to_string(c.room));
+    Ui(form).itemNameFilter->clear();  // from code: the boxes' choices then show it
+    testing::ChooseInTheList(Ui(form).itemRoomFilter, c.room);
+    testing::ChooseInTheList(Ui(form).itemKindFilter, c.kind);
+    QTest::keyClicks(Ui(form).itemNameFilter, c.words);
+    QStringList expected;
+    for (const int row : c.rows) {
+      expected.append(QStringLiteral("item %1: ").arg(row));
+    }
+    QStringList shown;
+    for (const QString& row : Rows(Ui(form).itemList))
+      shown.append(row.section(QLatin1Char(' '), 0, 1) + QLatin1Char(' '));
+    EXPECT_EQ(shown, expected);
+  }
+  ExpectNoErrors();
+}
+
+TEST_F(LogicPanelsWindowTest, ARowSelectsItsItemAsAClickInThePictureDoesAndEnterFliesThere) {
+  Open(build::BuildRoomLevel(build::TwoRooms(45)), "rooms.tr2");
+  form->SelectThing(LevelThing{ThingKind::kLevel, 0});
+  Ui(form).infoDock->show();
+  ShowPanel(Ui(form).itemsDock);
+  ClickRow(Ui(form).itemList, 0);
+  ExpectNoErrors();
+  // Listed in the Info panel, chosen in the Level tree, outlined in the picture.
+  EXPECT_EQ(SelectedLines().value(0), QStringLiteral("item 0 (model 0: Player)"));
+  EXPECT_EQ(Ui(form).levelTree->currentItem()->text(0), QStringLiteral("item 0 (model 0: Player)"));
+  const int32_t node = form->form().Selection();
+  ASSERT_GE(node, 0);
+  EXPECT_EQ(form->state().scene.nodes.at(static_cast<size_t>(node)).item, 0);
+  // Its fields below the list.
+  EXPECT_EQ(Rows(Ui(form).itemDetails).value(3),
+            QStringLiteral("flags 0x3E00: activation mask 31"));
+
+  const FlyCamera before = form->form().Camera();
+  Ui(form).itemList->setFocus();
+  QTest::keyClick(Ui(form).itemList, Qt::Key_Return);
+  EXPECT_FALSE(form->form().Camera() == before);
+  EXPECT_EQ(form->form().ShownThing(), (LevelThing{ThingKind::kLevel, 0}));
+  EXPECT_EQ(form->form().Selection(), node);
+
+  // The Rooms panel's links lead from room to room.
+  ShowPanel(Ui(form).roomsDock);
+  const QStringList lines = Rows(Ui(form).roomDetails);
+  const int alternate = static_cast<int>(lines.indexOf(QStringLiteral("alternate room 1")));
+  ASSERT_GE(alternate, 0) << lines.join(QLatin1Char('\n')).toStdString();
+  ClickRow(Ui(form).roomDetails, alternate);
+  EXPECT_EQ(Ui(form).roomList->currentRow(), 1);
+  EXPECT_EQ(SelectedLines().value(0), QStringLiteral("room 1"));
+  EXPECT_EQ(Ui(form).levelTree->currentItem()->text(0), QStringLiteral("room 1"));
+  EXPECT_TRUE(Rows(Ui(form).roomDetails).contains(QStringLiteral("the alternate of room 0")));
+  ExpectNoErrors();
 }
 
 }  // namespace
