@@ -208,6 +208,12 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
     tail.spriteSequenceRecords = plan.spriteSequences;
     tail.sprites = plan.spriteTextures;
     tail.items = plan.items;
+    tail.cameraRecords = plan.cameras;
+    tail.soundRecords = plan.sounds;
+    tail.flybyRecords = plan.flybys;
+    tail.aiObjects = plan.aiObjects;
+    tail.animatedTextures = plan.animatedTextures;
+    level.floorData = plan.floorData;
     level.tail = BuildCompressedTail(level.trc, tail);
     return BuildCompressedLevel(level);
   }
@@ -222,6 +228,10 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
   tail.spriteSequenceRecords = plan.spriteSequences;
   tail.sprites = plan.spriteTextures;
   tail.items = plan.items;
+  tail.cameraRecords = plan.cameras;
+  tail.soundRecords = plan.sounds;
+  tail.animatedTextures = plan.animatedTextures;
+  level.floorData = plan.floorData;
   tail.palette = GradientPalette();
   level.tail = tail;
   return BuildLevel(level);

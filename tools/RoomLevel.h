@@ -25,6 +25,13 @@ struct RoomLevel {
   std::vector<SpriteSequence> spriteSequences;
   std::vector<SpriteTexture> spriteTextures;
   std::vector<Item> items;
+  // What the level says beside its rooms (tools/LogicLevel.h).
+  std::vector<uint16_t> floorData;
+  std::vector<Camera> cameras;
+  std::vector<SoundSource> sounds;
+  std::vector<FlybyCamera> flybys;  // TR4, TRC
+  std::vector<AiObject> aiObjects;  // TR4, TRC
+  std::vector<uint16_t> animatedTextures;
 };
 
 // A vertex light that every version stores in its own way: the grey of the

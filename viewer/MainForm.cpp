@@ -98,6 +98,7 @@ void MainForm::ShowLevel(LevelRead&& read) {
     state_.objects = LevelObjects{};
     state_.assembly.Clear();
     state_.rooms.reset();
+    state_.logic.reset();
   }
   if (read.Complete()) controls_.SelectFirstMesh();
 }
@@ -153,6 +154,11 @@ const LevelRooms& MainForm::Rooms() {
     controls_.RelabelObjectItems(roomItemsStart_, RoomItems(*state_.rooms));
   }
   return *state_.rooms;
+}
+
+const LevelLogic& MainForm::Logic() {
+  if (!state_.logic) state_.logic = ReadLevelLogic(state_.level, Rooms());
+  return *state_.logic;
 }
 
 namespace {

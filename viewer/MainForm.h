@@ -12,6 +12,7 @@
 
 #include "base/ByteSource.h"
 #include "level/LevelData.h"
+#include "level/LevelLogic.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "level/PaletteLocator.h"
@@ -63,6 +64,9 @@ struct ProgramState {
   AssemblyCache assembly;
   // The level's rooms and items, read once per level when first needed (Rooms).
   std::optional<LevelRooms> rooms;
+  // What the level says beside its geometry, read once per level when
+  // first needed (Logic).
+  std::optional<LevelLogic> logic;
   // The scene of the object, the room or the whole level last chosen from
   // the object list (a model in the pose shown), and what the picture draws
   // of it: the scene flattened, `flat.object` its parts, vertices and faces.
@@ -124,6 +128,11 @@ class MainForm {
   // The rooms of the level shown, read on the first call after it was shown
   // and kept for the next. Raises what ReadRooms raises (then nothing is kept).
   const LevelRooms& Rooms();
+  // The logic of the level shown (sectors, floor data, triggers, lights,
+  // cameras, sounds, items' fields), read on the first call after it was
+  // shown and kept for the next. Raises what Rooms and ReadLevelLogic raise
+  // (then nothing is kept).
+  const LevelLogic& Logic();
 
   // The mesh selection: decode, list, frame when framing each mesh is on
   // or `framing` asks for it (else the view centre goes to the model's
