@@ -19,6 +19,7 @@
 #include "tests/support/ImageCheck.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/support/WindowTest.h"
+#include "tools/LogicLevel.h"
 #include "tools/RoomLevel.h"
 
 namespace facetwell {
@@ -172,6 +173,86 @@ TEST_F(LogicPanelsWindowTest, ARowSelectsItsItemAsAClickInThePictureDoesAndEnter
   EXPECT_EQ(SelectedLines().value(0), QStringLiteral("room 1"));
   EXPECT_EQ(Ui(form).levelTree->currentItem()->text(0), QStringLiteral("room 1"));
   EXPECT_TRUE(Rows(Ui(form).roomDetails).contains(QStringLiteral("the alternate of room 0")));
+  ExpectNoErrors();
+}
+
+// The builder's level of triggers, cameras, lights and sound (LogicLevel):
+// the panels fill from what its logic says, a type narrows the triggers, a
+// trigger's action leads to its item, the sector map shows the room's
+// triggers, secret and portal, and a camera's row flies there.
+TEST_F(LogicPanelsWindowTest, TheLogicOfABuilderLevelFillsThePanelsAndTheirLinksLeadToItsThings) {
+  Open(build::BuildRoomLevel(build::LogicLevel(45)), "logic.tr2");
+  form->SelectThing(LevelThing{ThingKind::kLevel, 0});
+  Ui(form).infoDock->show();
+  ShowPanel(Ui(form).triggersDock);
+  ExpectNoErrors();
+  const QStringList triggers = Rows(Ui(form).triggerList);
+  ASSERT_EQ(triggers.size(), 5) << triggers.join(QLatin1Char('\n')).toStdString();
+  EXPECT_EQ(triggers[0], QStringLiteral("room 0 sector 0 0: trigger, timer 5, once 1, mask 31"));
+
+  const int switches = Ui(form).triggerTypeFilter->findText(QStringLiteral("switch"));
+  ASSERT_GT(switches, 0);
+  testing::ChooseInTheList(Ui(form).triggerTypeFilter, switches);
+  ASSERT_EQ(Rows(Ui(form).triggerList),
+            (QStringList{
+                QStringLiteral("room 0 sector 0 1: switch (item 0), timer 0, once 0, mask 31")}));
+  ClickRow(Ui(form).triggerList, 0);
+  const QStringList actions = Rows(Ui(form).triggerActions);
+  EXPECT_EQ(actions.mid(1),
+            (QStringList{QStringLiteral("item word: item 0: model 0 \"Player\" in room 0"),
+                         QStringLiteral("object 1: item 1: model 0 \"Player\" in room 0"),
+                         QStringLiteral("soundtrack 5")}));
+  // The object action's link selects its item as a click in the picture does.
+  ClickRow(Ui(form).triggerActions, 2);
+  EXPECT_EQ(SelectedLines().value(0), QStringLiteral("item 1 (model 0: Player)"));
+  EXPECT_EQ(Ui(form).levelTree->currentItem()->text(0), QStringLiteral("item 1 (model 0: Player)"));
+  ASSERT_GE(form->form().Selection(), 0);
+  EXPECT_EQ(form->state().scene.nodes.at(static_cast<size_t>(form->form().Selection())).item, 1);
+
+  // The item's triggers, from the Items panel.
+  ShowPanel(Ui(form).itemsDock);
+  ClickRow(Ui(form).itemList, 1);
+  const QStringList item = Rows(Ui(form).itemDetails);
+  for (const char* line :
+       {"triggered by room 0 sector 0 0 (trigger)", "triggered by room 0 sector 0 1 (switch)",
+        "triggered by room 0 sector 1 1 (key)"}) {
+    EXPECT_TRUE(item.contains(QLatin1String(line))) << line << "\n"
+                                                    << item.join(QLatin1Char('\n')).toStdString();
+  }
+  EXPECT_TRUE(item.contains(QStringLiteral("flags 0x0100: activation mask 0, invisible")))
+      << item.join(QLatin1Char('\n')).toStdString();
+
+  // Room 0's map, as its paint code draws it.
+  ShowPanel(Ui(form).roomsDock);
+  SectorMapView* map = Ui(form).sectorMap;
+  ASSERT_EQ(map->Map().xCount, 3);
+  QImage image(map->size(), QImage::Format_RGB32);
+  map->render(&image);
+  struct Cell {
+    int32_t x, z;
+    SectorCell cell;
+  };
+  for (const Cell& c : {Cell{0, 0, SectorCell::kTrigger}, Cell{0, 2, SectorCell::kSecret},
+                        Cell{1, 0, SectorCell::kFloor}, Cell{2, 1, SectorCell::kPortal}}) {
+    SCOPED_TRACE(::testing::Message() << "sector " << c.x << " " << c.z);
+    const QPoint centre = map->CellRect(c.x, c.z).center();
+    EXPECT_TRUE(testing::PixelIs(image, centre.x(), centre.y(), PackedOf(c.cell)));
+  }
+  testing::SaveIfFailed(image, "room-0-map");
+  QTest::mouseClick(map, Qt::LeftButton, {}, map->CellRect(2, 1).center());
+  const QStringList sector = Rows(Ui(form).sectorDetails);
+  EXPECT_TRUE(sector.contains(QStringLiteral("portal to room 1")))
+      << sector.join(QLatin1Char('\n')).toStdString();
+
+  // A camera's row flies to it.
+  ShowPanel(Ui(form).camerasDock);
+  ASSERT_EQ(Ui(form).cameraList->count(), 2);
+  EXPECT_TRUE(
+      Rows(Ui(form).cameraList).value(1).startsWith(QStringLiteral("sink 1 at 4608 -512 1536")));
+  const FlyCamera before = form->form().Camera();
+  ClickRow(Ui(form).cameraList, 0);
+  EXPECT_FALSE(form->form().Camera() == before);
+  EXPECT_EQ(form->form().ShownThing(), (LevelThing{ThingKind::kLevel, 0}));
   ExpectNoErrors();
 }
 
