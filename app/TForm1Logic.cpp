@@ -5,6 +5,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMetaObject>
+#include <QStringList>
 
 #include "app/KeyboardRoute.h"
 #include "app/LevelPanel.h"
@@ -39,7 +40,14 @@ void TForm1::FillLogicPanels() {
   logicPanels_->Clear();
   if (form_.state().level.roomCount <= 0) return;
   const LevelRooms& rooms = form_.Rooms();
-  logicPanels_->Fill(rooms, form_.Logic());
+  const LevelLogic& logic = form_.Logic();
+  logicPanels_->Fill(rooms, logic);
+  // What the reader found wrong is told once, in one message; the rest shows.
+  if (!logic.damage.empty()) {
+    QStringList damage;
+    for (const RunError& error : logic.damage) damage.append(QString::fromStdString(error.what()));
+    ShowError(damage.join(QLatin1Char('\n')));
+  }
 }
 
 void TForm1::FollowLogicPanels() {

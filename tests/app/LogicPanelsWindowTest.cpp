@@ -93,7 +93,7 @@ class LogicPanelsWindowTest : public testing::WindowTest {
 };
 
 TEST_F(LogicPanelsWindowTest, ThePanelsReadTheLevelWhenOneIsFirstShownAndTheFiltersNarrowThem) {
-  Open(build::BuildRoomLevel(build::TwoRooms(45)), "rooms.tr2");
+  Open(build::BuildRoomLevel(build::LogicLevel(45)), "logic.tr2");
   ExpectNoErrors();
   // Open, and the Level panel, leave the rooms unread.
   Ui(form).levelDock->show();
@@ -106,8 +106,8 @@ TEST_F(LogicPanelsWindowTest, ThePanelsReadTheLevelWhenOneIsFirstShownAndTheFilt
   EXPECT_TRUE(form->state().rooms.has_value());
   EXPECT_EQ(Rows(Ui(form).itemList),
             (QStringList{QStringLiteral("item 0: model 0 \"Player\" in room 0"),
-                         QStringLiteral("item 1: sprite 200 \"Key 4\" in room 0"),
-                         QStringLiteral("item 2: model 0 \"Player\" in room 1")}));
+                         QStringLiteral("item 1: model 0 \"Player\" in room 0"),
+                         QStringLiteral("item 2: sprite 200 \"Key 4\" in room 1")}));
   struct Case {
     int room;  // in the room box: 0 all rooms, else room + 1
     QString words;
@@ -116,10 +116,11 @@ TEST_F(LogicPanelsWindowTest, ThePanelsReadTheLevelWhenOneIsFirstShownAndTheFilt
   };
   const std::vector<Case> cases = {
       {1, QString(), 0, {0, 1}},
-      {0, QStringLiteral("play"), 0, {0, 2}},
-      {2, QStringLiteral("play"), 0, {2}},
-      {0, QString(), 2, {1}},
-      {1, QStringLiteral("sprite"), 1, {}},
+      {0, QStringLiteral("play"), 0, {0, 1}},
+      {2, QString(), 0, {2}},
+      {0, QString(), 2, {2}},
+      {0, QStringLiteral("key 4"), 0, {2}},
+      {2, QStringLiteral("key"), 1, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.words.toStdString() + " in room box entry " + std::to_string(c.room));
@@ -140,7 +141,7 @@ TEST_F(LogicPanelsWindowTest, ThePanelsReadTheLevelWhenOneIsFirstShownAndTheFilt
 }
 
 TEST_F(LogicPanelsWindowTest, ARowSelectsItsItemAsAClickInThePictureDoesAndEnterFliesThere) {
-  Open(build::BuildRoomLevel(build::TwoRooms(45)), "rooms.tr2");
+  Open(build::BuildRoomLevel(build::LogicLevel(45)), "logic.tr2");
   form->SelectThing(LevelThing{ThingKind::kLevel, 0});
   Ui(form).infoDock->show();
   ShowPanel(Ui(form).itemsDock);
@@ -166,13 +167,13 @@ TEST_F(LogicPanelsWindowTest, ARowSelectsItsItemAsAClickInThePictureDoesAndEnter
   // The Rooms panel's links lead from room to room.
   ShowPanel(Ui(form).roomsDock);
   const QStringList lines = Rows(Ui(form).roomDetails);
-  const int alternate = static_cast<int>(lines.indexOf(QStringLiteral("alternate room 1")));
-  ASSERT_GE(alternate, 0) << lines.join(QLatin1Char('\n')).toStdString();
-  ClickRow(Ui(form).roomDetails, alternate);
+  const int neighbour = static_cast<int>(lines.indexOf(QStringLiteral("portal to room 1")));
+  ASSERT_GE(neighbour, 0) << lines.join(QLatin1Char('\n')).toStdString();
+  ClickRow(Ui(form).roomDetails, neighbour);
   EXPECT_EQ(Ui(form).roomList->currentRow(), 1);
   EXPECT_EQ(SelectedLines().value(0), QStringLiteral("room 1"));
   EXPECT_EQ(Ui(form).levelTree->currentItem()->text(0), QStringLiteral("room 1"));
-  EXPECT_TRUE(Rows(Ui(form).roomDetails).contains(QStringLiteral("the alternate of room 0")));
+  EXPECT_TRUE(Rows(Ui(form).roomDetails).contains(QStringLiteral("portal to room 0")));
   ExpectNoErrors();
 }
 
@@ -253,6 +254,47 @@ TEST_F(LogicPanelsWindowTest, TheLogicOfABuilderLevelFillsThePanelsAndTheirLinks
   ClickRow(Ui(form).cameraList, 0);
   EXPECT_FALSE(form->form().Camera() == before);
   EXPECT_EQ(form->form().ShownThing(), (LevelThing{ThingKind::kLevel, 0}));
+  ExpectNoErrors();
+}
+
+TEST_F(LogicPanelsWindowTest, DamagedLogicIsToldOnceAndTheRestShows) {
+  build::RoomLevel level = build::LogicLevel(45);
+  level.cameras.clear();  // the camera and sink actions name cameras the level lacks
+  Open(build::BuildRoomLevel(level), "damaged.tr2");
+  ExpectNoErrors();
+  ShowPanel(Ui(form).triggersDock);
+  ASSERT_EQ(dialogs.errors.size(), 1);
+  EXPECT_TRUE(dialogs.errors[0].contains(QStringLiteral("camera")))
+      << dialogs.errors[0].toStdString();
+  ASSERT_EQ(Ui(form).triggerList->count(), 5);
+  ClickRow(Ui(form).triggerList, 0);
+  EXPECT_EQ(Rows(Ui(form).triggerActions).value(2),
+            QStringLiteral("camera 0 (timer 3, once 1, move 2): no such camera in the level"));
+  // Another panel shows the same logic: nothing is read or told again.
+  ShowPanel(Ui(form).itemsDock);
+  EXPECT_EQ(Ui(form).itemList->count(), 3);
+  EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+TEST_F(LogicPanelsWindowTest, AShownPanelIsKeptForTheNextWindowAndFollowsEachLevelOpened) {
+  Open(build::BuildRoomLevel(build::LogicLevel(45)), "logic.tr2");
+  ShowPanel(Ui(form).triggersDock);
+  ASSERT_EQ(Ui(form).triggerList->count(), 5);
+  form->close();
+  form = std::make_unique<TForm1>(&dialogs);
+  form->show();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ui(form).triggersDock->isVisible(); }));
+  EXPECT_EQ(Ui(form).triggerList->count(), 0);
+  // Each level opened fills it again, the last level's rows gone.
+  Open(build::BuildRoomLevel(build::LogicLevel(45)), "logic.tr2");
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ui(form).triggerList->count() == 5; }));
+  EXPECT_EQ(Ui(form).lightList->count(), 1);
+  Open(build::BuildRoomLevel(build::LogicLevel(32)), "logic.phd");
+  EXPECT_EQ(Ui(form).lightList->count(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return Ui(form).lightList->count() == 2; }));
+  EXPECT_TRUE(
+      Rows(Ui(form).lightList).value(1).endsWith(QStringLiteral("intensity -4095, fade 1024")))
+      << Rows(Ui(form).lightList).join(QLatin1Char('\n')).toStdString();
   ExpectNoErrors();
 }
 
