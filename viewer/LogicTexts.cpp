@@ -253,6 +253,7 @@ bool TriggerPasses(const TriggerRow& row, const TriggerFilter& filter) {
 
 std::vector<uint8_t> TriggerTypesOf(const std::vector<TriggerRow>& rows) {
   std::vector<uint8_t> types;
+  types.reserve(rows.size());
   for (const TriggerRow& row : rows) types.push_back(row.type);
   std::sort(types.begin(), types.end());
   types.erase(std::unique(types.begin(), types.end()), types.end());

@@ -16,6 +16,7 @@ using Kind = LogicTarget::Kind;
 
 std::vector<std::string> Texts(const std::vector<LogicRow>& rows) {
   std::vector<std::string> texts;
+  texts.reserve(rows.size());
   for (const LogicRow& row : rows) texts.push_back(row.text);
   return texts;
 }
@@ -114,6 +115,7 @@ TEST(LogicTexts, ItemRowsNameWhatTheyPlaceAndTheFilterNarrowsByRoomWordsAndKind)
   const LogicLevel level;
   const std::vector<ItemRow> rows = ItemRows(level.rooms);
   std::vector<std::string> texts;
+  texts.reserve(rows.size());
   for (const ItemRow& row : rows) texts.push_back(row.text);
   EXPECT_EQ(texts,
             (std::vector<std::string>{
@@ -124,11 +126,16 @@ TEST(LogicTexts, ItemRowsNameWhatTheyPlaceAndTheFilterNarrowsByRoomWordsAndKind)
     std::vector<int32_t> items;
   };
   const std::vector<Case> cases = {
-      {{}, {0, 1, 2, 3}},           {{0, "", {}}, {0, 1}},        {{{}, "dog", {}}, {1}},
-      {{{}, "model 500", {}}, {3}}, {{{}, "model 50", {}}, {}},  // a number is not the start of
-                                                                 // another
-      {{{}, "", true}, {2}},        {{{}, "", false}, {0, 1, 3}}, {{1, "secret", false}, {}},
+      {{}, {0, 1, 2, 3}},            // every item
+      {{0, "", {}}, {0, 1}},         // those of room 0
+      {{{}, "dog", {}}, {1}},        // a word of the name
+      {{{}, "model 500", {}}, {3}},  // the ID
+      {{{}, "model 50", {}}, {}},    // a number is not the start of another
+      {{{}, "", true}, {2}},         // sprites
+      {{{}, "", false}, {0, 1, 3}},  // models
+      {{1, "secret", false}, {}},    // all three at once
   };
+
   for (size_t c = 0; c < cases.size(); ++c) {
     SCOPED_TRACE(c);
     std::vector<int32_t> passed;
@@ -379,18 +386,15 @@ TEST(LogicTexts, CamerasMarkSinksAndListFlybysBySequenceAndSoundsSayWhenTheyPlay
     level.logic.flybys.push_back(flyby);
   }
   const std::vector<LogicRow> cameras = CameraRows(level.logic);
-  EXPECT_EQ(
-      Texts(cameras),
-      (std::vector<std::string>{
-          "camera 0 in room 0 at 1000 -500 2000, flags 0x0000",
-          "sink 1 at 5 0 0, strength 8, box 255",
-          "flyby 0 camera 0 in room 2 at 0 0 0, looking at 0 0 0, field of view 80°, roll 0, "
-          "speed 655, timer 0, flags 0x0000",
-          "flyby 0 camera 1 in room 2 at 0 0 10, looking at 0 0 0, field of view 80°, roll 0, "
-          "speed 655, timer 0, flags 0x0000",
-          "flyby 1 camera 0 in room 2 at 100 0 0, looking at 0 0 0, field of view 80°, roll 0, "
-          "speed 655, timer 0, flags 0x0000",
-      }));
+  const std::string looking =
+      ", looking at 0 0 0, field of view 80°, roll 0, speed 655, timer 0, flags 0x0000";
+  EXPECT_EQ(Texts(cameras), (std::vector<std::string>{
+                                "camera 0 in room 0 at 1000 -500 2000, flags 0x0000",
+                                "sink 1 at 5 0 0, strength 8, box 255",
+                                "flyby 0 camera 0 in room 2 at 0 0 0" + looking,
+                                "flyby 0 camera 1 in room 2 at 0 0 10" + looking,
+                                "flyby 1 camera 0 in room 2 at 100 0 0" + looking,
+                            }));
   EXPECT_EQ(cameras[1].target, PlaceAt(5, 0, 0, -1));
   EXPECT_EQ(cameras[3].target, PlaceAt(0, 0, 10, 2));
 
