@@ -285,6 +285,21 @@ void LogicPanels::ShowItems() {
   }
 }
 
+void LogicPanels::Follow(const LogicTarget& target) {
+  if (rooms_ == nullptr) return;
+  if (target.kind == LogicTarget::Kind::kRoom) ShowRoom(target.index);
+  if (target.kind != LogicTarget::Kind::kItem) return;
+  const QSignalBlocker blocker(itemList);
+  itemList->clearSelection();
+  for (int r = 0; r < itemList->count(); ++r) {
+    if (TargetOf(itemList->item(r)).index == target.index) {
+      itemList->setCurrentRow(r);
+      itemList->scrollToItem(itemList->item(r));
+    }
+  }
+  ShowItem(target.index);
+}
+
 void LogicPanels::ShowItem(int32_t index) {
   if (rooms_ == nullptr || index < 0) return;
   ShowRows(itemDetails, ItemLines(*rooms_, *logic_, index));

@@ -47,6 +47,9 @@ class LogicPanels : public QObject {
   void Fill(const LevelRooms& rooms, const LevelLogic& logic);
   void Clear();
   bool Filled() const { return rooms_ != nullptr; }
+  // Chooses the row of an item (Items) or a room (Rooms) selected elsewhere
+  // and shows it, reporting nothing; an item the filter hides stays unchosen.
+  void Follow(const LogicTarget& target);
 
   // The test kit's way to the widgets (tests/support/WindowWidgets.h).
   struct TestAccess;

@@ -286,6 +286,8 @@ class TForm1 : public QMainWindow, public FormControls {
   // A panel's row or link: an item or a room selected as a click in the
   // picture selects it (or flown to, with `fly`), a place flown to.
   void ChooseLogicTarget(const LogicTarget& target, bool fly);
+  // The Items and Rooms panels choose the item or room selected elsewhere.
+  void FollowInLogicPanels(const LevelThing& thing);
   // The picture outlines `thing` when it shows the scene holding it.
   void OutlineThing(const LevelThing& thing);
   // The panels and the status bar follow what a handler did.

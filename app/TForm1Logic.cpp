@@ -61,6 +61,12 @@ void TForm1::FollowLogicPanels() {
   }
 }
 
+void TForm1::FollowInLogicPanels(const LevelThing& thing) {
+  if (!logicPanels_) return;
+  if (thing.kind == ThingKind::kItem) logicPanels_->Follow({LogicTarget::Kind::kItem, thing.index});
+  if (thing.kind == ThingKind::kRoom) logicPanels_->Follow({LogicTarget::Kind::kRoom, thing.index});
+}
+
 void TForm1::OutlineThing(const LevelThing& thing) {
   int32_t node = -1;
   if (form_.SceneShown()) {

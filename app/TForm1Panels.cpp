@@ -203,6 +203,7 @@ void TForm1::ListSelected(const LevelThing& thing, const std::string& first) {
   const ProgramState& state = form_.state();
   lastShown_ = form_.ShownThing();
   levelPanel_->Select(thing);
+  FollowInLogicPanels(thing);
   std::vector<std::string> lines =
       ThingLines(state.level, state.objects, state.rooms ? &*state.rooms : nullptr, thing);
   if (!first.empty()) lines.insert(lines.begin(), first);

@@ -210,9 +210,9 @@ TEST_F(LogicPanelsWindowTest, TheLogicOfABuilderLevelFillsThePanelsAndTheirLinks
   ASSERT_GE(form->form().Selection(), 0);
   EXPECT_EQ(form->state().scene.nodes.at(static_cast<size_t>(form->form().Selection())).item, 1);
 
-  // The item's triggers, from the Items panel.
+  // The Items panel follows the choice, listing the item's triggers.
   ShowPanel(Ui(form).itemsDock);
-  ClickRow(Ui(form).itemList, 1);
+  EXPECT_EQ(Ui(form).itemList->currentRow(), 1);
   const QStringList item = Rows(Ui(form).itemDetails);
   for (const char* line :
        {"triggered by room 0 sector 0 0 (trigger)", "triggered by room 0 sector 0 1 (switch)",
