@@ -524,7 +524,31 @@ std::string TriggerActionName(uint8_t action) {
   return Cat("action ", static_cast<int>(action));
 }
 
+namespace {
+
+// The last floor function a level of `version` has: PHD/TUB 5 (kill), TR2 6
+// (climb), the later kinds 21.
+uint8_t LastFunction(LevelVersion version) {
+  if (version == LevelVersion::PhdTub) return 5;
+  if (version == LevelVersion::Tr2) return 6;
+  return 21;
+}
+
+// ReadFloorList for a level whose last function is `last` (`levels` names
+// such levels in the message about a later one).
+FloorList ReadList(const std::vector<uint16_t>& words, int32_t start, uint8_t last,
+                   const std::string& levels);
+
+}  // namespace
+
 FloorList ReadFloorList(const std::vector<uint16_t>& words, int32_t start) {
+  return ReadList(words, start, 21, "");
+}
+
+namespace {
+
+FloorList ReadList(const std::vector<uint16_t>& words, int32_t start, uint8_t last,
+                   const std::string& levels) {
   FloorList list;
   list.start = start;
   const auto size = static_cast<int64_t>(words.size());
@@ -542,6 +566,12 @@ FloorList ReadFloorList(const std::vector<uint16_t>& words, int32_t start) {
     const auto function = static_cast<uint8_t>(first & 0x1F);
     const auto sub = static_cast<uint8_t>((first >> 8) & 0x7F);
     const int64_t functionAt = at++;
+    if (function > last && function <= 21) {
+      throw RangeError(Cat("word ", functionAt, " of the floor data holds ", first, ", function ",
+                           static_cast<int>(function), " (",
+                           FloorFunctionName(LevelVersion::Tr4, function), "), which ", levels,
+                           " do not have"));
+    }
     switch (function) {
       case 1:
         list.portalRoom = word(at++, "the portal's room");
@@ -607,18 +637,18 @@ FloorList ReadFloorList(const std::vector<uint16_t>& words, int32_t start) {
           break;
         }
         throw RangeError(Cat("word ", functionAt, " of the floor data holds ", first, ", function ",
-                             static_cast<int>(function), ", which the levels do not have"));
+                             static_cast<int>(function), ", which no level has"));
     }
     if ((first & kEndBit) != 0) break;
   }
   return list;
 }
 
-namespace {
-
 // The sectors' function lists, in file order, and what is wrong with them.
 void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) {
   const auto words = static_cast<int64_t>(logic.floorData.size());
+  std::string levels = VersionLabel(logic.version);
+  levels = levels.substr(0, levels.find(" Level")) + " levels";
   for (size_t r = 0; r < logic.rooms.size(); ++r) {
     const Room& room = rooms.rooms[r];
     const RoomLogic& roomLogic = logic.rooms[r];
@@ -637,7 +667,8 @@ void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) 
         }
         try {
           logic.floors.push_back(
-              {room.index, x, z, ReadFloorList(logic.floorData, sector->floorData)});
+              {room.index, x, z,
+               ReadList(logic.floorData, sector->floorData, LastFunction(logic.version), levels)});
         } catch (const RangeError& error) {
           damage.Add(Cat("list ", sector->floorData), where + error.detail());
         }

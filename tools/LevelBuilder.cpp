@@ -438,7 +438,7 @@ void WriteXelaRoom(Writer& w, const Room& room, const RoomContent& c) {
   put16(40, room.sectorsZ);
   put16(42, room.sectorsX);
   put32(44, static_cast<int32_t>(c.ambientColour.value_or(0)));
-  put16(48, lights);
+  put16(48, c.lightCount.value_or(lights));
   if (c.waterReverbGroup) {
     header[52] = (*c.waterReverbGroup)[1];
     header[53] = (*c.waterReverbGroup)[2];

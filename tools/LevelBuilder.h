@@ -112,6 +112,7 @@ struct RoomContent {
   std::optional<std::array<int16_t, 3>> ambient = std::nullopt;
   std::optional<uint32_t> ambientColour = std::nullopt;
   std::vector<Light> lights = {};
+  std::optional<uint16_t> lightCount = std::nullopt;  // TRC: written in place of the true count
   std::vector<Fog> fog = {};
   std::optional<std::array<uint8_t, 3>> waterReverbGroup = std::nullopt;
 };

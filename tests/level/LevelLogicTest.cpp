@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "level/LevelReader.h"
@@ -227,6 +228,80 @@ TEST_P(LogicOfEveryKind, ReadsLightsCamerasSoundsItemsAndAnimatedTextures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LogicOfEveryKind, ::testing::ValuesIn(build::kRoomKinds));
+
+// Room 1's sector (x, z) of a LogicLevel given the list of `functions`.
+void ListAt(build::RoomLevel& plan, size_t sector,
+            const std::vector<build::FloorFunctionWords>& functions) {
+  plan.rooms[1].content->sectors[sector].floorData = build::AddFloorList(plan.floorData, functions);
+}
+
+TEST(LevelLogicDamage, EachFaultIsSaidOnceNamingWhereAndTheRestIsRead) {
+  using A = build::TriggerActionWords;
+  struct Case {
+    const char* fault;
+    int32_t kind;
+    std::function<void(build::RoomLevel&)> damage;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"a list that runs past the floor data", 45,
+       [](build::RoomLevel& plan) {
+         plan.rooms[1].content->sectors[0].floorData = static_cast<uint16_t>(plan.floorData.size());
+         plan.floorData.push_back(4);  // a trigger without its setup word, and no end
+       },
+       "logic.lvl: room 1 sector 0 0 (at offset 3924): the function list from word 39 runs past "
+       "the floor data (40 words) where the trigger's setup would be word 40"},
+      {"a function the version lacks", 32,
+       [](build::RoomLevel& plan) { ListAt(plan, 0, {build::ClimbFunction(1)}); },
+       "logic.lvl: room 1 sector 0 0 (at offset 1788): word 37 of the floor data holds 33030, "
+       "function 6 (climb), which PHD/TUB levels do not have"},
+      {"a function no version has", kTrcRooms,
+       [](build::RoomLevel& plan) { ListAt(plan, 2, {build::BareFunction(25)}); },
+       "logic.lvl: room 1 sector 0 2 (at offset 2556): word 45 of the floor data holds 32793, "
+       "function 25, which no level has"},
+      {"an action naming an item the level lacks", kTr4Rooms,
+       [](build::RoomLevel& plan) {
+         ListAt(plan, 0, {build::TriggerFunction(0, 0, std::nullopt, {A{0, 9}})});
+       },
+       "logic.lvl: room 1 sector 0 0: the object action at word 47 names item 9; the level has 3 "
+       "items"},
+      {"an action naming a camera the level lacks", kTr3,
+       [](build::RoomLevel& plan) {
+         ListAt(plan, 0, {build::TriggerFunction(0, 0, std::nullopt, {A{1, 5, 0}})});
+       },
+       "logic.lvl: room 1 sector 0 0: the camera action at word 45 names camera 5; the level has "
+       "2 cameras"},
+      {"a sector index outside the floor data", 45,
+       [](build::RoomLevel& plan) { plan.rooms[1].content->sectors[2].floorData = 60000; },
+       "logic.lvl: room 1 sector 0 2 (at offset 3940): its floor data index 60000 lies outside "
+       "the floor data (39 words)"},
+      {"one bad value named again and again", 32,
+       [](build::RoomLevel& plan) {
+         for (size_t sector : {0, 2, 3}) {
+           ListAt(plan, sector, {build::TriggerFunction(0, 0, std::nullopt, {A{6, 7}})});
+         }
+       },
+       "logic.lvl: room 1 sector 0 0: the target action at word 39 names item 7; the level has 3 "
+       "items (and 2 more times)"},
+      {"a room's lights that run past its bytes", kTrcRooms,
+       [](build::RoomLevel& plan) { plan.rooms[1].content->lightCount = 900; },
+       "logic.lvl: room 1 at offset 2324: its 900 lights (88 bytes each from offset 2540, its "
+       "header's word at offset 2476) run past its bytes, which end at offset 4428"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    build::RoomLevel plan = build::LogicLevel(c.kind);
+    c.damage(plan);
+    const Read read = ReadPlan(plan);
+    const LevelLogic& logic = read.logic;
+    ASSERT_EQ(logic.damage.size(), 1u);
+    EXPECT_EQ(logic.damage[0].detail(), c.message);
+    // The rest of the level reads.
+    EXPECT_NE(FloorAt(logic, 0, 0, 0), nullptr);
+    EXPECT_EQ(logic.cameras.size(), 2u);
+    EXPECT_EQ(logic.rooms[0].lights.size(), build::LogicLights(c.kind).size());
+  }
+}
 
 }  // namespace
 }  // namespace facetwell
