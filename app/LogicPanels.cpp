@@ -302,7 +302,7 @@ void LogicPanels::Follow(const LogicTarget& target) {
 
 void LogicPanels::ShowItem(int32_t index) {
   if (rooms_ == nullptr || index < 0) return;
-  ShowRows(itemDetails, ItemLines(*rooms_, *logic_, index));
+  ShowRows(itemDetails, ItemDetails(*rooms_, *logic_, index));
 }
 
 void LogicPanels::ShowTriggers() {
@@ -339,7 +339,7 @@ void LogicPanels::ShowTriggers() {
 
 void LogicPanels::ShowTrigger(size_t floor) {
   if (logic_ == nullptr || floor >= logic_->floors.size()) return;
-  ShowRows(triggerActions, TriggerLines(*rooms_, *logic_, logic_->floors[floor]));
+  ShowRows(triggerActions, TriggerDetails(*rooms_, *logic_, logic_->floors[floor]));
 }
 
 void LogicPanels::ShowRoom(int32_t index) {
@@ -349,14 +349,14 @@ void LogicPanels::ShowRoom(int32_t index) {
     const QSignalBlocker blocker(roomList);
     if (index < roomList->count()) roomList->setCurrentRow(index);
   }
-  ShowRows(roomDetails, RoomLines(*rooms_, *logic_, index));
+  ShowRows(roomDetails, RoomDetails(*rooms_, *logic_, index));
   sectorMap->SetMap(SectorMapOf(*rooms_, *logic_, index));
   sectorDetails->clear();
 }
 
 void LogicPanels::ShowSector(int32_t x, int32_t z) {
   if (rooms_ == nullptr || room_ < 0) return;
-  ShowRows(sectorDetails, SectorLines(*rooms_, *logic_, room_, x, z));
+  ShowRows(sectorDetails, SectorDetails(*rooms_, *logic_, room_, x, z));
 }
 
 }  // namespace facetwell

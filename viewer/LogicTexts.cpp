@@ -211,7 +211,7 @@ bool ItemPasses(const ItemRow& row, const ItemFilter& filter) {
   return PhraseMatches(row.text, filter.name);
 }
 
-std::vector<LogicRow> ItemLines(const LevelRooms& rooms, const LevelLogic& logic, int32_t index) {
+std::vector<LogicRow> ItemDetails(const LevelRooms& rooms, const LevelLogic& logic, int32_t index) {
   if (!HasItem(rooms, index)) return {{Cat("item ", index, ": no such item in the level"), {}}};
   const auto i = static_cast<size_t>(index);
   const Item& item = rooms.items[i];
@@ -260,8 +260,8 @@ std::vector<uint8_t> TriggerTypesOf(const std::vector<TriggerRow>& rows) {
   return types;
 }
 
-std::vector<LogicRow> TriggerLines(const LevelRooms& rooms, const LevelLogic& logic,
-                                   const SectorFloor& floor) {
+std::vector<LogicRow> TriggerDetails(const LevelRooms& rooms, const LevelLogic& logic,
+                                     const SectorFloor& floor) {
   if (!floor.list.trigger) return {};
   const Trigger& trigger = *floor.list.trigger;
   std::vector<LogicRow> lines{RoomLink(rooms, TriggerHead(floor), floor.room)};
@@ -280,7 +280,7 @@ std::vector<LogicRow> RoomRows(const LevelRooms& rooms) {
   return rows;
 }
 
-std::vector<LogicRow> RoomLines(const LevelRooms& rooms, const LevelLogic& logic, int32_t index) {
+std::vector<LogicRow> RoomDetails(const LevelRooms& rooms, const LevelLogic& logic, int32_t index) {
   if (!HasRoom(rooms, index)) return {{Cat("room ", index, ": no such room in the level"), {}}};
   const Room& room = rooms.rooms[static_cast<size_t>(index)];
   std::vector<LogicRow> lines{
@@ -390,8 +390,8 @@ SectorMap SectorMapOf(const LevelRooms& rooms, const LevelLogic& logic, int32_t 
   return map;
 }
 
-std::vector<LogicRow> SectorLines(const LevelRooms& rooms, const LevelLogic& logic, int32_t room,
-                                  int32_t x, int32_t z) {
+std::vector<LogicRow> SectorDetails(const LevelRooms& rooms, const LevelLogic& logic, int32_t room,
+                                    int32_t x, int32_t z) {
   if (!HasRoom(rooms, room) || static_cast<size_t>(room) >= logic.rooms.size()) return {};
   const Room& read = rooms.rooms[static_cast<size_t>(room)];
   const Sector* sector = logic.rooms[static_cast<size_t>(room)].At(x, z, read);
@@ -437,7 +437,7 @@ std::vector<LogicRow> SectorLines(const LevelRooms& rooms, const LevelLogic& log
   if (list->trigger) {
     for (const SectorFloor& floor : logic.floors) {
       if (&floor.list == list) {
-        for (LogicRow& line : TriggerLines(rooms, logic, floor)) lines.push_back(std::move(line));
+        for (LogicRow& line : TriggerDetails(rooms, logic, floor)) lines.push_back(std::move(line));
       }
     }
   }

@@ -64,7 +64,7 @@ bool ItemPasses(const ItemRow& row, const ItemFilter& filter);
 // clear body), its parameter (TR4, TRC), then each trigger that names it,
 // "triggered by room 4 sector 2 3 (switch)", leading to the room. A line
 // saying so for an item the level lacks.
-std::vector<LogicRow> ItemLines(const LevelRooms& rooms, const LevelLogic& logic, int32_t index);
+std::vector<LogicRow> ItemDetails(const LevelRooms& rooms, const LevelLogic& logic, int32_t index);
 
 // ---- Triggers -------------------------------------------------------------
 
@@ -96,8 +96,8 @@ std::vector<uint8_t> TriggerTypesOf(const std::vector<TriggerRow>& rows);
 // 0): at X Y Z in room R" and "sink 1: at X Y Z" leading to the camera's
 // place, "flyby 0 (...)" to its sequence's first camera, "secret 2" and the
 // others to nothing. An action naming a thing the level lacks says so.
-std::vector<LogicRow> TriggerLines(const LevelRooms& rooms, const LevelLogic& logic,
-                                   const SectorFloor& floor);
+std::vector<LogicRow> TriggerDetails(const LevelRooms& rooms, const LevelLogic& logic,
+                                     const SectorFloor& floor);
 
 // ---- Rooms ----------------------------------------------------------------
 
@@ -108,7 +108,7 @@ std::vector<LogicRow> RoomRows(const LevelRooms& rooms);
 // by name, its alternate room and group, the room it is the alternate of,
 // its neighbours through portals ("portal to room 3", leading there), its
 // light count and ambient light.
-std::vector<LogicRow> RoomLines(const LevelRooms& rooms, const LevelLogic& logic, int32_t index);
+std::vector<LogicRow> RoomDetails(const LevelRooms& rooms, const LevelLogic& logic, int32_t index);
 
 // What a cell of the sector map shows, the first that applies in this
 // order: a secret (a trigger with a secret action), a trigger, a portal (a
@@ -136,8 +136,8 @@ SectorMap SectorMapOf(const LevelRooms& rooms, const LevelLogic& logic, int32_t 
 // ceiling C" (in units, y pointing down) or "wall", its box, the rooms below
 // and above and beyond a portal (leading there), then each function of its
 // list by name with its data, a trigger as the Triggers panel says it.
-std::vector<LogicRow> SectorLines(const LevelRooms& rooms, const LevelLogic& logic, int32_t room,
-                                  int32_t x, int32_t z);
+std::vector<LogicRow> SectorDetails(const LevelRooms& rooms, const LevelLogic& logic, int32_t room,
+                                    int32_t x, int32_t z);
 
 // ---- Lights, cameras, sounds ---------------------------------------------
 

@@ -148,7 +148,7 @@ TEST(LogicTexts, ItemRowsNameWhatTheyPlaceAndTheFilterNarrowsByRoomWordsAndKind)
 
 TEST(LogicTexts, AnItemsLinesDecodeItsFlagsAndNameTheTriggersThatNameIt) {
   LogicLevel level;
-  const std::vector<LogicRow> dog = ItemLines(level.rooms, level.logic, 1);
+  const std::vector<LogicRow> dog = ItemDetails(level.rooms, level.logic, 1);
   EXPECT_EQ(Texts(dog), (std::vector<std::string>{
                             "item 1: model 15 \"Dog\" in room 0",
                             "at 1536 -256 2560, turned 90°",
@@ -161,10 +161,10 @@ TEST(LogicTexts, AnItemsLinesDecodeItsFlagsAndNameTheTriggersThatNameIt) {
   // TR4 and TRC items carry a parameter; an item no trigger names says so.
   level.logic.items[0].hasParameter = true;
   level.logic.items[0].parameter = -3;
-  const std::vector<std::string> player = Texts(ItemLines(level.rooms, level.logic, 0));
+  const std::vector<std::string> player = Texts(ItemDetails(level.rooms, level.logic, 0));
   EXPECT_EQ(player.at(4), "parameter -3");
   EXPECT_EQ(player.back(), "triggered by nothing");
-  EXPECT_EQ(Texts(ItemLines(level.rooms, level.logic, 9)),
+  EXPECT_EQ(Texts(ItemDetails(level.rooms, level.logic, 9)),
             (std::vector<std::string>{"item 9: no such item in the level"}));
 }
 
@@ -174,7 +174,8 @@ TEST(LogicTexts, ATriggersActionsLeadToTheItemsCamerasAndRoomsTheyName) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].text, "room 0 sector 1 1: switch (item 1), timer 5, once 1, mask 31");
   EXPECT_EQ(rows[1].text, "room 1 sector 0 1: pad, timer 0, once 0, mask 0");
-  const std::vector<LogicRow> lines = TriggerLines(level.rooms, level.logic, level.logic.floors[0]);
+  const std::vector<LogicRow> lines =
+      TriggerDetails(level.rooms, level.logic, level.logic.floors[0]);
   EXPECT_EQ(lines, (std::vector<LogicRow>{
                        {rows[0].text, RoomAt(0)},
                        {"item word: item 1: model 15 \"Dog\" in room 0", ItemAt(1)},
@@ -188,7 +189,7 @@ TEST(LogicTexts, ATriggersActionsLeadToTheItemsCamerasAndRoomsTheyName) {
   level.logic.floors[1].list.trigger->steps.push_back(Step(TriggerAction::kSink, 0));
   level.logic.floors[1].list.trigger->steps.push_back(Step(TriggerAction::kTarget, 7));
   level.logic.floors[1].list.trigger->steps.push_back(Step(TriggerAction::kCamera, 4));
-  EXPECT_EQ(TriggerLines(level.rooms, level.logic, level.logic.floors[1]),
+  EXPECT_EQ(TriggerDetails(level.rooms, level.logic, level.logic.floors[1]),
             (std::vector<LogicRow>{
                 {rows[1].text, RoomAt(1)},
                 {"secret 2", {}},
@@ -224,7 +225,7 @@ TEST(LogicTexts, ARoomsLinesNameItsFlagsAndLeadToItsNeighboursAndAlternates) {
   LogicLevel level;
   level.logic.rooms[0].ambient = {7136, 7136, 0};
   level.logic.rooms[0].lights.resize(1);
-  const std::vector<LogicRow> first = RoomLines(level.rooms, level.logic, 0);
+  const std::vector<LogicRow> first = RoomDetails(level.rooms, level.logic, 0);
   EXPECT_EQ(first, (std::vector<LogicRow>{
                        {"room 0 at 0 0, from y -2048 to 0, 3 × 3 sectors", RoomAt(0)},
                        {"flags 0x0001: water", {}},
@@ -234,16 +235,16 @@ TEST(LogicTexts, ARoomsLinesNameItsFlagsAndLeadToItsNeighboursAndAlternates) {
                        {"1 light", {}},
                        {"ambient 7136, second ambient 7136, light mode 0", {}},
                    }));
-  const std::vector<LogicRow> second = RoomLines(level.rooms, level.logic, 1);
+  const std::vector<LogicRow> second = RoomDetails(level.rooms, level.logic, 1);
   EXPECT_EQ(second.at(2), (LogicRow{"alternate room 2", RoomAt(2)}));
-  EXPECT_EQ(RoomLines(level.rooms, level.logic, 2).at(2), (LogicRow{"no alternate room", {}}));
-  EXPECT_EQ(RoomLines(level.rooms, level.logic, 2).at(3),
+  EXPECT_EQ(RoomDetails(level.rooms, level.logic, 2).at(2), (LogicRow{"no alternate room", {}}));
+  EXPECT_EQ(RoomDetails(level.rooms, level.logic, 2).at(3),
             (LogicRow{"the alternate of room 1", RoomAt(1)}));
   // TR4 and TRC rooms: a colour for the ambient light, and the alternate group.
   level.logic.version = LevelVersion::Tr4;
   level.logic.rooms[1].ambientColour = 0x00202020;
   level.logic.rooms[1].alternateGroup = 0;
-  const std::vector<std::string> later = Texts(RoomLines(level.rooms, level.logic, 1));
+  const std::vector<std::string> later = Texts(RoomDetails(level.rooms, level.logic, 1));
   EXPECT_EQ(later.at(3), "alternate group 0");
   EXPECT_EQ(later.back(), "ambient colour 0x202020");
 }
@@ -300,7 +301,7 @@ TEST(LogicTexts, ASectorsLinesListItsFunctionsWithLinks) {
   trigger.list.portalRoom = 1;
   trigger.list.kill = true;
   trigger.list.climb = 0x9;
-  const std::vector<LogicRow> lines = SectorLines(level.rooms, level.logic, 0, 1, 1);
+  const std::vector<LogicRow> lines = SectorDetails(level.rooms, level.logic, 0, 1, 1);
   EXPECT_EQ(Texts(lines), (std::vector<std::string>{
                               "sector 1 1: floor -1024, ceiling -3072",
                               "no box",
@@ -316,9 +317,9 @@ TEST(LogicTexts, ASectorsLinesListItsFunctionsWithLinks) {
                           }));
   EXPECT_EQ(lines[2].target, RoomAt(2));
   EXPECT_EQ(lines[4].target, RoomAt(1));
-  EXPECT_EQ(Texts(SectorLines(level.rooms, level.logic, 0, 0, 0)),
+  EXPECT_EQ(Texts(SectorDetails(level.rooms, level.logic, 0, 0, 0)),
             (std::vector<std::string>{"sector 0 0: floor 0, ceiling 0", "box 0"}));
-  EXPECT_EQ(Texts(SectorLines(level.rooms, level.logic, 0, 3, 0)),
+  EXPECT_EQ(Texts(SectorDetails(level.rooms, level.logic, 0, 3, 0)),
             (std::vector<std::string>{"sector 3 0: outside the room"}));
 }
 
@@ -402,7 +403,7 @@ TEST(LogicTexts, CamerasMarkSinksAndListFlybysBySequenceAndSoundsSayWhenTheyPlay
   level.logic.floors[1].list.trigger->steps = {Step(TriggerAction::kFlyby, 0),
                                                Step(TriggerAction::kFlyby, 4)};
   const std::vector<LogicRow> flybyLines =
-      TriggerLines(level.rooms, level.logic, level.logic.floors[1]);
+      TriggerDetails(level.rooms, level.logic, level.logic.floors[1]);
   EXPECT_EQ(flybyLines.at(1), (LogicRow{"flyby 0: from 0 0 0 in room 2", PlaceAt(0, 0, 0, 2)}));
   EXPECT_EQ(flybyLines.at(2), (LogicRow{"flyby 4: no such flyby sequence in the level", {}}));
 
