@@ -37,12 +37,8 @@ void SetTarget(QListWidgetItem* item, const LogicTarget& target) {
   item->setData(kYRole, target.place[1]);
   item->setData(kZRole, target.place[2]);
   item->setData(kRoomRole, target.room);
-  // A line that leads somewhere reads as a link.
-  if (target.kind != LogicTarget::Kind::kNone) {
-    QFont font = item->font();
-    font.setUnderline(true);
-    item->setFont(font);
-  }
+  // A row cut off at the panel's width is read whole in its tooltip.
+  item->setToolTip(item->text());
 }
 
 LogicTarget TargetOf(const QListWidgetItem* item) {
@@ -51,6 +47,14 @@ LogicTarget TargetOf(const QListWidgetItem* item) {
           item->data(kIndexRole).toInt(),
           {item->data(kXRole).toInt(), item->data(kYRole).toInt(), item->data(kZRole).toInt()},
           item->data(kRoomRole).toInt()};
+}
+
+// A line of a list of details that leads somewhere reads as a link.
+void MarkLink(QListWidgetItem* item) {
+  if (TargetOf(item).kind == LogicTarget::Kind::kNone) return;
+  QFont font = item->font();
+  font.setUnderline(true);
+  item->setFont(font);
 }
 
 QWidget* Row(QWidget* parent, std::initializer_list<QWidget*> widgets) {
@@ -215,6 +219,10 @@ void LogicPanels::ShowRows(QListWidget* list, const std::vector<LogicRow>& rows)
   for (const LogicRow& row : rows) {
     auto* item = new QListWidgetItem(QString::fromStdString(row.text), list);
     SetTarget(item, row.target);
+    if (list == itemDetails || list == triggerActions || list == roomDetails ||
+        list == sectorDetails) {
+      MarkLink(item);
+    }
   }
 }
 
