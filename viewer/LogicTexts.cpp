@@ -274,8 +274,11 @@ std::vector<LogicRow> RoomRows(const LevelRooms& rooms) {
   std::vector<LogicRow> rows;
   rows.reserve(rooms.rooms.size());
   for (const Room& room : rooms.rooms) {
-    rows.push_back(
-        {Cat("room ", room.index, room.damage ? ": damaged" : ""), RoomTarget(room.index)});
+    std::string text = Cat("room ", room.index);
+    const std::vector<std::string> flags = RoomFlagNames(rooms.version, room.flags);
+    for (size_t f = 0; f < flags.size(); ++f) text += Cat(f == 0 ? ": " : ", ", flags[f]);
+    if (room.damage) text += flags.empty() ? ": damaged" : ", damaged";
+    rows.push_back({text, RoomTarget(room.index)});
   }
   return rows;
 }
@@ -451,6 +454,15 @@ std::vector<LogicRow> LightRows(const LevelLogic& logic) {
       rows.push_back({Cat(LightKindName(light.kind), " in room ", r, " at ", light.x, " ", light.y,
                           " ", light.z, ": ", LightFields(logic.version, light)),
                       PlaceTarget(light.x, light.y, light.z, static_cast<int32_t>(r))});
+    }
+    for (const FogBulb& fog : logic.rooms[r].fog) {
+      const auto x = static_cast<int32_t>(std::lround(fog.position[0]));
+      const auto y = static_cast<int32_t>(std::lround(fog.position[1]));
+      const auto z = static_cast<int32_t>(std::lround(fog.position[2]));
+      rows.push_back(
+          {Cat("fog bulb in room ", r, " at ", x, " ", y, " ", z, ": radius ", Number(fog.radius),
+               ", density ", Number(fog.density), ", colour ", Triple(fog.colour)),
+           PlaceTarget(x, y, z, static_cast<int32_t>(r))});
     }
   }
   return rows;

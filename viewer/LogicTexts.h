@@ -101,7 +101,8 @@ std::vector<LogicRow> TriggerDetails(const LevelRooms& rooms, const LevelLogic& 
 
 // ---- Rooms ----------------------------------------------------------------
 
-// "room R", ": damaged" after a damaged one.
+// "room R", then its flags by name and "damaged" for a damaged one ("room
+// 3: water, inside").
 std::vector<LogicRow> RoomRows(const LevelRooms& rooms);
 
 // What the Rooms panel says of room `index`: its place and grid, its flags
@@ -143,7 +144,9 @@ std::vector<LogicRow> SectorDetails(const LevelRooms& rooms, const LevelLogic& l
 
 // "KIND in room R at X Y Z: FIELDS", the fields the version's record has
 // (intensity and fade; colour; a sun's or a spot's direction; radii,
-// length, cut-off, angles, range), each leading to the light's place.
+// length, cut-off, angles, range), each leading to the light's place; a
+// TRC room's fog records after its lights ("fog bulb in room R at X Y Z:
+// radius R, density D, colour R G B").
 std::vector<LogicRow> LightRows(const LevelLogic& logic);
 
 // The cameras ("camera K in room R at X Y Z, flags 0xHHHH"; "sink K at X Y

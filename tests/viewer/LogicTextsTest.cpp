@@ -235,6 +235,9 @@ TEST(LogicTexts, ARoomsLinesNameItsFlagsAndLeadToItsNeighboursAndAlternates) {
                        {"1 light", {}},
                        {"ambient 7136, second ambient 7136, light mode 0", {}},
                    }));
+  level.rooms.rooms[2].damage = RangeError("damaged");
+  EXPECT_EQ(Texts(RoomRows(level.rooms)),
+            (std::vector<std::string>{"room 0: water", "room 1", "room 2: damaged"}));
   const std::vector<LogicRow> second = RoomDetails(level.rooms, level.logic, 1);
   EXPECT_EQ(second.at(2), (LogicRow{"alternate room 2", RoomAt(2)}));
   EXPECT_EQ(RoomDetails(level.rooms, level.logic, 2).at(2), (LogicRow{"no alternate room", {}}));
@@ -366,6 +369,17 @@ TEST(LogicTexts, LightsShowTheFieldsTheirVersionsRecordsHave) {
     logic.rooms[1].lights = {light};
     EXPECT_EQ(LightRows(logic), (std::vector<LogicRow>{{c.text, PlaceAt(1024, -512, 2048, 1)}}));
   }
+  // A TRC room's fog records follow its lights.
+  LevelLogic logic;
+  logic.version = LevelVersion::Trc;
+  logic.rooms.resize(1);
+  logic.rooms[0].lights = {light};
+  logic.rooms[0].fog = {{{100.4f, -50, 2000}, 1024, 0.5f, {1, 1, 1}, 0}};
+  const std::vector<LogicRow> rows = LightRows(logic);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1], (LogicRow{"fog bulb in room 0 at 100 -50 2000: radius 1024, density 0.5, "
+                               "colour 1 1 1",
+                               PlaceAt(100, -50, 2000, 0)}));
 }
 
 TEST(LogicTexts, CamerasMarkSinksAndListFlybysBySequenceAndSoundsSayWhenTheyPlay) {
