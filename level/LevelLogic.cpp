@@ -536,25 +536,30 @@ uint8_t LastFunction(LevelVersion version) {
 
 // ReadFloorList for a level whose last function is `last` (`levels` names
 // such levels in the message about a later one).
+// Raised when a list would read more than the words left to read.
+struct PastTheWordsLeft {};
+
 FloorList ReadList(const std::vector<uint16_t>& words, int32_t start, uint8_t last,
-                   const std::string& levels);
+                   const std::string& levels, int64_t wordsLeft, int64_t& end);
 
 }  // namespace
 
 FloorList ReadFloorList(const std::vector<uint16_t>& words, int32_t start) {
-  return ReadList(words, start, 21, "");
+  int64_t end = 0;
+  return ReadList(words, start, 21, "", static_cast<int64_t>(words.size()) + 1, end);
 }
 
 namespace {
 
 FloorList ReadList(const std::vector<uint16_t>& words, int32_t start, uint8_t last,
-                   const std::string& levels) {
+                   const std::string& levels, int64_t wordsLeft, int64_t& end) {
   FloorList list;
   list.start = start;
   const auto size = static_cast<int64_t>(words.size());
   int64_t at = start;
   // The word at `at`, or the range error of a list that runs past the data.
   auto word = [&](int64_t i, const char* what) {
+    if (i - start >= wordsLeft) throw PastTheWordsLeft{};
     if (i < 0 || i >= size) {
       throw RangeError(Cat("the function list from word ", start, " runs past the floor data (",
                            size, " words) where ", what, " would be word ", i));
@@ -641,12 +646,18 @@ FloorList ReadList(const std::vector<uint16_t>& words, int32_t start, uint8_t la
     }
     if ((first & kEndBit) != 0) break;
   }
+  end = at;
   return list;
 }
 
 // The sectors' function lists, in file order, and what is wrong with them.
+// The sectors' function lists, read up to twice as many words in all as the
+// floor data holds (and a few thousand more), so that damaged lists that run
+// on and overlap cannot make the reading slow: each word of a real level's
+// floor data lies in one list, named by one sector, or two.
 void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) {
   const auto words = static_cast<int64_t>(logic.floorData.size());
+  int64_t wordsLeft = 2 * words + 4096;
   std::string levels = VersionLabel(logic.version);
   levels = levels.substr(0, levels.find(" Level")) + " levels";
   for (size_t r = 0; r < logic.rooms.size(); ++r) {
@@ -655,22 +666,50 @@ void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) 
     for (int32_t x = 0; x < room.sectorsX; ++x) {
       for (int32_t z = 0; z < room.sectorsZ; ++z) {
         const Sector* sector = roomLogic.At(x, z, room);
-        if (sector == nullptr || sector->floorData == 0) continue;
-        const std::string where =
-            Cat(logic.fileName, ": room ", room.index, " sector ", x, " ", z, " (at offset ",
-                roomLogic.sectorsOffset + (int64_t{x} * room.sectorsZ + z) * kSectorBytes, "): ");
+        if (sector == nullptr) continue;
+        auto where = [&] {
+          return Cat(logic.fileName, ": room ", room.index, " sector ", x, " ", z, " (at offset ",
+                     roomLogic.sectorsOffset + (int64_t{x} * room.sectorsZ + z) * kSectorBytes,
+                     "): ");
+        };
+        for (const auto& [next, what] :
+             {std::pair{sector->roomBelow, "below"}, std::pair{sector->roomAbove, "above"}}) {
+          if (next != 255 && next >= rooms.rooms.size()) {
+            damage.Add(Cat("room ", what, " ", int{next}),
+                       Cat(where(), "the room ", what, " it is room ", int{next},
+                           "; the level has ", rooms.rooms.size(), " rooms"));
+          }
+        }
+        if (sector->floorData == 0) continue;
         if (sector->floorData >= words) {
           damage.Add(Cat("index ", sector->floorData),
-                     Cat(where, "its floor data index ", sector->floorData,
+                     Cat(where(), "its floor data index ", sector->floorData,
                          " lies outside the floor data (", words, " words)"));
           continue;
         }
         try {
-          logic.floors.push_back(
-              {room.index, x, z,
-               ReadList(logic.floorData, sector->floorData, LastFunction(logic.version), levels)});
+          int64_t end = 0;
+          logic.floors.push_back({room.index, x, z,
+                                  ReadList(logic.floorData, sector->floorData,
+                                           LastFunction(logic.version), levels, wordsLeft, end)});
+          wordsLeft -= end - sector->floorData;
+          const std::optional<int32_t> portal = logic.floors.back().list.portalRoom;
+          if (portal && static_cast<size_t>(*portal) >= rooms.rooms.size()) {
+            damage.Add(Cat("portal ", *portal),
+                       Cat(where(), "its portal function in the list from word ", sector->floorData,
+                           " leads into room ", *portal, "; the level has ", rooms.rooms.size(),
+                           " rooms"));
+          }
         } catch (const RangeError& error) {
-          damage.Add(Cat("list ", sector->floorData), where + error.detail());
+          damage.Add(Cat("list ", sector->floorData), where() + error.detail());
+        } catch (const PastTheWordsLeft&) {
+          damage.Add("words left",
+                     Cat(where(), "its function list from word ", sector->floorData,
+                         " would bring the words read for the sectors' lists past ",
+                         2 * words + 4096, " (twice the floor data's ", words,
+                         " words and 4096 more); this sector's list and those after it are not "
+                         "read"));
+          return;
         }
       }
     }
@@ -740,10 +779,16 @@ LevelLogic ReadLevelLogic(const LevelData& level, const LevelRooms& rooms) {
     const std::vector<uint8_t> count = BytesAt(file, level.roomsEnd, 4);
     if (!count.empty()) {
       const int32_t words = LoadI32(count.data());
-      const std::vector<uint8_t> bytes = BytesAt(file, logic.floorDataOffset, int64_t{words} * 2);
-      logic.floorData.reserve(bytes.size() / 2);
-      for (size_t i = 0; i + 1 < bytes.size(); i += 2)
-        logic.floorData.push_back(LoadU16(&bytes[i]));
+      if (words > 0 && int64_t{words} * 2 <= file.Size() - logic.floorDataOffset) {
+        // Read in place, then each word taken little-endian.
+        logic.floorData.resize(static_cast<size_t>(words));
+        file.Seek(logic.floorDataOffset);
+        file.Read(std::span(reinterpret_cast<uint8_t*>(logic.floorData.data()),
+                            logic.floorData.size() * 2));
+        for (uint16_t& word : logic.floorData) {
+          word = LoadU16(reinterpret_cast<const uint8_t*>(&word));
+        }
+      }
     }
     DamageList damage;
     ReadFloors(rooms, logic, damage);

@@ -275,6 +275,14 @@ TEST(LevelLogicDamage, EachFaultIsSaidOnceNamingWhereAndTheRestIsRead) {
        [](build::RoomLevel& plan) { plan.rooms[1].content->sectors[2].floorData = 60000; },
        "logic.lvl: room 1 sector 0 2 (at offset 3940): its floor data index 60000 lies outside "
        "the floor data (39 words)"},
+      {"a portal into a room the level lacks", kTr4Rooms,
+       [](build::RoomLevel& plan) { ListAt(plan, 0, {build::PortalFunction(7)}); },
+       "logic.lvl: room 1 sector 0 0 (at offset 2239): its portal function in the list from word "
+       "45 leads into room 7; the level has 3 rooms"},
+      {"a room below that the level lacks", 32,
+       [](build::RoomLevel& plan) { plan.rooms[1].content->sectors[4].roomBelow = 3; },
+       "logic.lvl: room 1 sector 1 1 (at offset 1820): the room below it is room 3; the level has "
+       "3 rooms"},
       {"one bad value named again and again", 32,
        [](build::RoomLevel& plan) {
          for (size_t sector : {0, 2, 3}) {
@@ -283,6 +291,18 @@ TEST(LevelLogicDamage, EachFaultIsSaidOnceNamingWhereAndTheRestIsRead) {
        },
        "logic.lvl: room 1 sector 0 0: the target action at word 39 names item 7; the level has 3 "
        "items (and 2 more times)"},
+      {"lists that run on, read again and again", 45,
+       [](build::RoomLevel& plan) {
+         // 5000 kill functions without the end bit, then one with it, named
+         // by every sector of room 1.
+         const auto start = static_cast<uint16_t>(plan.floorData.size());
+         plan.floorData.insert(plan.floorData.end(), 5000, 5);
+         plan.floorData.push_back(0x8005);
+         for (build::Sector& sector : plan.rooms[1].content->sectors) sector.floorData = start;
+       },
+       "logic.lvl: room 1 sector 0 2 (at offset 3940): its function list from word 39 would bring "
+       "the words read for the sectors' lists past 14176 (twice the floor data's 5040 words and "
+       "4096 more); this sector's list and those after it are not read"},
       {"a room's lights that run past its bytes", kTrcRooms,
        [](build::RoomLevel& plan) { plan.rooms[1].content->lightCount = 900; },
        "logic.lvl: room 1 at offset 2324: its 900 lights (88 bytes each from offset 2540, its "
