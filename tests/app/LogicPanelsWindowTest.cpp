@@ -10,10 +10,12 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "app/SectorMapView.h"
 #include "tests/support/ImageCheck.h"
@@ -72,6 +74,11 @@ class LogicPanelsWindowTest : public testing::WindowTest {
   }
   // View › Panels › the dock's entry.
   static void ShowPanel(QDockWidget* dock) {
+    const QList<QObject*> holders = dock->toggleViewAction()->associatedObjects();
+    ASSERT_TRUE(std::any_of(holders.begin(), holders.end(), [](QObject* holder) {
+      const auto* menu = qobject_cast<QMenu*>(holder);
+      return menu != nullptr && menu->title() == QStringLiteral("&Panels");
+    })) << dock->windowTitle().toStdString();
     dock->toggleViewAction()->trigger();
     dock->raise();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dock->isVisible(); }));
