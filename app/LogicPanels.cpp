@@ -27,9 +27,6 @@ constexpr int kRoomRole = Qt::UserRole + 5;
 // A trigger's row: its index in LevelLogic::floors.
 constexpr int kFloorRole = Qt::UserRole + 6;
 
-constexpr int32_t kSectorSize = 1024;
-constexpr int32_t kStep = 256;
-
 void SetTarget(QListWidgetItem* item, const LogicTarget& target) {
   item->setData(kKindRole, static_cast<int>(target.kind));
   item->setData(kIndexRole, target.index);
@@ -327,19 +324,7 @@ void LogicPanels::ShowTriggers() {
     auto* item = new QListWidgetItem(QString::fromStdString(row.text), triggerList);
     // Flying to a trigger goes to the middle of its sector, on its floor.
     const SectorFloor& floor = logic_->floors[row.floor];
-    LogicTarget target{LogicTarget::Kind::kRoom, floor.room, {}, -1};
-    if (floor.room >= 0 && static_cast<size_t>(floor.room) < rooms_->rooms.size() &&
-        static_cast<size_t>(floor.room) < logic_->rooms.size()) {
-      const Room& room = rooms_->rooms[static_cast<size_t>(floor.room)];
-      const Sector* sector =
-          logic_->rooms[static_cast<size_t>(floor.room)].At(floor.x, floor.z, room);
-      target = {LogicTarget::Kind::kPlace,
-                -1,
-                {room.x + floor.x * kSectorSize + kSectorSize / 2,
-                 sector != nullptr ? sector->floor * kStep : room.yBottom,
-                 room.z + floor.z * kSectorSize + kSectorSize / 2},
-                floor.room};
-    }
+    const LogicTarget target = SectorPlace(*rooms_, *logic_, floor.room, floor.x, floor.z);
     SetTarget(item, target);
     item->setData(kFloorRole, static_cast<qulonglong>(row.floor));
   }

@@ -14,6 +14,7 @@ namespace {
 
 constexpr uint8_t kNoRoom = 255;
 constexpr int32_t kStep = 256;
+constexpr int32_t kSectorSize = 1024;
 
 std::string Hex16(uint16_t value) {
   char text[8];
@@ -393,6 +394,19 @@ SectorMap SectorMapOf(const LevelRooms& rooms, const LevelLogic& logic, int32_t 
   return map;
 }
 
+LogicTarget SectorPlace(const LevelRooms& rooms, const LevelLogic& logic, int32_t room, int32_t x,
+                        int32_t z) {
+  if (!HasRoom(rooms, room)) return {};
+  const Room& read = rooms.rooms[static_cast<size_t>(room)];
+  const Sector* sector = static_cast<size_t>(room) < logic.rooms.size()
+                             ? logic.rooms[static_cast<size_t>(room)].At(x, z, read)
+                             : nullptr;
+  if (sector == nullptr) return RoomTarget(room);
+  return PlaceTarget(read.x + x * kSectorSize + kSectorSize / 2,
+                     sector->Wall() ? read.yBottom : sector->floor * kStep,
+                     read.z + z * kSectorSize + kSectorSize / 2, room);
+}
+
 std::vector<LogicRow> SectorDetails(const LevelRooms& rooms, const LevelLogic& logic, int32_t room,
                                     int32_t x, int32_t z) {
   if (!HasRoom(rooms, room) || static_cast<size_t>(room) >= logic.rooms.size()) return {};
@@ -403,7 +417,7 @@ std::vector<LogicRow> SectorDetails(const LevelRooms& rooms, const LevelLogic& l
   lines.push_back({sector->Wall() ? Cat("sector ", x, " ", z, ": wall")
                                   : Cat("sector ", x, " ", z, ": floor ", sector->floor * kStep,
                                         ", ceiling ", sector->ceiling * kStep),
-                   {}});
+                   SectorPlace(rooms, logic, room, x, z)});
   const std::optional<int32_t> box = BoxOf(logic.version, sector->boxWord);
   lines.push_back({box ? Cat("box ", *box) : "no box", {}});
   if (sector->roomBelow != kNoRoom) {

@@ -133,8 +133,15 @@ struct SectorMap {
 // The map of room `index`; empty for a room the level or its logic lacks.
 SectorMap SectorMapOf(const LevelRooms& rooms, const LevelLogic& logic, int32_t index);
 
+// Where the eye goes for sector (x, z) of room `room`: the middle of the
+// sector on its floor (or the room's bottom, for a wall); the room itself
+// when its grid lacks the sector; nothing for a room the level lacks.
+LogicTarget SectorPlace(const LevelRooms& rooms, const LevelLogic& logic, int32_t room, int32_t x,
+                        int32_t z);
+
 // What a click on sector (x, z) of room `room` lists: "sector X Z: floor F,
-// ceiling C" (in units, y pointing down) or "wall", its box, the rooms below
+// ceiling C" (in units, y pointing down) or "wall", leading to its place
+// (SectorPlace), its box, the rooms below
 // and above and beyond a portal (leading there), then each function of its
 // list by name with its data, a trigger as the Triggers panel says it.
 std::vector<LogicRow> SectorDetails(const LevelRooms& rooms, const LevelLogic& logic, int32_t room,

@@ -318,6 +318,10 @@ TEST(LogicTexts, ASectorsLinesListItsFunctionsWithLinks) {
                               "object 3: item 3: model 500 in room 2",
                               "camera 0 (timer 2, once 0, move 3): at 1000 -500 2000 in room 0",
                           }));
+  // The sector's line leads to its middle, on its floor.
+  EXPECT_EQ(lines[0].target, PlaceAt(1536, -1024, 1536, 0));
+  EXPECT_EQ(SectorPlace(level.rooms, level.logic, 1, 1, 1), PlaceAt(3072 + 1536, 0, 1536, 1));
+  EXPECT_EQ(SectorPlace(level.rooms, level.logic, 1, 2, 0), RoomAt(1));  // outside its grid
   EXPECT_EQ(lines[2].target, RoomAt(2));
   EXPECT_EQ(lines[4].target, RoomAt(1));
   EXPECT_EQ(Texts(SectorDetails(level.rooms, level.logic, 0, 0, 0)),
