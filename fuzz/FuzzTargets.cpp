@@ -816,8 +816,10 @@ int LogicTarget(const uint8_t* data, size_t size) {
   for (const RunError& damage : logic.damage) {
     if (damage.detail().empty()) __builtin_trap();
   }
-  // Every list start read on its own, as a panel reads a list it is shown.
-  for (int64_t start = 1; start < words && start < 2048; ++start) {
+  // The first words read on their own as list starts, as a panel reads a
+  // list it is shown (in floor data small enough that lists running on to
+  // its end keep this quick).
+  for (int64_t start = 1; start < words && start < 256 && words <= 16384; ++start) {
     try {
       (void)ReadFloorList(logic.floorData, static_cast<int32_t>(start));
     } catch (const RangeError&) {

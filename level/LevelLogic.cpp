@@ -666,12 +666,21 @@ void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) 
     for (int32_t x = 0; x < room.sectorsX; ++x) {
       for (int32_t z = 0; z < room.sectorsZ; ++z) {
         const Sector* sector = roomLogic.At(x, z, room);
-        if (sector == nullptr || sector->floorData == 0) continue;
+        if (sector == nullptr) continue;
         auto where = [&] {
           return Cat(logic.fileName, ": room ", room.index, " sector ", x, " ", z, " (at offset ",
                      roomLogic.sectorsOffset + (int64_t{x} * room.sectorsZ + z) * kSectorBytes,
                      "): ");
         };
+        for (const auto& [next, what] :
+             {std::pair{sector->roomBelow, "below"}, std::pair{sector->roomAbove, "above"}}) {
+          if (next != 255 && next >= rooms.rooms.size()) {
+            damage.Add(Cat("room ", what, " ", int{next}),
+                       Cat(where(), "the room ", what, " it is room ", int{next},
+                           "; the level has ", rooms.rooms.size(), " rooms"));
+          }
+        }
+        if (sector->floorData == 0) continue;
         if (sector->floorData >= words) {
           damage.Add(Cat("index ", sector->floorData),
                      Cat(where(), "its floor data index ", sector->floorData,
@@ -684,6 +693,13 @@ void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) 
                                   ReadList(logic.floorData, sector->floorData,
                                            LastFunction(logic.version), levels, wordsLeft, end)});
           wordsLeft -= end - sector->floorData;
+          const std::optional<int32_t> portal = logic.floors.back().list.portalRoom;
+          if (portal && static_cast<size_t>(*portal) >= rooms.rooms.size()) {
+            damage.Add(Cat("portal ", *portal),
+                       Cat(where(), "its portal function in the list from word ", sector->floorData,
+                           " leads into room ", *portal, "; the level has ", rooms.rooms.size(),
+                           " rooms"));
+          }
         } catch (const RangeError& error) {
           damage.Add(Cat("list ", sector->floorData), where() + error.detail());
         } catch (const PastTheWordsLeft&) {

@@ -48,11 +48,7 @@ FloorFunctionWords TriggerFunction(uint8_t type, uint16_t setup, std::optional<u
     f.words.push_back(ActionWord(action.action, action.argument));
     if (action.extra) f.words.push_back(*action.extra & 0x7FFF);
   }
-  if (!actions.empty()) {
-    f.words.back() |= kEnd;
-  } else if (item) {
-    f.words.back() |= kEnd;
-  }
+  if (!actions.empty() || item) f.words.back() |= kEnd;
   return f;
 }
 

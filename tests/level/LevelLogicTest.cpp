@@ -275,6 +275,14 @@ TEST(LevelLogicDamage, EachFaultIsSaidOnceNamingWhereAndTheRestIsRead) {
        [](build::RoomLevel& plan) { plan.rooms[1].content->sectors[2].floorData = 60000; },
        "logic.lvl: room 1 sector 0 2 (at offset 3940): its floor data index 60000 lies outside "
        "the floor data (39 words)"},
+      {"a portal into a room the level lacks", kTr4Rooms,
+       [](build::RoomLevel& plan) { ListAt(plan, 0, {build::PortalFunction(7)}); },
+       "logic.lvl: room 1 sector 0 0 (at offset 2239): its portal function in the list from word "
+       "45 leads into room 7; the level has 3 rooms"},
+      {"a room below that the level lacks", 32,
+       [](build::RoomLevel& plan) { plan.rooms[1].content->sectors[4].roomBelow = 3; },
+       "logic.lvl: room 1 sector 1 1 (at offset 1820): the room below it is room 3; the level has "
+       "3 rooms"},
       {"one bad value named again and again", 32,
        [](build::RoomLevel& plan) {
          for (size_t sector : {0, 2, 3}) {
