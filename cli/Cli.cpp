@@ -189,7 +189,11 @@ int ExportRoomOrLevel(MainForm& form, std::optional<int32_t> room, double scale,
   const Scene scene = room
                           ? SceneOfRoom(rooms, rooms.rooms[static_cast<size_t>(*room)], state.level)
                           : SceneOfLevel(rooms, state.level, state.objects);
-  const ExportSource source{state.level, form.state().textures, scale};
+  ExportSource source{state.level, form.state().textures, scale};
+  if (!room) {  // the whole level's items, lights and cameras too
+    source.rooms = &rooms;
+    source.logic = &form.Logic();
+  }
   ExportScene(scene, scene.name, source, nullptr, output);
   out << output << '\n';
   return kCliOk;

@@ -621,7 +621,13 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     // An object by its name where the catalogue has one: "model 7: Wolf".
     const std::string name =
         ObjectShown() ? state_.objects.list.at(shownEntry_).Title() : state_.scene.name;
-    problem = ExportScene(state_.scene, name, source, animations, path);
+    // The whole level's file carries what its items, lights and cameras say.
+    ExportSource level = source;
+    if (SceneShown() && !state_.scene.portalRooms.empty()) {
+      level.rooms = &Rooms();
+      level.logic = &Logic();
+    }
+    problem = ExportScene(state_.scene, name, level, animations, path);
   }
   if (problem) Raise(*problem);
 }

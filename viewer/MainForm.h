@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -340,6 +341,10 @@ class MainForm {
   // static mesh are shown as ShowThing shows them. Raises what showing the
   // whole level raises once the view is there.
   void GoTo(const LevelThing& thing);
+  // The logic panels' way to a light, a camera or a sound source: as GoTo
+  // goes to an item standing at (x, y, z) in room `room` (-1: the room that
+  // holds the point), framing a sector around it.
+  void GoToPoint(int32_t x, int32_t y, int32_t z, int32_t room);
   // Home: the view back where the last choice, GoTo or Fit put it (the
   // flying eye, the view centre, the scale, angles, distance and zoom), then
   // draws. Nothing while nothing is shown.
@@ -429,6 +434,10 @@ class MainForm {
   bool flyInRooms_ = false;
   // Whether the picture shows the whole level, or the room that holds `thing`.
   bool PictureHolds(const LevelThing& thing);
+  // GoTo's way there: the whole level shown unless the picture holds
+  // `holder`, then the view framing what `positionsOf` gives.
+  void GoToPositions(const LevelThing& holder,
+                     const std::function<std::vector<ObjectVertex>()>& positionsOf);
 };
 
 }  // namespace facetwell
