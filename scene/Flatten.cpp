@@ -178,6 +178,10 @@ FlatScene Flatten(const Scene& scene, const FlattenOptions& options) {
         face.part = partIndex;
         object.faces.push_back(face);
       }
+      if (node.kind == NodeKind::kMarker) {
+        flat.counts.markerVertices += shape.vertexCount;
+        flat.counts.markerFaces += part.faceCount;
+      }
       partOf[i] = partIndex;
       object.parts.push_back(part);
       if (looked) flat.looks.push_back(lookOf[i].value_or(NodeLook{}));

@@ -31,6 +31,10 @@ struct DrawnCounts {
   int32_t items = 0;         // items whose model is drawn
   int32_t sprites = 0;       // items drawn as their sprite
   int32_t itemsOutside = 0;  // items left out, standing in no room drawn
+  // What the markers (View › Show) add to the drawn vertices and faces, which
+  // the level's own counts leave out.
+  int64_t markerVertices = 0;
+  int64_t markerFaces = 0;
 };
 
 // The views' choice of what a scene shows.

@@ -17,6 +17,7 @@
 #include "render/GeometryView.h"
 #include "render/Scale.h"
 #include "render/View3D.h"
+#include "scene/Markers.h"
 #include "scene/SceneBuild.h"
 #include "viewer/Thumbnails.h"
 
@@ -374,7 +375,8 @@ void MainForm::ListLevel() {
   controls_.SetInfoLines({
       Cat("the whole level: ", counts.rooms, " of ", rooms.rooms.size(), " rooms shown",
           alternates_ ? " (alternate rooms in place of their originals)" : ""),
-      Cat(state_.flat.object.vertices.size(), " vertices, ", state_.flat.object.faces.size(),
+      Cat(static_cast<int64_t>(state_.flat.object.vertices.size()) - counts.markerVertices,
+          " vertices, ", static_cast<int64_t>(state_.flat.object.faces.size()) - counts.markerFaces,
           " faces"),
       Cat(rooms.items.size(), " items: ", counts.items, " models placed, ", counts.sprites,
           " sprites placed, ", counts.itemsOutside, " left out (outside every room)"),
@@ -627,7 +629,15 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
       level.rooms = &Rooms();
       level.logic = &Logic();
     }
-    problem = ExportScene(state_.scene, name, level, animations, path);
+    // The level's lights and cameras go into the file as what they are: the
+    // markers that show them in the picture stay out of it.
+    if (markers_.Any()) {
+      Scene unmarked = state_.scene;
+      RemoveMarkers(unmarked);
+      problem = ExportScene(unmarked, name, level, animations, path);
+    } else {
+      problem = ExportScene(state_.scene, name, level, animations, path);
+    }
   }
   if (problem) Raise(*problem);
 }

@@ -1,8 +1,9 @@
 // View › Show through the handler chain, end to end on a builder level of
 // every kind that says what it does: the markers the whole level gets from
 // its logic, a pixel over a light's marker naming that light, the water
-// room tinted, the export writing the markers as nodes, the markers taken
-// away again, and a room shown with its own markers only.
+// room tinted, the level's counts and its export the same with markers as
+// without, the markers taken away again, and a room shown with its own
+// markers only.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -50,6 +51,21 @@ TEST_P(MarkersOfEveryKind, TheWholeLevelShowsItsLogicAndALightIsPickedByItsMarke
   form.ShowSelectedObject();
   const size_t nodes = form.state().scene.nodes.size();
   EXPECT_TRUE(MarkerCounts(form.state().scene).empty());  // none at start
+  const testing::TempDir dir;
+  // The file the export writes, whatever it says of the builder level's
+  // textures (its faces may lack them; the file is written all the same).
+  const auto exported = [&](const std::string& name) {
+    const std::filesystem::path file = dir.path() / name;
+    try {
+      form.ExportShown(file.string(), "level");
+    } catch (const RunError& error) {
+      EXPECT_NE(std::string(error.what()).find("texture"), std::string::npos) << error.what();
+    }
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  const std::string unmarkedFile = exported("unmarked.glb");
+  const std::vector<std::string> unmarkedLines = controls.infoLines;
 
   form.SetShownMarkers(kEverything);
   const LevelLogic& logic = form.Logic();
@@ -97,19 +113,15 @@ TEST_P(MarkersOfEveryKind, TheWholeLevelShowsItsLogicAndALightIsPickedByItsMarke
   }
   EXPECT_TRUE(found);
 
-  // The export writes the scene shown, its markers as nodes of their own.
-  const testing::TempDir dir;
-  const std::filesystem::path file = dir.path() / "level.glb";
-  try {
-    form.ExportShown(file.string(), "level");
-  } catch (const RunError& error) {
-    // A builder level's faces may lack textures; the file is written all the same.
-    EXPECT_NE(std::string(error.what()).find("texture"), std::string::npos) << error.what();
-  }
-  std::ifstream in(file, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(bytes.find("\"light 0 in room 0\""), std::string::npos);
-  EXPECT_NE(bytes.find("\"portal of room 0 to room 1\""), std::string::npos);
+  // Markers show the level; they are not part of it: its counts and its
+  // file (where lights and cameras are written as what they are) stay the same.
+  form.ShowSelectedObject();  // shown again, with its markers
+  EXPECT_GT(MarkerCounts(form.state().scene).size(), 0U);
+  EXPECT_EQ(controls.infoLines, unmarkedLines);
+  const std::string markedFile = exported("marked.glb");
+  EXPECT_EQ(markedFile.find("\"portal of room 0 to room 1\""), std::string::npos);
+  EXPECT_NE(markedFile.find("\"room 0 light 0\""), std::string::npos);
+  EXPECT_EQ(markedFile, unmarkedFile);
 
   form.SetShownMarkers({});
   EXPECT_EQ(form.state().scene.nodes.size(), nodes);
