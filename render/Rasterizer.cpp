@@ -1,8 +1,15 @@
 #include "render/Rasterizer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "render/EvenSteps.h"
 
 namespace facetwell {
 
@@ -222,11 +229,246 @@ void TexturedSpan(Pixel* row, float* depthRow, uint32_t* idRow, int32_t from, in
   }
 }
 
+#if defined(__SSE2__)
+// Arrays of SSE2 registers: the vector type's alignment is kept by std::array all the same.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wignored-attributes"
+
+// TexturedSpan lit and through the depth buffer, opaque or see-through (the
+// spans of a level's rooms), eight pixels at a time where it can: the
+// depth and the light taken from EvenSteps (the very values the additions
+// give), the depth test, the shading and the writes four pixels to an SSE2
+// register, and the texel's place worked out only for strides with a pixel
+// to paint. Strides at the end of the span, or where a value's steps are
+// not even, are painted pixel by pixel from the same values.
+template <TexelBlend kBlend, bool kIds>
+void LitDepthSpan(Pixel* row, float* depthRow, uint32_t* idRow, int32_t from, int32_t to,
+                  double centreY, const SpanPlanes& planes, const RasterPaint& paint) {
+  const Plane& dW = planes.w;
+  const Plane& dU = planes.u;
+  const Plane& dV = planes.v;
+  const double uLow = paint.uMin, uHigh = paint.uMax + 0.999;
+  const double vLow = paint.vMin, vHigh = paint.vMax + 0.999;
+  auto fixed = [](double value, double low, double high) {
+    const double kept = value > low ? (value < high ? value : high) : low;
+    return static_cast<int32_t>(kept * (1 << kFractionBits));
+  };
+  const double startX = from + 0.5;
+  const double w0 = dW.At(startX, centreY), uw0 = dU.At(startX, centreY),
+               vw0 = dV.At(startX, centreY);
+  auto place = [&](int32_t x, int32_t& u, int32_t& v) {
+    const double along = x - from;
+    const double depth = 1.0 / (w0 + dW.dx * along);
+    u = fixed((uw0 + dU.dx * along) * depth, uLow, uHigh);
+    v = fixed((vw0 + dV.dx * along) * depth, vLow, vHigh);
+  };
+  const Texel* const page = paint.page;
+  const uint32_t identity = paint.identity;
+  const SpanFollow follow(planes, startX, centreY);
+  EvenSteps nearness(follow.w, follow.dw), red(follow.r, follow.dr), green(follow.g, follow.dg),
+      blue(follow.b, follow.db);
+  auto level = [](EvenSteps& steps, int32_t k) { return LightLevel(steps.At(k)); };
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_set1_epi32(static_cast<int32_t>(0xFF000000u));
+  const __m128i ids = _mm_set1_epi32(static_cast<int32_t>(identity));
+  const __m128d full = _mm_set1_pd(256);
+  // Four shaded texels: each channel times its light, in 256ths.
+  auto shade = [&](__m128i texels, __m128i lowFactors, __m128i highFactors) {
+    __m128i low = _mm_unpacklo_epi8(texels, zero);
+    __m128i high = _mm_unpackhi_epi8(texels, zero);
+    low = _mm_srli_epi16(_mm_mullo_epi16(low, lowFactors), 8);
+    high = _mm_srli_epi16(_mm_mullo_epi16(high, highFactors), 8);
+    return _mm_or_si128(_mm_packus_epi16(low, high), top);
+  };
+  auto select = [](__m128i mask, __m128i now, __m128i before) {
+    return _mm_or_si128(_mm_and_si128(mask, now), _mm_andnot_si128(mask, before));
+  };
+
+  // The texel's places at the ends of the strides, for kChunk strides at a
+  // time: worked out before the strides use them, the divisions do not hold
+  // up the pixels.
+  constexpr int32_t kChunk = 32;
+  std::array<int32_t, kChunk + 1> placeU{}, placeV{};
+  for (int32_t chunk = from; chunk <= to; chunk += kChunk * kStride) {
+    const int32_t chunkEnd = std::min(to + 1, chunk + kChunk * kStride);
+    const int32_t strides = (chunkEnd - chunk + kStride - 1) / kStride;
+    for (int32_t s = 0; s <= strides; ++s) {
+      const auto n = static_cast<size_t>(s);
+      place(std::min(chunk + s * kStride, chunkEnd), placeU[n], placeV[n]);
+    }
+    for (int32_t s = 0; s < strides; ++s) {
+      const int32_t x = chunk + s * kStride;
+      const int32_t steps = std::min(kStride, to + 1 - x);
+      const int32_t k = x - from;
+      auto stepTo = [&](int32_t& du, int32_t& dv, int32_t& u, int32_t& v) {
+        const auto n = static_cast<size_t>(s);
+        u = placeU[n], v = placeV[n];
+        const int32_t nextU = placeU[n + 1], nextV = placeV[n + 1];
+        // A whole stride divides by a shift (rounding down, never past the next place).
+        du = steps == kStride ? (nextU - u) >> 3 : (nextU - u) / steps;
+        dv = steps == kStride ? (nextV - v) >> 3 : (nextV - v) / steps;
+      };
+      if (steps == kStride && nearness.Covers(k, kStride)) {
+        const double first = nearness.Run(k), unit = nearness.Unit();
+        const __m128d twoUnits = _mm_set1_pd(2 * unit);
+        const __m128d w01 = _mm_set_pd(first + unit, first);
+        const __m128d w23 = _mm_add_pd(w01, twoUnits);
+        const __m128d w45 = _mm_add_pd(w23, twoUnits);
+        const __m128d w67 = _mm_add_pd(w45, twoUnits);
+        const __m128 nearLow = _mm_movelh_ps(_mm_cvtpd_ps(w01), _mm_cvtpd_ps(w23));
+        const __m128 nearHigh = _mm_movelh_ps(_mm_cvtpd_ps(w45), _mm_cvtpd_ps(w67));
+        const __m128 depthLow = _mm_loadu_ps(depthRow + x);
+        const __m128 depthHigh = _mm_loadu_ps(depthRow + x + 4);
+        __m128i nearerLow = _mm_castps_si128(_mm_cmpgt_ps(nearLow, depthLow));
+        __m128i nearerHigh = _mm_castps_si128(_mm_cmpgt_ps(nearHigh, depthHigh));
+        if (_mm_movemask_epi8(_mm_or_si128(nearerLow, nearerHigh)) == 0) continue;
+        int32_t du = 0, dv = 0, u = 0, v = 0;
+        stepTo(du, dv, u, v);
+        alignas(16) std::array<Texel, kStride> texel{};
+        for (int32_t i = 0; i < kStride; ++i) {
+          const int32_t texelU = u + i * du, texelV = v + i * dv;
+          texel[static_cast<size_t>(i)] =
+              page[static_cast<size_t>(texelV >> kFractionBits) * kPageSide +
+                   static_cast<size_t>(texelU >> kFractionBits)];
+        }
+        const __m128i texelLow = _mm_load_si128(reinterpret_cast<const __m128i*>(texel.data()));
+        const __m128i texelHigh =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(texel.data() + 4));
+        if constexpr (kBlend != TexelBlend::kOpaque) {
+          // Transparent texels leave what is behind.
+          const __m128i opaque = _mm_set1_epi32(static_cast<int32_t>(kOpaque));
+          auto shows = [&](__m128i t) {
+            return _mm_xor_si128(_mm_cmpeq_epi32(_mm_and_si128(t, opaque), zero),
+                                 _mm_set1_epi32(-1));
+          };
+          nearerLow = _mm_and_si128(nearerLow, shows(texelLow));
+          nearerHigh = _mm_and_si128(nearerHigh, shows(texelHigh));
+        }
+        // The light of each pixel, as LightLevel takes it: held to 0 to 256 (a
+        // value not a number to 0) and cut to a whole number.
+        std::array<__m128i, 4> light{};
+        const bool even =
+            red.Covers(k, kStride) && green.Covers(k, kStride) && blue.Covers(k, kStride);
+        // The light only grows, or only falls, along the span: where it is the
+        // same at both ends of the stride, it is the same all along it.
+        auto ends = [&](const EvenSteps& steps) {
+          const __m128d both = _mm_set_pd(steps.Run(k + kStride - 1), steps.Run(k));
+          return _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(both, _mm_setzero_pd()), full));
+        };
+        __m128i redEnds{}, greenEnds{}, blueEnds{};
+        if (even) redEnds = ends(red), greenEnds = ends(green), blueEnds = ends(blue);
+        // Each channel's two ends, side by side: blue, green, red of each end.
+        const __m128i blueGreenEnds = _mm_unpacklo_epi32(blueEnds, greenEnds);  // b0 g0 b7 g7
+        const __m128i redNoneEnds = _mm_unpacklo_epi32(redEnds, zero);          // r0 0 r7 0
+        const __m128i atFirst = _mm_unpacklo_epi64(blueGreenEnds, redNoneEnds);
+        const __m128i atLast = _mm_unpackhi_epi64(blueGreenEnds, redNoneEnds);
+        if (even && _mm_movemask_epi8(_mm_cmpeq_epi32(atFirst, atLast)) == 0xFFFF) {
+          light.fill(_mm_packs_epi32(atFirst, atFirst));
+        } else if (even) {
+          auto levels = [&](const EvenSteps& steps) {
+            const double at = steps.Run(k), each = steps.Unit();
+            const __m128d twice = _mm_set1_pd(2 * each);
+            __m128d pair = _mm_set_pd(at + each, at);
+            std::array<__m128i, 4> kept{};
+            for (__m128i& two : kept) {
+              two = _mm_cvttpd_epi32(_mm_min_pd(_mm_max_pd(pair, _mm_setzero_pd()), full));
+              pair = _mm_add_pd(pair, twice);
+            }
+            return kept;
+          };
+          const std::array<__m128i, 4> r = levels(red), g = levels(green), b = levels(blue);
+          for (size_t pair = 0; pair < 4; ++pair) {
+            const __m128i blueGreen = _mm_unpacklo_epi32(b[pair], g[pair]);
+            const __m128i redNone = _mm_unpacklo_epi32(r[pair], zero);
+            light[pair] = _mm_packs_epi32(_mm_unpacklo_epi64(blueGreen, redNone),
+                                          _mm_unpackhi_epi64(blueGreen, redNone));
+          }
+        } else {
+          std::array<int32_t, kStride> r{}, g{}, b{};
+          for (int32_t i = 0; i < kStride; ++i) {
+            const auto n = static_cast<size_t>(i);
+            r[n] = level(red, k + i), g[n] = level(green, k + i), b[n] = level(blue, k + i);
+          }
+          for (size_t pair = 0; pair < 4; ++pair) {
+            const size_t a = 2 * pair, c = a + 1;
+            light[pair] = _mm_set_epi16(0, static_cast<int16_t>(r[c]), static_cast<int16_t>(g[c]),
+                                        static_cast<int16_t>(b[c]), 0, static_cast<int16_t>(r[a]),
+                                        static_cast<int16_t>(g[a]), static_cast<int16_t>(b[a]));
+          }
+        }
+        auto* pixels = reinterpret_cast<__m128i*>(row + x);
+        const __m128i shadedLow = shade(texelLow, light[0], light[1]);
+        const __m128i shadedHigh = shade(texelHigh, light[2], light[3]);
+        const __m128i behindLow = _mm_loadu_si128(pixels);
+        const __m128i behindHigh = _mm_loadu_si128(pixels + 1);
+        if constexpr (kBlend == TexelBlend::kAdditive) {
+          // Added to what is behind, each channel held to 255; the depth kept.
+          _mm_storeu_si128(
+              pixels,
+              select(nearerLow, _mm_or_si128(_mm_adds_epu8(behindLow, shadedLow), top), behindLow));
+          _mm_storeu_si128(
+              pixels + 1,
+              select(nearerHigh, _mm_or_si128(_mm_adds_epu8(behindHigh, shadedHigh), top),
+                     behindHigh));
+        } else {
+          _mm_storeu_si128(pixels, select(nearerLow, shadedLow, behindLow));
+          _mm_storeu_si128(pixels + 1, select(nearerHigh, shadedHigh, behindHigh));
+          _mm_storeu_ps(depthRow + x, _mm_castsi128_ps(select(nearerLow, _mm_castps_si128(nearLow),
+                                                              _mm_castps_si128(depthLow))));
+          _mm_storeu_ps(depthRow + x + 4,
+                        _mm_castsi128_ps(select(nearerHigh, _mm_castps_si128(nearHigh),
+                                                _mm_castps_si128(depthHigh))));
+        }
+        if constexpr (kIds) {
+          auto* marks = reinterpret_cast<__m128i*>(idRow + x);
+          _mm_storeu_si128(marks, select(nearerLow, ids, _mm_loadu_si128(marks)));
+          _mm_storeu_si128(marks + 1, select(nearerHigh, ids, _mm_loadu_si128(marks + 1)));
+        }
+        continue;
+      }
+      // Pixel by pixel, from the same values.
+      std::array<float, kStride> near{};
+      uint32_t nearer = 0;
+      for (int32_t i = 0; i < steps; ++i) {
+        const auto n = static_cast<float>(nearness.At(k + i));
+        near[static_cast<size_t>(i)] = n;
+        nearer |= static_cast<uint32_t>(n > depthRow[x + i]) << i;
+      }
+      if (nearer == 0) continue;
+      int32_t du = 0, dv = 0, u = 0, v = 0;
+      stepTo(du, dv, u, v);
+      for (; nearer != 0; nearer &= nearer - 1) {
+        const auto i = static_cast<int32_t>(std::countr_zero(nearer));
+        const int32_t at = x + i;
+        const int32_t texelU = u + i * du, texelV = v + i * dv;
+        const Texel texel = page[static_cast<size_t>(texelV >> kFractionBits) * kPageSide +
+                                 static_cast<size_t>(texelU >> kFractionBits)];
+        if (kBlend != TexelBlend::kOpaque && (texel & kOpaque) == 0) continue;
+        const Pixel shaded =
+            ShadePixel(texel, level(red, k + i), level(green, k + i), level(blue, k + i));
+        if constexpr (kBlend == TexelBlend::kAdditive) {
+          row[at] = AddSaturated(row[at], shaded);
+        } else {
+          row[at] = shaded;
+          depthRow[at] = near[static_cast<size_t>(i)];
+        }
+        if constexpr (kIds) idRow[at] = identity;
+      }
+    }
+  }
+}
+#pragma GCC diagnostic pop
+#endif
+
 template <TexelBlend kBlend, bool kIds>
 void TexturedSpanOf(bool lit, bool depth, Pixel* row, float* depthRow, uint32_t* idRow,
                     int32_t from, int32_t to, double centreY, const SpanPlanes& planes,
                     const RasterPaint& paint) {
   if (lit && depth) {
+#if defined(__SSE2__)
+    LitDepthSpan<kBlend, kIds>(row, depthRow, idRow, from, to, centreY, planes, paint);
+    return;
+#endif
     TexturedSpan<kBlend, true, true, kIds>(row, depthRow, idRow, from, to, centreY, planes, paint);
   } else if (lit) {
     TexturedSpan<kBlend, true, false, kIds>(row, depthRow, idRow, from, to, centreY, planes, paint);
