@@ -663,54 +663,55 @@ void ReadFloors(const LevelRooms& rooms, LevelLogic& logic, DamageList& damage) 
   for (size_t r = 0; r < logic.rooms.size(); ++r) {
     const Room& room = rooms.rooms[r];
     const RoomLogic& roomLogic = logic.rooms[r];
-    for (int32_t x = 0; x < room.sectorsX; ++x) {
-      for (int32_t z = 0; z < room.sectorsZ; ++z) {
-        const Sector* sector = roomLogic.At(x, z, room);
-        if (sector == nullptr) continue;
-        auto where = [&] {
-          return Cat(logic.fileName, ": room ", room.index, " sector ", x, " ", z, " (at offset ",
-                     roomLogic.sectorsOffset + (int64_t{x} * room.sectorsZ + z) * kSectorBytes,
-                     "): ");
-        };
-        for (const auto& [next, what] :
-             {std::pair{sector->roomBelow, "below"}, std::pair{sector->roomAbove, "above"}}) {
-          if (next != 255 && next >= rooms.rooms.size()) {
-            damage.Add(Cat("room ", what, " ", int{next}),
-                       Cat(where(), "the room ", what, " it is room ", int{next},
-                           "; the level has ", rooms.rooms.size(), " rooms"));
-          }
+    // The sectors read (none of a room whose sectors were damaged), in file
+    // order: sector (x, z) is x × z count + z.
+    for (size_t i = 0; i < roomLogic.sectors.size() && room.sectorsZ > 0; ++i) {
+      const auto x = static_cast<int32_t>(i / room.sectorsZ);
+      const auto z = static_cast<int32_t>(i % room.sectorsZ);
+      const Sector* sector = &roomLogic.sectors[i];
+      auto where = [&] {
+        return Cat(logic.fileName, ": room ", room.index, " sector ", x, " ", z, " (at offset ",
+                   roomLogic.sectorsOffset + (int64_t{x} * room.sectorsZ + z) * kSectorBytes,
+                   "): ");
+      };
+      for (const auto& [next, what] :
+           {std::pair{sector->roomBelow, "below"}, std::pair{sector->roomAbove, "above"}}) {
+        if (next != 255 && next >= rooms.rooms.size()) {
+          damage.Add(Cat("room ", what, " ", int{next}),
+                     Cat(where(), "the room ", what, " it is room ", int{next}, "; the level has ",
+                         rooms.rooms.size(), " rooms"));
         }
-        if (sector->floorData == 0) continue;
-        if (sector->floorData >= words) {
-          damage.Add(Cat("index ", sector->floorData),
-                     Cat(where(), "its floor data index ", sector->floorData,
-                         " lies outside the floor data (", words, " words)"));
-          continue;
+      }
+      if (sector->floorData == 0) continue;
+      if (sector->floorData >= words) {
+        damage.Add(Cat("index ", sector->floorData),
+                   Cat(where(), "its floor data index ", sector->floorData,
+                       " lies outside the floor data (", words, " words)"));
+        continue;
+      }
+      try {
+        int64_t end = 0;
+        logic.floors.push_back({room.index, x, z,
+                                ReadList(logic.floorData, sector->floorData,
+                                         LastFunction(logic.version), levels, wordsLeft, end)});
+        wordsLeft -= end - sector->floorData;
+        const std::optional<int32_t> portal = logic.floors.back().list.portalRoom;
+        if (portal && static_cast<size_t>(*portal) >= rooms.rooms.size()) {
+          damage.Add(
+              Cat("portal ", *portal),
+              Cat(where(), "its portal function in the list from word ", sector->floorData,
+                  " leads into room ", *portal, "; the level has ", rooms.rooms.size(), " rooms"));
         }
-        try {
-          int64_t end = 0;
-          logic.floors.push_back({room.index, x, z,
-                                  ReadList(logic.floorData, sector->floorData,
-                                           LastFunction(logic.version), levels, wordsLeft, end)});
-          wordsLeft -= end - sector->floorData;
-          const std::optional<int32_t> portal = logic.floors.back().list.portalRoom;
-          if (portal && static_cast<size_t>(*portal) >= rooms.rooms.size()) {
-            damage.Add(Cat("portal ", *portal),
-                       Cat(where(), "its portal function in the list from word ", sector->floorData,
-                           " leads into room ", *portal, "; the level has ", rooms.rooms.size(),
-                           " rooms"));
-          }
-        } catch (const RangeError& error) {
-          damage.Add(Cat("list ", sector->floorData), where() + error.detail());
-        } catch (const PastTheWordsLeft&) {
-          damage.Add("words left",
-                     Cat(where(), "its function list from word ", sector->floorData,
-                         " would bring the words read for the sectors' lists past ",
-                         2 * words + 4096, " (twice the floor data's ", words,
-                         " words and 4096 more); this sector's list and those after it are not "
-                         "read"));
-          return;
-        }
+      } catch (const RangeError& error) {
+        damage.Add(Cat("list ", sector->floorData), where() + error.detail());
+      } catch (const PastTheWordsLeft&) {
+        damage.Add("words left",
+                   Cat(where(), "its function list from word ", sector->floorData,
+                       " would bring the words read for the sectors' lists past ", 2 * words + 4096,
+                       " (twice the floor data's ", words,
+                       " words and 4096 more); this sector's list and those after it are not "
+                       "read"));
+        return;
       }
     }
   }

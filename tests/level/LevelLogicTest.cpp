@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "level/LevelReader.h"
+#include "tests/support/ErrorOf.h"
 #include "tools/LogicLevel.h"
 
 namespace facetwell {
@@ -228,6 +229,30 @@ TEST_P(LogicOfEveryKind, ReadsLightsCamerasSoundsItemsAndAnimatedTextures) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LogicOfEveryKind, ::testing::ValuesIn(build::kRoomKinds));
+
+TEST(FloorList, EndBitsAreTakenWhereTheListSetsThem) {
+  // A pickup trigger whose item word carries the end bit has no actions.
+  const FloorList pickup = ReadFloorList({0, 0x8404, 0x3E00, 0x8003}, 1);
+  ASSERT_TRUE(pickup.trigger);
+  EXPECT_EQ(pickup.trigger->item, 3);
+  EXPECT_TRUE(pickup.trigger->steps.empty());
+  // A camera action's end bit is its extra word's: one on the action word
+  // alone does not end the trigger.
+  const FloorList camera = ReadFloorList({0, 0x8004, 0, 0x8405, 0x0003, 0x8002}, 1);
+  ASSERT_EQ(camera.trigger->steps.size(), 2u);
+  EXPECT_EQ(camera.trigger->steps[0].timer, 3);
+  EXPECT_EQ(camera.trigger->steps[1].argument, 2);
+  // A triangulation's first word holds its corrections in bits 5 to 14; the
+  // function is the low five bits, and the list goes on to the end bit.
+  const FloorList slope = ReadFloorList({0, 0x7FE8, 0x1234, 0x8001, 4}, 1);
+  EXPECT_EQ(slope.triangulations, (std::vector<std::pair<uint8_t, uint16_t>>{{8, 0x1234}}));
+  EXPECT_EQ(slope.portalRoom, 4);
+  EXPECT_EQ(ErrorOf([] {
+              ReadFloorList({0, 0x0001}, 1);
+            })->detail(),
+            "the function list from word 1 runs past the floor data (2 words) where the "
+            "portal's room would be word 2");
+}
 
 // Room 1's sector (x, z) of a LogicLevel given the list of `functions`.
 void ListAt(build::RoomLevel& plan, size_t sector,
