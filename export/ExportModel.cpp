@@ -153,11 +153,7 @@ class Materials {
     if (page == nullptr) {
       face.material =
           Material({"missing", 0}, "missing_texture", -1, {1, 1, 1, 1}, FileAlpha::kOpaque);
-      if (!model_.textureProblem) {
-        model_.textureProblem =
-            source_.textures.PageProblem(texture.page)
-                .value_or(RangeError(Cat("page ", texture.page, " of a sprite cannot be had")));
-      }
+      missingPages_.push_back(texture.page);
       return;
     }
     face.material = Material({"atlas", static_cast<int>(FileAlpha::kMask)}, "atlas_see_through", 0,
@@ -177,7 +173,10 @@ class Materials {
 
   // Gives `face` its material and, for a textured face, its piece, whose
   // texture coordinates Pack points into the atlas.
-  void Dress(ExportFace& face, FaceKind kind, int16_t surface) {
+  // `part` names the face's part and `number` its number in its kind's list,
+  // for a message about it.
+  void Dress(ExportFace& face, FaceKind kind, int16_t surface, size_t part = 0,
+             int32_t number = 0) {
     if (!IsTextured(kind)) {
       const int entry = ColourIndex(surface);
       const PaletteEntry& colour = source_.level.LevelPalette[static_cast<size_t>(entry)];
@@ -191,10 +190,7 @@ class Materials {
     if (!lookup.found()) {
       face.material =
           Material({"missing", 0}, "missing_texture", -1, {1, 1, 1, 1}, FileAlpha::kOpaque);
-      if (!model_.textureProblem) {
-        model_.textureProblem = source_.textures.Problem(index).value_or(
-            RangeError(Cat("object texture ", index, " cannot be had")));
-      }
+      missing_.push_back({index, part, kind, number});
       return;
     }
     const ObjectTexture& piece = *lookup.texture;
@@ -214,6 +210,7 @@ class Materials {
   // Packs the pieces the faces use into the atlas and points the faces'
   // texture coordinates, so far in their page's texels, into it.
   void Pack() {
+    TellMissing();
     if (model_.pieces.empty()) return;
     int height = 0;
     const int width = PackPieces(model_.pieces, height);
@@ -229,6 +226,30 @@ class Materials {
 
  private:
   using Key = std::tuple<std::string, int>;
+
+  // A textured face written white, and where it lies.
+  struct MissingFace {
+    uint16_t index;
+    size_t part;
+    FaceKind kind;
+    int32_t number;
+  };
+
+  // Why the faces and sprites written white are, in the textures' own words.
+  void TellMissing() {
+    if (missing_.empty() && missingPages_.empty()) return;
+    std::vector<uint16_t> surfaces;
+    surfaces.reserve(missing_.size());
+    for (const MissingFace& face : missing_) surfaces.push_back(face.index);
+    model_.textureProblem =
+        source_.textures.MissingProblem(surfaces, missingPages_, [&](size_t k) {
+          const MissingFace& face = missing_[k];
+          return Cat(model_.parts.at(face.part).name, ", ", KindName(face.kind), " face ",
+                     face.number);
+        });
+  }
+  std::vector<MissingFace> missing_;
+  std::vector<int> missingPages_;  // of sprites
 
   // The face shows `rect` of `page`, on a face of an opaque piece when
   // `opaqueFace`, where the game shows every texel in its colour. The atlas
@@ -470,7 +491,7 @@ ExportModel ModelOfParts(const std::string& name, const std::vector<PartToWrite>
       ExportFace& face = part.faces[f];
       face.kind = in.kind;
       face.corner = in.corner;
-      materials.Dress(face, in.kind, in.surface);
+      materials.Dress(face, in.kind, in.surface, p, in.number);
     }
   }
   materials.Pack();

@@ -415,4 +415,13 @@ std::optional<RunError> ExportScene(const Scene& scene, const std::string& name,
   return problem;
 }
 
+std::optional<RunError> WrittenWithout(const std::string& path,
+                                       const std::optional<RunError>& lacking,
+                                       const std::optional<RunError>& textures) {
+  const std::optional<RunError>& cause = lacking ? lacking : textures;
+  if (!cause) return std::nullopt;
+  return RunError(cause->kind(),
+                  Cat(path, " is written, but without what cannot be read: ", cause->detail()));
+}
+
 }  // namespace facetwell

@@ -74,4 +74,15 @@ std::optional<RunError> ExportScene(const Scene& scene, const std::string& name,
                                     const ExportSource& source, const ModelAnimations* animations,
                                     const std::string& path);
 
+// The one message of an export whose file `path` is written without all of
+// what was asked for, told once the file is written: `lacking`, what the
+// picture of the same thing lacks too (a damaged room, the sections behind a
+// cut file's mesh pointers, a static mesh or a part that cannot be built,
+// animations that cannot be read), else `textures`, why textured faces are
+// written white; none when neither is given. The window's File › Export and
+// every form of the command line's export give these words.
+std::optional<RunError> WrittenWithout(const std::string& path,
+                                       const std::optional<RunError>& lacking,
+                                       const std::optional<RunError>& textures);
+
 }  // namespace facetwell

@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/ByteReader.h"
@@ -109,6 +111,17 @@ class LevelTextures {
   // them; none when Find finds it. Never raises; it words the message, so it
   // is asked for the face an error names, not for every face.
   [[nodiscard]] std::optional<RunError> Problem(uint16_t index) const;
+  // The one message for the textured faces showing `surfaces` and the
+  // sprites on `spritePages` that Find and Page find nothing for (drawn and
+  // written white); none when every one is found. A damaged section they
+  // share (the object textures, a TR4 or TRC level's page chunk) is named
+  // once, as the section ("...; textured faces show white"); else the first
+  // bad value met, with the face `faceName(k)` names (k counting `surfaces`)
+  // and how many more name the same value ("… and 334 more faces name page
+  // 19917") and how many others show white. Never raises.
+  [[nodiscard]] std::optional<RunError> MissingProblem(
+      std::span<const uint16_t> surfaces, std::span<const int> spritePages,
+      const std::function<std::string(size_t)>& faceName) const;
 
   // Reads the object textures and every page of the level not read yet (for
   // the textures window and the command line's pages), opening the file

@@ -208,6 +208,7 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
     tail.spriteSequenceRecords = plan.spriteSequences;
     tail.sprites = plan.spriteTextures;
     tail.items = plan.items;
+    tail.objectTextures = plan.objectTextures;
     level.tail = BuildCompressedTail(level.trc, tail);
     return BuildCompressedLevel(level);
   }
@@ -222,7 +223,9 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
   tail.spriteSequenceRecords = plan.spriteSequences;
   tail.sprites = plan.spriteTextures;
   tail.items = plan.items;
+  tail.objectTextures = plan.objectTextures;
   tail.palette = GradientPalette();
+  level.textiles = plan.pages;
   level.tail = tail;
   return BuildLevel(level);
 }

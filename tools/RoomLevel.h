@@ -25,6 +25,10 @@ struct RoomLevel {
   std::vector<SpriteSequence> spriteSequences;
   std::vector<SpriteTexture> spriteTextures;
   std::vector<Item> items;
+  // Object textures for the faces' texture words, on `pages` pages of filler
+  // (an uncompressed level; a compressed one has its one page).
+  std::vector<ObjectTexture> objectTextures;
+  int32_t pages = 0;
 };
 
 // A vertex light that every version stores in its own way: the grey of the

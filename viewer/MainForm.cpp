@@ -80,6 +80,7 @@ LevelRead MainForm::ReadLevel(const std::string& fileName,
 
 void MainForm::ShowLevel(LevelRead&& read) {
   shown_ = Shown::kNothing;
+  lacking_.reset();
   selection_ = -1;
   state_.picture.Invalidate();
   player_.Clear();
@@ -235,6 +236,7 @@ void MainForm::PanView(int across, int down) {
 
 void MainForm::ShowSelectedMesh(Framing framing) {
   shown_ = Shown::kNothing;
+  lacking_.reset();
   selection_ = -1;
   state_.picture.Invalidate();
   player_.Clear();
@@ -247,6 +249,7 @@ void MainForm::ShowSelectedMesh(Framing framing) {
 
 void MainForm::ShowSelectedObject(Framing framing) {
   shown_ = Shown::kNothing;
+  lacking_.reset();
   selection_ = -1;
   player_.Clear();
   controls_.SetInfoLines({});
@@ -316,8 +319,8 @@ void MainForm::ShowSelectedObject(Framing framing) {
     // The damaged part's message comes first; the picture shows the parts before it.
     if (!object.error) throw;
   }
-  if (object.error) Raise(*object.error);
-  if (unread) Raise(*unread);
+  lacking_ = object.error ? object.error : unread;
+  if (lacking_) Raise(*lacking_);
 }
 
 Scene MainForm::SceneOfShown() {
@@ -352,6 +355,7 @@ void MainForm::ShowAnimationFrame() {
   const Animation& animation = player_.ChosenAnimation();
   if (animation.damage) player_.Pause();
   Show(SceneOfShown());
+  lacking_ = state_.flat.object.error ? state_.flat.object.error : animation.damage;
   ListAnimationFrame();
   try {
     DrawCurrentView();
@@ -399,6 +403,7 @@ void MainForm::BuildScene(int entry) {
 
 void MainForm::ShowSelectedRoom(int entry) {
   shown_ = Shown::kNothing;
+  lacking_.reset();
   selection_ = -1;
   const LevelRooms& rooms = Rooms();
   if (entry < 0 || static_cast<size_t>(entry) > rooms.rooms.size()) {
@@ -428,10 +433,18 @@ void MainForm::ShowSelectedRoom(int entry) {
     RememberHome();
   }
   // A damaged room gives its one message; the picture shows what was read.
-  const std::optional<RunError> problem =
-      entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage
-          ? rooms.rooms[static_cast<size_t>(entry - 1)].damage
-          : drawn.error;
+  // Sections behind the mesh pointers that cannot be read come before what
+  // their absence makes of the instances.
+  std::optional<RunError> problem = drawn.error;
+  if (rooms.tailError && !EndsAtMeshPointers(state_.level)) {
+    problem = RunError(rooms.tailError->kind(),
+                       Cat(rooms.tailError->detail(),
+                           "; the rooms are shown without their static meshes and items"));
+  }
+  if (entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage) {
+    problem = rooms.rooms[static_cast<size_t>(entry - 1)].damage;
+  }
+  lacking_ = problem;
   try {
     DrawCurrentView();
   } catch (const RunError&) {
@@ -479,6 +492,7 @@ void MainForm::ShowObjectPose(Scene posed) {
   shown_ = Shown::kObject;
   if (fitEachMesh_) ApplyFit();
   const std::optional<RunError> error = state_.flat.object.error;
+  lacking_ = error;
   try {
     DrawCurrentView();
   } catch (const RunError&) {
@@ -608,7 +622,8 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
         ObjectShown() ? state_.objects.list.at(shownEntry_).Title() : state_.scene.name;
     problem = ExportScene(state_.scene, name, source, animations, path);
   }
-  if (problem) Raise(*problem);
+  // The file holds what the picture shows; what that lacks is said once it is written.
+  if (const auto without = WrittenWithout(path, lacking_, problem)) Raise(*without);
 }
 
 void MainForm::RedrawQuietly() {

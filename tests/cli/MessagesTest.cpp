@@ -1,0 +1,156 @@
+// What the program says of damaged levels: every message names the cause as
+// the file's own facts, once; an export that writes less than the thing
+// asked for says what it lacks and exits 1, in the words the window's export
+// gives.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "base/ByteSource.h"
+#include "base/Errors.h"
+#include "cli/Cli.h"
+#include "level/LevelReader.h"
+#include "tests/cli/CliRun.h"
+#include "level/Textures.h"
+#include "tests/support/ObjectLevel.h"
+#include "tests/support/TempFile.h"
+#include "tools/CompressedLevelBuilder.h"
+#include "tools/TexturePieces.h"
+#include "tools/LevelBuilder.h"
+#include "tools/RoomLevel.h"
+
+namespace facetwell {
+namespace {
+
+using testing::Cli;
+using testing::CliRun;
+using testing::TempDir;
+
+// Where the sections after the mesh pointers of `bytes` begin.
+int64_t TailOffset(const std::vector<uint8_t>& bytes) {
+  const LevelRead read = ReadLevel("level", std::make_shared<MemoryOrigin>(bytes),
+                                   [](const std::string&, int32_t) { return 0; });
+  return read.level.tailOffset;
+}
+
+// The first chunk of a TR4 or TRC level, its 32-bit pages, has its header at
+// offset 10; its zlib stream begins 8 bytes further on.
+constexpr size_t kPageStream = 18;
+
+// A TRC level of one mesh, three squares each showing its own piece of its
+// one 32-bit page.
+std::vector<uint8_t> TexturedTrcLevel() {
+  build::CompressedRecord record;
+  for (uint16_t square = 0; square < 3; ++square) {
+    const auto x = static_cast<int16_t>(100 * square);
+    record.vertices.push_back({x, 0, 0});
+    record.vertices.push_back({static_cast<int16_t>(x + 80), 0, 0});
+    record.vertices.push_back({static_cast<int16_t>(x + 80), 80, 0});
+    record.vertices.push_back({x, 80, 0});
+    const auto first = static_cast<uint16_t>(4 * square);
+    record.rect1.push_back({first, static_cast<uint16_t>(first + 1),
+                            static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3),
+                            square, 0});
+  }
+  build::CompressedLevel level;
+  level.trc = true;
+  level.pages32.assign(size_t{kPage32Bytes}, 0xFF);
+  build::CompressedTail tail;
+  tail.objectTextures = {build::Piece(0, 0, 0, 8, 8), build::Piece(0, 8, 0, 16, 8),
+                         build::Piece(0, 16, 0, 24, 8)};
+  return testing::OneMeshCompressedLevel(std::move(level), record, tail);
+}
+
+struct Damage {
+  const char* name;
+  std::function<std::vector<uint8_t>()> level;
+  std::vector<std::string> args;  // after the command, the level and before -o
+  // What standard error holds: the whole of it, or these pieces of its one line.
+  std::vector<std::string> says;
+};
+
+// Every form of export writes what the picture shows, and when that is less
+// than the thing asked for exits 1 with one message naming what it lacks.
+TEST(Messages, AnExportOfADamagedLevelSaysWhatItLacksAndFails) {
+  const auto cutInTail = [] {
+    std::vector<uint8_t> bytes = build::BuildRoomLevel(build::TwoRooms(45));
+    bytes.resize(static_cast<size_t>(TailOffset(bytes)) + 10);
+    return bytes;
+  };
+  const auto damagedPageChunk = [] {
+    std::vector<uint8_t> bytes = TexturedTrcLevel();
+    for (size_t k = 0; k < 4; ++k) bytes[kPageStream + k] ^= 0xFF;
+    return bytes;
+  };
+  const Damage cases[] = {
+      {"a v45 level cut after its mesh pointers, the whole level",
+       cutInTail,
+       {"--level"},
+       {" is written, but without what cannot be read: ", " is cut short: it ends at byte ",
+        "; the rooms are shown without their static meshes and items"}},
+      {"a v45 level cut after its mesh pointers, a room",
+       cutInTail,
+       {"--room", "0"},
+       {" is written, but without what cannot be read: ", " is cut short: it ends at byte "}},
+      {"an F5 level with a damaged page chunk, a mesh",
+       damagedPageChunk,
+       {"0"},
+       {" is written, but without what cannot be read: ",
+        " (header at offset 10) is not a valid zlib stream", "; textured faces show white"}},
+  };
+  TempDir dir;
+  for (const Damage& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string level = dir.Write("damaged", c.level());
+    const std::string out = (dir.path() / "out.glb").string();
+    std::vector<std::string> args{"export", level};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), {"-o", out, "--force"});
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.status, kCliError);
+    EXPECT_EQ(run.out, out + "\n");  // the file is written
+    EXPECT_TRUE(std::filesystem::exists(out));
+    ASSERT_EQ(run.err.rfind("facetwell-cli: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    EXPECT_NE(run.err.find(out + " is written, but"), std::string::npos) << run.err;
+    for (const std::string& piece : c.says) {
+      EXPECT_NE(run.err.find(piece), std::string::npos) << run.err << "\nlacks: " << piece;
+    }
+  }
+}
+
+TEST(Messages, AnExportOfAWholeLevelSaysNothingAndSucceeds) {
+  TempDir dir;
+  // The textured mesh's level has a room of filler: its mesh is exported.
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> levels{
+      {"textured mesh", TexturedTrcLevel()}};
+  for (const int32_t kind : build::kRoomKinds) {
+    // Every object texture the faces and the static mesh name, on page 0.
+    build::RoomLevel rooms = build::TwoRooms(kind);
+    rooms.pages = 1;
+    for (int piece = 0; piece < 10; ++piece) {
+      rooms.objectTextures.push_back(build::Piece(0, 8 * piece, 0, 8 * piece + 8, 8));
+    }
+    levels.emplace_back(Cat("rooms ", kind), build::BuildRoomLevel(rooms));
+  }
+  for (const auto& [name, bytes] : levels) {
+    SCOPED_TRACE(name);
+    const std::string level = dir.Write(name, bytes);
+    const std::string out = (dir.path() / "out.glb").string();
+    for (const std::vector<std::string>& what :
+         {std::vector<std::string>{"--level"}, {"--room", "0"}, {"0"}}) {
+      if (name == "textured mesh" && what[0] != "0") continue;
+      std::vector<std::string> args{"export", level};
+      args.insert(args.end(), what.begin(), what.end());
+      args.insert(args.end(), {"-o", out, "--force"});
+      const CliRun run = Cli(args);
+      EXPECT_EQ(run.status, kCliOk) << what[0];
+      EXPECT_EQ(run.err, "") << what[0];
+    }
+  }
+}
+
+}  // namespace
+}  // namespace facetwell
