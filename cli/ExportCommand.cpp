@@ -154,7 +154,7 @@ class Exporter {
       leftEmpty_ = true;
       return true;
     }
-    std::optional<RunError> problem;
+    std::optional<MissingTextures> problem;
     try {
       problem = ExportScene(scene, name, Source(), animations, path);
     } catch (const RunError& error) {
@@ -163,8 +163,9 @@ class Exporter {
     }
     out_ << path << named_ << '\n';
     written_ = true;
-    if (const auto without = WrittenWithout(path, lacking, problem)) {
-      Report(lacking ? *lacking : *problem, without->what());
+    // Files that meet one problem are counted by its cause.
+    if (const auto without = WrittenWithout(path, lacking, problem ? &problem->message : nullptr)) {
+      Report(lacking ? *lacking : problem->cause, without->what());
     }
     return true;
   }

@@ -241,12 +241,9 @@ class Materials {
     std::vector<uint16_t> surfaces;
     surfaces.reserve(missing_.size());
     for (const MissingFace& face : missing_) surfaces.push_back(face.index);
-    model_.textureProblem =
-        source_.textures.MissingProblem(surfaces, missingPages_, [&](size_t k) {
-          const MissingFace& face = missing_[k];
-          return Cat(model_.parts.at(face.part).name, ", ", KindName(face.kind), " face ",
-                     face.number);
-        });
+    // A file's faces go unnamed: the message is the same for every file
+    // that meets the same bad value.
+    model_.textureProblem = source_.textures.MissingProblem(surfaces, missingPages_, nullptr);
   }
   std::vector<MissingFace> missing_;
   std::vector<int> missingPages_;  // of sprites

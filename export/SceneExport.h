@@ -48,7 +48,7 @@ namespace facetwell {
 // the file error when the textures cannot be read.
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
                       const ModelAnimations* animations = nullptr,
-                      std::optional<RunError>* textureProblem = nullptr);
+                      std::optional<MissingTextures>* textureProblem = nullptr);
 
 // The nodes of `scene` that draw (a sprite its quad), as one export model
 // named `name`: a part each in node order, placed where the scene puts it,
@@ -70,7 +70,7 @@ bool HasFaces(const Scene& scene);
 // could not be had (written white), for the caller to report once the files
 // are written. Raises what GltfSceneOf raises and the file error naming a
 // file that cannot be written.
-std::optional<RunError> ExportScene(const Scene& scene, const std::string& name,
+std::optional<MissingTextures> ExportScene(const Scene& scene, const std::string& name,
                                     const ExportSource& source, const ModelAnimations* animations,
                                     const std::string& path);
 
@@ -83,6 +83,6 @@ std::optional<RunError> ExportScene(const Scene& scene, const std::string& name,
 // every form of the command line's export give these words.
 std::optional<RunError> WrittenWithout(const std::string& path,
                                        const std::optional<RunError>& lacking,
-                                       const std::optional<RunError>& textures);
+                                       const RunError* textures);
 
 }  // namespace facetwell

@@ -281,7 +281,7 @@ std::optional<RunError> LevelTextures::Problem(uint16_t surface) const {
   return slot->second.problem;
 }
 
-std::optional<RunError> LevelTextures::MissingProblem(
+std::optional<MissingTextures> LevelTextures::MissingProblem(
     std::span<const uint16_t> surfaces, std::span<const int> spritePages,
     const std::function<std::string(size_t)>& faceName) const {
   // What keeps a face or a sprite from its texture: a section they share,
@@ -320,7 +320,8 @@ std::optional<RunError> LevelTextures::MissingProblem(
     const RunError shared = objectTexturesProblem_ ? *objectTexturesProblem_
                             : pageChunkProblem_    ? *pageChunkProblem_
                                                    : *Problem(surfaces[section->face]);
-    return RunError(shared.kind(), Cat(shared.detail(), "; textured faces show white"));
+    return MissingTextures{shared,
+                           RunError(shared.kind(), Cat(shared.detail(), "; textured faces show white"))};
   }
   const Missing& first = missing.front();
   const bool sprite = first.face >= surfaces.size();
@@ -333,8 +334,8 @@ std::optional<RunError> LevelTextures::MissingProblem(
   const int64_t more = same - 1;
   const int64_t others = static_cast<int64_t>(missing.size()) - same;
   const char* what = first.cause == Cause::kIndex ? "object texture " : "page ";
-  std::string message =
-      sprite ? Cat("a sprite: ", problem.detail()) : Cat(faceName(first.face), ": ", problem.detail());
+  std::string message = sprite || !faceName ? problem.detail()
+                                            : Cat(faceName(first.face), ": ", problem.detail());
   if (more > 0) {
     message += Cat(" … and ", more, more == 1 ? " more face names " : " more faces name ", what, first.value);
   }
@@ -342,7 +343,7 @@ std::optional<RunError> LevelTextures::MissingProblem(
     message += Cat("; ", others, others == 1 ? " other shows" : " others show",
                    " white for other missing textures");
   }
-  return RunError(problem.kind(), message);
+  return MissingTextures{problem, RunError(problem.kind(), message)};
 }
 
 }  // namespace facetwell

@@ -67,6 +67,17 @@ TexturePage ConvertPage16(std::span<const uint8_t> bytes);
 // other pages (the game ignores the alpha on a piece of attribute 0).
 TexturePage ConvertPage32(std::span<const uint8_t> bytes);
 
+// Why textured faces and sprites cannot show their textures
+// (LevelTextures::MissingProblem).
+struct MissingTextures {
+  // The section's or the first bad value's own error, the same for every
+  // face it keeps from its texture.
+  RunError cause;
+  // Those words for the faces: the section named once, or the first face
+  // with how many more name the same value.
+  RunError message;
+};
+
 // What a textured face's object texture index leads to: the piece and its
 // page, both or neither.
 struct TextureLookup {
@@ -118,8 +129,9 @@ class LevelTextures {
   // once, as the section ("...; textured faces show white"); else the first
   // bad value met, with the face `faceName(k)` names (k counting `surfaces`)
   // and how many more name the same value ("… and 334 more faces name page
-  // 19917") and how many others show white. Never raises.
-  [[nodiscard]] std::optional<RunError> MissingProblem(
+  // 19917") and how many others show white; without `faceName`, the face
+  // goes unnamed. Never raises.
+  [[nodiscard]] std::optional<MissingTextures> MissingProblem(
       std::span<const uint16_t> surfaces, std::span<const int> spritePages,
       const std::function<std::string(size_t)>& faceName) const;
 

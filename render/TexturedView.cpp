@@ -29,9 +29,10 @@ std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
     surfaces.push_back(TextureIndex(face.surface));
     faces.push_back(&face);
   }
-  return scene.textures.MissingProblem(surfaces, {}, [&](size_t k) {
-    return FaceName(scene.geometry, *faces[k]);
-  });
+  const auto missing = scene.textures.MissingProblem(
+      surfaces, {}, [&](size_t k) { return FaceName(scene.geometry, *faces[k]); });
+  if (!missing) return std::nullopt;
+  return missing->message;
 }
 
 Pixel PalettePixel(const Palette& palette, int16_t surface) {

@@ -1,6 +1,7 @@
 #include "tools/RoomLevel.h"
 
 #include "tools/CompressedLevelBuilder.h"
+#include "tools/TexturePieces.h"
 
 namespace facetwell::build {
 
@@ -192,6 +193,15 @@ RoomLevel ManyRooms(int32_t kind, int32_t count) {
   RoomLevel plan = TwoRooms(kind);
   plan.rooms.clear();
   for (int32_t i = 0; i < count; ++i) plan.rooms.push_back(FirstRoom(kind, 1024 + 2048 * i));
+  return plan;
+}
+
+RoomLevel Textured(RoomLevel plan) {
+  plan.pages = 1;
+  plan.objectTextures.clear();
+  for (int piece = 0; piece < 10; ++piece) {
+    plan.objectTextures.push_back(Piece(0, 8 * piece, 0, 8 * piece + 8, 8));
+  }
   return plan;
 }
 

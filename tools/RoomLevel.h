@@ -68,6 +68,11 @@ RoomLevel ManyRooms(int32_t kind, int32_t count);
 // (index `count`), beyond the last room's far wall, opening into none.
 RoomLevel RoomsInARow(int32_t kind, int32_t count);
 
+// `plan` with a page (filler in an uncompressed level, zeros in a
+// compressed one) and object textures 0 to 9 on it, 8 texels square side by
+// side: every texture word of TwoRooms and its static mesh is found.
+RoomLevel Textured(RoomLevel plan);
+
 // The level file.
 std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan);
 

@@ -609,7 +609,7 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     throw RangeError("no mesh or object is shown, so there is nothing to export");
   }
   const ExportSource source{state_.level, state_.textures, scale};
-  std::optional<RunError> problem;
+  std::optional<MissingTextures> problem;
   if (MeshShown()) {
     problem = ExportScene(SceneOfMesh(state_.mesh, controls_.SelectedMeshItem()), name, source,
                           nullptr, path);
@@ -623,7 +623,7 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     problem = ExportScene(state_.scene, name, source, animations, path);
   }
   // The file holds what the picture shows; what that lacks is said once it is written.
-  if (const auto without = WrittenWithout(path, lacking_, problem)) Raise(*without);
+  if (const auto without = WrittenWithout(path, lacking_, problem ? &problem->message : nullptr)) Raise(*without);
 }
 
 void MainForm::RedrawQuietly() {

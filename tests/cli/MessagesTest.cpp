@@ -127,13 +127,8 @@ TEST(Messages, AnExportOfAWholeLevelSaysNothingAndSucceeds) {
   std::vector<std::pair<std::string, std::vector<uint8_t>>> levels{
       {"textured mesh", TexturedTrcLevel()}};
   for (const int32_t kind : build::kRoomKinds) {
-    // Every object texture the faces and the static mesh name, on page 0.
-    build::RoomLevel rooms = build::TwoRooms(kind);
-    rooms.pages = 1;
-    for (int piece = 0; piece < 10; ++piece) {
-      rooms.objectTextures.push_back(build::Piece(0, 8 * piece, 0, 8 * piece + 8, 8));
-    }
-    levels.emplace_back(Cat("rooms ", kind), build::BuildRoomLevel(rooms));
+    levels.emplace_back(Cat("rooms ", kind),
+                        build::BuildRoomLevel(build::Textured(build::TwoRooms(kind))));
   }
   for (const auto& [name, bytes] : levels) {
     SCOPED_TRACE(name);
