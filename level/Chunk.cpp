@@ -45,9 +45,17 @@ ChunkHeader ReadChunkHeader(ByteReader& file, const char* name) {
                         " unpacked bytes; at most ", kMaxChunkBytes, " are accepted"));
   }
   const int64_t left = file.Size() - file.Position();
-  if (int64_t{chunk.packed} > left) {
+  // A packed size that zlib could make of the unpacked one, running past the
+  // end, is a file cut short; a larger one is a size that is wrong.
+  if (int64_t{chunk.packed} > left &&
+      chunk.packed > compressBound(static_cast<uLong>(chunk.unpacked))) {
     throw FileError(Cat(Describe(file, chunk), " declares ", chunk.packed,
                         " packed bytes, but only ", left, " are left in the file"));
+  }
+  if (int64_t{chunk.packed} > left) {
+    throw FileError(Cat(file.Name(), " is cut short: it ends at byte ", file.Size(), ", inside ",
+                        chunk.name, " (header at offset ", chunk.offset, "), whose ", chunk.packed,
+                        " packed bytes would run to byte ", file.Position() + chunk.packed));
   }
   return chunk;
 }
