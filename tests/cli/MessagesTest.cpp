@@ -147,5 +147,31 @@ TEST(Messages, AnExportOfAWholeLevelSaysNothingAndSucceeds) {
   }
 }
 
+// Many faces naming one page the level lacks: one message with a count, and
+// a file no larger than the whole level's but for the white material.
+TEST(Messages, ManyFacesNamingOneBadPageAreToldOnceAndWriteNoMore) {
+  TempDir dir;
+  build::RoomLevel whole = build::Textured(build::TwoRooms(45));
+  auto& quads = whole.rooms[0].content->quads;
+  quads.resize(300, quads.front());  // texture 5, each
+  build::RoomLevel damaged = whole;
+  damaged.objectTextures[5].page = 19917;
+  const std::string wholeOut = (dir.path() / "whole.glb").string();
+  const std::string damagedOut = (dir.path() / "damaged.glb").string();
+  const CliRun good = Cli({"export", dir.Write("whole.tr2", build::BuildRoomLevel(whole)),
+                           "--level", "-o", wholeOut});
+  ASSERT_EQ(good.status, kCliOk) << good.err;
+  const std::string level = dir.Write("damaged.tr2", build::BuildRoomLevel(damaged));
+  const CliRun bad = Cli({"export", level, "--level", "-o", damagedOut});
+  EXPECT_EQ(bad.status, kCliError);
+  EXPECT_EQ(bad.err, "facetwell-cli: Range error: " + damagedOut +
+                         " is written, but without what cannot be read: object texture 5 uses "
+                         "texture page 19917, but " + level +
+                         " has 1 texture page (0 to 0) … and 299 more faces name page 19917\n");
+  // Written white, the faces need no more than the one white material's
+  // primitive beside the textured one: nothing per face.
+  EXPECT_LE(std::filesystem::file_size(damagedOut), std::filesystem::file_size(wholeOut) + 1024);
+}
+
 }  // namespace
 }  // namespace facetwell
