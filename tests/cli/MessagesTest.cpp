@@ -173,5 +173,158 @@ TEST(Messages, ManyFacesNamingOneBadPageAreToldOnceAndWriteNoMore) {
   EXPECT_LE(std::filesystem::file_size(damagedOut), std::filesystem::file_size(wholeOut) + 1024);
 }
 
+// A TR2 level of one mesh of three textured squares showing object textures
+// `surfaces` (the level has 2, both on its one page), `layout` learning
+// where its parts lie.
+std::vector<uint8_t> TexturedTr2Level(std::array<uint16_t, 3> surfaces, build::Layout& layout,
+                                      std::vector<int32_t> pointers = {}) {
+  build::Record record;
+  for (uint16_t square = 0; square < 3; ++square) {
+    const auto x = static_cast<int16_t>(100 * square);
+    record.vertices.push_back({x, 0, 0});
+    record.vertices.push_back({static_cast<int16_t>(x + 80), 0, 0});
+    record.vertices.push_back({static_cast<int16_t>(x + 80), 80, 0});
+    record.vertices.push_back({x, 80, 0});
+    const auto first = static_cast<uint16_t>(4 * square);
+    record.rect1.push_back({first, static_cast<uint16_t>(first + 1),
+                            static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3),
+                            surfaces[square]});
+  }
+  build::Level level;
+  level.version = 45;
+  level.palette = build::GradientPalette();
+  level.textiles = 1;
+  level.rooms = {build::Room{1, 0, 1, 1, 0, 0}};
+  level.meshData = build::JoinRecords({build::BuildRecord(record)}, &level.pointers);
+  if (!pointers.empty()) level.pointers = std::move(pointers);
+  build::Tail tail;
+  tail.objectTextures = {build::Piece(0, 0, 0, 8, 8), build::Piece(0, 8, 0, 16, 8)};
+  level.tail = std::move(tail);
+  return build::BuildLevel(level, &layout);
+}
+
+struct Said {
+  const char* name;
+  std::function<std::vector<uint8_t>()> level;
+  std::vector<std::string> args;  // LEVEL and OUT stand for the level's and the output's paths
+  std::vector<std::string> says;  // pieces of standard error's one line
+  std::vector<std::string> never;  // what it must not say
+};
+
+// Every message of a damaged level names its cause as the file's own facts,
+// once: a section many things share as the section, a file cut short as cut
+// short whatever reader met the gap, offsets as values read and where.
+TEST(Messages, EachMessageNamesTheCauseAsTheFilesFacts) {
+  const auto cutAfterPointers = [] {
+    std::vector<uint8_t> bytes = build::BuildRoomLevel(build::Textured(build::TwoRooms(45)));
+    bytes.resize(static_cast<size_t>(TailOffset(bytes)) + 10);
+    return bytes;
+  };
+  const Said cases[] = {
+      {"a damaged page chunk, named once as the section",
+       [] {
+         std::vector<uint8_t> bytes = TexturedTrcLevel();
+         for (size_t k = 0; k < 4; ++k) bytes[kPageStream + k] ^= 0xFF;
+         return bytes;
+       },
+       {"render", "LEVEL", "0", "--view", "textured", "-o", "OUT.png"},
+       {"File error: the 32-bit page chunk of LEVEL (header at offset 10) is not a valid zlib "
+        "stream",
+        "; textured faces show white\n"},
+       {"face 1", "cannot show"}},
+      {"a frames section past the end of the file, named as the frames",
+       [] {
+         build::Layout layout;
+         std::vector<uint8_t> bytes = TexturedTr2Level({0, 1, 0}, layout);
+         build::PutI32(bytes, layout.tail.frames, 100000000);
+         return bytes;
+       },
+       {"render", "LEVEL", "0", "--view", "textured", "-o", "OUT.png"},
+       {"File error: the frames of LEVEL (100000000 × 2 bytes from offset ",
+        "): the section would end past the end of the file (", "; textured faces show white\n"},
+       {"face 1", "cannot show"}},
+      {"one bad object texture index on two faces, said once with a count",
+       [] {
+         build::Layout layout;
+         return TexturedTr2Level({9, 0, 9}, layout);
+       },
+       {"render", "LEVEL", "0", "--view", "textured", "-o", "OUT.png"},
+       {"Range error: mesh 0, rect1 face 1: object texture 9 lies past the 2 object textures of "
+        "LEVEL (0 to 1) … and 1 more face names object texture 9\n"},
+       {"cannot show"}},
+      {"a file cut after its mesh pointers, the whole level",
+       cutAfterPointers,
+       {"render", "LEVEL", "--level", "-o", "OUT.png"},
+       {"File error: LEVEL is cut short: it ends at byte ",
+        "; the rooms are shown without their static meshes and items\n"},
+       {"no such static mesh"}},
+      {"a file cut after its mesh pointers, a room with a static instance",
+       cutAfterPointers,
+       {"render", "LEVEL", "--room", "0", "-o", "OUT.png"},
+       {"File error: LEVEL is cut short: it ends at byte "},
+       {"static instance", "no such static mesh"}},
+      {"a level without meshes",
+       [] {
+         build::Level level;
+         level.palette = build::GradientPalette();
+         level.rooms = {build::Room{1, 0, 1, 1, 0, 0}};
+         return build::BuildLevel(level);
+       },
+       {"mesh", "LEVEL"},
+       {"Range error: LEVEL has no meshes: its mesh pointer count is 0\n"},
+       {"selected", "-1"}},
+      {"a mesh pointer far past the mesh data",
+       [] {
+         build::Layout layout;
+         return TexturedTr2Level({0, 1, 0}, layout, {13058664});
+       },
+       {"mesh", "LEVEL", "0"},
+       {"Range error: LEVEL: mesh pointer 0, read at offset ", ", holds 13058664, past the end of "
+        "the mesh data (", " bytes); mesh data offsets must lie between 0 and 300000\n"},
+       {"would need the byte"}},
+      {"an F4 level cut inside its level data chunk",
+       [] {
+         build::CompressedLayout layout;
+         build::CompressedLevel level;
+         std::vector<uint8_t> bytes =
+             testing::OneMeshCompressedLevel(level, {}, {}, &layout);
+         bytes.resize(layout.levelData + 20);
+         return bytes;
+       },
+       {"open", "LEVEL"},
+       {"File error: LEVEL is cut short: it ends at byte ",
+        ", inside the level data chunk (header at offset "},
+       {"are left in the file"}},
+  };
+  TempDir dir;
+  for (const Said& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string level = dir.Write("level", c.level());
+    const std::string out = (dir.path() / "out.png").string();
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+      if (arg == "LEVEL") arg = level;
+      if (arg == "OUT.png") arg = out;
+    }
+    const CliRun run = Cli(args);
+    EXPECT_EQ(run.status, kCliError);
+    ASSERT_EQ(run.err.rfind("facetwell-cli: ", 0), 0u) << run.err;
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+    auto named = [&](std::string piece) {
+      for (size_t at = piece.find("LEVEL"); at != std::string::npos; at = piece.find("LEVEL")) {
+        piece.replace(at, 5, level);
+      }
+      return piece;
+    };
+    for (const std::string& piece : c.says) {
+      EXPECT_NE(run.err.find(named(piece)), std::string::npos)
+          << run.err << "lacks: " << named(piece);
+    }
+    for (const std::string& piece : c.never) {
+      EXPECT_EQ(run.err.find(piece), std::string::npos) << run.err << "says: " << piece;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace facetwell
