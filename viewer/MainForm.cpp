@@ -436,6 +436,21 @@ void MainForm::ShowSelectedRoom(int entry) {
   // Sections behind the mesh pointers that cannot be read come before what
   // their absence makes of the instances.
   std::optional<RunError> problem = drawn.error;
+  if (entry == 0) {
+    // The whole level leaves its damaged rooms out: the first is named, the others counted.
+    const auto damaged = std::count_if(rooms.rooms.begin(), rooms.rooms.end(),
+                                       [](const Room& room) { return room.damage.has_value(); });
+    const auto first = std::find_if(rooms.rooms.begin(), rooms.rooms.end(),
+                                    [](const Room& room) { return room.damage.has_value(); });
+    if (first != rooms.rooms.end()) {
+      problem = RunError(
+          first->damage->kind(),
+          Cat(first->damage->detail(), "; the whole level is shown without room ", first->index,
+              damaged > 1 ? Cat(" and ", damaged - 1, damaged == 2 ? " other damaged room"
+                                                                   : " other damaged rooms")
+                          : std::string()));
+    }
+  }
   if (rooms.tailError && !EndsAtMeshPointers(state_.level)) {
     problem = RunError(rooms.tailError->kind(),
                        Cat(rooms.tailError->detail(),
