@@ -94,6 +94,15 @@ TEST(Messages, AnExportOfADamagedLevelSaysWhatItLacksAndFails) {
        cutInTail,
        {"--room", "0"},
        {" is written, but without what cannot be read: ", " is cut short: it ends at byte "}},
+      {"a damaged room, left out of the whole level",
+       [] {
+         build::RoomLevel plan = build::Textured(build::TwoRooms(45));
+         plan.rooms[0].content->quads[0] = {0, 1, 2, 9, 5};
+         return build::BuildRoomLevel(plan);
+       },
+       {"--level"},
+       {": room 0 at offset ",
+        " names vertex 9; the room has 4 vertices; the whole level is shown without room 0\n"}},
       {"an F5 level with a damaged page chunk, a mesh",
        damagedPageChunk,
        {"0"},
