@@ -233,7 +233,8 @@ std::array<float, 16> InverseUpright(const PartMatrix& m) {
 // welded joint vertex to that of the part it follows), and an animation per
 // game animation moving the joints.
 FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
-                     const std::vector<ExportAnimation>& moves, std::optional<MissingTextures>& problem) {
+                     const std::vector<ExportAnimation>& moves,
+                     std::optional<MissingTextures>& problem) {
   FileScene out;
   out.name = name;
   const std::string model = ModelName(scene, source.level.version);
@@ -316,7 +317,8 @@ FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSo
 }  // namespace
 
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
-                      const ModelAnimations* animations, std::optional<MissingTextures>* textureProblem) {
+                      const ModelAnimations* animations,
+                      std::optional<MissingTextures>* textureProblem) {
   if (scene.mesh) CheckMesh(scene);
   std::optional<MissingTextures> problem;
   const std::vector<ExportAnimation> moves = animations != nullptr && !scene.mesh
@@ -403,8 +405,9 @@ bool HasFaces(const Scene& scene) {
 }
 
 std::optional<MissingTextures> ExportScene(const Scene& scene, const std::string& name,
-                                    const ExportSource& source, const ModelAnimations* animations,
-                                    const std::string& path) {
+                                           const ExportSource& source,
+                                           const ModelAnimations* animations,
+                                           const std::string& path) {
   if (ExportFormatOf(path) == ExportFormat::kObj) {
     const ExportModel model = ExportModelOf(scene, name, source);
     ExportObj(model, path);

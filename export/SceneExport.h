@@ -71,8 +71,9 @@ bool HasFaces(const Scene& scene);
 // are written. Raises what GltfSceneOf raises and the file error naming a
 // file that cannot be written.
 std::optional<MissingTextures> ExportScene(const Scene& scene, const std::string& name,
-                                    const ExportSource& source, const ModelAnimations* animations,
-                                    const std::string& path);
+                                           const ExportSource& source,
+                                           const ModelAnimations* animations,
+                                           const std::string& path);
 
 // The one message of an export whose file `path` is written without all of
 // what was asked for, told once the file is written: `lacking`, what the

@@ -309,9 +309,9 @@ std::optional<MissingTextures> LevelTextures::MissingProblem(
   }
   for (const int page : spritePages) {
     if (Page(page) != nullptr) continue;
-    missing.push_back({page >= 0 && page < pageCount_ && pageChunkProblem_ ? Cause::kSection
-                                                                           : Cause::kPage,
-                       page, surfaces.size()});
+    missing.push_back(
+        {page >= 0 && page < pageCount_ && pageChunkProblem_ ? Cause::kSection : Cause::kPage, page,
+         surfaces.size()});
   }
   if (missing.empty()) return std::nullopt;
   const auto section = std::find_if(missing.begin(), missing.end(),
@@ -320,13 +320,12 @@ std::optional<MissingTextures> LevelTextures::MissingProblem(
     const RunError shared = objectTexturesProblem_ ? *objectTexturesProblem_
                             : pageChunkProblem_    ? *pageChunkProblem_
                                                    : *Problem(surfaces[section->face]);
-    return MissingTextures{shared,
-                           RunError(shared.kind(), Cat(shared.detail(), "; textured faces show white"))};
+    return MissingTextures{
+        shared, RunError(shared.kind(), Cat(shared.detail(), "; textured faces show white"))};
   }
   const Missing& first = missing.front();
   const bool sprite = first.face >= surfaces.size();
-  const RunError problem =
-      sprite ? *PageProblem(first.value) : *Problem(surfaces[first.face]);
+  const RunError problem = sprite ? *PageProblem(first.value) : *Problem(surfaces[first.face]);
   int64_t same = 0;
   for (const Missing& m : missing) {
     if (m.cause == first.cause && m.value == first.value) ++same;
@@ -334,10 +333,11 @@ std::optional<MissingTextures> LevelTextures::MissingProblem(
   const int64_t more = same - 1;
   const int64_t others = static_cast<int64_t>(missing.size()) - same;
   const char* what = first.cause == Cause::kIndex ? "object texture " : "page ";
-  std::string message = sprite || !faceName ? problem.detail()
-                                            : Cat(faceName(first.face), ": ", problem.detail());
+  std::string message =
+      sprite || !faceName ? problem.detail() : Cat(faceName(first.face), ": ", problem.detail());
   if (more > 0) {
-    message += Cat(" … and ", more, more == 1 ? " more face names " : " more faces name ", what, first.value);
+    message += Cat(" … and ", more, more == 1 ? " more face names " : " more faces name ", what,
+                   first.value);
   }
   if (others > 0) {
     message += Cat("; ", others, others == 1 ? " other shows" : " others show",

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <utility>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "base/Errors.h"
 #include "mesh/InfoListing.h"
@@ -264,16 +264,17 @@ void CheckPointer(int meshNumber, const LevelData& level) {
   if (offset <= kLastMeshDataOffset) return;
   // The pointers end where the sections after them begin.
   const int64_t at = level.tailOffset - int64_t{4} * (level.MeshPointerCount - meshNumber);
-  throw RangeError(Cat(
-      level.fileName, ": mesh pointer ", meshNumber,
-      at >= 0 && level.tailOffset > 0
-          ? Cat(", read at offset ", at, LayoutOf(level.version).compressed ? " of the level data" : "")
-          : std::string(),
-      ", holds ", offset,
-      std::cmp_greater_equal(offset, level.MeshDataBuffer.size())
-          ? Cat(", past the end of the mesh data (", level.MeshDataBuffer.size(), " bytes)")
-          : std::string(),
-      "; mesh data offsets must lie between 0 and ", kLastMeshDataOffset));
+  throw RangeError(
+      Cat(level.fileName, ": mesh pointer ", meshNumber,
+          at >= 0 && level.tailOffset > 0
+              ? Cat(", read at offset ", at,
+                    LayoutOf(level.version).compressed ? " of the level data" : "")
+              : std::string(),
+          ", holds ", offset,
+          std::cmp_greater_equal(offset, level.MeshDataBuffer.size())
+              ? Cat(", past the end of the mesh data (", level.MeshDataBuffer.size(), " bytes)")
+              : std::string(),
+          "; mesh data offsets must lie between 0 and ", kLastMeshDataOffset));
 }
 
 }  // namespace
@@ -287,9 +288,8 @@ void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
       throw RangeError(Cat(level.fileName, " has no meshes: its mesh pointer count is ",
                            level.MeshPointerCount));
     }
-    throw RangeError(Cat("no mesh is selected; ", level.fileName, " has ",
-                         level.MeshPointerCount, " meshes (0 to ", level.MeshPointerCount - 1,
-                         ")"));
+    throw RangeError(Cat("no mesh is selected; ", level.fileName, " has ", level.MeshPointerCount,
+                         " meshes (0 to ", level.MeshPointerCount - 1, ")"));
   }
   if (selectedIndex < 0 || selectedIndex >= kMeshPointerSlots) {
     throw RangeError(Cat("the selected mesh index is ", selectedIndex,

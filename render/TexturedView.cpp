@@ -19,8 +19,9 @@ namespace {
 
 constexpr double kEdgeOnLight = 0.6;
 
-// The one message for the textured faces whose textures cannot be had, as the error to raise once the picture is painted; the words are
-// the textures' own (LevelTextures::MissingProblem), which the exports use too.
+// The one message for the textured faces whose textures cannot be had, as the error to raise once
+// the picture is painted; the words are the textures' own (LevelTextures::MissingProblem), which
+// the exports use too.
 std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
   std::vector<uint16_t> surfaces;
   std::vector<const ObjectFace*> faces;

@@ -446,8 +446,8 @@ void MainForm::ShowSelectedRoom(int entry) {
       problem = RunError(
           first->damage->kind(),
           Cat(first->damage->detail(), "; the whole level is shown without room ", first->index,
-              damaged > 1 ? Cat(" and ", damaged - 1, damaged == 2 ? " other damaged room"
-                                                                   : " other damaged rooms")
+              damaged > 1 ? Cat(" and ", damaged - 1,
+                                damaged == 2 ? " other damaged room" : " other damaged rooms")
                           : std::string()));
     }
   }
@@ -638,7 +638,8 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     problem = ExportScene(state_.scene, name, source, animations, path);
   }
   // The file holds what the picture shows; what that lacks is said once it is written.
-  if (const auto without = WrittenWithout(path, lacking_, problem ? &problem->message : nullptr)) Raise(*without);
+  if (const auto without = WrittenWithout(path, lacking_, problem ? &problem->message : nullptr))
+    Raise(*without);
 }
 
 void MainForm::RedrawQuietly() {

@@ -253,7 +253,8 @@ TEST(RecentLevels, AMissingLevelIsSaidAndRemoved) {
 // even root cannot write as a file) are said once, naming the file; the list
 // stays as it is for the run.
 TEST(RecentLevels, SettingsThatCannotBeSavedAreSaidOnceAndTheListIsKept) {
-  const QString file = QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell")).fileName();
+  const QString file =
+      QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell")).fileName();
   QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell")).clear();
   std::filesystem::remove_all(file.toStdString());
   ASSERT_TRUE(std::filesystem::create_directories(file.toStdString()));

@@ -12,14 +12,14 @@
 #include "base/Errors.h"
 #include "cli/Cli.h"
 #include "level/LevelReader.h"
-#include "tests/cli/CliRun.h"
 #include "level/Textures.h"
+#include "tests/cli/CliRun.h"
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
 #include "tools/CompressedLevelBuilder.h"
-#include "tools/TexturePieces.h"
 #include "tools/LevelBuilder.h"
 #include "tools/RoomLevel.h"
+#include "tools/TexturePieces.h"
 
 namespace facetwell {
 namespace {
@@ -167,15 +167,16 @@ TEST(Messages, ManyFacesNamingOneBadPageAreToldOnceAndWriteNoMore) {
   damaged.objectTextures[5].page = 19917;
   const std::string wholeOut = (dir.path() / "whole.glb").string();
   const std::string damagedOut = (dir.path() / "damaged.glb").string();
-  const CliRun good = Cli({"export", dir.Write("whole.tr2", build::BuildRoomLevel(whole)),
-                           "--level", "-o", wholeOut});
+  const CliRun good = Cli(
+      {"export", dir.Write("whole.tr2", build::BuildRoomLevel(whole)), "--level", "-o", wholeOut});
   ASSERT_EQ(good.status, kCliOk) << good.err;
   const std::string level = dir.Write("damaged.tr2", build::BuildRoomLevel(damaged));
   const CliRun bad = Cli({"export", level, "--level", "-o", damagedOut});
   EXPECT_EQ(bad.status, kCliError);
   EXPECT_EQ(bad.err, "facetwell-cli: Range error: " + damagedOut +
                          " is written, but without what cannot be read: object texture 5 uses "
-                         "texture page 19917, but " + level +
+                         "texture page 19917, but " +
+                         level +
                          " has 1 texture page (0 to 0) … and 299 more faces name page 19917\n");
   // Written white, the faces need no more than the one white material's
   // primitive beside the textured one: nothing per face.
@@ -215,8 +216,8 @@ std::vector<uint8_t> TexturedTr2Level(std::array<uint16_t, 3> surfaces, build::L
 struct Said {
   const char* name;
   std::function<std::vector<uint8_t>()> level;
-  std::vector<std::string> args;  // LEVEL and OUT stand for the level's and the output's paths
-  std::vector<std::string> says;  // pieces of standard error's one line
+  std::vector<std::string> args;   // LEVEL and OUT stand for the level's and the output's paths
+  std::vector<std::string> says;   // pieces of standard error's one line
   std::vector<std::string> never;  // what it must not say
 };
 
@@ -288,15 +289,16 @@ TEST(Messages, EachMessageNamesTheCauseAsTheFilesFacts) {
          return TexturedTr2Level({0, 1, 0}, layout, {13058664});
        },
        {"mesh", "LEVEL", "0"},
-       {"Range error: LEVEL: mesh pointer 0, read at offset ", ", holds 13058664, past the end of "
-        "the mesh data (", " bytes); mesh data offsets must lie between 0 and 300000\n"},
+       {"Range error: LEVEL: mesh pointer 0, read at offset ",
+        ", holds 13058664, past the end of "
+        "the mesh data (",
+        " bytes); mesh data offsets must lie between 0 and 300000\n"},
        {"would need the byte"}},
       {"an F4 level cut inside its level data chunk",
        [] {
          build::CompressedLayout layout;
          build::CompressedLevel level;
-         std::vector<uint8_t> bytes =
-             testing::OneMeshCompressedLevel(level, {}, {}, &layout);
+         std::vector<uint8_t> bytes = testing::OneMeshCompressedLevel(level, {}, {}, &layout);
          bytes.resize(layout.levelData + 20);
          return bytes;
        },

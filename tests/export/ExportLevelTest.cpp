@@ -808,7 +808,8 @@ TEST(ExportLevel, AProblemEveryFileMeetsIsSaidOnceWithACount) {
                          " is written, but without what cannot be read: " + problem + "\n"),
             std::string::npos)
       << run.err;
-  EXPECT_TRUE(run.err.ends_with("facetwell-cli: … and 5 more files: Range error: " + problem + "\n"))
+  EXPECT_TRUE(
+      run.err.ends_with("facetwell-cli: … and 5 more files: Range error: " + problem + "\n"))
       << run.err;
   EXPECT_EQ(Lines(run.out).size(), 6u) << run.out;
 }
