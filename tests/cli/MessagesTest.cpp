@@ -4,6 +4,7 @@
 // gives.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -39,10 +40,10 @@ int64_t TailOffset(const std::vector<uint8_t>& bytes) {
 // offset 10; its zlib stream begins 8 bytes further on.
 constexpr size_t kPageStream = 18;
 
-// A TRC level of one mesh, three squares each showing its own piece of its
-// one 32-bit page.
-std::vector<uint8_t> TexturedTrcLevel() {
-  build::CompressedRecord record;
+// Three textured squares side by side in `record` (a mesh record of any
+// version), showing object textures `surfaces`.
+template <class Record>
+void AddSquares(Record& record, std::array<uint16_t, 3> surfaces) {
   for (uint16_t square = 0; square < 3; ++square) {
     const auto x = static_cast<int16_t>(100 * square);
     record.vertices.push_back({x, 0, 0});
@@ -52,8 +53,15 @@ std::vector<uint8_t> TexturedTrcLevel() {
     const auto first = static_cast<uint16_t>(4 * square);
     record.rect1.push_back({first, static_cast<uint16_t>(first + 1),
                             static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3),
-                            square, 0});
+                            surfaces[square]});
   }
+}
+
+// A TRC level of one mesh, three squares each showing its own piece of its
+// one 32-bit page.
+std::vector<uint8_t> TexturedTrcLevel() {
+  build::CompressedRecord record;
+  AddSquares(record, {0, 1, 2});
   build::CompressedLevel level;
   level.trc = true;
   level.pages32.assign(size_t{kPage32Bytes}, 0xFF);
@@ -189,17 +197,7 @@ TEST(Messages, ManyFacesNamingOneBadPageAreToldOnceAndWriteNoMore) {
 std::vector<uint8_t> TexturedTr2Level(std::array<uint16_t, 3> surfaces, build::Layout& layout,
                                       std::vector<int32_t> pointers = {}) {
   build::Record record;
-  for (uint16_t square = 0; square < 3; ++square) {
-    const auto x = static_cast<int16_t>(100 * square);
-    record.vertices.push_back({x, 0, 0});
-    record.vertices.push_back({static_cast<int16_t>(x + 80), 0, 0});
-    record.vertices.push_back({static_cast<int16_t>(x + 80), 80, 0});
-    record.vertices.push_back({x, 80, 0});
-    const auto first = static_cast<uint16_t>(4 * square);
-    record.rect1.push_back({first, static_cast<uint16_t>(first + 1),
-                            static_cast<uint16_t>(first + 2), static_cast<uint16_t>(first + 3),
-                            surfaces[square]});
-  }
+  AddSquares(record, surfaces);
   build::Level level;
   level.version = 45;
   level.palette = build::GradientPalette();
@@ -282,7 +280,7 @@ TEST(Messages, EachMessageNamesTheCauseAsTheFilesFacts) {
        },
        {"mesh", "LEVEL"},
        {"Range error: LEVEL has no meshes: its mesh pointer count is 0\n"},
-       {"selected", "-1"}},
+       {"selected", "index"}},
       {"a mesh pointer far past the mesh data",
        [] {
          build::Layout layout;
