@@ -15,6 +15,7 @@
 #include "level/LevelReader.h"
 #include "level/Textures.h"
 #include "tests/cli/CliRun.h"
+#include "tests/support/AnimatedLevel.h"
 #include "tests/support/ObjectLevel.h"
 #include "tests/support/TempFile.h"
 #include "tools/CompressedLevelBuilder.h"
@@ -111,6 +112,14 @@ TEST(Messages, AnExportOfADamagedLevelSaysWhatItLacksAndFails) {
        {"--level"},
        {": room 0 at offset ",
         " names vertex 9; the room has 4 vertices; the whole level is shown without room 0\n"}},
+      {"a model whose animations cannot be read",
+       [] {
+         return testing::AnimatedLevelBytes(testing::AnimatedVersions()[1],
+                                            [](testing::AnimatedTail& t) { t.animations.clear(); });
+       },
+       {"--object", "0"},
+       {" is written, but without what cannot be read: ",
+        ": model 0: its first animation 0 lies past the animation list (0 animations)\n"}},
       {"an F5 level with a damaged page chunk, a mesh",
        damagedPageChunk,
        {"0"},
@@ -127,7 +136,8 @@ TEST(Messages, AnExportOfADamagedLevelSaysWhatItLacksAndFails) {
     args.insert(args.end(), {"-o", out, "--force"});
     const CliRun run = Cli(args);
     EXPECT_EQ(run.status, kCliError);
-    EXPECT_EQ(run.out, out + "\n");  // the file is written
+    EXPECT_EQ(run.out.rfind(out, 0), 0u) << run.out;  // the file is written, and said
+    EXPECT_EQ(run.out.find('\n'), run.out.size() - 1) << run.out;
     EXPECT_TRUE(std::filesystem::exists(out));
     ASSERT_EQ(run.err.rfind("facetwell-cli: ", 0), 0u) << run.err;
     EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
