@@ -173,10 +173,7 @@ class Materials {
 
   // Gives `face` its material and, for a textured face, its piece, whose
   // texture coordinates Pack points into the atlas.
-  // `part` names the face's part and `number` its number in its kind's list,
-  // for a message about it.
-  void Dress(ExportFace& face, FaceKind kind, int16_t surface, size_t part = 0,
-             int32_t number = 0) {
+  void Dress(ExportFace& face, FaceKind kind, int16_t surface) {
     if (!IsTextured(kind)) {
       const int entry = ColourIndex(surface);
       const PaletteEntry& colour = source_.level.LevelPalette[static_cast<size_t>(entry)];
@@ -190,7 +187,7 @@ class Materials {
     if (!lookup.found()) {
       face.material =
           Material({"missing", 0}, "missing_texture", -1, {1, 1, 1, 1}, FileAlpha::kOpaque);
-      missing_.push_back({index, part, kind, number});
+      missing_.push_back(index);
       return;
     }
     const ObjectTexture& piece = *lookup.texture;
@@ -227,26 +224,15 @@ class Materials {
  private:
   using Key = std::tuple<std::string, int>;
 
-  // A textured face written white, and where it lies.
-  struct MissingFace {
-    uint16_t index;
-    size_t part;
-    FaceKind kind;
-    int32_t number;
-  };
-
   // Why the faces and sprites written white are, in the textures' own words.
   void TellMissing() {
     if (missing_.empty() && missingPages_.empty()) return;
-    std::vector<uint16_t> surfaces;
-    surfaces.reserve(missing_.size());
-    for (const MissingFace& face : missing_) surfaces.push_back(face.index);
     // A file's faces go unnamed: the message is the same for every file
     // that meets the same bad value.
-    model_.textureProblem = source_.textures.MissingProblem(surfaces, missingPages_, nullptr);
+    model_.textureProblem = source_.textures.MissingProblem(missing_, missingPages_, nullptr);
   }
-  std::vector<MissingFace> missing_;
-  std::vector<int> missingPages_;  // of sprites
+  std::vector<uint16_t> missing_;  // the object texture index of each face written white
+  std::vector<int> missingPages_;  // the page of each sprite written white
 
   // The face shows `rect` of `page`, on a face of an opaque piece when
   // `opaqueFace`, where the game shows every texel in its colour. The atlas
@@ -488,7 +474,7 @@ ExportModel ModelOfParts(const std::string& name, const std::vector<PartToWrite>
       ExportFace& face = part.faces[f];
       face.kind = in.kind;
       face.corner = in.corner;
-      materials.Dress(face, in.kind, in.surface, p, in.number);
+      materials.Dress(face, in.kind, in.surface);
     }
   }
   materials.Pack();

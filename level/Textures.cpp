@@ -336,8 +336,9 @@ std::optional<MissingTextures> LevelTextures::MissingProblem(
   std::string message =
       sprite || !faceName ? problem.detail() : Cat(faceName(first.face), ": ", problem.detail());
   if (more > 0) {
-    message += Cat(" … and ", more, more == 1 ? " more face names " : " more faces name ", what,
-                   first.value);
+    const char* things = sprite ? (more == 1 ? " more sprite names " : " more sprites name ")
+                                : (more == 1 ? " more face names " : " more faces name ");
+    message += Cat(" … and ", more, things, what, first.value);
   }
   if (others > 0) {
     message += Cat("; ", others, others == 1 ? " other shows" : " others show",
