@@ -432,9 +432,10 @@ void MainForm::ShowSelectedRoom(int entry) {
     flightSpeed_ = facetwell::FlightSpeed(drawn.vertices);
     RememberHome();
   }
-  // A damaged room gives its one message; the picture shows what was read.
-  // Sections behind the mesh pointers that cannot be read come before what
-  // their absence makes of the instances.
+  // One message for what the picture lacks; the picture shows what was read.
+  // A room's own damage comes first, then the sections behind the mesh
+  // pointers that cannot be read (before what their absence makes of the
+  // instances), then the damaged rooms the whole level leaves out.
   std::optional<RunError> problem = drawn.error;
   if (entry == 0) {
     // The whole level leaves its damaged rooms out: the first is named, the others counted.
