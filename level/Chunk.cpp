@@ -37,8 +37,7 @@ ChunkHeader ReadChunkHeader(ByteReader& file, const char* name) {
   chunk.offset = file.Position();
   if (file.Size() - file.Position() < 8) {
     throw FileError(Cat(file.Name(), " is cut short: it ends at byte ", file.Size(),
-                        ", inside the 8-byte header of ", chunk.name, " at offset ",
-                        chunk.offset));
+                        ", inside the 8-byte header of ", chunk.name, " at offset ", chunk.offset));
   }
   chunk.unpacked = static_cast<uint32_t>(file.ReadI32());
   chunk.packed = static_cast<uint32_t>(file.ReadI32());
