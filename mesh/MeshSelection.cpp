@@ -265,11 +265,9 @@ void CheckPointer(int meshNumber, const LevelData& level) {
   // The pointers end where the sections after them begin.
   const int64_t at = level.tailOffset - int64_t{4} * (level.MeshPointerCount - meshNumber);
   throw RangeError(
-      Cat(level.fileName, ": mesh pointer ", meshNumber,
-          at >= 0 && level.tailOffset > 0
-              ? Cat(", read at offset ", at,
-                    LayoutOf(level.version).compressed ? " of the level data" : "")
-              : std::string(),
+      Cat("mesh pointer ", meshNumber,
+          at >= 0 && level.tailOffset > 0 ? Cat(", read at offset ", at, " of ") : " of ",
+          LayoutOf(level.version).compressed ? "the level data of " : "", level.fileName,
           ", holds ", offset,
           std::cmp_greater_equal(offset, level.MeshDataBuffer.size())
               ? Cat(", past the end of the mesh data (", level.MeshDataBuffer.size(), " bytes)")

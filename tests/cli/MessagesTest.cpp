@@ -297,9 +297,8 @@ TEST(Messages, EachMessageNamesTheCauseAsTheFilesFacts) {
          return TexturedTr2Level({0, 1, 0}, layout, {13058664});
        },
        {"mesh", "LEVEL", "0"},
-       {"Range error: LEVEL: mesh pointer 0, read at offset ",
-        ", holds 13058664, past the end of "
-        "the mesh data (",
+       {"Range error: mesh pointer 0, read at offset ",
+        " of LEVEL, holds 13058664, past the end of the mesh data (",
         " bytes); mesh data offsets must lie between 0 and 300000\n"},
        {"would need the byte"}},
       {"an F4 level cut inside its level data chunk",
