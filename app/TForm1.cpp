@@ -23,6 +23,7 @@
 #include "app/InterfaceFont.h"
 #include "app/KeyboardRoute.h"
 #include "app/LevelPanel.h"
+#include "app/LogicPanels.h"
 #include "app/MainMenus.h"
 #include "app/ObjectChooser.h"
 #include "app/RecentLevels.h"

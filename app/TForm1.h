@@ -52,6 +52,8 @@ class BrowserWindow;
 class InfoDock;
 class InfoPanel;
 class LevelPanel;
+class LogicPanels;
+struct LogicTarget;
 class KeyboardRoute;
 class MainMenus;
 class ObjectChooser;
@@ -260,6 +262,10 @@ class TForm1 : public QMainWindow, public FormControls {
   // The docks: the Level panel and the Info panel.
   std::unique_ptr<LevelPanel> levelPanel_;
   std::unique_ptr<InfoDock> infoDock_;
+  // The logic's docks (Items, Triggers, Rooms, Lights, Cameras, Sounds),
+  // filled from the level of LevelSerial `logicLevel_` once one is shown.
+  std::unique_ptr<LogicPanels> logicPanels_;
+  uint64_t logicLevel_ = 0;
   QLabel* pictureStatus = nullptr;           // the status bar's words on the picture
   QLabel* pointedStatus = nullptr;           // the status bar's words on what the pointer rests on
   std::optional<LevelThing> selectedThing_;  // what the last click selected
@@ -270,6 +276,20 @@ class TForm1 : public QMainWindow, public FormControls {
   void CreatePanels();
   void ConnectPanels();
   void ConnectPicking();
+  // The logic panels (TForm1Logic.cpp): created before the layout kept is
+  // restored, wired, filled when one is first shown for a level (reading its
+  // logic then), emptied when another level opens.
+  void CreateLogicPanels();
+  void ConnectLogicPanels();
+  void FillLogicPanels();
+  void FollowLogicPanels();
+  // A panel's row or link: an item or a room selected as a click in the
+  // picture selects it (or flown to, with `fly`), a place flown to.
+  void ChooseLogicTarget(const LogicTarget& target, bool fly);
+  // The Items and Rooms panels choose the item or room selected elsewhere.
+  void FollowInLogicPanels(const LevelThing& thing);
+  // The picture outlines `thing` when it shows the scene holding it.
+  void OutlineThing(const LevelThing& thing);
   // The panels and the status bar follow what a handler did.
   void UpdatePanels();
   // The settings keep the docks' layout.

@@ -52,6 +52,7 @@ void TForm1::CreatePanels() {
   infoDock_ = std::make_unique<InfoDock>(*this, infoPanel_->LineSource());
   menus_->PanelsMenu()->addAction(levelPanel_->Dock()->toggleViewAction());
   menus_->PanelsMenu()->addAction(infoDock_->Dock()->toggleViewAction());
+  CreateLogicPanels();
   pictureStatus = new QLabel(statusBar());
   statusBar()->addWidget(pictureStatus, 1);
   pointedStatus = new QLabel(statusBar());
@@ -89,6 +90,7 @@ void TForm1::ConnectPanels() {
           [this] { Guard([this] { GoClick(ThingKind::kItem); }); });
   connect(menus_.get(), &MainMenus::keysChosen, this, [this] { Guard([this] { KeysClick(); }); });
   ConnectPicking();
+  ConnectLogicPanels();
 }
 
 void TForm1::ConnectPicking() {
@@ -187,6 +189,7 @@ void TForm1::UpdatePanels() {
     lastShown_ = shown;
     if (shown) ListSelected(*shown);
   }
+  FollowLogicPanels();
   infoPanel_->SetMeshCaptionsShown(!form_.SceneShown());
   pictureStatus->setText(QString::fromStdString(form_.PictureText()));
 }
@@ -200,6 +203,7 @@ void TForm1::ListSelected(const LevelThing& thing, const std::string& first) {
   const ProgramState& state = form_.state();
   lastShown_ = form_.ShownThing();
   levelPanel_->Select(thing);
+  FollowInLogicPanels(thing);
   std::vector<std::string> lines =
       ThingLines(state.level, state.objects, state.rooms ? &*state.rooms : nullptr, thing);
   if (!first.empty()) lines.insert(lines.begin(), first);

@@ -1,3 +1,6 @@
+// Logic: reading what a level of 300 rooms says beside its geometry (each
+// room's sectors with their function lists and triggers, its lights), after
+// its rooms, as on first need.
 // Rooms: reading every room of a level of 300 rooms from its file on disk, as
 // on first need (the file opened again, each room's place, vertices with
 // their light, faces and static instances, then the static meshes and items),
@@ -17,6 +20,7 @@
 #include "bench/BenchInputs.h"
 #include "bench/Targets.h"
 #include "cli/Cli.h"
+#include "level/LevelLogic.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "level/Rooms.h"
@@ -28,6 +32,7 @@
 #include "render/Picking.h"
 #include "scene/Flatten.h"
 #include "scene/SceneBuild.h"
+#include "tools/LogicLevel.h"
 #include "tools/RoomLevel.h"
 #include "viewer/Picking.h"
 
@@ -57,6 +62,71 @@ void BM_ReadRooms(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadRooms)
     ->Name("ReadRooms")
+    ->ArgName("rooms")
+    ->Arg(300)
+    ->Unit(benchmark::kMicrosecond);
+
+// `count` rooms of `kind` (RoomsInARow's and its hidden one), each of 3 × 3
+// sectors: a portal sector each way, the others a floor slant and a trigger
+// of two actions, a light each and an item; a camera and a sound source per
+// ten rooms.
+build::RoomLevel LogicRooms(int32_t kind, int32_t count) {
+  build::RoomLevel plan = build::RoomsInARow(kind, count - 1);
+  const build::Light light = build::LogicLights(kind)[0];
+  for (size_t r = 0; r < plan.rooms.size(); ++r) {
+    build::RoomContent& room = *plan.rooms[r].content;
+    room.sectors.assign(9, build::Sector{0, 0, 255, 0, 255, -8});
+    for (size_t s = 0; s < 9; ++s) {
+      const auto item = static_cast<uint16_t>(r);
+      room.sectors[s].floorData = build::AddFloorList(
+          plan.floorData,
+          s == 1 || s == 7
+              ? std::vector{build::PortalFunction(static_cast<uint16_t>(r))}
+              : std::vector{build::FloorSlant(1, -1),
+                            build::TriggerFunction(0, build::TriggerSetup(0, false, 31),
+                                                   std::nullopt, {{0, item}, {8, 5}})});
+    }
+    build::Light own = light;
+    own.x += 3072 * static_cast<int32_t>(r);
+    room.lights = {own};
+    plan.items.push_back(
+        {0, static_cast<uint16_t>(r), 3072 * static_cast<int32_t>(r) + 1536, 0, 1536, 0, -1, 0});
+    if (r % 10 == 0) {
+      plan.cameras.push_back(
+          {3072 * static_cast<int32_t>(r) + 1536, -512, 1536, static_cast<int16_t>(r), 0});
+      plan.sounds.push_back({3072 * static_cast<int32_t>(r) + 1536, -512, 1536, 3, 0xC0});
+    }
+  }
+  return plan;
+}
+
+void BM_ReadLevelLogic(benchmark::State& state) {
+  const auto count = static_cast<int32_t>(state.range(0));
+  const LevelFileOnDisk file(build::BuildRoomLevel(LogicRooms(45, count)), "logic.tr2");
+  const LevelRead read = ReadLevel(file.path(), std::make_shared<FileOrigin>(file.path()), nullptr);
+  if (!read.Complete()) {
+    state.SkipWithError("the level was not read whole");
+    return;
+  }
+  const LevelRooms rooms = ReadRooms(read.level);
+  size_t triggers = 0;
+  bool whole = false;
+  for (auto _ : state) {
+    const LevelLogic logic = ReadLevelLogic(read.level, rooms);
+    benchmark::DoNotOptimize(logic.floors.data());
+    triggers =
+        static_cast<size_t>(std::count_if(logic.floors.begin(), logic.floors.end(),
+                                          [](const SectorFloor& f) { return f.list.trigger; }));
+    whole = logic.damage.empty();
+  }
+  if (!whole || triggers != static_cast<size_t>(count) * 7) {
+    state.SkipWithError("the logic was not read whole");
+    return;
+  }
+  state.counters["rooms"] = static_cast<double>(count);
+}
+BENCHMARK(BM_ReadLevelLogic)
+    ->Name("ReadLevelLogic")
     ->ArgName("rooms")
     ->Arg(300)
     ->Unit(benchmark::kMicrosecond);

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "base/Errors.h"
+#include "cli/LogicCommands.h"
 #include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/Objects.h"
@@ -258,6 +259,12 @@ int RoomsCommand(CommandRun& run) {
   return PrintRooms(run.form, run.out, run.err) ? kCliOk : kCliError;
 }
 
+// Prints a listing of the level's logic; 1 when anything was damaged.
+int LogicListingCommand(CommandRun& run, LogicListing listing) {
+  return PrintLogic(run.form, listing, run.options.room, run.out, run.err) == 0 ? kCliOk
+                                                                                : kCliError;
+}
+
 void CheckRender(CliOptions& options) {
   // The whole level is framed from above at three-quarters in the 3D modes,
   // as Fit frames it; in "3 sides" its scale is fitted unless one is given.
@@ -390,6 +397,35 @@ const std::vector<Command>& Commands() {
        .details = "(vertices, quadrilaterals, triangles, static meshes); a damaged room's "
                   "message in place of its line",
        .run = RoomsCommand},
+      {.name = "triggers",
+       .summary = "prints each sector's trigger: its type, setup and actions",
+       .details = "\"room R sector X Z: TYPE, timer T, once O, mask M: ACTION ARG, ...\" by room, "
+                  "then x, then z; \"TYPE (item N)\" for switch, key and pickup triggers; a "
+                  "camera's or flyby's argument followed by \" (timer T, once O, move M)\"; an "
+                  "item an action names followed by its name where the catalogue knows it",
+       .run = [](CommandRun& run) { return LogicListingCommand(run, LogicListing::kTriggers); }},
+      {.name = "items",
+       .summary = "prints each item: its model, room, place, turn, light and flags",
+       .details = "(and parameter): \"item K: model ID in room R at X Y Z, turned A, light L, "
+                  "flags 0xHHHH\" "
+                  "(\"sprite ID\" for a sprite sequence's), \", parameter P\" in TR4 and TRC "
+                  "levels, then the catalogue's name in quotes where it knows it",
+       .run = [](CommandRun& run) { return LogicListingCommand(run, LogicListing::kItems); }},
+      {.name = "room",
+       .summary = "prints room R: its place, sectors, flags, alternate and neighbours",
+       .details = "and how many lights, static meshes, items and triggers it holds",
+       .argument = "R",
+       .argumentHelp = "the room's index",
+       .run = [](CommandRun& run) { return LogicListingCommand(run, LogicListing::kRoom); }},
+      {.name = "lights",
+       .summary = "prints each room light (and fog record) with its kind's fields",
+       .run = [](CommandRun& run) { return LogicListingCommand(run, LogicListing::kLights); }},
+      {.name = "cameras",
+       .summary = "prints each camera, sinks marked, then the flyby cameras by sequence",
+       .run = [](CommandRun& run) { return LogicListingCommand(run, LogicListing::kCameras); }},
+      {.name = "sounds",
+       .summary = "prints each sound source: its sound, place and flags",
+       .run = [](CommandRun& run) { return LogicListingCommand(run, LogicListing::kSounds); }},
       {.name = "render",
        .summary = "draws as the window would and saves the drawing area as PNG",
        .details = "mesh INDEX (default 0), the model or static mesh with that ID, room R "

@@ -292,6 +292,7 @@ bool Takes(const Command& command, OptionId id) {
 // its options, optional ones in brackets and partners together.
 std::vector<std::string> SynopsisWords(const Command& command) {
   std::vector<std::string> words = {"FILE"};
+  if (!command.argument.empty()) words.emplace_back(command.argument);
   std::vector<std::string> subjects;
   if (command.takesIndex) subjects.emplace_back("INDEX");
   for (const OptionUse& use : command.options) {
@@ -410,6 +411,7 @@ std::string CommandUsageText(const Command& command) {
   if (command.takesIndex) {
     rows.emplace_back("INDEX", "the mesh of that place in the mesh list (default 0)");
   }
+  if (!command.argument.empty()) rows.emplace_back(command.argument, command.argumentHelp);
   for (const OptionUse& use : command.options) {
     const DeclaredOption& declared = Declared(use.id);
     rows.emplace_back(OptionUsage(declared), declared.help);
@@ -530,7 +532,9 @@ CommandLine ParseCommandLine(std::span<const Command> commands,
     Entry entry{&command,
                 sub,
                 sub->add_option("FILE"),
-                command.takesIndex ? sub->add_option("INDEX") : nullptr,
+                command.takesIndex         ? sub->add_option("INDEX")
+                : command.argument.empty() ? nullptr
+                                           : sub->add_option(std::string(command.argument)),
                 {}};
     for (const OptionUse& use : command.options) {
       const DeclaredOption& declared = Declared(use.id);
@@ -574,7 +578,11 @@ CommandLine ParseCommandLine(std::span<const Command> commands,
     if (entry->file->count() == 0) throw UsageError{Cat(command.name, " needs a FILE")};
     line.command = &command;
     line.options.file = entry->file->results().back();
-    if (entry->index && entry->index->count() > 0) {
+    if (!command.argument.empty()) {
+      const std::string argument(command.argument);
+      if (entry->index->count() == 0) throw UsageError{Cat(command.name, " needs ", argument)};
+      line.options.room = RequireInt(entry->index->results().back(), argument.c_str());
+    } else if (entry->index && entry->index->count() > 0) {
       line.options.index = RequireInt(entry->index->results().back(), "INDEX");
     }
     if (titleVariant->count() > 0) kTitleVariant.take(line.options, titleVariant->results().back());

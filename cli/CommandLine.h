@@ -103,6 +103,10 @@ struct Command {
   std::string_view summary;       // one line: what it does
   std::string_view details = {};  // more on it, or empty
   bool takesIndex = false;        // INDEX after FILE
+  // A number the command needs after FILE in place of INDEX (room's R): its
+  // name and what it is. It goes into CliOptions::room.
+  std::string_view argument = {};
+  std::string_view argumentHelp = {};
   // In usage order. Of those choosing what to show (INDEX, --object,
   // --static, --room, --level, --all) one at most may be given.
   std::vector<OptionUse> options = {};

@@ -55,6 +55,9 @@
 
 namespace facetwell {
 
+struct LevelRooms;  // level/Rooms.h
+struct LevelLogic;  // level/LevelLogic.h
+
 struct ExportFace {
   FaceKind kind = kRect1;
   std::array<int32_t, 4> corner{};  // the part's positions; [3] unused for triangles
@@ -131,6 +134,10 @@ struct ExportSource {
   const LevelData& level;
   LevelTextures& textures;
   double scale = 1;
+  // The whole level's rooms and logic, whose items, lights and cameras an
+  // export of the whole level writes (export/LogicExport.h); none elsewhere.
+  const LevelRooms* rooms = nullptr;
+  const LevelLogic* logic = nullptr;
 };
 
 // The scale of an export as a person writes it: a number or a fraction

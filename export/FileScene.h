@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "export/FileValue.h"
+
 namespace facetwell {
 
 // An image of 8-bit red, green, blue and alpha, rows from the top; or the
@@ -77,6 +79,33 @@ struct FileNode {
   // A sprite's quad, which a viewer turns to the eye (glTF extras).
   bool sprite = false;
   int skin = -1;  // the skin its mesh is bound by, or none
+  // What the node stands for, for other tools (glTF extras; an object), or none.
+  FileValue extras = {};
+  int light = -1;   // the light it places (FileScene::lights), or none
+  int camera = -1;  // the camera it places (FileScene::cameras), or none
+};
+
+// A light placed by the nodes that name it, as glTF's punctual lights
+// (KHR_lights_punctual): a point light shines every way from the node, a
+// spot and a directional light down the node's -Z.
+enum class FileLightType : uint8_t { kPoint, kSpot, kDirectional };
+struct FileLight {
+  std::string name;
+  FileLightType type = FileLightType::kPoint;
+  std::array<float, 3> colour = {1, 1, 1};  // linear 0..1
+  float intensity = 1;                      // candela (point, spot) or lux (directional)
+  float range = 0;                          // where the light may end; 0: nowhere
+  float innerCone = 0;                      // a spot's cone angles from its axis, radians
+  float outerCone = 0.7853982f;
+};
+
+// A perspective camera placed by the nodes that name it, looking down the
+// node's -Z with +Y up.
+struct FileCamera {
+  std::string name;
+  float yfov = 1;     // the vertical field of view, radians
+  float znear = 1;    // the near plane's distance
+  float zfar = 1000;  // the far plane's distance
 };
 
 // The joints a skinned mesh follows (nodes of the file, parents first) and
@@ -122,6 +151,8 @@ struct FileScene {
   // The default scene's root nodes; when empty, every node without a parent.
   std::vector<int> roots;
   std::vector<FileAlternateScene> alternates;
+  std::vector<FileLight> lights;
+  std::vector<FileCamera> cameras;
 };
 
 }  // namespace facetwell

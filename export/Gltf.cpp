@@ -329,6 +329,70 @@ std::vector<int> AddMeshes(const FileScene& scene, tinygltf::Model& model, Buffe
   return index;
 }
 
+// A file value as glTF's JSON value.
+tinygltf::Value ValueOf(const FileValue& value) {
+  switch (value.type()) {
+    case FileValue::Type::kBool:
+      return tinygltf::Value(value.boolean());
+    case FileValue::Type::kInteger:
+      return tinygltf::Value(static_cast<int>(value.integer()));
+    case FileValue::Type::kNumber:
+      return tinygltf::Value(value.number());
+    case FileValue::Type::kText:
+      return tinygltf::Value(value.text());
+    case FileValue::Type::kList: {
+      tinygltf::Value::Array list;
+      for (const FileValue& item : value.values()) list.push_back(ValueOf(item));
+      return tinygltf::Value(std::move(list));
+    }
+    case FileValue::Type::kObject: {
+      tinygltf::Value::Object object;
+      for (size_t i = 0; i < value.names().size(); ++i) {
+        object[value.names()[i]] = ValueOf(value.values()[i]);
+      }
+      return tinygltf::Value(std::move(object));
+    }
+    case FileValue::Type::kNone:
+      break;
+  }
+  return {};
+}
+
+// The scene's lights (KHR_lights_punctual) and cameras.
+void AddLightsAndCameras(const FileScene& scene, tinygltf::Model& model) {
+  for (const FileLight& light : scene.lights) {
+    tinygltf::Light entry;
+    entry.name = light.name;
+    entry.color.assign(light.colour.begin(), light.colour.end());
+    entry.intensity = light.intensity;
+    entry.range = light.range;
+    switch (light.type) {
+      case FileLightType::kSpot:
+        entry.type = "spot";
+        entry.spot.innerConeAngle = light.innerCone;
+        entry.spot.outerConeAngle = light.outerCone;
+        break;
+      case FileLightType::kDirectional:
+        entry.type = "directional";
+        entry.range = 0;  // a directional light has none
+        break;
+      case FileLightType::kPoint:
+        entry.type = "point";
+        break;
+    }
+    model.lights.push_back(std::move(entry));
+  }
+  for (const FileCamera& camera : scene.cameras) {
+    tinygltf::Camera entry;
+    entry.name = camera.name;
+    entry.type = "perspective";
+    entry.perspective.yfov = camera.yfov;
+    entry.perspective.znear = camera.znear;
+    entry.perspective.zfar = camera.zfar;
+    model.cameras.push_back(std::move(entry));
+  }
+}
+
 void AddNodes(const FileScene& scene, const std::vector<int>& meshIndex, tinygltf::Model& model) {
   tinygltf::Scene root;
   root.name = scene.name;
@@ -345,6 +409,15 @@ void AddNodes(const FileScene& scene, const std::vector<int>& meshIndex, tinyglt
       entry.matrix.assign(node.matrix.begin(), node.matrix.end());
     }
     tinygltf::Value::Object extras;
+    if (node.extras.type() == FileValue::Type::kObject) {
+      extras = ValueOf(node.extras).Get<tinygltf::Value::Object>();
+    }
+    if (node.light >= 0) {
+      tinygltf::Value::Object light;
+      light["light"] = tinygltf::Value(node.light);
+      entry.extensions["KHR_lights_punctual"] = tinygltf::Value(std::move(light));
+    }
+    entry.camera = node.camera;
     if (node.alternateOf >= 0) extras["alternateOf"] = tinygltf::Value(node.alternateOf);
     if (node.sprite) extras["sprite"] = tinygltf::Value(true);
     if (!extras.empty()) entry.extras = tinygltf::Value(extras);
@@ -426,6 +499,7 @@ tinygltf::Model ModelOf(const FileScene& scene) {
   AddImagesAndMaterials(scene, model, buffer);
   const std::vector<int> meshIndex = AddMeshes(scene, model, buffer);
   AddNodes(scene, meshIndex, model);
+  AddLightsAndCameras(scene, model);
   AddSkins(scene, model, buffer);
   AddAnimations(scene, model, buffer);
   // An empty buffer is no valid glTF: a scene with nothing in it has none.

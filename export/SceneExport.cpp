@@ -7,6 +7,7 @@
 
 #include "export/ExportFiles.h"
 #include "export/Gltf.h"
+#include "export/LogicExport.h"
 #include "level/ObjectNames.h"
 #include "mesh/FaceKind.h"
 
@@ -363,6 +364,10 @@ FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportS
       if (node.drawn[0] || !node.drawn[1]) out.roots.push_back(static_cast<int>(i));
       if (node.drawn[1] || !node.drawn[0]) second.roots.push_back(static_cast<int>(i));
     }
+  }
+  // The whole level's items, lights and cameras, where the source has them.
+  if (source.rooms != nullptr && source.logic != nullptr) {
+    AddLevelLogic(scene, *source.rooms, *source.logic, source.scale, out);
   }
   if (textureProblem != nullptr) *textureProblem = problem;
   return out;

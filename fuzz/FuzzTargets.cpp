@@ -11,12 +11,14 @@
 
 #include "base/ByteSource.h"
 #include "base/Errors.h"
+#include "cli/LogicCommands.h"
 #include "export/ExportFiles.h"
 #include "export/ExportModel.h"
 #include "export/Gltf.h"
 #include "export/SceneExport.h"
 #include "level/Animations.h"
 #include "level/Chunk.h"
+#include "level/LevelLogic.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "level/PaletteLocator.h"
@@ -766,6 +768,82 @@ int RoomsTarget(const uint8_t* data, size_t size) {
       ExportBoth(level, level.name, {read.level, textures});
     } catch (const RunError&) {
     }
+  }
+  return 0;
+}
+
+int LogicTarget(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> file = WithVersion(data, size);
+  const LevelRead read = ReadLevel("fuzz.lvl", std::make_shared<MemoryOrigin>(file), NoPalette);
+  if (!read.Complete()) return 0;
+  LevelRooms rooms;
+  LevelLogic logic;
+  try {
+    rooms = ReadRooms(read.level);
+    logic = ReadLevelLogic(read.level, rooms);
+  } catch (const RunError&) {
+    return 0;
+  }
+  if (logic.rooms.size() != rooms.rooms.size()) __builtin_trap();
+  // The items' words come from the records the items do (none when the walk
+  // to the AI objects failed).
+  if (!rooms.tailError && !logic.items.empty() && logic.items.size() != rooms.items.size()) {
+    __builtin_trap();
+  }
+  for (size_t r = 0; r < rooms.rooms.size(); ++r) {
+    const Room& room = rooms.rooms[r];
+    const size_t sectors = logic.rooms[r].sectors.size();
+    if (sectors != 0 && sectors != size_t{room.sectorsX} * room.sectorsZ) __builtin_trap();
+  }
+  const auto words = static_cast<int64_t>(logic.floorData.size());
+  const auto cameras = static_cast<int64_t>(logic.cameras.size());
+  for (const SectorFloor& floor : logic.floors) {
+    if (floor.room < 0 || static_cast<size_t>(floor.room) >= rooms.rooms.size()) __builtin_trap();
+    const Room& room = rooms.rooms[static_cast<size_t>(floor.room)];
+    if (floor.x < 0 || floor.x >= room.sectorsX || floor.z < 0 || floor.z >= room.sectorsZ) {
+      __builtin_trap();
+    }
+    if (floor.list.start <= 0 || floor.list.start >= words) __builtin_trap();
+    if (!floor.list.trigger) continue;
+    for (const TriggerStep& step : floor.list.trigger->steps) {
+      if (step.word <= floor.list.start || step.word >= words) __builtin_trap();
+      if (step.action == static_cast<uint8_t>(TriggerAction::kSink) && step.argument >= cameras &&
+          logic.damage.empty()) {
+        __builtin_trap();  // a sink naming a camera the level lacks is damage
+      }
+    }
+  }
+  for (const RunError& damage : logic.damage) {
+    if (damage.detail().empty()) __builtin_trap();
+  }
+  // The first words read on their own as list starts, as a panel reads a
+  // list it is shown (in floor data small enough that lists running on to
+  // its end keep this quick).
+  for (int64_t start = 1; start < words && start < 256 && words <= 16384; ++start) {
+    try {
+      (void)ReadFloorList(logic.floorData, static_cast<int32_t>(start));
+    } catch (const RangeError&) {
+    }
+  }
+  // The command line's listings, and the triggers of the first items.
+  (void)TriggerLines(rooms, logic);
+  (void)ItemLines(rooms, logic);
+  (void)LightLines(rooms, logic);
+  (void)CameraLines(logic);
+  (void)SoundLines(logic);
+  for (size_t r = 0; r < rooms.rooms.size() && r < 64; ++r) {
+    (void)RoomLines(rooms, logic, static_cast<int32_t>(r));
+  }
+  for (int32_t item = 0; item < 64 && static_cast<size_t>(item) < rooms.items.size(); ++item) {
+    for (const SectorFloor* floor : TriggersOfItem(logic, item)) {
+      if (floor == nullptr || !floor->list.trigger) __builtin_trap();
+    }
+  }
+  for (const RoomLogic& room : logic.rooms) {
+    for (const RoomLightSource& light : room.lights) (void)LightKindName(light.kind);
+  }
+  for (size_t r = 0; r < rooms.rooms.size() && r < 64; ++r) {
+    (void)RoomFlagNames(logic.version, rooms.rooms[r].flags);
   }
   return 0;
 }

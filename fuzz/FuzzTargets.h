@@ -70,4 +70,11 @@ int CellFilterTarget(const uint8_t* data, size_t size);
 // the whole tree; each entry's own label finds it; the first match matches.
 int LevelSearchTarget(const uint8_t* data, size_t size);
 
+// What a level says beside its geometry, read from a level the reader read
+// whole with its rooms: every kept sector list inside its room's grid and
+// the floor data, the first words read as list starts, and the command line's
+// listings made; the first byte picks the version as above (3 both TR4 and
+// TRC).
+int LogicTarget(const uint8_t* data, size_t size);
+
 }  // namespace facetwell::fuzz

@@ -6,6 +6,7 @@
 // our level-file builder, DIR/scale_text, a few texts typed into the scale box, and
 // DIR/cell_filter, a few typed into the browser's filter box.
 // DIR/level_search, a few typed into the Level panel's search box.
+// DIR/logic, levels of every kind with floor data, triggers, lights and cameras.
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,6 +15,7 @@
 
 #include "tools/CompressedLevelBuilder.h"
 #include "tools/LevelBuilder.h"
+#include "tools/LogicLevel.h"
 #include "tools/ObjectBuilder.h"
 #include "tools/PlayerLevel.h"
 #include "tools/RoomLevel.h"
@@ -335,6 +337,22 @@ int main(int argc, char* argv[]) {
     }
     damaged.rooms[1].content->triangles[0][2] = 7;
     ok &= Write(dir / "rooms" / (std::string("damaged-") + suffix),
+                LevelSeed(selector, build::BuildRoomLevel(damaged)));
+  }
+  // What levels of every kind say and do: floor data with every function
+  // the kind has, triggers, lights, cameras and sinks, sound sources, flyby
+  // cameras and AI objects; and one whose floor data is damaged (a list
+  // that runs past it, an action naming an item the level lacks).
+  for (const auto& [selector, kind, suffix] : roomKinds) {
+    ok &= Write(dir / "logic" / (std::string("level-") + suffix),
+                LevelSeed(selector, build::BuildRoomLevel(build::LogicLevel(kind))));
+    build::RoomLevel damaged = build::LogicLevel(kind);
+    damaged.rooms[1].content->sectors[0].floorData = build::AddFloorList(
+        damaged.floorData, {build::TriggerFunction(0, 0, std::nullopt, {{0, 9}})});
+    damaged.rooms[1].content->sectors[2].floorData =
+        static_cast<uint16_t>(damaged.floorData.size());
+    damaged.floorData.push_back(4);
+    ok &= Write(dir / "logic" / (std::string("damaged-") + suffix),
                 LevelSeed(selector, build::BuildRoomLevel(damaged)));
   }
   ok &= Write(dir / "palette_locator" / "title-asked", LocatorSeed(316138, 1, "C:\\TR\\title.phd"));

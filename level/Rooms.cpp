@@ -279,8 +279,10 @@ Room ReadRoomRecord(ByteReader& file, const RoomLayout& layout, int32_t index, i
   }
   room.sectorsZ = file.ReadU16();
   room.sectorsX = file.ReadU16();
+  room.sectorsOffset = file.Position();
   file.Seek(int64_t{file.Position()} + int64_t{room.sectorsZ} * room.sectorsX * 8 +
             layout.afterSectors);
+  room.lightsOffset = file.Position();
   const uint16_t lights = file.ReadU16();
   file.Seek(int64_t{file.Position()} + int64_t{lights} * layout.lightBytes);
   const uint16_t statics = file.ReadU16();
@@ -288,6 +290,7 @@ Room ReadRoomRecord(ByteReader& file, const RoomLayout& layout, int32_t index, i
   const std::vector<uint8_t> instances =
       ReadBytes(file, int64_t{statics} * layout.staticBytes, where + "its static mesh instances");
   ParseInstances(layout, RoomBytes(instances, staticsAt, where), 0, statics, room);
+  room.endOffset = file.Position();
   uint8_t end[4];
   file.Read(end);
   room.alternate = LoadI16(end);
@@ -374,6 +377,9 @@ Room ReadXelaRoom(ByteReader& file, const RoomLayout& layout, int32_t index, int
   }
   const uint32_t size = LoadU32(head + 4);
   const int64_t dataAt = file.Position();
+  room.sectorsOffset = dataAt + kXelaHeaderBytes;
+  room.lightsOffset = room.sectorsOffset;
+  room.endOffset = dataAt + size;
   const std::vector<uint8_t> data = ReadBytes(file, size, where + "its bytes");
   try {
     ParseXelaRoom(layout, RoomBytes(data, dataAt, where), roomCount, room);

@@ -84,6 +84,12 @@ struct Room {
   // What is wrong with the room's data (the room, the record, its offset and
   // the value); the room keeps what was read before it.
   std::optional<RunError> damage;
+  // Where the logic reader finds the rest of the record (PHD/TUB to TR4):
+  // the first sector, the light count and the alternate room word; in a TRC
+  // room the first byte after its header, whose offsets count from there.
+  int64_t sectorsOffset = 0;
+  int64_t lightsOffset = 0;
+  int64_t endOffset = 0;
 };
 
 struct Item {

@@ -107,13 +107,54 @@ std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
     U16(out, static_cast<uint16_t>(-sequence.sprites));
     U16(out, sequence.firstTexture);
   }
-  filler(0, 16);  // cameras
-  filler(0, 40);  // flyby cameras
-  filler(0, 16);  // sound sources
+  auto records = [&](size_t count, size_t size, auto&& write) {
+    I32(out, static_cast<int32_t>(count));
+    for (size_t i = 0; i < count; ++i) {
+      std::vector<uint8_t> record;
+      write(record, i);
+      record.resize(size, kFiller);
+      Bytes(out, record);
+    }
+  };
+  auto xyz = [](std::vector<uint8_t>& r, int32_t x, int32_t y, int32_t z) {
+    I32(r, x);
+    I32(r, y);
+    I32(r, z);
+  };
+  records(tail.cameraRecords.size(), 16, [&](std::vector<uint8_t>& r, size_t i) {
+    const Camera& c = tail.cameraRecords[i];
+    xyz(r, c.x, c.y, c.z);
+    U16(r, static_cast<uint16_t>(c.room));
+    U16(r, c.flags);
+  });
+  records(tail.flybyRecords.size(), 40, [&](std::vector<uint8_t>& r, size_t i) {
+    const FlybyCamera& f = tail.flybyRecords[i];
+    xyz(r, f.position[0], f.position[1], f.position[2]);
+    xyz(r, f.target[0], f.target[1], f.target[2]);
+    U8(r, f.sequence);
+    U8(r, f.index);
+    U16(r, f.fieldOfView);
+    U16(r, static_cast<uint16_t>(f.roll));
+    U16(r, f.timer);
+    U16(r, f.speed);
+    U16(r, f.flags);
+    I32(r, f.room);
+  });
+  records(tail.soundRecords.size(), 16, [&](std::vector<uint8_t>& r, size_t i) {
+    const SoundSource& s = tail.soundRecords[i];
+    xyz(r, s.x, s.y, s.z);
+    U16(r, s.sound);
+    U16(r, s.flags);
+  });
   filler(tail.boxes, 8);
   filler(0, 2);                                     // overlaps
   Fill(out, static_cast<size_t>(tail.boxes) * 20);  // zones
-  filler(tail.animatedTextureWords, 2);
+  if (tail.animatedTextures.empty()) {
+    filler(tail.animatedTextureWords, 2);
+  } else {
+    I32(out, static_cast<int32_t>(tail.animatedTextures.size()));
+    for (uint16_t word : tail.animatedTextures) U16(out, word);
+  }
   U8(out, 0);  // the animated textures' one byte
   where.objectTextureMark = out.size();
   mark("TEX");
@@ -140,10 +181,19 @@ std::vector<uint8_t> BuildCompressedTail(bool trc, const CompressedTail& tail,
     I32(out, item.z);
     U16(out, item.angle);
     U16(out, static_cast<uint16_t>(item.light));
-    U16(out, 0);  // the behaviour's parameter
+    U16(out, static_cast<uint16_t>(item.extra.value_or(0)));  // the behaviour's parameter
     U16(out, item.flags);
   }
-  filler(0, 24);  // AI objects
+  records(tail.aiObjects.size(), 24, [&](std::vector<uint8_t>& r, size_t i) {
+    const AiObject& a = tail.aiObjects[i];
+    U16(r, static_cast<uint16_t>(a.objectId));
+    U16(r, static_cast<uint16_t>(a.room));
+    xyz(r, a.x, a.y, a.z);
+    U16(r, static_cast<uint16_t>(a.parameter));
+    U16(r, a.flags);
+    U16(r, a.angle);
+    U16(r, a.box);
+  });
   if (layout) *layout = where;
   return out;
 }
@@ -213,8 +263,13 @@ std::vector<uint8_t> BuildCompressedLevel(const CompressedLevel& level, Compress
       Fill(data, 7);
     }
   }
-  I32(data, level.floorWords);
-  Fill(data, size_t{2} * static_cast<size_t>(level.floorWords));
+  if (level.floorData.empty()) {
+    I32(data, level.floorWords);
+    Fill(data, size_t{2} * static_cast<size_t>(level.floorWords));
+  } else {
+    I32(data, static_cast<int32_t>(level.floorData.size()));
+    for (uint16_t word : level.floorData) U16(data, word);
+  }
   where.meshWordCount = data.size();
   const auto words = static_cast<int32_t>((level.meshData.size() + 1) / 2);
   I32(data, level.meshWordCount.value_or(words));

@@ -41,6 +41,11 @@ struct CompressedTail {
   int32_t entities = 0;
   std::vector<SpriteSequence> spriteSequenceRecords;
   std::vector<Item> items;  // written after the filler entities
+  std::vector<Camera> cameraRecords;
+  std::vector<FlybyCamera> flybyRecords;
+  std::vector<SoundSource> soundRecords;
+  std::vector<AiObject> aiObjects;
+  std::vector<uint16_t> animatedTextures;  // in place of the filler words when given
 };
 
 // Where the builder put each section's count, in bytes from the start of the tail.
@@ -65,6 +70,7 @@ struct CompressedLevel {
   std::vector<Room> rooms;
   std::vector<uint32_t> xelaRoomSizes;  // TRC rooms of filler: the bytes each holds
   int32_t floorWords = 0;
+  std::vector<uint16_t> floorData;  // written in place of the filler words when given
   std::vector<uint8_t> meshData;
   std::optional<int32_t> meshWordCount;  // written in place of the true count
   std::vector<int32_t> pointers;

@@ -58,8 +58,89 @@ void WriteItem(Writer& w, const Item& item, bool phd) {
   w.U16(item.angle);
   w.I16(item.light);
   // PHD/TUB: the flags; the others: a second light, then the flags.
-  w.U16(phd ? item.flags : static_cast<uint16_t>(item.light));
+  w.U16(phd ? item.flags : static_cast<uint16_t>(item.extra.value_or(item.light)));
   if (!phd) w.U16(item.flags);
+}
+
+void WriteCamera(Writer& w, const Camera& camera) {
+  w.I32(camera.x);
+  w.I32(camera.y);
+  w.I32(camera.z);
+  w.I16(camera.room);
+  w.U16(camera.flags);
+}
+
+void WriteSound(Writer& w, const SoundSource& sound) {
+  w.I32(sound.x);
+  w.I32(sound.y);
+  w.I32(sound.z);
+  w.U16(sound.sound);
+  w.U16(sound.flags);
+}
+
+void F32(Writer& w, float value) { w.I32(std::bit_cast<int32_t>(value)); }
+
+// The room's sectors: the content's first ones, the rest filler.
+void WriteSectors(Writer& w, const Room& room, const RoomContent& c) {
+  const int64_t count = int64_t{room.sectorsX} * room.sectorsZ;
+  int64_t written = 0;
+  for (const Sector& sector : c.sectors) {
+    if (written == count) break;
+    w.U16(sector.floorData);
+    w.U16(sector.box);
+    w.U8(sector.roomBelow);
+    w.U8(static_cast<uint8_t>(sector.floor));
+    w.U8(sector.roomAbove);
+    w.U8(static_cast<uint8_t>(sector.ceiling));
+    ++written;
+  }
+  w.Fill((count - written) * 8);
+}
+
+// A light record of a PHD/TUB (32), TR2 (45), TR3 or TR4 (4) room.
+void WriteLight(Writer& w, int32_t version, const Light& light) {
+  w.I32(light.x);
+  w.I32(light.y);
+  w.I32(light.z);
+  if (version == 32 || version == 45) {
+    w.I16(static_cast<int16_t>(light.intensity));
+    if (version == 45) w.I16(static_cast<int16_t>(light.intensity2));
+    w.I32(light.fade);
+    if (version == 45) w.I32(light.fade2);
+    return;
+  }
+  for (uint8_t channel : light.colour) w.U8(channel);
+  w.U8(light.type);
+  if (version == 4) {
+    w.U16(static_cast<uint16_t>(light.intensity));
+    for (float value : {light.inner, light.outer, light.length, light.cutOff}) F32(w, value);
+    for (float value : light.direction) F32(w, value);
+  } else if (light.type == 1) {  // a TR3 sun: its normal
+    for (float value : light.direction) w.I16(static_cast<int16_t>(value));
+    w.U16(0);
+  } else {
+    w.I32(light.intensity);
+    w.I32(light.fade);
+  }
+}
+
+// The 88 bytes of a TRC light.
+void WriteXelaLight(Writer& w, const Light& light) {
+  F32(w, static_cast<float>(light.x));
+  F32(w, static_cast<float>(light.y));
+  F32(w, static_cast<float>(light.z));
+  for (uint8_t channel : light.colour) F32(w, static_cast<float>(channel) / 255.0f);
+  w.I32(static_cast<int32_t>(0xCDCDCDCD));
+  for (float value : {light.inner, light.outer, light.innerAngle, light.outerAngle, light.range}) {
+    F32(w, value);
+  }
+  for (float value : light.direction) F32(w, value);
+  w.I32(light.x);
+  w.I32(light.y);
+  w.I32(light.z);
+  for (float value : light.direction) w.I32(static_cast<int32_t>(value * 16384));
+  w.U8(light.type);
+  w.Fill(3);
 }
 
 void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) {
@@ -126,13 +207,25 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
   w.Fill(int64_t{tail.spriteSequences} * 8);
   for (const SpriteSequence& sequence : tail.spriteSequenceRecords)
     WriteSpriteSequence(w, sequence);
-  counted(where.cameras, tail.cameras, 16);
-  counted(where.soundSources, tail.soundSources, 16);
+  where.cameras = w.Position();
+  w.I32(tail.cameras + static_cast<int32_t>(tail.cameraRecords.size()));
+  w.Fill(int64_t{tail.cameras} * 16);
+  for (const Camera& camera : tail.cameraRecords) WriteCamera(w, camera);
+  where.soundSources = w.Position();
+  w.I32(tail.soundSources + static_cast<int32_t>(tail.soundRecords.size()));
+  w.Fill(int64_t{tail.soundSources} * 16);
+  for (const SoundSource& sound : tail.soundRecords) WriteSound(w, sound);
   counted(where.boxes, tail.boxes, phd ? 20 : 8);
   counted(where.overlaps, tail.overlaps, 2);
   where.zones = w.Position();
   w.Fill(int64_t{tail.boxes} * (phd ? 12 : 20));
-  counted(where.animatedTextures, tail.animatedTextureWords, 2);
+  if (tail.animatedTextures.empty()) {
+    counted(where.animatedTextures, tail.animatedTextureWords, 2);
+  } else {
+    where.animatedTextures = w.Position();
+    w.I32(static_cast<int32_t>(tail.animatedTextures.size()));
+    for (uint16_t word : tail.animatedTextures) w.U16(word);
+  }
   if (tr3) objectTextures();
   where.entities = w.Position();
   w.I32(tail.entities + static_cast<int32_t>(tail.items.size()));
@@ -154,8 +247,6 @@ void WriteTail(Writer& w, int32_t version, const Tail& tail, TailLayout& where) 
   if (phd) w.I32(0);
   w.I32(0);
 }
-
-void F32(Writer& w, float value) { w.I32(std::bit_cast<int32_t>(value)); }
 
 // The portal count and the portals: the content's, or Room::portals of filler.
 void WritePortals(Writer& w, const Room& room, const RoomContent& c) {
@@ -220,10 +311,21 @@ void WriteRoomContent(Writer& w, int32_t version, const Room& room, const RoomCo
   WritePortals(w, room, c);
   w.U16(room.sectorsZ);
   w.U16(room.sectorsX);
-  w.Fill(int64_t{room.sectorsX} * room.sectorsZ * 8);
-  w.Fill(sizes.fieldI);
-  w.U16(room.lights);
-  w.Fill(int64_t{room.lights} * sizes.light);
+  WriteSectors(w, room, c);
+  if (c.ambientColour && version == 4) {
+    w.I32(static_cast<int32_t>(*c.ambientColour));
+  } else if (c.ambient) {
+    for (int i = 0; i < sizes.fieldI / 2; ++i) w.I16((*c.ambient)[static_cast<size_t>(i)]);
+  } else {
+    w.Fill(sizes.fieldI);
+  }
+  if (c.lights.empty()) {
+    w.U16(room.lights);
+    w.Fill(int64_t{room.lights} * sizes.light);
+  } else {
+    w.U16(static_cast<uint16_t>(c.lights.size()));
+    for (const Light& light : c.lights) WriteLight(w, version, light);
+  }
   w.U16(static_cast<uint16_t>(c.statics.size()));
   for (const StaticInstance& s : c.statics) {
     w.I32(s.x);
@@ -236,7 +338,11 @@ void WriteRoomContent(Writer& w, int32_t version, const Room& room, const RoomCo
   }
   w.I16(c.alternate);
   w.U16(c.flags);
-  w.Fill(sizes.fieldN - 4);
+  if (c.waterReverbGroup && sizes.fieldN == 7) {
+    for (uint8_t value : *c.waterReverbGroup) w.U8(value);
+  } else {
+    w.Fill(sizes.fieldN - 4);
+  }
 }
 
 // The "XELA" record of a TRC room: the mark, the size, the 208-byte header
@@ -245,9 +351,19 @@ void WriteRoomContent(Writer& w, int32_t version, const Room& room, const RoomCo
 void WriteXelaRoom(Writer& w, const Room& room, const RoomContent& c) {
   std::vector<uint8_t> data;
   Writer d(data);
-  d.Fill(int64_t{room.lights} * 88);
+  const auto lights = static_cast<uint16_t>(c.lights.empty() ? room.lights : c.lights.size());
+  if (c.lights.empty()) d.Fill(int64_t{room.lights} * 88);
+  for (const Light& light : c.lights) WriteXelaLight(d, light);
+  const auto fogAt = static_cast<int32_t>(data.size());
+  for (const Fog& fog : c.fog) {
+    for (float value : fog.position) F32(d, value);
+    F32(d, fog.radius);
+    F32(d, fog.radius * fog.radius);
+    F32(d, fog.density);
+    for (float value : fog.colour) F32(d, value);
+  }
   const auto sectorsAt = static_cast<int32_t>(data.size());
-  d.Fill(int64_t{room.sectorsX} * room.sectorsZ * 8);
+  WriteSectors(d, room, c);
   const auto sectorsEnd = static_cast<int32_t>(data.size());
   WritePortals(d, room, c);
   d.Fill(2);
@@ -321,8 +437,13 @@ void WriteXelaRoom(Writer& w, const Room& room, const RoomContent& c) {
   put32(36, c.yTop);
   put16(40, room.sectorsZ);
   put16(42, room.sectorsX);
-  put32(44, 0);
-  put16(48, room.lights);
+  put32(44, static_cast<int32_t>(c.ambientColour.value_or(0)));
+  put16(48, c.lightCount.value_or(lights));
+  if (c.waterReverbGroup) {
+    header[52] = (*c.waterReverbGroup)[1];
+    header[53] = (*c.waterReverbGroup)[2];
+    put16(54, (*c.waterReverbGroup)[0]);
+  }
   put16(50, static_cast<uint16_t>(c.statics.size()));
   put16(76, static_cast<uint16_t>(c.alternate));
   put16(78, c.flags);
@@ -333,9 +454,9 @@ void WriteXelaRoom(Writer& w, const Room& room, const RoomContent& c) {
   put32(136, static_cast<int32_t>(c.triangles.size()));
   put32(140, static_cast<int32_t>(c.quads.size()));
   put32(144, 0);
-  put32(148, sectorsAt);
-  put32(152, room.lights);
-  put32(156, 0);
+  put32(148, fogAt);
+  put32(152, lights);
+  put32(156, static_cast<int32_t>(c.fog.size()));
   putF(160, static_cast<float>(c.yTop));
   putF(164, static_cast<float>(c.yBottom));
   put32(168, static_cast<int32_t>(layers.size()));
@@ -433,8 +554,13 @@ std::vector<uint8_t> BuildLevel(const Level& level, Layout* layout) {
     w.Fill(sizes.fieldN);
   }
   where.floorCount = w.Position();
-  w.I32(level.floorWords);
-  w.Fill(int64_t{level.floorWords} * 2);
+  if (level.floorData.empty()) {
+    w.I32(level.floorWords);
+    w.Fill(int64_t{level.floorWords} * 2);
+  } else {
+    w.I32(static_cast<int32_t>(level.floorData.size()));
+    for (uint16_t word : level.floorData) w.U16(word);
+  }
   where.meshWordCount = w.Position();
   const auto words = static_cast<int32_t>((level.meshData.size() + 1) / 2);
   w.I32(level.meshWordCount.value_or(words));

@@ -48,6 +48,40 @@ struct Portal {
   std::array<std::array<int16_t, 3>, 4> corners{};
 };
 
+// A sector (8 bytes): its floor data index, box word, the rooms below and
+// above (255 none) and its floor and ceiling in steps of 256.
+struct Sector {
+  uint16_t floorData = 0;
+  uint16_t box = 0xFFFF;
+  uint8_t roomBelow = 255;
+  int8_t floor = 0;
+  uint8_t roomAbove = 255;
+  int8_t ceiling = 0;
+};
+
+// A room light with the fields of every version's record; each version
+// writes those its record has (PHD/TUB: place, intensity, fade; TR2 both
+// intensities and fades; TR3 colour, type and a light's intensity and fade
+// or a sun's direction as 16-bit values; TR4 colour, type, intensity, the
+// four radii and the direction; TRC its floats and the type).
+struct Light {
+  int32_t x = 0, y = 0, z = 0;
+  std::array<uint8_t, 3> colour{255, 255, 255};
+  uint8_t type = 0;
+  int32_t intensity = 0, intensity2 = 0, fade = 0, fade2 = 0;
+  float inner = 0, outer = 0, length = 0, cutOff = 0;
+  float innerAngle = 0, outerAngle = 0, range = 0;
+  std::array<float, 3> direction{};
+};
+
+// A fog record of a TRC room (36 bytes).
+struct Fog {
+  std::array<float, 3> position{};
+  float radius = 0;
+  float density = 0;
+  std::array<float, 3> colour{};
+};
+
 // What a room holds when its record is written for real: its place, its
 // geometry and its instances. Faces hold raw words: corners, then the
 // surface word. TRC rooms split their geometry into layers: each layer's
@@ -69,6 +103,18 @@ struct RoomContent {
   // Counts written in place of the true ones (the entries are still written).
   std::optional<int16_t> vertexCount = std::nullopt, quadCount = std::nullopt,
                          triangleCount = std::nullopt;
+  // Written in place of filler when given: the first sectors (in file order,
+  // x × z count + z), the ambient light (PHD/TUB one value, TR2 three, TR3
+  // two; TR4 and TRC the colour), the lights (in place of Room::lights),
+  // the TRC fog records, and TR3 to TRC the water scheme, reverb and (TR4,
+  // TRC) alternate group.
+  std::vector<Sector> sectors = {};
+  std::optional<std::array<int16_t, 3>> ambient = std::nullopt;
+  std::optional<uint32_t> ambientColour = std::nullopt;
+  std::vector<Light> lights = {};
+  std::optional<uint16_t> lightCount = std::nullopt;  // TRC: written in place of the true count
+  std::vector<Fog> fog = {};
+  std::optional<std::array<uint8_t, 3>> waterReverbGroup = std::nullopt;
 };
 
 // One room record: the counted fields; every other byte is filler. With
@@ -92,6 +138,48 @@ struct Item {
   uint16_t angle = 0;
   int16_t light = -1;
   uint16_t flags = 0;  // the record's last word
+  // The word before the flags (not in PHD/TUB): TR2, TR3 the second light
+  // (the first light when not given), TR4, TRC the parameter (0 when not given).
+  std::optional<int16_t> extra = std::nullopt;
+};
+
+// A camera or a sink's point (16 bytes).
+struct Camera {
+  int32_t x = 0, y = 0, z = 0;
+  int16_t room = 0;
+  uint16_t flags = 0;
+};
+
+// A sound source (16 bytes).
+struct SoundSource {
+  int32_t x = 0, y = 0, z = 0;
+  uint16_t sound = 0;
+  uint16_t flags = 0xC0;
+};
+
+// A flyby camera of a TR4 or TRC level (40 bytes).
+struct FlybyCamera {
+  std::array<int32_t, 3> position{};
+  std::array<int32_t, 3> target{};
+  uint8_t sequence = 0;
+  uint8_t index = 0;
+  uint16_t fieldOfView = 14564;
+  int16_t roll = 0;
+  uint16_t timer = 0;
+  uint16_t speed = 655;
+  uint16_t flags = 0;
+  int32_t room = 0;
+};
+
+// An AI object of a TR4 or TRC level (24 bytes).
+struct AiObject {
+  int16_t objectId = 0;
+  int16_t room = 0;
+  int32_t x = 0, y = 0, z = 0;
+  int16_t parameter = 0;
+  uint16_t flags = 0;
+  uint16_t angle = 0;
+  uint16_t box = 0;
 };
 
 // A sprite sequence (8 bytes): its object ID, its sprites (written negated)
@@ -191,6 +279,11 @@ struct Tail {
   std::vector<SpriteSequence> spriteSequenceRecords;  // written after the filler sequences
   std::vector<Item> items;                            // written after the filler entities
   RawPalette palette{};                               // PHD/TUB only, after the light map
+  // Written after the filler cameras and sound sources.
+  std::vector<Camera> cameraRecords;
+  std::vector<SoundSource> soundRecords;
+  // The animated texture words, written in place of the filler ones when given.
+  std::vector<uint16_t> animatedTextures;
 };
 
 // Where the builder put each section of a tail, in bytes from the file's
@@ -215,6 +308,7 @@ struct Level {
   std::vector<uint8_t> pages16;
   std::vector<Room> rooms;
   int32_t floorWords = 0;
+  std::vector<uint16_t> floorData;       // written in place of the filler words when given
   std::vector<uint8_t> meshData;         // written as is; padded to whole words
   std::optional<int32_t> meshWordCount;  // written in place of the true count
   std::vector<int32_t> pointers;

@@ -219,6 +219,12 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
     tail.sprites = plan.spriteTextures;
     tail.items = plan.items;
     tail.objectTextures = plan.objectTextures;
+    tail.cameraRecords = plan.cameras;
+    tail.soundRecords = plan.sounds;
+    tail.flybyRecords = plan.flybys;
+    tail.aiObjects = plan.aiObjects;
+    tail.animatedTextures = plan.animatedTextures;
+    level.floorData = plan.floorData;
     level.tail = BuildCompressedTail(level.trc, tail);
     return BuildCompressedLevel(level);
   }
@@ -234,6 +240,10 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
   tail.sprites = plan.spriteTextures;
   tail.items = plan.items;
   tail.objectTextures = plan.objectTextures;
+  tail.cameraRecords = plan.cameras;
+  tail.soundRecords = plan.sounds;
+  tail.animatedTextures = plan.animatedTextures;
+  level.floorData = plan.floorData;
   tail.palette = GradientPalette();
   level.textiles = plan.pages;
   level.tail = tail;

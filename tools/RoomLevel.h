@@ -29,6 +29,13 @@ struct RoomLevel {
   // (an uncompressed level; a compressed one has its one page).
   std::vector<ObjectTexture> objectTextures;
   int32_t pages = 0;
+  // What the level says beside its rooms (tools/LogicLevel.h).
+  std::vector<uint16_t> floorData;
+  std::vector<Camera> cameras;
+  std::vector<SoundSource> sounds;
+  std::vector<FlybyCamera> flybys;  // TR4, TRC
+  std::vector<AiObject> aiObjects;  // TR4, TRC
+  std::vector<uint16_t> animatedTextures;
 };
 
 // A vertex light that every version stores in its own way: the grey of the

@@ -44,6 +44,12 @@ constexpr std::array kLists{
            "room is flown to"},
     KeyRow{"Typing in the search box",
            "the Level panel: narrows the tree by name, ID or room; Enter shows the first match"},
+    KeyRow{"Click",
+           "the logic panels: selects the item or room of a row or a link, as a click "
+           "in the picture does; a light, a camera, a sound source or a trigger's "
+           "sector is flown to"},
+    KeyRow{"Double-click, Enter", "the logic panels: flies to the row's or the link's thing"},
+    KeyRow{"Click on the sector map", "the Rooms panel: lists the sector's functions"},
 };
 
 constexpr std::array kWindows{

@@ -99,6 +99,7 @@ void MainForm::ShowLevel(LevelRead&& read) {
     state_.objects = LevelObjects{};
     state_.assembly.Clear();
     state_.rooms.reset();
+    state_.logic.reset();
   }
   if (read.Complete()) controls_.SelectFirstMesh();
 }
@@ -154,6 +155,11 @@ const LevelRooms& MainForm::Rooms() {
     controls_.RelabelObjectItems(roomItemsStart_, RoomItems(*state_.rooms));
   }
   return *state_.rooms;
+}
+
+const LevelLogic& MainForm::Logic() {
+  if (!state_.logic) state_.logic = ReadLevelLogic(state_.level, Rooms());
+  return *state_.logic;
 }
 
 namespace {
@@ -636,7 +642,13 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     // An object by its name where the catalogue has one: "model 7: Wolf".
     const std::string name =
         ObjectShown() ? state_.objects.list.at(shownEntry_).Title() : state_.scene.name;
-    problem = ExportScene(state_.scene, name, source, animations, path);
+    // The whole level's file carries what its items, lights and cameras say.
+    ExportSource level = source;
+    if (SceneShown() && !state_.scene.portalRooms.empty()) {
+      level.rooms = &Rooms();
+      level.logic = &Logic();
+    }
+    problem = ExportScene(state_.scene, name, level, animations, path);
   }
   // The file holds what the picture shows; what that lacks is said once it is written.
   if (const auto without = WrittenWithout(path, lacking_, problem ? &problem->message : nullptr))

@@ -5,12 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "base/ByteSource.h"
 #include "level/LevelData.h"
+#include "level/LevelLogic.h"
 #include "level/LevelReader.h"
 #include "level/Objects.h"
 #include "level/PaletteLocator.h"
@@ -62,6 +64,9 @@ struct ProgramState {
   AssemblyCache assembly;
   // The level's rooms and items, read once per level when first needed (Rooms).
   std::optional<LevelRooms> rooms;
+  // What the level says beside its geometry, read once per level when
+  // first needed (Logic).
+  std::optional<LevelLogic> logic;
   // The scene of the object, the room or the whole level last chosen from
   // the object list (a model in the pose shown), and what the picture draws
   // of it: the scene flattened, `flat.object` its parts, vertices and faces.
@@ -123,6 +128,11 @@ class MainForm {
   // The rooms of the level shown, read on the first call after it was shown
   // and kept for the next. Raises what ReadRooms raises (then nothing is kept).
   const LevelRooms& Rooms();
+  // The logic of the level shown (sectors, floor data, triggers, lights,
+  // cameras, sounds, items' fields), read on the first call after it was
+  // shown and kept for the next. Raises what Rooms and ReadLevelLogic raise
+  // (then nothing is kept).
+  const LevelLogic& Logic();
 
   // The mesh selection: decode, list, frame when framing each mesh is on
   // or `framing` asks for it (else the view centre goes to the model's
@@ -314,6 +324,10 @@ class MainForm {
   // static mesh are shown as ShowThing shows them. Raises what showing the
   // whole level raises once the view is there.
   void GoTo(const LevelThing& thing);
+  // The logic panels' way to a light, a camera or a sound source: as GoTo
+  // goes to an item standing at (x, y, z) in room `room` (-1: the room that
+  // holds the point), framing a sector around it.
+  void GoToPoint(int32_t x, int32_t y, int32_t z, int32_t room);
   // Home: the view back where the last choice, GoTo or Fit put it (the
   // flying eye, the view centre, the scale, angles, distance and zoom), then
   // draws. Nothing while nothing is shown.
@@ -399,6 +413,10 @@ class MainForm {
   bool flyInRooms_ = false;
   // Whether the picture shows the whole level, or the room that holds `thing`.
   bool PictureHolds(const LevelThing& thing);
+  // GoTo's way there: the whole level shown unless the picture holds
+  // `holder`, then the view framing what `positionsOf` gives.
+  void GoToPositions(const LevelThing& holder,
+                     const std::function<std::vector<ObjectVertex>()>& positionsOf);
 };
 
 }  // namespace facetwell

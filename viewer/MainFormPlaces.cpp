@@ -88,10 +88,25 @@ void MainForm::GoTo(const LevelThing& thing) {
     ShowThing(thing);
     return;
   }
+  GoToPositions(thing, [&] { return PositionsOf(Rooms(), state_.scene, state_.flat, thing); });
+}
+
+void MainForm::GoToPoint(int32_t x, int32_t y, int32_t z, int32_t room) {
   const LevelRooms& rooms = Rooms();
+  if (room < 0) room = RoomOfPoint(rooms, x, y, z, alternates_).value_or(-1);
+  // Outside every room the whole level holds it.
+  const LevelThing holder = room >= 0 ? LevelThing{ThingKind::kRoom, room} : LevelThing{};
+  GoToPositions(holder, [&] {
+    return PositionsAround(static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
+  });
+}
+
+void MainForm::GoToPositions(const LevelThing& holder,
+                             const std::function<std::vector<ObjectVertex>()>& positionsOf) {
+  Rooms();
   // A damaged room, or a static mesh that fails, is told of once the view is there.
   std::optional<RunError> problem;
-  if (!PictureHolds(thing)) {
+  if (!PictureHolds(holder)) {
     controls_.SelectObjectItem(static_cast<int>(roomItemsStart_));
     try {
       ShowSelectedObject(Framing::kFit);
@@ -100,7 +115,7 @@ void MainForm::GoTo(const LevelThing& thing) {
       problem = error;
     }
   }
-  const std::vector<ObjectVertex> positions = PositionsOf(rooms, state_.scene, state_.flat, thing);
+  const std::vector<ObjectVertex> positions = positionsOf();
   if (!positions.empty()) {
     camera_ = FrameFromAbove(positions, controls_.Shape(), controls_.Zoom());
     centre_ = BoxCentre(positions);

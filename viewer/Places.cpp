@@ -93,6 +93,12 @@ std::optional<int32_t> RoomOfPoint(const LevelRooms& rooms, double x, double y, 
   return std::nullopt;
 }
 
+std::vector<ObjectVertex> PositionsAround(float x, float y, float z) {
+  std::vector<ObjectVertex> positions;
+  AddBox(positions, x, y, z, kItemReach);
+  return positions;
+}
+
 std::vector<ObjectVertex> PositionsOf(const LevelRooms& rooms, const Scene& scene,
                                       const FlatScene& flat, const LevelThing& thing) {
   std::vector<ObjectVertex> positions;

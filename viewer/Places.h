@@ -35,6 +35,11 @@ std::optional<int32_t> RoomOfPoint(const LevelRooms& rooms, double x, double y, 
 std::vector<ObjectVertex> PositionsOf(const LevelRooms& rooms, const Scene& scene,
                                       const FlatScene& flat, const LevelThing& thing);
 
+// The corners of the box a sector across around the point (x, y, z), from
+// a sector above it to it, as the eye frames an item's place: what the eye
+// frames when it goes to a light, a camera or a sound source.
+std::vector<ObjectVertex> PositionsAround(float x, float y, float z);
+
 // What the Info panel lists for `thing` selected, as the level reads it: a
 // room's place, counts, alternate and flags; a static instance's static
 // mesh, its mesh, place, turn and light; an item's model, place, room,

@@ -20,6 +20,7 @@
 #include "level/LevelReader.h"
 #include "level/Textures.h"
 #include "tests/export/AccessorValues.h"
+#include "tests/export/GlbFile.h"
 #include "tests/export/Validator.h"
 #include "tests/support/TempFile.h"
 #include "tools/RoomLevel.h"
@@ -28,13 +29,7 @@
 namespace facetwell {
 namespace {
 
-tinygltf::Model ReadGlb(const std::string& path) {
-  tinygltf::TinyGLTF reader;
-  tinygltf::Model model;
-  std::string error, warning;
-  EXPECT_TRUE(reader.LoadBinaryFromFile(&model, &error, &warning, path)) << error << warning;
-  return model;
-}
+using testing::ReadGlb;
 
 const tinygltf::Node* NodeNamed(const tinygltf::Model& model, const std::string& name) {
   for (const tinygltf::Node& node : model.nodes) {

@@ -57,7 +57,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzReplay,
                                            Replay{"cell_filter", fuzz::CellFilterTarget},
                                            Replay{"animations", fuzz::AnimationsTarget},
                                            Replay{"rooms", fuzz::RoomsTarget},
-                                           Replay{"level_search", fuzz::LevelSearchTarget}),
+                                           Replay{"level_search", fuzz::LevelSearchTarget},
+                                           Replay{"logic", fuzz::LogicTarget}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

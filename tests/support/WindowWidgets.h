@@ -11,8 +11,10 @@
 #include "app/InfoDock.h"
 #include "app/InfoPanel.h"
 #include "app/LevelPanel.h"
+#include "app/LogicPanels.h"
 #include "app/MainMenus.h"
 #include "app/ObjectChooser.h"
+#include "app/SectorMapView.h"
 #include "app/SpinEdit.h"
 #include "app/TForm1.h"
 #include "app/ViewControls.h"
@@ -142,6 +144,58 @@ struct InfoDock::TestAccess {
   QListView* const infoList;
 };
 
+// The logic panels: each dock with its filters, lists and links.
+struct LogicPanels::TestAccess {
+  explicit TestAccess(const LogicPanels& panels)
+      : itemsDock(panels.itemsDock),
+        itemRoomFilter(panels.itemRoomFilter),
+        itemNameFilter(panels.itemNameFilter),
+        itemKindFilter(panels.itemKindFilter),
+        itemList(panels.itemList),
+        itemDetails(panels.itemDetails),
+        triggersDock(panels.triggersDock),
+        triggerRoomFilter(panels.triggerRoomFilter),
+        triggerTypeFilter(panels.triggerTypeFilter),
+        triggerList(panels.triggerList),
+        triggerActions(panels.triggerActions),
+        roomsDock(panels.roomsDock),
+        roomList(panels.roomList),
+        roomDetails(panels.roomDetails),
+        sectorMap(panels.sectorMap),
+        sectorLegend(panels.sectorLegend),
+        sectorDetails(panels.sectorDetails),
+        lightsDock(panels.lightsDock),
+        lightList(panels.lightList),
+        camerasDock(panels.camerasDock),
+        cameraList(panels.cameraList),
+        soundsDock(panels.soundsDock),
+        soundList(panels.soundList) {}
+
+  QDockWidget* const itemsDock;
+  QComboBox* const itemRoomFilter;
+  QLineEdit* const itemNameFilter;
+  QComboBox* const itemKindFilter;
+  QListWidget* const itemList;
+  QListWidget* const itemDetails;
+  QDockWidget* const triggersDock;
+  QComboBox* const triggerRoomFilter;
+  QComboBox* const triggerTypeFilter;
+  QListWidget* const triggerList;
+  QListWidget* const triggerActions;
+  QDockWidget* const roomsDock;
+  QListWidget* const roomList;
+  QListWidget* const roomDetails;
+  SectorMapView* const sectorMap;
+  QLabel* const sectorLegend;
+  QListWidget* const sectorDetails;
+  QDockWidget* const lightsDock;
+  QListWidget* const lightList;
+  QDockWidget* const camerasDock;
+  QListWidget* const cameraList;
+  QDockWidget* const soundsDock;
+  QListWidget* const soundList;
+};
+
 // The animation bar, the list, "Play"/"Pause" (Space), "<" (,) and ">" (.),
 // the frame slider and its "frame T", "Loop this animation", and the timer
 // that plays.
@@ -175,7 +229,8 @@ struct TForm1::TestAccess : MainMenus::TestAccess,
                             ObjectChooser::TestAccess,
                             AnimationBar::TestAccess,
                             LevelPanel::TestAccess,
-                            InfoDock::TestAccess {
+                            InfoDock::TestAccess,
+                            LogicPanels::TestAccess {
   explicit TestAccess(const TForm1& form)
       : MainMenus::TestAccess(*form.menus_),
         InfoPanel::TestAccess(*form.infoPanel_),
@@ -184,6 +239,7 @@ struct TForm1::TestAccess : MainMenus::TestAccess,
         AnimationBar::TestAccess(*form.animationBar_),
         LevelPanel::TestAccess(*form.levelPanel_),
         InfoDock::TestAccess(*form.infoDock_),
+        LogicPanels::TestAccess(*form.logicPanels_),
         pictureStatus(form.pictureStatus),
         pointedStatus(form.pointedStatus),
         splitter(form.splitter),

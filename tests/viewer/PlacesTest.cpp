@@ -166,6 +166,35 @@ TEST(Places, ARoomFliesAndGoingToAnItemInItKeepsTheRoom) {
   EXPECT_EQ(viewer.form.ShownThing(), (LevelThing{ThingKind::kLevel, 0}));
 }
 
+// The logic panels' way to a light, a camera or a sound source.
+TEST(Places, GoingToAPointFramesItAndKeepsTheRoomThatHoldsIt) {
+  struct Case {
+    std::array<int32_t, 3> point;
+    int32_t room;  // as the panel gives it; -1: the room that holds the point
+    LevelThing shown;
+  };
+  const std::vector<Case> cases = {
+      {{1536, -256, 2560}, -1, {ThingKind::kRoom, 0}},
+      {{1100, -100, 2100}, 0, {ThingKind::kRoom, 0}},
+      {{524288, 0, 524288}, -1, {ThingKind::kLevel, 0}},  // outside every room
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.point[0]);
+    PlacesViewer viewer;
+    viewer.form.SetFlyInRooms(true);
+    viewer.form.ShowThing({ThingKind::kRoom, 0});
+    ASSERT_FALSE(
+        ErrorOf([&] { viewer.form.GoToPoint(c.point[0], c.point[1], c.point[2], c.room); }));
+    EXPECT_EQ(viewer.form.ShownThing(), c.shown);
+    const std::array<double, 3> seen = CameraView(
+        viewer.form.Camera(), {static_cast<float>(c.point[0]), static_cast<float>(c.point[1]),
+                               static_cast<float>(c.point[2])});
+    EXPECT_GT(seen[2], kFlyNear);
+    EXPECT_LT(std::abs(seen[0]) / seen[2], 0.3);
+    EXPECT_LT(std::abs(seen[1]) / seen[2], 0.3);
+  }
+}
+
 TEST(Places, TheStatusBarNamesWhatIsShownWhereTheEyeIsAndTheFilesWritten) {
   PlacesViewer viewer;
   viewer.form.ShowThing({ThingKind::kLevel, 0});

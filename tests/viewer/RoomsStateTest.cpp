@@ -10,6 +10,7 @@
 #include "paint/PictureCanvas.h"
 #include "tests/support/CountingOrigin.h"
 #include "tests/support/ErrorOf.h"
+#include "tools/LogicLevel.h"
 #include "tools/RoomLevel.h"
 #include "viewer/BrowserCells.h"
 #include "viewer/HeadlessControls.h"
@@ -45,6 +46,31 @@ TEST(RoomsState, TheRoomsAreReadWhenFirstNeededOncePerLevel) {
   const auto second = open(32);
   EXPECT_FALSE(form.state().rooms);
   EXPECT_EQ(form.Rooms().version, LevelVersion::PhdTub);
+}
+
+TEST(RoomsState, TheLogicIsReadWhenFirstNeededOncePerLevelAndDroppedWithIt) {
+  ShapeBounds shape;
+  PictureCanvas canvas([&] { return shape; });
+  HeadlessControls controls(canvas);
+  MainForm form(controls);
+  auto open = [&](const build::RoomLevel& plan) {
+    auto origin = std::make_shared<testing::CountingOrigin>(
+        std::make_shared<MemoryOrigin>(build::BuildRoomLevel(plan)));
+    form.OpenLevel("logic.tr2", origin);
+    return origin;
+  };
+  const auto first = open(build::LogicLevel(45));
+  EXPECT_FALSE(form.state().logic);
+  const LevelLogic* logic = &form.Logic();
+  EXPECT_EQ(logic->cameras.size(), 2u);
+  const int64_t read = first->count().bytes;
+  EXPECT_EQ(&form.Logic(), logic);
+  EXPECT_EQ(first->count().bytes, read);
+
+  open(build::TwoRooms(32));
+  EXPECT_FALSE(form.state().logic);
+  EXPECT_EQ(form.Logic().version, LevelVersion::PhdTub);
+  EXPECT_TRUE(form.Logic().cameras.empty());
 }
 
 struct RoomViewer {
