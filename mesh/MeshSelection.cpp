@@ -287,7 +287,8 @@ void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
                            level.MeshPointerCount));
     }
     throw RangeError(Cat("no mesh is selected; ", level.fileName, " has ", level.MeshPointerCount,
-                         " meshes (0 to ", level.MeshPointerCount - 1, ")"));
+                         level.MeshPointerCount == 1 ? " mesh" : " meshes", " (0 to ",
+                         level.MeshPointerCount - 1, ")"));
   }
   if (selectedIndex < 0 || selectedIndex >= kMeshPointerSlots) {
     throw RangeError(Cat("the selected mesh index is ", selectedIndex,

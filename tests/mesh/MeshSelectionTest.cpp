@@ -452,7 +452,7 @@ const Case kCases[] = {
     {"NoSelection",
      [] { return LevelWith(build::BuildRecord(Empty()), 0, 0); },
      -1,
-     {"no mesh is selected; ", " has 1 meshes (0 to 0)"},
+     {"no mesh is selected; ", " has 1 mesh (0 to 0)"},
      0,
      "",
      kPreviousCaptions,
