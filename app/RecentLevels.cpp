@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QSettings>
 
+#include "base/Errors.h"
+
 namespace facetwell {
 
 namespace {
@@ -19,11 +21,12 @@ QSettings Settings() { return QSettings(QStringLiteral("Facetwell"), QStringLite
 
 }  // namespace
 
-RecentLevels::RecentLevels(QMenu* menu) : menu_(menu) { FillMenu(); }
-
-QStringList RecentLevels::Levels() const {
-  return Settings().value(QString::fromLatin1(kRecentKey)).toStringList();
+RecentLevels::RecentLevels(QMenu* menu)
+    : menu_(menu), levels_(Settings().value(QString::fromLatin1(kRecentKey)).toStringList()) {
+  FillMenu();
 }
+
+QStringList RecentLevels::Levels() const { return levels_; }
 
 void RecentLevels::Add(const QString& fileName) {
   QStringList levels = Levels();
@@ -41,8 +44,18 @@ void RecentLevels::Remove(int index) {
 }
 
 void RecentLevels::SetLevels(const QStringList& levels) {
-  Settings().setValue(QString::fromLatin1(kRecentKey), levels.mid(0, kRecentLevels));
+  levels_ = levels.mid(0, kRecentLevels);
   FillMenu();
+  QSettings settings = Settings();
+  settings.setValue(QString::fromLatin1(kRecentKey), levels_);
+  settings.sync();
+  if (settings.status() == QSettings::NoError || toldUnsaved_) return;
+  toldUnsaved_ = true;
+  throw FileError(Cat("the recent levels cannot be saved: ", settings.fileName().toStdString(),
+                      settings.status() == QSettings::AccessError
+                          ? " cannot be written"
+                          : " is not a settings file that can be read",
+                      "; they are kept until the program ends"));
 }
 
 void RecentLevels::FillMenu() {

@@ -1,6 +1,8 @@
 // File › "Recent levels": the levels opened last, newest first, at most ten,
 // kept with QSettings (organisation "Facetwell") from run to run, and the
-// menu that lists them, disabled while the list is empty.
+// menu that lists them, disabled while the list is empty. The list is read
+// once, when the window starts, and kept: settings that cannot be saved
+// lose nothing of it in this run.
 #pragma once
 
 #include <QObject>
@@ -21,8 +23,11 @@ class RecentLevels : public QObject {
   // The list, newest first.
   QStringList Levels() const;
   // `fileName` (made absolute) goes first, once, and the oldest past ten go.
+  // When the settings cannot be saved, raises the file error naming their
+  // file (once a run; the list is kept all the same).
   void Add(const QString& fileName);
   // Entry `index` leaves the list; nothing for an index it does not hold.
+  // Raises as Add.
   void Remove(int index);
 
  signals:
@@ -34,6 +39,8 @@ class RecentLevels : public QObject {
   void FillMenu();
 
   QMenu* menu_;
+  QStringList levels_;
+  bool toldUnsaved_ = false;  // the settings could not be saved, and the user was told
 };
 
 }  // namespace facetwell

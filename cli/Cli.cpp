@@ -127,14 +127,14 @@ void ShowPose(MainForm& form, uint32_t id, AnimationTick at) {
   form.ShowObjectPose(SceneOfObject(state.objects, entry, state.level, &*pose));
 }
 
-// One line per room in file order; a damaged room's message in its place
-// (and on `err`). Gives whether every room was whole.
+// One line per room in file order, "room R: damaged" for a damaged room,
+// whose message goes to `err`. Gives whether every room was whole.
 bool PrintRooms(MainForm& form, std::ostream& out, std::ostream& err) {
   const LevelRooms& rooms = form.Rooms();
   bool whole = true;
   for (const Room& room : rooms.rooms) {
     if (room.damage) {
-      out << room.damage->what() << '\n';
+      out << "room " << room.index << ": damaged\n";
       err << "facetwell-cli: " << room.damage->what() << '\n';
       whole = false;
     } else {
@@ -175,27 +175,25 @@ void ChooseRoom(MainForm& form, HeadlessControls& controls, std::optional<int32_
 }
 
 // Writes room `room` of the level shown, or the whole level for none, as the
-// window's File › Export writes it once chosen from the object list (faces
-// whose texture cannot be had written white, as the rooms of a level
-// without object textures are); gives the exit status.
-int ExportRoomOrLevel(MainForm& form, std::optional<int32_t> room, double scale,
-                      const std::string& output, std::ostream& out) {
-  const LevelRooms& rooms = form.Rooms();
-  const ProgramState& state = form.state();
-  if (room && (*room < 0 || static_cast<size_t>(*room) >= rooms.rooms.size())) {
-    throw RangeError(
-        Cat(rooms.fileName, " has no room ", *room, "; it has ", rooms.rooms.size(), " rooms"));
+// window's File › Export writes it once chosen from the object list: shown
+// first (drawing nothing), then exported, what the picture lacks said once
+// the file is written (MainForm::ExportShown); gives the exit status.
+int ExportRoomOrLevel(CommandRun& run) {
+  const CliOptions& options = run.options;
+  MainForm& form = run.form;
+  run.controls.viewMode = ViewMode::kNone;
+  try {
+    ChooseRoom(form, run.controls, options.room);
+  } catch (const RunError&) {
+    if (!form.SceneShown()) throw;  // no room shown; what it lacks, ExportShown says
   }
-  const Scene scene = room
-                          ? SceneOfRoom(rooms, rooms.rooms[static_cast<size_t>(*room)], state.level)
-                          : SceneOfLevel(rooms, state.level, state.objects);
-  ExportSource source{state.level, form.state().textures, scale};
-  if (!room) {  // the whole level's items, lights and cameras too
-    source.rooms = &rooms;
-    source.logic = &form.Logic();
+  try {
+    form.ExportShown(options.output, "", options.exportRequest.scale);
+  } catch (const RunError&) {
+    if (std::filesystem::exists(options.output)) run.out << options.output << '\n';
+    throw;
   }
-  ExportScene(scene, scene.name, source, nullptr, output);
-  out << output << '\n';
+  run.out << options.output << '\n';
   return kCliOk;
 }
 
@@ -347,12 +345,10 @@ int Export(CommandRun& run) {
   const CliOptions& options = run.options;
   MainForm& form = run.form;
   if (options.room || options.level) {
-    form.ShowObjects();
     if (!options.exportRequest.force && std::filesystem::exists(options.output)) {
       throw FileError(Cat(options.output, " exists; --force replaces it"));
     }
-    return ExportRoomOrLevel(form, options.room, options.exportRequest.scale, options.output,
-                             run.out);
+    return ExportRoomOrLevel(run);
   }
   return RunExport(form.state().level, static_cast<int>(run.controls.meshItems.size()),
                    form.state().textures, options.exportRequest, run.out, run.err);

@@ -55,23 +55,25 @@ class Exporter {
       return Report(path, error);
     }
     named_.clear();
-    return Write(path, SceneOfMesh(mesh, index), MeshExportName(level_.fileName, index), nullptr);
+    return Write(path, SceneOfMesh(mesh, index), MeshExportName(level_.fileName, index), nullptr,
+                 std::nullopt);
   }
 
   // Writes an object: the parts assembled, a model with its undamaged
-  // animations (without them when they cannot be read); false when the
-  // export must stop.
+  // animations (without them when they cannot be read), what it lacks said
+  // as the window's export says it; false when the export must stop.
   bool Object(const LevelObjects& objects, const ObjectEntry& entry, const std::string& path,
               std::optional<AnimationTick> tick = std::nullopt) {
     what_ = entry.Name();
     named_ = entry.known ? Cat(" \"", entry.known->name, "\"") : "";
     std::optional<ModelAnimations> animations;
+    std::optional<RunError> unread;  // the animations, or the pose asked for
     auto readAnimations = [&] {
       if (entry.kind != ObjectKind::kModel) return;
       try {
         animations = ReadAnimations(level_, objects, entry);
       } catch (const RunError& error) {
-        Report(path, error);
+        unread = error;
       }
     };
     // Posed, the animations come first: they give the pose.
@@ -80,13 +82,14 @@ class Exporter {
       readAnimations();
       if (animations) {
         pose = PoseAt(*animations, *tick);
-        if (!pose) Report(path, *animations->Find(tick->animation)->damage);
+        if (!pose) unread = *animations->Find(tick->animation)->damage;
       }
     }
     const Scene scene = SceneOfObject(objects, entry, level_, pose ? &*pose : nullptr);
-    if (scene.error) Report(path, *scene.error);
     if (!tick) readAnimations();
-    return Write(path, scene, entry.Title(), animations ? &*animations : nullptr);
+    // A damaged part comes first, as the window says it.
+    return Write(path, scene, entry.Title(), animations ? &*animations : nullptr,
+                 scene.error ? scene.error : unread);
   }
 
   // Reports an error that ends the export.
@@ -117,18 +120,23 @@ class Exporter {
   // meet (one bad page that every mesh's faces name) is said once with its
   // file, and counted for ReportRepeats.
   bool Report(const std::string& path, const RunError& error) {
+    return Report(error, Cat(path, ": ", error.what()));
+  }
+  // The same with `message`, the words that tell `cause` of its file.
+  bool Report(const RunError& cause, const std::string& message) {
     status_ = 1;
-    const auto [seen, first] = repeats_.try_emplace(error.what(), 0);
+    const auto [seen, first] = repeats_.try_emplace(cause.what(), 0);
     if (!first) {
       ++seen->second;
       return true;
     }
-    err_ << "facetwell-cli: " << path << ": " << error.what() << '\n';
+    err_ << "facetwell-cli: " << message << '\n';
     return true;
   }
 
+  // Writes `scene`; `lacking` is what it lacks of the thing asked for.
   bool Write(const std::string& path, const Scene& scene, const std::string& name,
-             const ModelAnimations* animations) {
+             const ModelAnimations* animations, const std::optional<RunError>& lacking) {
     written_ = false;
     leftEmpty_ = false;
     std::error_code ignored;
@@ -146,7 +154,7 @@ class Exporter {
       leftEmpty_ = true;
       return true;
     }
-    std::optional<RunError> problem;
+    std::optional<MissingTextures> problem;
     try {
       problem = ExportScene(scene, name, Source(), animations, path);
     } catch (const RunError& error) {
@@ -155,7 +163,10 @@ class Exporter {
     }
     out_ << path << named_ << '\n';
     written_ = true;
-    if (problem) Report(path, *problem);
+    // Files that meet one problem are counted by its cause.
+    if (const auto without = WrittenWithout(path, lacking, problem ? &problem->message : nullptr)) {
+      Report(lacking ? *lacking : problem->cause, without->what());
+    }
     return true;
   }
 

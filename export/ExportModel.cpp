@@ -153,11 +153,7 @@ class Materials {
     if (page == nullptr) {
       face.material =
           Material({"missing", 0}, "missing_texture", -1, {1, 1, 1, 1}, FileAlpha::kOpaque);
-      if (!model_.textureProblem) {
-        model_.textureProblem =
-            source_.textures.PageProblem(texture.page)
-                .value_or(RangeError(Cat("page ", texture.page, " of a sprite cannot be had")));
-      }
+      missingPages_.push_back(texture.page);
       return;
     }
     face.material = Material({"atlas", static_cast<int>(FileAlpha::kMask)}, "atlas_see_through", 0,
@@ -191,10 +187,7 @@ class Materials {
     if (!lookup.found()) {
       face.material =
           Material({"missing", 0}, "missing_texture", -1, {1, 1, 1, 1}, FileAlpha::kOpaque);
-      if (!model_.textureProblem) {
-        model_.textureProblem = source_.textures.Problem(index).value_or(
-            RangeError(Cat("object texture ", index, " cannot be had")));
-      }
+      missing_.push_back(index);
       return;
     }
     const ObjectTexture& piece = *lookup.texture;
@@ -214,6 +207,7 @@ class Materials {
   // Packs the pieces the faces use into the atlas and points the faces'
   // texture coordinates, so far in their page's texels, into it.
   void Pack() {
+    TellMissing();
     if (model_.pieces.empty()) return;
     int height = 0;
     const int width = PackPieces(model_.pieces, height);
@@ -229,6 +223,16 @@ class Materials {
 
  private:
   using Key = std::tuple<std::string, int>;
+
+  // Why the faces and sprites written white are, in the textures' own words.
+  void TellMissing() {
+    if (missing_.empty() && missingPages_.empty()) return;
+    // A file's faces go unnamed: the message is the same for every file
+    // that meets the same bad value.
+    model_.textureProblem = source_.textures.MissingProblem(missing_, missingPages_, nullptr);
+  }
+  std::vector<uint16_t> missing_;  // the object texture index of each face written white
+  std::vector<int> missingPages_;  // the page of each sprite written white
 
   // The face shows `rect` of `page`, on a face of an opaque piece when
   // `opaqueFace`, where the game shows every texel in its colour. The atlas

@@ -114,9 +114,9 @@ struct ExportModel {
   std::vector<AtlasPiece> pieces;       // what the atlas holds
   std::vector<FileMaterial> materials;  // colours linear, as glTF takes them
   std::vector<ExportPart> parts;
-  // The first textured face whose texture could not be had (written white),
-  // as the error to report once the files are written.
-  std::optional<RunError> textureProblem;
+  // Why textured faces and sprites are written white, to report once the
+  // files are written.
+  std::optional<MissingTextures> textureProblem;
   // Written only to glTF; OBJ keeps the pose of the parts.
   std::vector<ExportAnimation> animations;
 };

@@ -131,7 +131,7 @@ std::vector<std::optional<RoomLight>> NodeLights(const Scene& scene) {
 class MeshWriter {
  public:
   MeshWriter(const Scene& scene, const std::string& name, const ExportSource& source,
-             FileScene& out, std::optional<RunError>& problem)
+             FileScene& out, std::optional<MissingTextures>& problem)
       : out_(out), partOf_(scene.shapes.size(), -1) {
     std::vector<std::string> shapeName(scene.shapes.size());
     std::vector<PartToWrite> parts;
@@ -234,7 +234,8 @@ std::array<float, 16> InverseUpright(const PartMatrix& m) {
 // welded joint vertex to that of the part it follows), and an animation per
 // game animation moving the joints.
 FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
-                     const std::vector<ExportAnimation>& moves, std::optional<RunError>& problem) {
+                     const std::vector<ExportAnimation>& moves,
+                     std::optional<MissingTextures>& problem) {
   FileScene out;
   out.name = name;
   const std::string model = ModelName(scene, source.level.version);
@@ -317,9 +318,10 @@ FileScene RigSceneOf(const Scene& scene, const std::string& name, const ExportSo
 }  // namespace
 
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
-                      const ModelAnimations* animations, std::optional<RunError>* textureProblem) {
+                      const ModelAnimations* animations,
+                      std::optional<MissingTextures>* textureProblem) {
   if (scene.mesh) CheckMesh(scene);
-  std::optional<RunError> problem;
+  std::optional<MissingTextures> problem;
   const std::vector<ExportAnimation> moves = animations != nullptr && !scene.mesh
                                                  ? ExportAnimationsOf(*animations, source.scale)
                                                  : std::vector<ExportAnimation>{};
@@ -407,17 +409,27 @@ bool HasFaces(const Scene& scene) {
   });
 }
 
-std::optional<RunError> ExportScene(const Scene& scene, const std::string& name,
-                                    const ExportSource& source, const ModelAnimations* animations,
-                                    const std::string& path) {
+std::optional<MissingTextures> ExportScene(const Scene& scene, const std::string& name,
+                                           const ExportSource& source,
+                                           const ModelAnimations* animations,
+                                           const std::string& path) {
   if (ExportFormatOf(path) == ExportFormat::kObj) {
     const ExportModel model = ExportModelOf(scene, name, source);
     ExportObj(model, path);
     return model.textureProblem;
   }
-  std::optional<RunError> problem;
+  std::optional<MissingTextures> problem;
   WriteGlb(GltfSceneOf(scene, name, source, animations, &problem), path);
   return problem;
+}
+
+std::optional<RunError> WrittenWithout(const std::string& path,
+                                       const std::optional<RunError>& lacking,
+                                       const RunError* textures) {
+  const RunError* cause = lacking ? &*lacking : textures;
+  if (cause == nullptr) return std::nullopt;
+  return RunError(cause->kind(),
+                  Cat(path, " is written, but without what cannot be read: ", cause->detail()));
 }
 
 }  // namespace facetwell

@@ -48,7 +48,7 @@ namespace facetwell {
 // the file error when the textures cannot be read.
 FileScene GltfSceneOf(const Scene& scene, const std::string& name, const ExportSource& source,
                       const ModelAnimations* animations = nullptr,
-                      std::optional<RunError>* textureProblem = nullptr);
+                      std::optional<MissingTextures>* textureProblem = nullptr);
 
 // The nodes of `scene` that draw (a sprite its quad), as one export model
 // named `name`: a part each in node order, placed where the scene puts it,
@@ -70,8 +70,20 @@ bool HasFaces(const Scene& scene);
 // could not be had (written white), for the caller to report once the files
 // are written. Raises what GltfSceneOf raises and the file error naming a
 // file that cannot be written.
-std::optional<RunError> ExportScene(const Scene& scene, const std::string& name,
-                                    const ExportSource& source, const ModelAnimations* animations,
-                                    const std::string& path);
+std::optional<MissingTextures> ExportScene(const Scene& scene, const std::string& name,
+                                           const ExportSource& source,
+                                           const ModelAnimations* animations,
+                                           const std::string& path);
+
+// The one message of an export whose file `path` is written without all of
+// what was asked for, told once the file is written: `lacking`, what the
+// picture of the same thing lacks too (a damaged room, the sections behind a
+// cut file's mesh pointers, a static mesh or a part that cannot be built,
+// animations that cannot be read), else `textures`, why textured faces are
+// written white; none when neither is given. The window's File › Export and
+// every form of the command line's export give these words.
+std::optional<RunError> WrittenWithout(const std::string& path,
+                                       const std::optional<RunError>& lacking,
+                                       const RunError* textures);
 
 }  // namespace facetwell

@@ -36,7 +36,8 @@ ChunkHeader ReadChunkHeader(ByteReader& file, const char* name) {
   chunk.name = name;
   chunk.offset = file.Position();
   if (file.Size() - file.Position() < 8) {
-    throw FileError(Cat(Describe(file, chunk), ": the header is cut off by the end of the file"));
+    throw FileError(Cat(file.Name(), " is cut short: it ends at byte ", file.Size(),
+                        ", inside the 8-byte header of ", chunk.name, " at offset ", chunk.offset));
   }
   chunk.unpacked = static_cast<uint32_t>(file.ReadI32());
   chunk.packed = static_cast<uint32_t>(file.ReadI32());
@@ -45,9 +46,17 @@ ChunkHeader ReadChunkHeader(ByteReader& file, const char* name) {
                         " unpacked bytes; at most ", kMaxChunkBytes, " are accepted"));
   }
   const int64_t left = file.Size() - file.Position();
-  if (int64_t{chunk.packed} > left) {
+  // A packed size that zlib could make of the unpacked one, running past the
+  // end, is a file cut short; a larger one is a size that is wrong.
+  if (int64_t{chunk.packed} > left &&
+      chunk.packed > compressBound(static_cast<uLong>(chunk.unpacked))) {
     throw FileError(Cat(Describe(file, chunk), " declares ", chunk.packed,
                         " packed bytes, but only ", left, " are left in the file"));
+  }
+  if (int64_t{chunk.packed} > left) {
+    throw FileError(Cat(file.Name(), " is cut short: it ends at byte ", file.Size(), ", inside ",
+                        chunk.name, " (header at offset ", chunk.offset, "), whose ", chunk.packed,
+                        " packed bytes would run to byte ", file.Position() + chunk.packed));
   }
   return chunk;
 }

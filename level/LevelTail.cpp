@@ -34,9 +34,12 @@ LevelTail WalkTail(const ByteReader& file, LevelVersion version, int64_t start, 
     if (step.kind == TailStep::kCounted) {
       uint8_t b[4];
       if (!file.Peek(position, b)) {
-        throw FileError(Cat("the count of ", TailPartName(step.part), " of ", file.Name(),
-                            " would lie at offset ", position, ", past the end of the file (", size,
-                            " bytes)"));
+        // The file ends before the count: it is cut short, whatever its counts say.
+        const int64_t missing = position + 4 - size;
+        throw FileError(Cat(file.Name(), " is cut short: it ends at byte ", size,
+                            ", but the level needs ", missing,
+                            missing == 1 ? " more byte" : " more bytes", " for the count of ",
+                            TailPartName(step.part), " at offset ", position));
       }
       section.countOffset = position;
       section.count = LoadI32(b);

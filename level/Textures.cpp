@@ -281,4 +281,70 @@ std::optional<RunError> LevelTextures::Problem(uint16_t surface) const {
   return slot->second.problem;
 }
 
+std::optional<MissingTextures> LevelTextures::MissingProblem(
+    std::span<const uint16_t> surfaces, std::span<const int> spritePages,
+    const std::function<std::string(size_t)>& faceName) const {
+  // What keeps a face or a sprite from its texture: a section they share,
+  // or one bad value (an object texture index, a page number).
+  enum class Cause : uint8_t { kSection, kIndex, kPage };
+  struct Missing {
+    Cause cause;
+    int value;
+    size_t face;  // its place in `surfaces`; a sprite's lies past them
+  };
+  auto causeOf = [&](uint16_t surface, size_t face) -> std::optional<Missing> {
+    if (Find(surface).found()) return std::nullopt;
+    const uint16_t index = surface & indexMask_;
+    if (!objectTexturesRead_ || objectTexturesProblem_) return Missing{Cause::kSection, 0, face};
+    if (index >= objectTextures_.size()) return Missing{Cause::kIndex, index, face};
+    const int page = objectTextures_[index].PageNumber();
+    if (page >= pageCount_ || pageChunkProblem_ == std::nullopt) {
+      return Missing{Cause::kPage, page, face};
+    }
+    return Missing{Cause::kSection, 0, face};
+  };
+  std::vector<Missing> missing;
+  for (size_t k = 0; k < surfaces.size(); ++k) {
+    if (const auto m = causeOf(surfaces[k], k)) missing.push_back(*m);
+  }
+  for (const int page : spritePages) {
+    if (Page(page) != nullptr) continue;
+    missing.push_back(
+        {page >= 0 && page < pageCount_ && pageChunkProblem_ ? Cause::kSection : Cause::kPage, page,
+         surfaces.size()});
+  }
+  if (missing.empty()) return std::nullopt;
+  const auto section = std::find_if(missing.begin(), missing.end(),
+                                    [](const Missing& m) { return m.cause == Cause::kSection; });
+  if (section != missing.end()) {
+    const RunError shared = objectTexturesProblem_ ? *objectTexturesProblem_
+                            : pageChunkProblem_    ? *pageChunkProblem_
+                                                   : *Problem(surfaces[section->face]);
+    return MissingTextures{
+        shared, RunError(shared.kind(), Cat(shared.detail(), "; textured faces show white"))};
+  }
+  const Missing& first = missing.front();
+  const bool sprite = first.face >= surfaces.size();
+  const RunError problem = sprite ? *PageProblem(first.value) : *Problem(surfaces[first.face]);
+  int64_t same = 0;
+  for (const Missing& m : missing) {
+    if (m.cause == first.cause && m.value == first.value) ++same;
+  }
+  const int64_t more = same - 1;
+  const int64_t others = static_cast<int64_t>(missing.size()) - same;
+  const char* what = first.cause == Cause::kIndex ? "object texture " : "page ";
+  std::string message =
+      sprite || !faceName ? problem.detail() : Cat(faceName(first.face), ": ", problem.detail());
+  if (more > 0) {
+    const char* things = sprite ? (more == 1 ? " more sprite names " : " more sprites name ")
+                                : (more == 1 ? " more face names " : " more faces name ");
+    message += Cat(" … and ", more, things, what, first.value);
+  }
+  if (others > 0) {
+    message += Cat("; ", others, others == 1 ? " other shows" : " others show",
+                   " white for other missing textures");
+  }
+  return MissingTextures{problem, RunError(problem.kind(), message)};
+}
+
 }  // namespace facetwell

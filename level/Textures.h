@@ -6,9 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/ByteReader.h"
@@ -65,6 +67,17 @@ TexturePage ConvertPage16(std::span<const uint8_t> bytes);
 // other pages (the game ignores the alpha on a piece of attribute 0).
 TexturePage ConvertPage32(std::span<const uint8_t> bytes);
 
+// Why textured faces and sprites cannot show their textures
+// (LevelTextures::MissingProblem).
+struct MissingTextures {
+  // The section's or the first bad value's own error, the same for every
+  // face it keeps from its texture.
+  RunError cause;
+  // Those words for the faces: the section named once, or the first face
+  // with how many more name the same value.
+  RunError message;
+};
+
 // What a textured face's object texture index leads to: the piece and its
 // page, both or neither.
 struct TextureLookup {
@@ -109,6 +122,18 @@ class LevelTextures {
   // them; none when Find finds it. Never raises; it words the message, so it
   // is asked for the face an error names, not for every face.
   [[nodiscard]] std::optional<RunError> Problem(uint16_t index) const;
+  // The one message for the textured faces showing `surfaces` and the
+  // sprites on `spritePages` that Find and Page find nothing for (drawn and
+  // written white); none when every one is found. A damaged section they
+  // share (the object textures, a TR4 or TRC level's page chunk) is named
+  // once, as the section ("...; textured faces show white"); else the first
+  // bad value met, with the face `faceName(k)` names (k counting `surfaces`)
+  // and how many more name the same value ("… and 334 more faces name page
+  // 19917") and how many others show white; without `faceName`, the face
+  // goes unnamed. Never raises.
+  [[nodiscard]] std::optional<MissingTextures> MissingProblem(
+      std::span<const uint16_t> surfaces, std::span<const int> spritePages,
+      const std::function<std::string(size_t)>& faceName) const;
 
   // Reads the object textures and every page of the level not read yet (for
   // the textures window and the command line's pages), opening the file

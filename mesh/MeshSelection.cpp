@@ -5,6 +5,7 @@
 #include <limits>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "base/Errors.h"
 #include "mesh/InfoListing.h"
@@ -256,16 +257,44 @@ class RecordDecoder {
   MeshListingView* view_;  // none: no count labels
 };
 
+// Raises the range error for a mesh pointer whose value lies beyond every
+// offset the mesh data can hold: the value as read and where it was read.
+void CheckPointer(int meshNumber, const LevelData& level) {
+  const int32_t offset = level.MeshPointerTable[static_cast<size_t>(meshNumber)];
+  if (offset <= kLastMeshDataOffset) return;
+  // The pointers end where the sections after them begin.
+  const int64_t at = level.tailOffset - int64_t{4} * (level.MeshPointerCount - meshNumber);
+  throw RangeError(
+      Cat("mesh pointer ", meshNumber,
+          at >= 0 && level.tailOffset > 0 ? Cat(", read at offset ", at, " of ") : " of ",
+          LayoutOf(level.version).compressed ? "the level data of " : "", level.fileName,
+          ", holds ", offset,
+          std::cmp_greater_equal(offset, level.MeshDataBuffer.size())
+              ? Cat(", past the end of the mesh data (", level.MeshDataBuffer.size(), " bytes)")
+              : std::string(),
+          "; mesh data offsets must lie between 0 and ", kLastMeshDataOffset));
+}
+
 }  // namespace
 
 void SelectMesh(int selectedIndex, const LevelData& level, CurrentMesh& mesh,
                 MeshListingView& view) {
   view.SetInfoLines({});
+  if (selectedIndex == -1) {
+    // Nothing was chosen: the level's own count says why, where it has no meshes.
+    if (level.MeshPointerCount <= 0) {
+      throw RangeError(Cat(level.fileName, " has no meshes: its mesh pointer count is ",
+                           level.MeshPointerCount));
+    }
+    throw RangeError(Cat("no mesh is selected; ", level.fileName, " has ", level.MeshPointerCount,
+                         level.MeshPointerCount == 1 ? " mesh" : " meshes", " (0 to ",
+                         level.MeshPointerCount - 1, ")"));
+  }
   if (selectedIndex < 0 || selectedIndex >= kMeshPointerSlots) {
     throw RangeError(Cat("the selected mesh index is ", selectedIndex,
-                         selectedIndex == -1 ? " (no mesh is selected)" : "",
                          "; it must lie between 0 and ", kMeshPointerSlots - 1));
   }
+  CheckPointer(selectedIndex, level);
   const int32_t offset = level.MeshPointerTable[static_cast<size_t>(selectedIndex)];
   InfoListing listing;
   RecordDecoder decoder(selectedIndex, offset, level.MeshDataBuffer,
@@ -285,6 +314,7 @@ void DecodeMesh(int meshNumber, const LevelData& level, CurrentMesh& mesh, InfoL
     throw RangeError(Cat("mesh ", meshNumber, " has no pointer slot; slots run from 0 to ",
                          kMeshPointerSlots - 1));
   }
+  CheckPointer(meshNumber, level);
   const int32_t offset = level.MeshPointerTable[static_cast<size_t>(meshNumber)];
   RecordDecoder(meshNumber, offset, level.MeshDataBuffer, LayoutOf(level.version).meshRecords, mesh,
                 listing, nullptr)

@@ -20,37 +20,21 @@ namespace {
 
 constexpr double kEdgeOnLight = 0.6;
 
-// The first problem, told with how many more textured faces of the `whole`
-// ("mesh" or "object") cannot show their textures.
-std::optional<RunError> WithMore(const std::optional<RunError>& first, int64_t more,
-                                 const char* whole) {
-  if (!first || more <= 0) return first;
-  return RunError(
-      first->kind(),
-      Cat(first->detail(), " (", more,
-          more == 1 ? Cat(" more textured face of the ", whole, " cannot show its texture")
-                    : Cat(" more textured faces of the ", whole, " cannot show theirs"),
-          " either)"));
-}
-
-// The first textured face whose texture cannot be had, as the error to
-// raise once the picture is painted.
+// The one message for the textured faces whose textures cannot be had, as the error to raise once
+// the picture is painted; the words are the textures' own (LevelTextures::MissingProblem), which
+// the exports use too.
 std::optional<RunError> FirstTextureProblem(const TexturedScene& scene) {
-  std::optional<RunError> first;
-  int64_t more = 0;
+  std::vector<uint16_t> surfaces;
+  std::vector<const ObjectFace*> faces;
   for (const ObjectFace& face : scene.geometry.faces) {
     if (!IsTextured(face.kind)) continue;
-    const uint16_t shown = ShownTexture(scene.textureSteps, TextureIndex(face.surface));
-    if (scene.textures.Find(shown).found()) continue;
-    if (first) {
-      ++more;
-      continue;
-    }
-    const RunError problem =
-        scene.textures.Problem(shown).value_or(RangeError("the texture cannot be had"));
-    first = RunError(problem.kind(), Cat(FaceName(scene.geometry, face), ": ", problem.detail()));
+    surfaces.push_back(ShownTexture(scene.textureSteps, TextureIndex(face.surface)));
+    faces.push_back(&face);
   }
-  return WithMore(first, more, RulesOf(scene.geometry).WholeName());
+  const auto missing = scene.textures.MissingProblem(
+      surfaces, {}, [&](size_t k) { return FaceName(scene.geometry, *faces[k]); });
+  if (!missing) return std::nullopt;
+  return missing->message;
 }
 
 Pixel PalettePixel(const Palette& palette, int16_t surface) {

@@ -1,6 +1,7 @@
 #include "tools/RoomLevel.h"
 
 #include "tools/CompressedLevelBuilder.h"
+#include "tools/TexturePieces.h"
 
 namespace facetwell::build {
 
@@ -195,6 +196,15 @@ RoomLevel ManyRooms(int32_t kind, int32_t count) {
   return plan;
 }
 
+RoomLevel Textured(RoomLevel plan) {
+  plan.pages = 1;
+  plan.objectTextures.clear();
+  for (int piece = 0; piece < 10; ++piece) {
+    plan.objectTextures.push_back(Piece(0, 8 * piece, 0, 8 * piece + 8, 8));
+  }
+  return plan;
+}
+
 std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
   const bool compressed = plan.kind == kTr4Rooms || plan.kind == kTrcRooms;
   if (compressed) {
@@ -208,6 +218,7 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
     tail.spriteSequenceRecords = plan.spriteSequences;
     tail.sprites = plan.spriteTextures;
     tail.items = plan.items;
+    tail.objectTextures = plan.objectTextures;
     tail.cameraRecords = plan.cameras;
     tail.soundRecords = plan.sounds;
     tail.flybyRecords = plan.flybys;
@@ -228,11 +239,13 @@ std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan) {
   tail.spriteSequenceRecords = plan.spriteSequences;
   tail.sprites = plan.spriteTextures;
   tail.items = plan.items;
+  tail.objectTextures = plan.objectTextures;
   tail.cameraRecords = plan.cameras;
   tail.soundRecords = plan.sounds;
   tail.animatedTextures = plan.animatedTextures;
   level.floorData = plan.floorData;
   tail.palette = GradientPalette();
+  level.textiles = plan.pages;
   level.tail = tail;
   return BuildLevel(level);
 }

@@ -25,6 +25,10 @@ struct RoomLevel {
   std::vector<SpriteSequence> spriteSequences;
   std::vector<SpriteTexture> spriteTextures;
   std::vector<Item> items;
+  // Object textures for the faces' texture words, on `pages` pages of filler
+  // (an uncompressed level; a compressed one has its one page).
+  std::vector<ObjectTexture> objectTextures;
+  int32_t pages = 0;
   // What the level says beside its rooms (tools/LogicLevel.h).
   std::vector<uint16_t> floorData;
   std::vector<Camera> cameras;
@@ -70,6 +74,11 @@ RoomLevel ManyRooms(int32_t kind, int32_t count);
 // 1024 to 2048, y -1024 to 0), a portal each way. Then one room more, `hidden`
 // (index `count`), beyond the last room's far wall, opening into none.
 RoomLevel RoomsInARow(int32_t kind, int32_t count);
+
+// `plan` with a page (filler in an uncompressed level, zeros in a
+// compressed one) and object textures 0 to 9 on it, 8 texels square side by
+// side: every texture word of TwoRooms and its static mesh is found.
+RoomLevel Textured(RoomLevel plan);
 
 // The level file.
 std::vector<uint8_t> BuildRoomLevel(const RoomLevel& plan);

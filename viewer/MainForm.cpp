@@ -81,6 +81,7 @@ LevelRead MainForm::ReadLevel(const std::string& fileName,
 
 void MainForm::ShowLevel(LevelRead&& read) {
   shown_ = Shown::kNothing;
+  lacking_.reset();
   selection_ = -1;
   state_.picture.Invalidate();
   player_.Clear();
@@ -242,6 +243,7 @@ void MainForm::PanView(int across, int down) {
 
 void MainForm::ShowSelectedMesh(Framing framing) {
   shown_ = Shown::kNothing;
+  lacking_.reset();
   selection_ = -1;
   state_.picture.Invalidate();
   player_.Clear();
@@ -254,6 +256,7 @@ void MainForm::ShowSelectedMesh(Framing framing) {
 
 void MainForm::ShowSelectedObject(Framing framing) {
   shown_ = Shown::kNothing;
+  lacking_.reset();
   selection_ = -1;
   player_.Clear();
   controls_.SetInfoLines({});
@@ -323,8 +326,8 @@ void MainForm::ShowSelectedObject(Framing framing) {
     // The damaged part's message comes first; the picture shows the parts before it.
     if (!object.error) throw;
   }
-  if (object.error) Raise(*object.error);
-  if (unread) Raise(*unread);
+  lacking_ = object.error ? object.error : unread;
+  if (lacking_) Raise(*lacking_);
 }
 
 Scene MainForm::SceneOfShown() {
@@ -359,6 +362,7 @@ void MainForm::ShowAnimationFrame() {
   const Animation& animation = player_.ChosenAnimation();
   if (animation.damage) player_.Pause();
   Show(SceneOfShown());
+  lacking_ = state_.flat.object.error ? state_.flat.object.error : animation.damage;
   ListAnimationFrame();
   try {
     DrawCurrentView();
@@ -407,6 +411,7 @@ void MainForm::BuildScene(int entry) {
 
 void MainForm::ShowSelectedRoom(int entry) {
   shown_ = Shown::kNothing;
+  lacking_.reset();
   selection_ = -1;
   const LevelRooms& rooms = Rooms();
   if (entry < 0 || static_cast<size_t>(entry) > rooms.rooms.size()) {
@@ -441,12 +446,37 @@ void MainForm::ShowSelectedRoom(int entry) {
     flightSpeed_ = facetwell::FlightSpeed(drawn.vertices);
     RememberHome();
   }
-  // A damaged room gives its one message; the picture shows what was read.
-  const std::optional<RunError> problem =
-      entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage
-          ? rooms.rooms[static_cast<size_t>(entry - 1)].damage
-      : drawn.error ? drawn.error
-                    : markersProblem;
+  // One message for what the picture lacks; the picture shows what was read.
+  // A room's own damage comes first, then the sections behind the mesh
+  // pointers that cannot be read (before what their absence makes of the
+  // instances), then the damaged rooms the whole level leaves out.
+  std::optional<RunError> problem = drawn.error;
+  if (entry == 0) {
+    // The whole level leaves its damaged rooms out: the first is named, the others counted.
+    const auto damaged = std::count_if(rooms.rooms.begin(), rooms.rooms.end(),
+                                       [](const Room& room) { return room.damage.has_value(); });
+    const auto first = std::find_if(rooms.rooms.begin(), rooms.rooms.end(),
+                                    [](const Room& room) { return room.damage.has_value(); });
+    if (first != rooms.rooms.end()) {
+      problem = RunError(
+          first->damage->kind(),
+          Cat(first->damage->detail(), "; the whole level is shown without room ", first->index,
+              damaged > 1 ? Cat(" and ", damaged - 1,
+                                damaged == 2 ? " other damaged room" : " other damaged rooms")
+                          : std::string()));
+    }
+  }
+  if (rooms.tailError && !EndsAtMeshPointers(state_.level)) {
+    problem = RunError(rooms.tailError->kind(),
+                       Cat(rooms.tailError->detail(),
+                           "; the rooms are shown without their static meshes and items"));
+  }
+  if (entry > 0 && rooms.rooms[static_cast<size_t>(entry - 1)].damage) {
+    problem = rooms.rooms[static_cast<size_t>(entry - 1)].damage;
+  }
+  lacking_ = problem;
+  // The markers' logic that cannot be read is said when nothing the picture lacks is.
+  if (!problem) problem = markersProblem;
   try {
     DrawCurrentView();
   } catch (const RunError&) {
@@ -494,6 +524,7 @@ void MainForm::ShowObjectPose(Scene posed) {
   shown_ = Shown::kObject;
   if (fitEachMesh_) ApplyFit();
   const std::optional<RunError> error = state_.flat.object.error;
+  lacking_ = error;
   try {
     DrawCurrentView();
   } catch (const RunError&) {
@@ -612,7 +643,7 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     throw RangeError("no mesh or object is shown, so there is nothing to export");
   }
   const ExportSource source{state_.level, state_.textures, scale};
-  std::optional<RunError> problem;
+  std::optional<MissingTextures> problem;
   if (MeshShown()) {
     problem = ExportScene(SceneOfMesh(state_.mesh, controls_.SelectedMeshItem()), name, source,
                           nullptr, path);
@@ -639,7 +670,9 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
       problem = ExportScene(state_.scene, name, level, animations, path);
     }
   }
-  if (problem) Raise(*problem);
+  // The file holds what the picture shows; what that lacks is said once it is written.
+  if (const auto without = WrittenWithout(path, lacking_, problem ? &problem->message : nullptr))
+    Raise(*without);
 }
 
 void MainForm::RedrawQuietly() {

@@ -307,9 +307,11 @@ class MainForm {
   // ExportScene writes it: binary glTF or, for a path ending ".obj", OBJ with
   // its MTL and PNG files. Raises the range error for a mesh the export
   // cannot write and the file error for a file that cannot be written or
-  // textures that cannot be read; once the files are written, the error of
-  // the first textured face whose texture could not be had (it is written
-  // white). Every position is multiplied by `scale`.
+  // textures that cannot be read; once the files are written, WrittenWithout's
+  // one message when they hold less than asked for: what the picture's
+  // showing said it lacks (a damaged room, a part or an instance that cannot
+  // be built, animations that cannot be read), else why textured faces are
+  // written white. Every position is multiplied by `scale`.
   void ExportShown(const std::string& path, const std::string& name, double scale = 1);
 
   // ---- Finding the way (MainFormPlaces.cpp) --------------------------------
@@ -419,6 +421,11 @@ class MainForm {
   // Draw settings' texture steps: the ranges at the step reached while
   // animating "3D textured"; else none.
   std::vector<uint16_t> TextureSteps(ViewMode mode);
+  // What the picture shown lacks, as its showing said it (a damaged room,
+  // the sections behind a cut file's mesh pointers, a part or an instance
+  // that cannot be built, animations that cannot be read); an export of it
+  // lacks the same.
+  std::optional<RunError> lacking_;
   // The outline of the selection over the geometry shown.
   Outline SelectionOutline(const Geometry& geometry) const;
   // Where Home puts the view back (RememberHome), and whether rooms fly.

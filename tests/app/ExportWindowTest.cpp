@@ -76,7 +76,8 @@ TEST_F(ExportWindowTest, FileExportWritesTheBytesTheCommandLineWritesForWhatIsSh
     const char* file;
     const char* scale;  // "": the dialog's and the command's own (metres)
     // The rooms of the two-room level have no object textures: their faces
-    // are written white and the window says so once the file is written.
+    // are written white, the window says so once the file is written and the
+    // command line says the same and exits 1.
     bool textureMessage = false;
   };
   const Case cases[] = {
@@ -151,7 +152,16 @@ TEST_F(ExportWindowTest, FileExportWritesTheBytesTheCommandLineWritesForWhatIsSh
     args.insert(args.end(), {"-o", (cli / c.file).string()});
     if (*c.scale != '\0') args.insert(args.end(), {"--scale", c.scale});
     std::ostringstream out, err;
-    ASSERT_EQ(RunCli(args, out, err), kCliOk) << err.str();
+    if (c.textureMessage) {
+      ASSERT_EQ(RunCli(args, out, err), kCliError) << err.str();
+      std::string said = dialogs.errors[0].toStdString();
+      const std::string written = (window / c.file).string();
+      ASSERT_NE(said.find(written), std::string::npos) << said;
+      said.replace(said.find(written), written.size(), (cli / c.file).string());
+      EXPECT_EQ(err.str(), "facetwell-cli: " + said + "\n");
+    } else {
+      ASSERT_EQ(RunCli(args, out, err), kCliOk) << err.str();
+    }
     ExpectSameFiles(window, cli);
   }
 }

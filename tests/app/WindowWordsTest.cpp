@@ -249,5 +249,31 @@ TEST(RecentLevels, AMissingLevelIsSaidAndRemoved) {
   EXPECT_EQ(Ui(window).Label3->text(), kept);  // the level shown stays
 }
 
+// Settings that cannot be saved (their file's place taken by a folder, which
+// even root cannot write as a file) are said once, naming the file; the list
+// stays as it is for the run.
+TEST(RecentLevels, SettingsThatCannotBeSavedAreSaidOnceAndTheListIsKept) {
+  const QString file =
+      QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell")).fileName();
+  QSettings(QStringLiteral("Facetwell"), QStringLiteral("Facetwell")).clear();
+  std::filesystem::remove_all(file.toStdString());
+  ASSERT_TRUE(std::filesystem::create_directories(file.toStdString()));
+  TempDir dir;
+  FakeDialogs dialogs;
+  TForm1 window(&dialogs);
+  QStringList paths;
+  for (int i = 0; i < 2; ++i) {
+    paths.prepend(QString::fromStdString(dir.Write(std::to_string(i) + ".tr2", LevelOf(3))));
+    dialogs.fileNames = {paths.front()};
+    Ui(window).me1p1->trigger();
+  }
+  ASSERT_EQ(dialogs.errors.size(), 1) << dialogs.errors.join("\n").toStdString();
+  EXPECT_EQ(dialogs.errors[0], "File error: the recent levels cannot be saved: " + file +
+                                   " cannot be written; they are kept until the program ends");
+  EXPECT_EQ(RecentEntries(window), paths);
+  EXPECT_EQ(Ui(window).Label3->text(), paths.front());  // the level opened is shown
+  std::filesystem::remove_all(file.toStdString());
+}
+
 }  // namespace
 }  // namespace facetwell

@@ -337,7 +337,10 @@ TEST(Cli, ObjectsStopsAtTheFirstObjectItCannotAssemble) {
   run = Cli({"objects", dir.Write("bare.tr2", WorkedExampleLevel())});
   EXPECT_EQ(run.status, kCliError);
   EXPECT_EQ(run.out, "");
-  EXPECT_NE(run.err.find("File error: the count of the animations"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("bare.tr2 is cut short: it ends at byte "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(" more bytes for the count of the animations at offset "),
+            std::string::npos)
+      << run.err;
 
   run = Cli({"objects", dir.Write("notes.txt", std::vector<uint8_t>{'n', 'o', 't', 'e', 's'})});
   EXPECT_EQ(run.status, kCliUnknown);
@@ -364,20 +367,21 @@ TEST(Cli, RoomsPrintsOneLinePerRoomInEveryKind) {
   }
 }
 
-TEST(Cli, RoomsPrintsADamagedRoomsMessageInItsPlaceAndTheOtherRooms) {
+TEST(Cli, RoomsMarksADamagedRoomAndSaysItsMessageOnceOnStandardError) {
   TempDir dir;
   build::RoomLevel plan = build::TwoRooms(45);
   plan.rooms[0].content->quads[0] = {0, 1, 2, 9, 5};
   const std::string path = dir.Write("damaged.tr2", build::BuildRoomLevel(plan));
   const CliRun run = Cli({"rooms", path});
   EXPECT_EQ(run.status, kCliError);
+  // The room's line says it is damaged; its message is said once, on standard error.
   const std::vector<std::string> lines = run.Lines();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], "Range error: " + path +
-                          ": room 0 at offset 1806: quadrilateral 0 at offset 1878 names vertex "
-                          "9; the room has 4 vertices");
+  EXPECT_EQ(lines[0], "room 0: damaged");
   EXPECT_EQ(lines[1].rfind("room 1: at 1024 2048, 3 vertices", 0), 0u) << lines[1];
-  EXPECT_EQ(run.err, "facetwell-cli: " + lines[0] + "\n");
+  EXPECT_EQ(run.err, "facetwell-cli: Range error: " + path +
+                         ": room 0 at offset 1806: quadrilateral 0 at offset 1878 names vertex "
+                         "9; the room has 4 vertices\n");
   EXPECT_EQ(Cli({"rooms"}).status, kCliUsage);
 }
 

@@ -796,19 +796,21 @@ TEST(ExportLevel, AProblemEveryFileMeetsIsSaidOnceWithACount) {
   const Exported run = Export(file, {0, {}, {}, true, folder.string(), false});
   EXPECT_EQ(run.status, 1);
   EXPECT_LE(bytesWritten(folder), bytesWritten(whole));
-  const std::string problem = "Range error: object texture 1 uses texture page 19917, but " + file +
-                              " has 2 texture pages (0 to 1)";
+  const std::string problem =
+      "object texture 1 uses texture page 19917, but " + file + " has 2 texture pages (0 to 1)";
   // Meshes 0 to 2, model 7 (meshes 0 and 1), model 9 and static mesh 12 (mesh 1).
   const std::vector<std::string> err = Lines(run.err);
   EXPECT_EQ(std::count_if(err.begin(), err.end(),
                           [&](const std::string& line) { return line.ends_with(problem); }),
             2)
       << run.err;
-  EXPECT_NE(
-      run.err.find("facetwell-cli: " + (folder / "mesh-0000.glb").string() + ": " + problem + "\n"),
-      std::string::npos)
+  EXPECT_NE(run.err.find("facetwell-cli: Range error: " + (folder / "mesh-0000.glb").string() +
+                         " is written, but without what cannot be read: " + problem + "\n"),
+            std::string::npos)
       << run.err;
-  EXPECT_TRUE(run.err.ends_with("facetwell-cli: … and 5 more files: " + problem + "\n")) << run.err;
+  EXPECT_TRUE(
+      run.err.ends_with("facetwell-cli: … and 5 more files: Range error: " + problem + "\n"))
+      << run.err;
   EXPECT_EQ(Lines(run.out).size(), 6u) << run.out;
 }
 

@@ -47,9 +47,9 @@ size_t Triangles(const tinygltf::Model& model, const tinygltf::Node& node) {
   return corners / 3;
 }
 
-// TwoRooms with a second instance of static mesh 7 in room 0.
+// TwoRooms with a second instance of static mesh 7 in room 0, its textures found.
 build::RoomLevel TwoInstances(int32_t kind) {
-  build::RoomLevel plan = build::TwoRooms(kind);
+  build::RoomLevel plan = build::Textured(build::TwoRooms(kind));
   build::StaticInstance second = plan.rooms[0].content->statics.at(0);
   second.x += 256;
   plan.rooms[0].content->statics.push_back(second);
@@ -334,7 +334,8 @@ TEST(LevelExport, EachSpriteIsAnUprightQuadFacingTheFrontMarkedAsASprite) {
   for (const int32_t kind : build::kRoomKinds) {
     SCOPED_TRACE(kind);
     const std::string level =
-        dir.Write("sprites" + std::to_string(kind), build::BuildRoomLevel(build::TwoRooms(kind)));
+        dir.Write("sprites" + std::to_string(kind),
+                  build::BuildRoomLevel(build::Textured(build::TwoRooms(kind))));
     const std::string glb = (dir.path() / ("sprites" + std::to_string(kind) + ".glb")).string();
     ASSERT_EQ(Export({"export", level, "--level", "-o", glb}), kCliOk);
     const tinygltf::Model model = ReadGlb(glb);

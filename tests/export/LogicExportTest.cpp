@@ -490,12 +490,14 @@ TEST(LogicExport, AnItemsExtrasNameItsObjectFlagsAndTheTriggersNamingIt) {
 // `export --level` of a builder level that says what it does: the level's
 // own lights, cameras, flyby sequences and triggers read from the file reach
 // the glTF file, as the window's export of the whole level writes them.
+// Its faces find their textures: the file is whole, and the export says nothing.
 TEST(LogicExport, ExportLevelWritesWhatTheLevelFileSays) {
   testing::TempDir dir;
   for (const int32_t kind : build::kRoomKinds) {
     SCOPED_TRACE(kind);
     const std::string level =
-        dir.Write("says" + std::to_string(kind), build::BuildRoomLevel(build::LogicLevel(kind)));
+        dir.Write("says" + std::to_string(kind),
+                  build::BuildRoomLevel(build::Textured(build::LogicLevel(kind))));
     const std::string glb = (dir.path() / ("says" + std::to_string(kind) + ".glb")).string();
     std::ostringstream out, err;
     ASSERT_EQ(RunCli({"export", level, "--level", "-o", glb}, out, err), kCliOk) << err.str();

@@ -155,11 +155,16 @@ TEST(CompressedLevel, DamagedChunksAreFileErrorsNamingTheChunk) {
       {"a damaged stream", [](auto& b, auto& l) { b[l.levelData + 8] ^= 0xFF; },
        [](auto&) { return "is not a valid zlib stream"; }},
       {"a cut inside the packed level data", [](auto& b, auto& l) { b.resize(l.levelData + 20); },
-       [](auto&) { return "packed bytes, but only 12 are left in the file"; }},
+       [](auto& l) {
+         return "level.tr4 is cut short: it ends at byte " + std::to_string(l.levelData + 20) +
+                ", inside the level data chunk (header at offset " + std::to_string(l.levelData) +
+                "), whose ";
+       }},
       {"a cut inside a chunk header", [](auto& b, auto& l) { b.resize(l.extraPages + 5); },
        [](auto& l) {
-         return "the extra page chunk of level.tr4 (header at offset " +
-                std::to_string(l.extraPages) + "): the header is cut off by the end of the file";
+         return "level.tr4 is cut short: it ends at byte " + std::to_string(l.extraPages + 5) +
+                ", inside the 8-byte header of the extra page chunk at offset " +
+                std::to_string(l.extraPages);
        }},
       {"mesh data past the level data", [](auto&, auto&) {},  // damaged below, inside the stream
        [](auto&) { return "the level data of level.tr4 is cut short"; }},

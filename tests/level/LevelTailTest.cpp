@@ -141,8 +141,9 @@ TEST(LevelTail, DamagedCountsAreErrorsNamingTheSectionAndTheOffset) {
       {"cut before the frame count", [](auto& b, auto& l) { b.resize(l.frames + 2); },
        ErrorKind::File,
        [](auto& l) {
-         return "the count of the frames of tail.lvl would lie at offset " +
-                std::to_string(l.frames) + ", past the end of the file";
+         return "tail.lvl is cut short: it ends at byte " + std::to_string(l.frames + 2) +
+                ", but the level needs 2 more bytes for the count of the frames at offset " +
+                std::to_string(l.frames);
        }},
   };
   for (const Case& c : cases) {

@@ -159,6 +159,55 @@ TEST(LevelTextures, ReadsThePiecesAndThePagesOfEveryVersion) {
   }
 }
 
+// The faces and sprites that cannot show their textures are told in one
+// message: the first bad value, with the face it met first, and how many
+// more name the same value; its cause is the value's own message.
+TEST(LevelTextures, MissingTexturesAreOneMessageOfTheFirstBadValueWithACount) {
+  const Level level = Open(TwoPageLevel(45));
+  LevelTextures textures;
+  const std::vector<uint16_t> all = {0, 1, 2};
+  textures.Load(level.data, all, std::vector<int>{0});
+  const std::string pastIndex =
+      "object texture 3 lies past the 3 object textures of level.tr2 (0 to 2)";
+  struct Case {
+    const char* name;
+    std::vector<uint16_t> surfaces;
+    std::vector<int> sprites;
+    std::string says;  // empty: nothing is missing
+    std::string cause;
+  } cases[] = {
+      {"everything found", {0, 1, 2, 1}, {0, 1}, "", ""},
+      {"one index on three faces",
+       {0, 3, 1, 3, 3},
+       {},
+       "face 1: " + pastIndex + " … and 2 more faces name object texture 3",
+       pastIndex},
+      {"two bad values",
+       {3, 0, 7},
+       {},
+       "face 0: " + pastIndex + "; 1 other shows white for other missing textures",
+       pastIndex},
+      {"sprites on a page the level lacks",
+       {0},
+       {0, 5, 5},
+       "texture page 5 lies past the 2 texture pages of level.tr2 … and 1 more sprite names page 5",
+       "texture page 5 lies past the 2 texture pages of level.tr2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<MissingTextures> missing = textures.MissingProblem(
+        c.surfaces, c.sprites, [](size_t k) { return "face " + std::to_string(k); });
+    if (c.says.empty()) {
+      EXPECT_FALSE(missing) << missing->message.what();
+      continue;
+    }
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->message.detail(), c.says);
+    EXPECT_EQ(missing->cause.detail(), c.cause);
+    EXPECT_EQ(missing->message.kind(), ErrorKind::Range);
+  }
+}
+
 TEST(LevelTextures, ReadsOnlyWhatTheFacesNeedAndEachPageOnce) {
   for (int32_t version : {32, 45, 0x38}) {
     SCOPED_TRACE(version);

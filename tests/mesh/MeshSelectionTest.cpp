@@ -410,7 +410,7 @@ const Case kCases[] = {
        return LevelWith(data, 1, 300001);
      },
      1,
-     {"header would need the byte at offset 300001", "between 0 and 300000"},
+     {"mesh pointer 1", ", holds 300001; mesh data offsets must lie between 0 and 300000"},
      0,
      "",
      kPreviousCaptions,
@@ -452,7 +452,7 @@ const Case kCases[] = {
     {"NoSelection",
      [] { return LevelWith(build::BuildRecord(Empty()), 0, 0); },
      -1,
-     {"selected mesh index is -1 (no mesh is selected)", "between 0 and 1000"},
+     {"no mesh is selected; ", " has 1 mesh (0 to 0)"},
      0,
      "",
      kPreviousCaptions,

@@ -332,8 +332,7 @@ TEST(TexturedMode, DamagedTexturesAreNamedOnceTheOtherFacesArePainted) {
        [](std::vector<uint8_t>& file, const build::Layout& at) {
          build::PutI32(file, at.tail.objectTextures, 40000);
        },
-       ErrorKind::File, "mesh 0, rect1 face 1: the object textures of level.tr2 (40000 × 20 bytes",
-       false},
+       ErrorKind::File, "the object textures of level.tr2 (40000 × 20 bytes", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -352,9 +351,9 @@ TEST(TexturedMode, DamagedTexturesAreNamedOnceTheOtherFacesArePainted) {
     EXPECT_NE(error->detail().find(c.says), std::string::npos)
         << error->detail() << "\nlacks: " << c.says;
     if (!c.leftTextured) {
-      EXPECT_NE(error->detail().find("(1 more textured face of the mesh cannot show its texture"),
-                std::string::npos)
-          << error->detail();
+      // The section every face shares is named once, as the section: no face, no count.
+      EXPECT_EQ(error->detail().rfind(c.says, 0), 0u) << error->detail();
+      EXPECT_TRUE(error->detail().ends_with("; textured faces show white")) << error->detail();
     }
     EXPECT_TRUE(viewer.At(kLeft, c.leftTextured ? ColorOf16(PageTexel(0)) : kWhite));
     EXPECT_TRUE(viewer.At(kRight, kWhite));
