@@ -41,18 +41,10 @@ bool NamesItem(uint8_t action) {
 
 std::string TriggerLine(const LevelRooms& rooms, const SectorFloor& floor) {
   const Trigger& trigger = *floor.list.trigger;
-  std::string line = Cat("room ", floor.room, " sector ", floor.x, " ", floor.z, ": ",
-                         TriggerTypeName(trigger.type));
-  if (trigger.item) line += Cat(" (item ", *trigger.item, ")");
-  line += Cat(", timer ", int{trigger.timer}, ", once ", int{trigger.once}, ", mask ",
-              int{trigger.mask}, ":");
+  std::string line = TriggerSummary(floor) + ":";
   for (size_t i = 0; i < trigger.steps.size(); ++i) {
     const TriggerStep& step = trigger.steps[i];
-    line += Cat(i == 0 ? " " : ", ", TriggerActionName(step.action), " ", step.argument);
-    if (step.hasExtra) {
-      line += Cat(" (timer ", int{step.timer}, ", once ", int{step.once}, ", move ", int{step.move},
-                  ")");
-    }
+    line += Cat(i == 0 ? " " : ", ", StepSummary(step));
     if (NamesItem(step.action)) line += ItemName(rooms, step.argument);
   }
   return line;

@@ -843,4 +843,21 @@ std::vector<const SectorFloor*> TriggersOfItem(const LevelLogic& logic, int32_t 
   return found;
 }
 
+std::string TriggerSummary(const SectorFloor& floor) {
+  const Trigger& trigger = *floor.list.trigger;
+  return Cat("room ", floor.room, " sector ", floor.x, " ", floor.z, ": ",
+             TriggerTypeName(trigger.type), trigger.item ? Cat(" (item ", *trigger.item, ")") : "",
+             ", timer ", int{trigger.timer}, ", once ", int{trigger.once}, ", mask ",
+             int{trigger.mask});
+}
+
+std::string StepSummary(const TriggerStep& step) {
+  std::string text = Cat(TriggerActionName(step.action), " ", step.argument);
+  if (step.hasExtra) {
+    text +=
+        Cat(" (timer ", int{step.timer}, ", once ", int{step.once}, ", move ", int{step.move}, ")");
+  }
+  return text;
+}
+
 }  // namespace facetwell

@@ -303,6 +303,13 @@ struct LevelLogic {
 // ReadLevelPart raises and the out-of-memory error.
 LevelLogic ReadLevelLogic(const LevelData& level, const LevelRooms& rooms);
 
+// A trigger's words as the program gives them: "room R sector X Z: TYPE
+// (item N), timer T, once O, mask M" (the item for switch, key and pickup
+// triggers), and an action's "ACTION ARG (timer T, once O, move M)" (the
+// timer part for camera and flyby actions). `floor` has a trigger.
+std::string TriggerSummary(const SectorFloor& floor);
+std::string StepSummary(const TriggerStep& step);
+
 // Where a trigger's actions and items point back: every trigger that names
 // item `item` (an object or target action, or its item word), in file order.
 std::vector<const SectorFloor*> TriggersOfItem(const LevelLogic& logic, int32_t item);

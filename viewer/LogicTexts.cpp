@@ -75,23 +75,6 @@ LogicRow RoomLink(const LevelRooms& rooms, const std::string& text, int32_t inde
   return {text, HasRoom(rooms, index) ? RoomTarget(index) : LogicTarget{}};
 }
 
-std::string TriggerHead(const SectorFloor& floor) {
-  const Trigger& trigger = *floor.list.trigger;
-  return Cat("room ", floor.room, " sector ", floor.x, " ", floor.z, ": ",
-             TriggerTypeName(trigger.type), trigger.item ? Cat(" (item ", *trigger.item, ")") : "",
-             ", timer ", static_cast<int>(trigger.timer), ", once ", trigger.once ? 1 : 0,
-             ", mask ", static_cast<int>(trigger.mask));
-}
-
-std::string StepText(const TriggerStep& step) {
-  std::string text = Cat(TriggerActionName(step.action), " ", step.argument);
-  if (step.hasExtra) {
-    text += Cat(" (timer ", static_cast<int>(step.timer), ", once ", step.once ? 1 : 0, ", move ",
-                static_cast<int>(step.move), ")");
-  }
-  return text;
-}
-
 // The flyby camera that starts sequence `sequence`: its lowest index.
 const FlybyCamera* FirstOfSequence(const LevelLogic& logic, int32_t sequence) {
   const FlybyCamera* first = nullptr;
@@ -104,7 +87,7 @@ const FlybyCamera* FirstOfSequence(const LevelLogic& logic, int32_t sequence) {
 }
 
 LogicRow StepLine(const LevelRooms& rooms, const LevelLogic& logic, const TriggerStep& step) {
-  const std::string text = StepText(step);
+  const std::string text = StepSummary(step);
   switch (static_cast<TriggerAction>(step.action)) {
     case TriggerAction::kObject:
     case TriggerAction::kTarget:
@@ -243,7 +226,7 @@ std::vector<TriggerRow> TriggerRows(const LevelLogic& logic) {
   for (size_t f = 0; f < logic.floors.size(); ++f) {
     const SectorFloor& floor = logic.floors[f];
     if (!floor.list.trigger) continue;
-    rows.push_back({TriggerHead(floor), f, floor.room, floor.list.trigger->type});
+    rows.push_back({TriggerSummary(floor), f, floor.room, floor.list.trigger->type});
   }
   return rows;
 }
@@ -265,7 +248,7 @@ std::vector<LogicRow> TriggerDetails(const LevelRooms& rooms, const LevelLogic& 
                                      const SectorFloor& floor) {
   if (!floor.list.trigger) return {};
   const Trigger& trigger = *floor.list.trigger;
-  std::vector<LogicRow> lines{RoomLink(rooms, TriggerHead(floor), floor.room)};
+  std::vector<LogicRow> lines{RoomLink(rooms, TriggerSummary(floor), floor.room)};
   if (trigger.item) lines.push_back(ItemLink(rooms, "item word: ", *trigger.item));
   for (const TriggerStep& step : trigger.steps) lines.push_back(StepLine(rooms, logic, step));
   return lines;
