@@ -124,7 +124,9 @@ void MainForm::GoToPositions(const LevelThing& holder,
       controls_.SetScaleIndexQuietly(*scale);
     }
     RememberHome();
-    DrawCurrentView();
+    // What the picture lacks was told when it was shown: going somewhere in
+    // it does not tell it again.
+    RedrawQuietly();
   }
   if (problem) Raise(*problem);
 }
@@ -146,7 +148,7 @@ void MainForm::GoHome() {
   controls_.SetAnglesQuietly(home_->angles[0], home_->angles[1], home_->angles[2]);
   controls_.SetDistanceQuietly(home_->distance);
   controls_.SetZoomQuietly(home_->zoom);
-  DrawCurrentView();
+  RedrawQuietly();
 }
 
 }  // namespace facetwell

@@ -195,6 +195,22 @@ TEST(Places, GoingToAPointFramesItAndKeepsTheRoomThatHoldsIt) {
   }
 }
 
+// The builder's two rooms name object textures the level lacks: "3D
+// textured" tells it once, when the whole level is shown, and going to a
+// place in it or Home again says nothing more.
+TEST(Places, GoingSomewhereInAPictureDoesNotTellWhatItLacksAgain) {
+  PlacesViewer viewer;
+  viewer.controls.viewMode = ViewMode::kTextured;
+  const std::optional<RunError> shown = ErrorOf([&] {
+    viewer.form.ShowThing({ThingKind::kLevel, 0});
+  });
+  ASSERT_TRUE(shown);
+  EXPECT_NE(std::string(shown->what()).find("texture"), std::string::npos) << shown->what();
+  EXPECT_FALSE(ErrorOf([&] { viewer.form.GoToPoint(1536, -256, 2560, -1); }));
+  EXPECT_FALSE(ErrorOf([&] { viewer.form.GoTo({ThingKind::kItem, 0}); }));
+  EXPECT_FALSE(ErrorOf([&] { viewer.form.GoHome(); }));
+}
+
 TEST(Places, TheStatusBarNamesWhatIsShownWhereTheEyeIsAndTheFilesWritten) {
   PlacesViewer viewer;
   viewer.form.ShowThing({ThingKind::kLevel, 0});
