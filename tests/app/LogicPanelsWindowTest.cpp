@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
@@ -94,6 +95,13 @@ class LogicPanelsWindowTest : public testing::WindowTest {
     list->scrollToItem(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
+  }
+  // Whether `dock`'s tab is the current one of its tab bar.
+  bool InFront(const QDockWidget* dock) const {
+    for (const QTabBar* bar : form->findChildren<QTabBar*>()) {
+      if (bar->tabText(bar->currentIndex()) == dock->windowTitle()) return true;
+    }
+    return false;
   }
   QStringList SelectedLines() { return Rows(Ui(form).selectedDetails); }
   void ExpectNoErrors() {
@@ -351,7 +359,7 @@ TEST_F(LogicPanelsWindowTest, AMarkerPickedInThePictureChoosesItsRowInItsPanel) 
     if (c.dock == Ui(form).soundsDock) {
       EXPECT_TRUE(c.dock->isHidden());
     } else {
-      EXPECT_TRUE(QTest::qWaitFor([&] { return c.dock->isVisible(); }));
+      EXPECT_TRUE(QTest::qWaitFor([&] { return InFront(c.dock); }));
     }
   }
   ExpectNoErrors();
