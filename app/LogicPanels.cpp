@@ -76,7 +76,7 @@ int LightRowOf(const LevelLogic& logic, int32_t room, int32_t light) {
       static_cast<size_t>(light) >= logic.rooms[room].lights.size()) {
     return -1;
   }
-  size_t row = static_cast<size_t>(light);
+  auto row = static_cast<size_t>(light);
   for (size_t r = 0; r < static_cast<size_t>(room); ++r) {
     row += logic.rooms[r].lights.size() + logic.rooms[r].fog.size();
   }
