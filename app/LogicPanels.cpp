@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "app/SectorMapView.h"
+#include "scene/Scene.h"
 
 namespace facetwell {
 
@@ -66,6 +67,35 @@ std::optional<int32_t> ChosenNumber(const QComboBox* box) {
   const int value = box->currentData().toInt();
   if (value < 0) return std::nullopt;
   return value;
+}
+
+// The Lights row of light `light` of room `room` (LightRows: each room's
+// lights, then its fog bulbs); -1 for none.
+int LightRowOf(const LevelLogic& logic, int32_t room, int32_t light) {
+  if (room < 0 || static_cast<size_t>(room) >= logic.rooms.size() || light < 0 ||
+      static_cast<size_t>(light) >= logic.rooms[room].lights.size()) {
+    return -1;
+  }
+  auto row = static_cast<size_t>(light);
+  for (size_t r = 0; r < static_cast<size_t>(room); ++r) {
+    row += logic.rooms[r].lights.size() + logic.rooms[r].fog.size();
+  }
+  return static_cast<int>(row);
+}
+
+// The Cameras row of flyby camera `flyby` (CameraRows: the cameras, then the
+// flyby cameras by sequence and index, the file's order among equals); -1
+// for none.
+int FlybyRowOf(const LevelLogic& logic, int32_t flyby) {
+  if (flyby < 0 || static_cast<size_t>(flyby) >= logic.flybys.size()) return -1;
+  const FlybyCamera& camera = logic.flybys[flyby];
+  const auto key = std::pair(camera.sequence, camera.index);
+  size_t row = logic.cameras.size();
+  for (size_t f = 0; f < logic.flybys.size(); ++f) {
+    const auto other = std::pair(logic.flybys[f].sequence, logic.flybys[f].index);
+    if (other < key || (other == key && f < static_cast<size_t>(flyby))) ++row;
+  }
+  return static_cast<int>(row);
 }
 
 }  // namespace
@@ -305,6 +335,58 @@ void LogicPanels::Follow(const LogicTarget& target) {
   ShowItem(target.index);
 }
 
+void LogicPanels::ChooseRow(QListWidget* list, int row) {
+  const QSignalBlocker blocker(list);
+  list->clearSelection();
+  if (row < 0 || row >= list->count()) {
+    list->setCurrentRow(-1);
+    return;
+  }
+  list->setCurrentRow(row);
+  list->scrollToItem(list->item(row));
+}
+
+void LogicPanels::Follow(const Marker& marker) {
+  if (logic_ == nullptr) return;
+  QDockWidget* dock = nullptr;
+  switch (marker.kind) {
+    case MarkerKind::kLight:
+      ChooseRow(lightList, LightRowOf(*logic_, marker.room, marker.index));
+      dock = lightsDock;
+      break;
+    case MarkerKind::kCamera:
+    case MarkerKind::kSink:
+      ChooseRow(cameraList, marker.index);
+      dock = camerasDock;
+      break;
+    case MarkerKind::kFlyby:
+      ChooseRow(cameraList, FlybyRowOf(*logic_, marker.index));
+      dock = camerasDock;
+      break;
+    case MarkerKind::kSound:
+      ChooseRow(soundList, marker.index);
+      dock = soundsDock;
+      break;
+    case MarkerKind::kTrigger: {
+      int row = -1;
+      for (int r = 0; r < triggerList->count(); ++r) {
+        if (triggerList->item(r)->data(kFloorRole).toLongLong() == marker.index) row = r;
+      }
+      ChooseRow(triggerList, row);
+      triggerActions->clear();
+      if (marker.index >= 0) ShowTrigger(static_cast<size_t>(marker.index));
+      dock = triggersDock;
+      break;
+    }
+    case MarkerKind::kPortal:
+      ShowRoom(marker.room);
+      dock = roomsDock;
+      break;
+  }
+  // An open panel, perhaps behind another's tab, comes to the front.
+  if (dock != nullptr && !dock->isHidden()) dock->raise();
+}
+
 void LogicPanels::ShowItem(int32_t index) {
   if (rooms_ == nullptr || index < 0) return;
   ShowRows(itemDetails, ItemDetails(*rooms_, *logic_, index));
@@ -340,7 +422,10 @@ void LogicPanels::ShowRoom(int32_t index) {
   room_ = index;
   {
     const QSignalBlocker blocker(roomList);
-    if (index < roomList->count()) roomList->setCurrentRow(index);
+    if (index < roomList->count()) {
+      roomList->setCurrentRow(index);
+      roomList->scrollToItem(roomList->item(index));
+    }
   }
   ShowRows(roomDetails, RoomDetails(*rooms_, *logic_, index));
   sectorMap->SetMap(SectorMapOf(*rooms_, *logic_, index));

@@ -6,7 +6,7 @@
 // Their words come from viewer/LogicTexts. They hold nothing until the
 // window fills them, which it does when one is first shown. A click on a
 // row or a link reports its target chosen; a double click or Enter reports
-// it to be flown to.
+// it to be flown to. A marker picked in the picture chooses its row.
 #pragma once
 
 #include <QObject>
@@ -29,6 +29,7 @@ class QMainWindow;
 namespace facetwell {
 
 class SectorMapView;
+struct Marker;
 
 class LogicPanels : public QObject {
   Q_OBJECT
@@ -50,6 +51,12 @@ class LogicPanels : public QObject {
   // Chooses the row of an item (Items) or a room (Rooms) selected elsewhere
   // and shows it, reporting nothing; an item the filter hides stays unchosen.
   void Follow(const LogicTarget& target);
+  // Chooses the row of a marker picked in the picture, reporting nothing: a
+  // light's in Lights, a camera's, a sink's or a flyby camera's in Cameras,
+  // a sound source's in Sounds, a trigger's in Triggers (its actions shown;
+  // one the filters hide stays unchosen), a portal's room in Rooms; and
+  // brings that panel to the front if it is open.
+  void Follow(const Marker& marker);
 
   // The test kit's way to the widgets (tests/support/WindowWidgets.h).
   struct TestAccess;
@@ -72,6 +79,8 @@ class LogicPanels : public QObject {
   void ShowRoom(int32_t index);
   void ShowSector(int32_t x, int32_t z);
   void FillRoomFilter(QComboBox* box);
+  // Makes `row` of `list` current (none when it is out of range) and scrolls to it.
+  static void ChooseRow(QListWidget* list, int row);
 
   QDockWidget* itemsDock = nullptr;
   QComboBox* itemRoomFilter = nullptr;

@@ -1,6 +1,7 @@
 // The main window's panels of the level's logic: created beside the Level
 // panel, filled when one is first shown (the logic is read then, once per
-// level), and their rows and links selecting or flying to what they name.
+// level), their rows and links selecting or flying to what they name, and
+// the markers picked in the picture choosing their rows.
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
@@ -30,6 +31,9 @@ void TForm1::ConnectLogicPanels() {
           [this](const LogicTarget& target) { Guard([&] { ChooseLogicTarget(target, false); }); });
   connect(logicPanels_.get(), &LogicPanels::flown, this,
           [this](const LogicTarget& target) { Guard([&] { ChooseLogicTarget(target, true); }); });
+  // A marker clicked in the picture is chosen in its panel, once the panels were filled.
+  connect(this, &TForm1::markerPicked, this,
+          [this](const Marker& marker) { Guard([&] { logicPanels_->Follow(marker); }); });
 }
 
 void TForm1::FillLogicPanels() {

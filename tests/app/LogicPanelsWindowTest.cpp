@@ -1,7 +1,8 @@
 // The logic panels in the real window: the sector map's pixels as its paint
 // code draws them, and (on a builder level with triggers, cameras, lights
 // and sound) the panels filling once one is shown, a filter narrowing, and
-// a link selecting what it names.
+// a link selecting what it names, and a marker picked in the picture
+// choosing its row.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,11 +14,13 @@
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 
 #include "app/SectorMapView.h"
+#include "scene/Scene.h"
 #include "tests/support/ImageCheck.h"
 #include "tests/support/WindowDriver.h"
 #include "tests/support/WindowTest.h"
@@ -92,6 +95,13 @@ class LogicPanelsWindowTest : public testing::WindowTest {
     list->scrollToItem(list->item(row));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                       list->visualItemRect(list->item(row)).center());
+  }
+  // Whether `dock`'s tab is the current one of its tab bar.
+  bool InFront(const QDockWidget* dock) const {
+    for (const QTabBar* bar : form->findChildren<QTabBar*>()) {
+      if (bar->tabText(bar->currentIndex()) == dock->windowTitle()) return true;
+    }
+    return false;
   }
   QStringList SelectedLines() { return Rows(Ui(form).selectedDetails); }
   void ExpectNoErrors() {
@@ -281,6 +291,89 @@ TEST_F(LogicPanelsWindowTest, DamagedLogicIsToldOnceAndTheRestShows) {
   ShowPanel(Ui(form).itemsDock);
   EXPECT_EQ(Ui(form).itemList->count(), 3);
   EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+// A marker picked in the picture chooses its row in its panel and brings an
+// open panel to the front, reporting nothing back; before any panel was
+// shown it reads nothing. The flyby cameras are listed by sequence, not in
+// file order: file's flyby 0 is sequence 1's, listed last.
+TEST_F(LogicPanelsWindowTest, AMarkerPickedInThePictureChoosesItsRowInItsPanel) {
+  Open(build::BuildRoomLevel(build::LogicLevel(build::kTr4Rooms)), "logic.tr4");
+  using enum MarkerKind;
+  emit form->markerPicked(Marker{.kind = kLight, .index = 0, .room = 0});
+  EXPECT_FALSE(form->state().rooms.has_value());
+  EXPECT_EQ(Ui(form).lightList->count(), 0);
+
+  // All open but Sounds, tabs of one dock.
+  for (QDockWidget* dock :
+       {Ui(form).triggersDock, Ui(form).roomsDock, Ui(form).lightsDock, Ui(form).camerasDock}) {
+    ShowPanel(dock);
+  }
+  ExpectNoErrors();
+  const std::vector<SectorFloor>& floors = form->form().Logic().floors;
+  const auto key = std::find_if(floors.begin(), floors.end(), [](const SectorFloor& floor) {
+    return floor.room == 0 && floor.x == 1 && floor.z == 1;
+  });
+  ASSERT_NE(key, floors.end());
+  const int32_t selection = form->form().Selection();
+  const FlyCamera camera = form->form().Camera();
+  struct Case {
+    Marker marker;
+    QListWidget* list;
+    QString row;  // how the chosen row begins
+    QDockWidget* dock;
+  };
+  const std::vector<Case> cases = {
+      {{.kind = kLight, .index = 2, .room = 0},
+       Ui(form).lightList,
+       "sun in room 0 at",
+       Ui(form).lightsDock},
+      {{.kind = kSink, .index = 1}, Ui(form).cameraList, "sink 1 at", Ui(form).camerasDock},
+      {{.kind = kTrigger, .index = static_cast<int32_t>(key - floors.begin()), .room = 0},
+       Ui(form).triggerList,
+       "room 0 sector 1 1: key (item 1)",
+       Ui(form).triggersDock},
+      {{.kind = kCamera, .index = 0, .room = 0},
+       Ui(form).cameraList,
+       "camera 0 in room 0",
+       Ui(form).camerasDock},
+      {{.kind = kFlyby, .index = 0, .room = 0},
+       Ui(form).cameraList,
+       "flyby 1 camera 0",
+       Ui(form).camerasDock},
+      {{.kind = kPortal, .index = 0, .room = 1, .type = 0},
+       Ui(form).roomList,
+       "room 1",
+       Ui(form).roomsDock},
+      {{.kind = kSound, .index = 1},
+       Ui(form).soundList,
+       "sound source 1: sound 3",
+       Ui(form).soundsDock},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.row.toStdString());
+    emit form->markerPicked(c.marker);
+    ASSERT_NE(c.list->currentItem(), nullptr);
+    EXPECT_TRUE(c.list->currentItem()->text().startsWith(c.row))
+        << c.list->currentItem()->text().toStdString();
+    if (c.dock == Ui(form).soundsDock) {
+      EXPECT_TRUE(c.dock->isHidden());
+    } else {
+      EXPECT_TRUE(QTest::qWaitFor([&] { return InFront(c.dock); }));
+    }
+  }
+  ExpectNoErrors();
+  // Nothing was chosen or flown to.
+  EXPECT_EQ(form->form().Selection(), selection);
+  EXPECT_TRUE(form->form().Camera() == camera);
+  // The portal's room's details below its row.
+  EXPECT_TRUE(Rows(Ui(form).roomDetails).contains(QStringLiteral("portal to room 0")));
+  // The trigger's actions, as a click on its row lists them.
+  emit form->markerPicked(cases[2].marker);
+  const QStringList actions = Rows(Ui(form).triggerActions);
+  ClickRow(Ui(form).triggerList, Ui(form).triggerList->currentRow());
+  EXPECT_FALSE(actions.isEmpty());
+  EXPECT_EQ(actions, Rows(Ui(form).triggerActions));
 }
 
 TEST_F(LogicPanelsWindowTest, AShownPanelIsKeptForTheNextWindowAndFollowsEachLevelOpened) {
