@@ -80,6 +80,7 @@ std::vector<PieceOutline> ObjectPieces(std::span<const ObjectTexture> textures,
     piece.corners = texture.corners;
     for (size_t k = 0; k < 4; ++k) piece.points[k] = CornerPoint(texture.corners[k]);
     if (piece.page >= pageCount) {
+      piece.pageMissing = true;
       piece.problem = Cat("piece ", i, " names texture page ", piece.page, ", but the level has ",
                           pageCount, pageCount == 1 ? " page" : " pages");
     }
@@ -106,6 +107,7 @@ std::vector<PieceOutline> SpritePieces(std::span<const SpriteTexture> sprites, i
                           static_cast<uint16_t>(std::min(piece.points[k].y, 255) << 8)};
     }
     piece.problem = SpriteProblem(sprite, static_cast<int>(i), pageCount);
+    piece.pageMissing = sprite.page >= pageCount;
   }
   return pieces;
 }
@@ -122,14 +124,34 @@ std::string PieceLine(const PieceOutline& piece) {
 
 std::optional<RangeError> PiecesProblem(std::span<const PieceOutline> pieces,
                                         const std::string& fileName) {
-  std::string reasons;
+  // The pieces that name one page the level lacks are told by the first,
+  // the others counted after it; every other problem is its own.
+  std::map<int, int> morePerPage;  // a missing page: the pieces after the first that name it
+  std::vector<const PieceOutline*> told;
   int count = 0;
   for (const PieceOutline& piece : pieces) {
     if (!piece.problem) continue;
-    reasons += Cat(count == 0 ? "" : "; ", *piece.problem);
     ++count;
+    if (piece.pageMissing) {
+      const auto [seen, first] = morePerPage.try_emplace(piece.page, 0);
+      if (!first) {
+        ++seen->second;
+        continue;
+      }
+    }
+    told.push_back(&piece);
   }
   if (count == 0) return std::nullopt;
+  std::string reasons;
+  for (const PieceOutline* piece : told) {
+    reasons += Cat(reasons.empty() ? "" : "; ", *piece->problem);
+    const int more = piece->pageMissing ? morePerPage[piece->page] : 0;
+    if (more > 0) {
+      reasons +=
+          Cat(", and ", more, more == 1 ? " more piece names page " : " more pieces name page ",
+              piece->page);
+    }
+  }
   return RangeError(Cat(count, count == 1 ? " piece" : " pieces", " of ", fileName,
                         " cannot be shown on ",
                         count == 1 ? "its page: " : "their pages: ", reasons));

@@ -44,6 +44,7 @@ struct PieceOutline {
   // What keeps it from its page (a page the level lacks, a rectangle past
   // the page's edge); none when it can be shown.
   std::optional<std::string> problem;
+  bool pageMissing = false;  // the problem is that the level lacks its page
 };
 
 // Whether `texture` is a triangle piece: bit 15 of its page word in a TR4 or

@@ -4,6 +4,7 @@
 // objects hold the meshes that use a piece.
 #include <gtest/gtest.h>
 
+#include "base/Errors.h"
 #include "render/PagePieces.h"
 
 namespace facetwell {
@@ -111,6 +112,34 @@ TEST(PagePieces, AnObjectUsesAPieceWhenOneOfItsMeshesDoes) {
   for (const Case& c : cases) {
     EXPECT_EQ(ObjectsUsing(objects, c.meshes), c.entries) << ::testing::PrintToString(c.meshes);
   }
+}
+
+// Many pieces naming one page the level lacks are told once, by the first,
+// with a count; other problems are each told.
+TEST(PagePieces, PiecesNamingOneMissingPageAreToldOnceWithACount) {
+  auto missing = [](int index, int page) {
+    PieceOutline piece;
+    piece.index = index;
+    piece.page = page;
+    piece.pageMissing = true;
+    piece.problem =
+        Cat("piece ", index, " names texture page ", page, ", but the level has 2 pages");
+    return piece;
+  };
+  PieceOutline edge;
+  edge.problem =
+      "sprite texture 0 (8 × 8 texels from column 252, row 0) reaches past the edge of page 0";
+  const std::vector<PieceOutline> pieces = {missing(1, 7), PieceOutline{}, missing(3, 7),
+                                            edge,          missing(5, 9),  missing(6, 7)};
+  const std::optional<RangeError> problem = PiecesProblem(pieces, "level.tr2");
+  ASSERT_TRUE(problem);
+  EXPECT_EQ(
+      std::string(problem->what()),
+      "Range error: 5 pieces of level.tr2 cannot be shown on their pages: piece 1 names texture "
+      "page 7, but the level has 2 pages, and 2 more pieces name page 7; sprite texture 0 (8 × "
+      "8 texels from column 252, row 0) reaches past the edge of page 0; piece 5 names texture "
+      "page 9, but the level has 2 pages");
+  EXPECT_FALSE(PiecesProblem(std::vector<PieceOutline>(2), "level.tr2"));
 }
 
 }  // namespace
