@@ -164,8 +164,9 @@ class Exporter {
     out_ << path << named_ << '\n';
     written_ = true;
     // Files that meet one problem are counted by its cause.
-    if (const auto without = WrittenWithout(path, lacking, problem ? &problem->message : nullptr)) {
-      Report(lacking ? *lacking : problem->cause, without->what());
+    const std::optional<RunError> lacks = lacking ? lacking : AnimationsLeftOut(path, animations);
+    if (const auto without = WrittenWithout(path, lacks, problem ? &problem->message : nullptr)) {
+      Report(lacks ? *lacks : problem->cause, without->what());
     }
     return true;
   }

@@ -432,4 +432,26 @@ std::optional<RunError> WrittenWithout(const std::string& path,
                   Cat(path, " is written, but without what cannot be read: ", cause->detail()));
 }
 
+std::optional<RunError> AnimationsLeftOut(const std::string& path,
+                                          const ModelAnimations* animations) {
+  if (animations == nullptr || ExportFormatOf(path) == ExportFormat::kObj) return std::nullopt;
+  const Animation* first = nullptr;
+  int64_t damaged = 0;
+  for (const Animation& animation : animations->animations) {
+    if (!animation.damage) continue;
+    if (first == nullptr) first = &animation;
+    ++damaged;
+  }
+  if (first == nullptr) return std::nullopt;
+  const auto kept = static_cast<int64_t>(animations->animations.size()) - damaged;
+  const std::string more = damaged == 1   ? std::string()
+                           : damaged == 2 ? std::string(" (and 1 more damaged animation)")
+                                          : Cat(" (and ", damaged - 1, " more damaged animations)");
+  const std::string holds = kept == 0
+                                ? std::string("; the file holds none of the model's animations")
+                            : kept == 1 ? std::string("; the file holds its 1 other animation")
+                                        : Cat("; the file holds its ", kept, " other animations");
+  return RunError(first->damage->kind(), Cat(first->damage->detail(), more, holds));
+}
+
 }  // namespace facetwell

@@ -86,4 +86,11 @@ std::optional<RunError> WrittenWithout(const std::string& path,
                                        const std::optional<RunError>& lacking,
                                        const RunError* textures);
 
+// What the glTF file `path` of `animations`' model leaves out of them: its
+// damaged animations, the first named with why and the others counted; none
+// when every animation can be read, none is given, or `path` is an OBJ file
+// (which holds no animations).
+std::optional<RunError> AnimationsLeftOut(const std::string& path,
+                                          const ModelAnimations* animations);
+
 }  // namespace facetwell

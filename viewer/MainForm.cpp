@@ -644,6 +644,7 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
   }
   const ExportSource source{state_.level, state_.textures, scale};
   std::optional<MissingTextures> problem;
+  std::optional<RunError> lacks = lacking_;
   if (MeshShown()) {
     problem = ExportScene(SceneOfMesh(state_.mesh, controls_.SelectedMeshItem()), name, source,
                           nullptr, path);
@@ -651,6 +652,7 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     // What is shown, as it is shown: an object in the pose of the picture.
     const ModelAnimations* animations =
         ObjectShown() && !player_.Empty() ? &player_.Model() : nullptr;
+    if (!lacks) lacks = AnimationsLeftOut(path, animations);
     // An object by its name where the catalogue has one: "model 7: Wolf".
     const std::string name =
         ObjectShown() ? state_.objects.list.at(shownEntry_).Title() : state_.scene.name;
@@ -671,7 +673,7 @@ void MainForm::ExportShown(const std::string& path, const std::string& name, dou
     }
   }
   // The file holds what the picture shows; what that lacks is said once it is written.
-  if (const auto without = WrittenWithout(path, lacking_, problem ? &problem->message : nullptr))
+  if (const auto without = WrittenWithout(path, lacks, problem ? &problem->message : nullptr))
     Raise(*without);
 }
 

@@ -163,7 +163,15 @@ TEST_F(AnimationWindowTest, ExportWritesTheModelsAnimationsIntoItsGltfOnly) {
     dialogs.saveNames = {QString::fromStdString(path)};
     Ui(form).exportAction->trigger();
   }
-  ASSERT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join("\n").toStdString();
+  // The glTF file leaves the damaged animation out and the window says so,
+  // once; the OBJ file holds no animations and says nothing.
+  ASSERT_EQ(dialogs.errors.size(), 1) << dialogs.errors.join("\n").toStdString();
+  const std::string said = dialogs.errors.front().toStdString();
+  EXPECT_NE(said.find(glb + " is written, but without what cannot be read: "), std::string::npos)
+      << said;
+  EXPECT_NE(said.find("animation 1: its rate is 0; the file holds its 1 other animation"),
+            std::string::npos)
+      << said;
   // The file's JSON names each animation written after its model: the
   // damaged one is left out.
   std::ifstream in(glb, std::ios::binary);

@@ -42,6 +42,8 @@ struct Written {
   ModelAnimations model;
   std::string glb;
   tinygltf::Model gltf;
+  int status = 0;
+  std::string err;  // what the command said on standard error
 };
 
 // Writes the animated level of `v` (changed by `change`) and exports model 0 as the command does.
@@ -67,7 +69,12 @@ Written Write(
   // The TR4 and TRC markers are textured faces of a level without object
   // textures: written white, and told of.
   const bool untextured = v.version == 4 && err.str().find("object texture 0") != std::string::npos;
-  EXPECT_TRUE(status == 0 || untextured) << err.str();
+  // A damaged animation is left out, and the command says so (the test that damages one checks
+  // how).
+  const bool leftOut = err.str().find("its rate is 0") != std::string::npos;
+  EXPECT_TRUE(status == 0 || untextured || leftOut) << err.str();
+  w.status = status;
+  w.err = err.str();
   tinygltf::TinyGLTF reader;
   std::string error, warning;
   EXPECT_TRUE(reader.LoadBinaryFromFile(&w.gltf, &error, &warning, w.glb)) << error << warning;
@@ -330,6 +337,13 @@ TEST(AnimationExport, ADamagedAnimationIsLeftOutAndAOneTickAnimationHasOneKey) {
   TempDir dir;
   const Written w =
       Write(dir, AnimatedVersions()[2], [](AnimatedTail& t) { t.animations[0].rate = 0; });
+  // The file holds the other animation, and the command says which it left out.
+  EXPECT_EQ(w.status, 1);
+  EXPECT_NE(w.err.find(w.glb + " is written, but without what cannot be read: "), std::string::npos)
+      << w.err;
+  EXPECT_NE(w.err.find("animation 0: its rate is 0; the file holds its 1 other animation"),
+            std::string::npos)
+      << w.err;
   ASSERT_EQ(w.gltf.animations.size(), 1u);
   EXPECT_EQ(w.gltf.animations[0].name, Cat(ModelName(w), " animation 1"));
   // Model 9 and its one-tick animation: one key, the root's translation and its one rotation.

@@ -76,8 +76,10 @@ build::Level ExportLevel(int32_t version) {
   using R = build::FrameRotation;
   tail.frames = build::FrameWords(version, {-60, 60, -60, 60, -60, 60}, {5, -10, 0},
                                   {R{0, 256, 0}, R{100, 0, 300}});
-  // Model 7's first animation, of filler: damaged, so the file holds none.
-  tail.animations = 1;
+  // Model 7's one animation: its first frame, one tick long.
+  build::Animation first;
+  first.frameSize = version == 32 ? 0 : static_cast<uint8_t>(tail.frames.size());
+  tail.animationRecords = {first};
   tail.models = {{7, 2, 0, 0, 0, 0}, {9, 1, 1, 0, 0, 0xFFFF}};
   tail.staticMeshes = {{12, 1, {}, 0}};
   return level;
@@ -178,8 +180,10 @@ std::vector<uint8_t> CompressedExportLevel(bool trc) {
   tail.frames = {-60, 60, -60, 60, -60, 60, 5, -10, 0, static_cast<int16_t>(0x8000 | 1024)};
   const auto twoWords = build::FrameWords(45, {}, {0, 0, 0}, {build::FrameRotation{100, 0, 300}});
   tail.frames.insert(tail.frames.end(), twoWords.begin() + 9, twoWords.end());
-  // Model 7's first animation, of filler: damaged, so the file holds none.
-  tail.animations = 1;
+  // Model 7's one animation: its first frame, one tick long.
+  build::Animation first;
+  first.frameSize = static_cast<uint8_t>(tail.frames.size());
+  tail.animationRecords = {first};
   tail.models = {{7, 2, 0, 0, 0, 0}};
   tail.staticMeshes = {{12, 1, {}, 0}};
   level.tail = build::BuildCompressedTail(trc, tail);
@@ -533,11 +537,32 @@ TEST(ExportLevel, AnOpaquePiecesTexelsAreOpaqueInTheAtlasWhateverTheirAlpha) {
   }
 }
 
+// The export level with model 7's one animation damaged (a rate of 0): the
+// model's file holds its rest pose and no animation, and says so.
+std::string RestPoseLevel(const TempDir& dir) {
+  build::Level level = ExportLevel(45);
+  level.tail->animationRecords.at(0).rate = 0;
+  return dir.Write("level.tr2", build::BuildLevel(level));
+}
+
+// Model 7 of the rest pose level, exported to `path`: it exits 1 naming the
+// animation left out.
+void ExportRestPose(const std::string& level, ExportRequest request) {
+  const Exported run = Export(level, request);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(request.output + " is written, but without what cannot be read: "),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("animation 0"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("the file holds none of the model's animations"), std::string::npos)
+      << run.err;
+}
+
 TEST(ExportLevel, AnObjectIsATreeOfPartsEachPlacedByItsRestPose) {
   TempDir dir;
-  const std::string level = dir.Write("level.tr2", build::BuildLevel(ExportLevel(45)));
+  const std::string level = RestPoseLevel(dir);
   const std::string glb = (dir.path() / "model.glb").string();
-  ASSERT_EQ(Export(level, {0, 7u, {}, false, glb, false}).status, 0);
+  ExportRestPose(level, {0, 7u, {}, false, glb, false});
   tinygltf::TinyGLTF reader;
   tinygltf::Model model;
   std::string error, warning;
@@ -726,12 +751,12 @@ TEST(ExportLevel, AScaleIsANumberOrAFractionAboveZero) {
 // stays.
 TEST(ExportLevel, ScaleMultipliesEveryPositionAndPlacement) {
   TempDir dir;
-  const std::string level = dir.Write("level.tr2", build::BuildLevel(ExportLevel(45)));
+  const std::string level = RestPoseLevel(dir);
   auto exported = [&](double scale) {
     ExportRequest request{0,    7u, {}, false, (dir.path() / Cat("model-", scale, ".glb")).string(),
                           false};
     request.scale = scale;
-    EXPECT_EQ(Export(level, request).status, 0);
+    ExportRestPose(level, request);
     return ReadGlb(request.output);
   };
   const tinygltf::Model unit = exported(1);
